@@ -1,0 +1,62 @@
+#include "control/myservice/my_service.h"
+
+#include "app_host.h"
+#include "model/class/dr_name_for_msl.h"
+#include "model/class/drname_for_test.h"
+#include "model/class/notes_model.h"
+#include "model/theme/theme_services.h"
+
+#include "engine/channels.h"
+#include "engine/plugin_channels.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/preferences/preferences.h"
+
+#include <stdexcept>
+
+MyService::MyService(AppHost& host, QObject* parent) : QObject(parent), m_host(host) {}
+
+platform::BoxStore* MyService::boxStore() const { return m_host.registry().find<platform::BoxStore>(); }
+
+QCoro::Task<MyService*> MyService::init() {
+  co_await _initializePreferences();
+  co_await _initializeBoxStore();
+  _initializeThemeController();
+  co_return this;
+}
+
+QCoro::Task<> MyService::_initializePreferences() {
+  preferences = co_await platform::Preferences::open(m_host.channels(), this);
+  m_host.registry().adopt<MyService>(this);
+}
+
+QCoro::Task<> MyService::_initializeBoxStore() {
+  const engine::ChannelResult folder = co_await m_host.channels().call(
+      engine::plugin_channels::kPathProvider, QStringLiteral("getApplicationDocumentsDirectory"));
+  if (!folder.ok || folder.value.toString().isEmpty())
+    throw std::runtime_error(
+        QStringLiteral("the documents folder is unknown: %1").arg(folder.errorMessage).toStdString());
+  auto* store = new platform::BoxStore(folder.value.toString());
+  m_host.registry().adopt<platform::BoxStore>(store);
+  store->registerAdapter(std::make_unique<DrnameForTestAdapter>());
+  store->registerAdapter(std::make_unique<NotesModelAdapter>());
+  store->registerAdapter(std::make_unique<DrNameForMSLAdapter>());
+  store->openBox(QStringLiteral("MyBox"));
+  store->openBox(QStringLiteral("item"));
+  store->openBox(QStringLiteral("notifications"));
+}
+
+void MyService::_initializeThemeController() {
+  m_host.registry().put<ThemeController>([this] { return new ThemeController(m_host.registry()); });
+}
+
+QCoro::Task<> initializeApp(AppHost& host) {
+  auto* service = new MyService(host);
+  try {
+    MyService* initialised = co_await service->init();
+    // init() registered this very instance already; registering it again keeps it.
+    host.registry().adopt<MyService>(initialised);
+  } catch (...) {
+    if (!host.registry().isRegistered<MyService>()) delete service;
+    throw;
+  }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The names of the native plugins' channels: the contract between the runner, which answers on
+// them, and the application logic, which calls them.
+namespace engine::plugin_channels {
+
+inline const QString kPreferences = QStringLiteral("velmora/preferences");
+inline const QString kPathProvider = QStringLiteral("velmora/path_provider");
+
+}  // namespace engine::plugin_channels

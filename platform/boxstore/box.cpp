@@ -1,0 +1,247 @@
+#include "platform/boxstore/box.h"
+
+#include "platform/boxstore/byte_io.h"
+#include "platform/boxstore/sqlite_db.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+void bindKey(SqliteStatement& statement, int index, const BoxKey& key) {
+  if (key.isInt())
+    statement.bindInt(index, key.toInt());
+  else
+    statement.bindText(index, key.toText());
+}
+
+// Rethrows a database failure as the store's own error.
+template <class F>
+void guarded(const QString& box, const char* what, F&& work) {
+  try {
+    work();
+  } catch (const SqliteError& error) {
+    throw BoxError(QStringLiteral("box \"%1\": %2 failed: %3").arg(box, QLatin1String(what), error.message()));
+  }
+}
+}  // namespace
+
+Box::Box(QString name, std::unique_ptr<SqliteDatabase> db, const AdapterSet& adapters, QObject* parent)
+    : QObject(parent), m_name(std::move(name)), m_db(std::move(db)), m_adapters(adapters) {}
+
+Box::~Box() = default;
+
+void Box::load() {
+  m_db->exec("PRAGMA journal_mode=WAL");
+  m_db->exec("PRAGMA synchronous=NORMAL");
+  m_db->exec("CREATE TABLE IF NOT EXISTS entries (key PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
+  // The table's primary-key order is the box's order: integers ascending, then texts.
+  SqliteStatement select = m_db->prepare("SELECT key, value FROM entries ORDER BY key");
+  while (select.step()) {
+    const bool intKey = select.columnType(0) == SQLITE_INTEGER;
+    BoxKey key = intKey ? BoxKey(select.columnInt(0)) : BoxKey(select.columnText(0));
+    const QByteArray bytes = select.columnBlobView(1);
+    BoxReader reader(bytes, &m_adapters);
+    reader.skip();
+    if (!reader.atEnd()) throw BoxReadError(QStringLiteral("trailing bytes after the value of key %1").arg(key.toText()));
+    if (intKey && key.toInt() >= m_nextKey) m_nextKey = key.toInt() + 1;
+    const Entry* entry;
+    if (m_entries.empty() || m_entries.back().key < key) {
+      entry = &m_entries.emplace_back(std::move(key), QVariant());
+    } else {
+      store(key, {});  // a text order that differs from ours: place it ourselves
+      entry = &*find(key);
+    }
+    entry->value = QByteArray(bytes.constData(), bytes.size());
+    entry->pending = true;
+  }
+}
+
+const QVariant& Box::valueOf(const Entry& entry, TextCache* cache) const {
+  if (entry.pending) {
+    // The bytes passed the check at open, so building the value cannot fail.
+    const QByteArray stored = entry.value.toByteArray();
+    BoxReader reader(stored, &m_adapters, cache);
+    entry.value = reader.read();
+    entry.pending = false;
+  }
+  return entry.value;
+}
+
+void Box::decodeAll() const {
+  TextCache cache;
+  for (const Entry& entry : m_entries)
+    if (entry.pending) valueOf(entry, &cache);
+}
+
+std::vector<Box::Entry>::const_iterator Box::find(const BoxKey& key) const {
+  const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                                   [](const Entry& entry, const BoxKey& k) { return entry.key < k; });
+  return (it != m_entries.end() && it->key == key) ? it : m_entries.end();
+}
+
+void Box::store(const BoxKey& key, QVariant value) {
+  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                             [](const Entry& entry, const BoxKey& k) { return entry.key < k; });
+  if (it != m_entries.end() && it->key == key) {
+    it->value = std::move(value);
+    it->pending = false;
+  } else
+    m_entries.emplace(it, key, std::move(value));
+}
+
+QByteArray Box::encode(const QVariant& value) const {
+  BoxWriter writer(&m_adapters);
+  writer.write(value);
+  return writer.take();
+}
+
+// What reading the value back would give, so that the memory view and a later start agree.
+QVariant Box::normalized(const QVariant& value) const {
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+      return QVariant(value.toLongLong());
+    case QMetaType::Float:
+      return QVariant(value.toDouble());
+    case QMetaType::Nullptr:
+      return {};
+    case QMetaType::QStringList: {
+      QVariantList list;
+      for (const QString& item : value.toStringList()) list.append(item);
+      return list;
+    }
+    case QMetaType::QVariantList: {
+      QVariantList list = value.toList();
+      for (QVariant& item : list) item = normalized(item);
+      return list;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+      QVariantMap map;
+      if (value.typeId() == QMetaType::QVariantMap) {
+        map = value.toMap();
+      } else {
+        const QVariantHash hash = value.toHash();
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it) map.insert(it.key(), it.value());
+      }
+      for (auto it = map.begin(); it != map.end(); ++it) it.value() = normalized(it.value());
+      return map;
+    }
+    default:
+      return value;
+  }
+}
+
+QVariant Box::get(const BoxKey& key, const QVariant& defaultValue) const {
+  const auto it = find(key);
+  return it == m_entries.end() ? defaultValue : valueOf(*it);
+}
+
+QList<BoxKey> Box::keys() const {
+  QList<BoxKey> list;
+  list.reserve(size());
+  for (const Entry& entry : m_entries) list.append(entry.key);
+  return list;
+}
+
+QList<QVariant> Box::values() const {
+  QList<QVariant> list;
+  decodeAll();
+  list.reserve(size());
+  for (const Entry& entry : m_entries) list.append(entry.value);
+  return list;
+}
+
+qint64 Box::add(const QVariant& value) { return addAll({value}).constFirst(); }
+
+QList<qint64> Box::addAll(const QList<QVariant>& values) {
+  QList<QByteArray> blobs;
+  blobs.reserve(values.size());
+  for (const QVariant& value : values) blobs.append(encode(value));
+  QList<qint64> keys;
+  keys.reserve(values.size());
+  guarded(m_name, "add", [&] {
+    m_db->transaction([&] {
+      SqliteStatement insert = m_db->prepare("INSERT INTO entries (key, value) VALUES (?, ?)");
+      for (qsizetype i = 0; i < blobs.size(); ++i) {
+        insert.bindInt(1, m_nextKey + i);
+        insert.bindBlob(2, blobs[i]);
+        insert.step();
+        insert.reset();
+      }
+    });
+  });
+  for (const QVariant& value : values) {
+    keys.append(m_nextKey);
+    store(BoxKey(m_nextKey++), normalized(value));
+  }
+  emit changed();
+  return keys;
+}
+
+void Box::put(const BoxKey& key, const QVariant& value) {
+  const QByteArray blob = encode(value);
+  guarded(m_name, "put", [&] {
+    m_db->transaction([&] {
+      SqliteStatement insert = m_db->prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)");
+      bindKey(insert, 1, key);
+      insert.bindBlob(2, blob);
+      insert.step();
+    });
+  });
+  store(key, normalized(value));
+  if (key.isInt() && key.toInt() >= m_nextKey) m_nextKey = key.toInt() + 1;
+  emit changed();
+}
+
+void Box::remove(const BoxKey& key) {
+  if (!containsKey(key)) return;
+  guarded(m_name, "remove", [&] {
+    m_db->transaction([&] {
+      SqliteStatement erase = m_db->prepare("DELETE FROM entries WHERE key = ?");
+      bindKey(erase, 1, key);
+      erase.step();
+    });
+  });
+  m_entries.erase(find(key));
+  emit changed();
+}
+
+void Box::clear() {
+  guarded(m_name, "clear", [&] { m_db->transaction([&] { m_db->exec("DELETE FROM entries"); }); });
+  m_entries.clear();
+  emit changed();
+}
+
+void Box::replaceAll(const QList<QVariant>& values) {
+  QList<QByteArray> blobs;
+  blobs.reserve(values.size());
+  for (const QVariant& value : values) blobs.append(encode(value));
+  guarded(m_name, "replace", [&] {
+    m_db->transaction([&] {
+      m_db->exec("DELETE FROM entries");
+      SqliteStatement insert = m_db->prepare("INSERT INTO entries (key, value) VALUES (?, ?)");
+      for (qsizetype i = 0; i < blobs.size(); ++i) {
+        insert.bindInt(1, m_nextKey + i);
+        insert.bindBlob(2, blobs[i]);
+        insert.step();
+        insert.reset();
+      }
+    });
+  });
+  // Integer keys sort before text keys, so the new entries can simply be laid out in order.
+  m_entries.clear();
+  m_entries.reserve(size_t(values.size()));
+  for (const QVariant& value : values) m_entries.emplace_back(BoxKey(m_nextKey++), normalized(value));
+  emit changed();
+}
+
+}  // namespace platform

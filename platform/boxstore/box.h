@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/boxstore/box_key.h"
+
+#include <QList>
+#include <QObject>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class AdapterSet;
+class SqliteDatabase;
+
+// One named box: entries under integer or text keys, held in memory and written through to its
+// SQLite file. Every write is one transaction; the memory view changes only after it committed, so
+// a failed write (BoxError) leaves both as they were.
+//
+// Opening checks every stored value (a damaged one fails the open) but keeps the bytes; a value is
+// built on its first read. A box of twenty thousand doctors thus opens at start-up at the cost of
+// reading its file, and only the screens that use the doctors pay for building them.
+class Box : public QObject {
+  Q_OBJECT
+ public:
+  ~Box() override;
+
+  const QString& name() const { return m_name; }
+  int size() const { return int(m_entries.size()); }
+  bool isEmpty() const { return m_entries.empty(); }
+  bool containsKey(const BoxKey& key) const { return find(key) != m_entries.end(); }
+  QVariant get(const BoxKey& key, const QVariant& defaultValue = {}) const;
+
+  // In key order.
+  QList<BoxKey> keys() const;
+  QList<QVariant> values() const;
+  template <class T>
+  QList<T> valuesAs() const {
+    decodeAll();
+    QList<T> list;
+    list.reserve(size());
+    for (const Entry& entry : m_entries) list.append(entry.value.template value<T>());
+    return list;
+  }
+  template <class F>
+  void forEach(F&& visit) const {
+    decodeAll();
+    for (const Entry& entry : m_entries) visit(entry.key, std::as_const(entry.value));
+  }
+
+  // Adds under the next integer key and returns it.
+  qint64 add(const QVariant& value);
+  QList<qint64> addAll(const QList<QVariant>& values);
+  void put(const BoxKey& key, const QVariant& value);
+  void remove(const BoxKey& key);
+  void clear();
+  // Clears the box and adds `values`, in one transaction: a crash leaves the old content or the new.
+  void replaceAll(const QList<QVariant>& values);
+
+ signals:
+  void changed();
+
+ private:
+  friend class BoxStore;
+  Box(QString name, std::unique_ptr<SqliteDatabase> db, const AdapterSet& adapters, QObject* parent);
+  void load();
+  QByteArray encode(const QVariant& value) const;
+  QVariant normalized(const QVariant& value) const;
+
+  struct Entry {
+    Entry(BoxKey k, QVariant v) : key(std::move(k)), value(std::move(v)) {}
+    BoxKey key;
+    mutable QVariant value;  // while pending: the checked bytes of the value, not yet built
+    mutable bool pending = false;
+  };
+  std::vector<Entry>::const_iterator find(const BoxKey& key) const;
+  void store(const BoxKey& key, QVariant value);
+  const QVariant& valueOf(const Entry& entry, class TextCache* cache = nullptr) const;
+  void decodeAll() const;
+
+  QString m_name;
+  std::unique_ptr<SqliteDatabase> m_db;
+  const AdapterSet& m_adapters;
+  std::vector<Entry> m_entries;  // sorted by key
+  qint64 m_nextKey = 0;
+};
+
+}  // namespace platform

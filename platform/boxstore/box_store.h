@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_error.h"
+#include "platform/boxstore/byte_io.h"
+#include "platform/boxstore/type_adapter.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+
+namespace platform {
+
+// Named boxes in one folder, one SQLite file each ("<name>.box", owner-only). Adapters are
+// registered before the boxes that hold their records are opened. A box file that is damaged is
+// moved aside (kept for recovery) and the box starts empty.
+class BoxStore : public QObject {
+  Q_OBJECT
+ public:
+  // Creates the folder when needed; throws BoxError when it cannot.
+  explicit BoxStore(const QString& directory, QObject* parent = nullptr);
+  ~BoxStore() override;
+
+  const QString& directory() const { return m_directory; }
+  QString filePath(const QString& boxName) const;
+
+  // Throws BoxError when the type id is out of range or already registered.
+  void registerAdapter(std::unique_ptr<TypeAdapter> adapter);
+  const AdapterSet& adapters() const { return m_adapters; }
+
+  // Opens the box, or returns it when it is open already. Throws BoxError for a bad name, a file
+  // that cannot be opened, or a record of an unregistered type.
+  Box* openBox(const QString& name);
+  Box* box(const QString& name) const { return m_boxes.value(name); }
+  bool isBoxOpen(const QString& name) const { return m_boxes.contains(name); }
+
+  static bool isValidName(const QString& name);
+
+ private:
+  Box* tryOpen(const QString& name);
+  void moveAside(const QString& name, const QString& reason);
+
+  QString m_directory;
+  AdapterSet m_adapters;
+  QHash<QString, Box*> m_boxes;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "plugins/path_provider/path_provider_plugin.h"
+
+#include "engine/channels.h"
+#include "engine/plugin_channels.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace path_provider_plugin {
+
+namespace {
+QString folder(QStandardPaths::StandardLocation location) {
+  const QString path = QStandardPaths::writableLocation(location);
+  if (path.isEmpty() || !QDir().mkpath(path)) return {};
+  return path;
+}
+}  // namespace
+
+void registerWith(engine::Channels& channels) {
+  channels.setHandler(engine::plugin_channels::kPathProvider,
+                      [](const QString& method, const QVariant&, const engine::ChannelReply& reply) {
+                        QStandardPaths::StandardLocation location;
+                        // The documents folder of a desktop application is its own data folder: the
+                        // user's Documents folder is theirs.
+                        if (method == QLatin1String("getApplicationDocumentsDirectory"))
+                          location = QStandardPaths::AppDataLocation;
+                        else if (method == QLatin1String("getApplicationSupportDirectory"))
+                          location = QStandardPaths::AppLocalDataLocation;
+                        else if (method == QLatin1String("getTemporaryDirectory"))
+                          location = QStandardPaths::TempLocation;
+                        else if (method == QLatin1String("getDownloadsDirectory"))
+                          location = QStandardPaths::DownloadLocation;
+                        else
+                          return reply.notImplemented();
+                        const QString path = folder(location);
+                        if (path.isEmpty())
+                          reply.error(QStringLiteral("unavailable"), QStringLiteral("%1 has no folder").arg(method));
+                        else
+                          reply.success(path);
+                      });
+}
+
+}  // namespace path_provider_plugin

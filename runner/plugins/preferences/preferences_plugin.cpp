@@ -1,0 +1,179 @@
+#include "plugins/preferences/preferences_plugin.h"
+
+#include "engine/channels.h"
+#include "engine/plugin_channels.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcPreferencesPlugin, "velmora.runner.preferences")
+
+namespace {
+// A JSON value back to its typed form; anything that is not one of the four types is dropped.
+QVariant fromJson(const QJsonValue& value) {
+  switch (value.type()) {
+    case QJsonValue::Bool:
+      return value.toBool();
+    case QJsonValue::String:
+      return value.toString();
+    case QJsonValue::Double: {
+      const double number = value.toDouble();
+      if (number != double(qint64(number))) return {};
+      return qlonglong(number);
+    }
+    case QJsonValue::Array: {
+      QStringList list;
+      for (const QJsonValue& item : value.toArray()) {
+        if (!item.isString()) return {};
+        list.append(item.toString());
+      }
+      return list;
+    }
+    default:
+      return {};
+  }
+}
+
+QJsonValue toJson(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool();
+    case QMetaType::LongLong:
+      return double(value.toLongLong());
+    case QMetaType::QStringList:
+      return QJsonArray::fromStringList(value.toStringList());
+    default:
+      return value.toString();
+  }
+}
+}  // namespace
+
+PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent) : QObject(parent), m_path(std::move(filePath)) {
+  if (m_path.isEmpty())
+    m_path = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                 .absoluteFilePath(QStringLiteral("preferences.json"));
+}
+
+void PreferencesPlugin::registerWith(engine::Channels& channels, QObject* owner, QString filePath) {
+  auto* plugin = new PreferencesPlugin(std::move(filePath), owner);
+  channels.setHandler(engine::plugin_channels::kPreferences,
+                      [plugin](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+                        plugin->handle(method, arguments, reply);
+                      });
+}
+
+void PreferencesPlugin::load() {
+  if (m_loaded) return;
+  m_loaded = true;
+  QFile file(m_path);
+  if (!file.exists()) return;
+  QString problem;
+  if (!file.open(QIODevice::ReadOnly)) {
+    problem = file.errorString();
+  } else {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError)
+      problem = error.errorString();
+    else if (!document.isObject())
+      problem = QStringLiteral("not a JSON object");
+    else {
+      const QJsonObject object = document.object();
+      for (auto it = object.begin(); it != object.end(); ++it) {
+        const QVariant value = fromJson(it.value());
+        if (value.isValid()) m_values.insert(it.key(), value);
+      }
+      return;
+    }
+  }
+  // Keep the damaged file for recovery and start empty, so that one bad write cannot stop every
+  // later start.
+  const QString aside = m_path + QStringLiteral(".damaged-") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+  QFile::remove(aside);
+  const bool moved = QFile::rename(m_path, aside);
+  qCWarning(lcPreferencesPlugin).noquote() << "the preferences file" << m_path << "cannot be read (" << problem
+                                           << ");" << (moved ? "moved to " + aside : QStringLiteral("ignored"))
+                                           << "and starting empty";
+}
+
+void PreferencesPlugin::handle(const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+  load();
+  const QVariantMap args = arguments.toMap();
+  const QString key = args.value(QStringLiteral("key")).toString();
+  const QVariant value = args.value(QStringLiteral("value"));
+  if (method == QLatin1String("getAll")) {
+    reply.success(m_values);
+    return;
+  }
+  if (method == QLatin1String("clear")) {
+    m_values.clear();
+    scheduleSave(reply);
+    return;
+  }
+  if (key.isEmpty()) {
+    reply.error(QStringLiteral("bad arguments"), QStringLiteral("%1 needs a key").arg(method));
+    return;
+  }
+  if (method == QLatin1String("remove")) {
+    m_values.remove(key);
+  } else if (method == QLatin1String("setString")) {
+    m_values.insert(key, value.toString());
+  } else if (method == QLatin1String("setBool")) {
+    m_values.insert(key, value.toBool());
+  } else if (method == QLatin1String("setInt")) {
+    m_values.insert(key, qlonglong(value.toLongLong()));
+  } else if (method == QLatin1String("setStringList")) {
+    m_values.insert(key, value.toStringList());
+  } else {
+    reply.notImplemented();
+    return;
+  }
+  scheduleSave(reply);
+}
+
+void PreferencesPlugin::scheduleSave(const engine::ChannelReply& reply) {
+  m_waiting.append(reply);
+  if (m_saveScheduled) return;
+  m_saveScheduled = true;
+  QTimer::singleShot(0, this, &PreferencesPlugin::save);
+}
+
+void PreferencesPlugin::save() {
+  m_saveScheduled = false;
+  const QList<engine::ChannelReply> waiting = std::exchange(m_waiting, {});
+  QJsonObject object;
+  for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) object.insert(it.key(), toJson(it.value()));
+
+  QString problem;
+  const QFileInfo info(m_path);
+  if (!QDir().mkpath(info.absolutePath())) {
+    problem = QStringLiteral("cannot create %1").arg(info.absolutePath());
+  } else {
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+      problem = file.errorString();
+    } else {
+      file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+      if (!file.commit()) problem = file.errorString();
+    }
+  }
+  if (!problem.isEmpty()) qCWarning(lcPreferencesPlugin).noquote() << "cannot save the preferences:" << problem;
+  for (const engine::ChannelReply& reply : waiting) {
+    if (problem.isEmpty())
+      reply.success(true);
+    else
+      reply.error(QStringLiteral("write failed"), problem);
+  }
+}

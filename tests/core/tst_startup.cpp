@@ -1,0 +1,102 @@
+#include "test_await.h"
+#include "test_engine.h"
+
+#include "app_host.h"
+#include "control/myservice/my_service.h"
+#include "model/class/drname_for_test.h"
+#include "model/theme/theme_services.h"
+
+#include "platform/boxstore/box_store.h"
+#include "platform/preferences/preferences.h"
+
+#include <QProcess>
+#include <QTest>
+
+using testing_support::await;
+using testing_support::TestEngine;
+
+class TestStartup : public QObject {
+  Q_OBJECT
+ private slots:
+  void emptyStoresGiveEmptyBoxes();
+  void darkModeIsRead_data();
+  void darkModeIsRead();
+  void failedStartPrintsOneMessageAndExits();
+};
+
+void TestStartup::emptyStoresGiveEmptyBoxes() {
+  TestEngine host;
+  AppHost app(host.engine());
+  await(initializeApp(app));
+  auto* service = app.registry().find<MyService>();
+  QVERIFY(service);
+  QVERIFY(service->preferences);
+  QVERIFY(service->preferences->keys().isEmpty());
+  platform::BoxStore* store = service->boxStore();
+  QVERIFY(store);
+  for (const char* name : {"MyBox", "item", "notifications"}) {
+    QVERIFY2(store->isBoxOpen(name), name);
+    QVERIFY(store->box(name)->isEmpty());
+    QVERIFY(QFile::exists(store->filePath(name)));
+  }
+  QVERIFY(!store->isBoxOpen("notesbox"));
+  QCOMPARE(store->directory(), host.documentsFolder());
+  // The adapters 0, 1 and 2 are in force.
+  QCOMPARE(store->adapters().byTypeId(0)->metaType(), QMetaType::fromType<DrnameForTest>());
+  QVERIFY(store->adapters().byTypeId(1) && store->adapters().byTypeId(2));
+  ThemeController* theme = app.registry().find<ThemeController>();
+  QVERIFY(theme);
+  QVERIFY(!theme->isDark());
+  // Registering the service again anywhere gives the one of start-up.
+  MyService other(app);
+  QCOMPARE(app.registry().adopt<MyService>(&other), service);
+}
+
+void TestStartup::darkModeIsRead_data() {
+  QTest::addColumn<QVariant>("stored");
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("true") << QVariant(true) << true;
+  QTest::newRow("false") << QVariant(false) << false;
+  QTest::newRow("a text is not a boolean") << QVariant("true") << false;
+}
+
+void TestStartup::darkModeIsRead() {
+  QFETCH(QVariant, stored);
+  QFETCH(bool, dark);
+  QTemporaryDir dir;
+  {
+    TestEngine host(dir.path());
+    std::unique_ptr<platform::Preferences> prefs(await(platform::Preferences::open(host.channels())));
+    if (stored.typeId() == QMetaType::Bool)
+      QVERIFY(await(prefs->setBool("isDarkMode", stored.toBool())));
+    else
+      QVERIFY(await(prefs->setString("isDarkMode", stored.toString())));
+  }
+  TestEngine host(dir.path());
+  AppHost app(host.engine());
+  await(initializeApp(app));
+  QCOMPARE(app.registry().find<ThemeController>()->isDark(), dark);
+}
+
+void TestStartup::failedStartPrintsOneMessageAndExits() {
+  // The data folder is a plain file, so the box store cannot be created.
+  QTemporaryDir dir;
+  QFile blocker(dir.filePath("data"));
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  QProcess velmora;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_DATA_HOME", dir.filePath("data"));
+  env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  velmora.setProcessEnvironment(env);
+  velmora.start(QStringLiteral(VELMORA_BIN_DIR "/Velmora"), {});
+  QVERIFY(velmora.waitForFinished(30000));
+  QCOMPARE(velmora.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(velmora.exitCode(), 1);
+  const QString errors = QString::fromUtf8(velmora.readAllStandardError());
+  QCOMPARE(errors.count("Velmora could not start:"), 1);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "platform/state/registry.h"
+#include "platform/state/route_table.h"
+
+#include <QPointer>
+
+#include <functional>
 
 #include <QObject>
 
@@ -9,18 +14,34 @@ class Engine;
 class Channels;
 }  // namespace engine
 
+namespace platform {
+class Router;
+}
+
 // Everything one running application has: the engine it runs in and its registry of services and
 // controllers. The entry point builds one; tests build their own around a test engine.
 class AppHost : public QObject {
   Q_OBJECT
  public:
   explicit AppHost(engine::Engine& engine, QObject* parent = nullptr);
+  // The router goes before the registry it releases scopes in.
+  ~AppHost() override;
 
   engine::Engine& engine() const { return m_engine; }
   engine::Channels& channels() const;
   platform::Registry& registry() { return m_registry; }
+  platform::RouteTable& routes() { return m_routes; }
+
+  // The main navigator's router; null until the root is built.
+  platform::Router* router() const;
+  void setRouter(platform::Router* router);
+
+  // Ends the application with a status; tests put their own in its place.
+  std::function<void(int)> exitProcess;
 
  private:
   engine::Engine& m_engine;
   platform::Registry m_registry;
+  platform::RouteTable m_routes;
+  QPointer<platform::Router> m_router;
 };

@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 #include "control/myservice/my_service.h"
+#include "my_app.h"
 
 #include "engine/engine.h"
 
@@ -15,6 +16,7 @@ Q_LOGGING_CATEGORY(lcStartup, "velmora.startup")
 
 QCoro::Task<> appMain(AppHost& host) {
   co_await initializeApp(host);
+  MyApp::build(host);
 }
 
 QCoro::Task<> startApp(AppHost& host) {

@@ -5,6 +5,9 @@
 
 #include "platform/preferences/preferences.h"
 #include "platform/state/registry.h"
+#include "platform/state/router.h"
+
+#include "app_host.h"
 
 ThemeController::ThemeController(platform::Registry& registry, QObject* parent)
     : platform::Controller(parent),
@@ -17,4 +20,10 @@ ThemeController::ThemeController(platform::Registry& registry, QObject* parent)
 void ThemeController::loadTheme() {
   const platform::Preferences* preferences = service ? service->preferences : nullptr;
   isDark.set(preferences ? preferences->getBool(themeKey).value_or(false) : false);
+}
+
+void ThemeController::toggleTheme() {
+  isDark.set(!isDark());
+  if (service && service->preferences) service->preferences->setBool(themeKey, isDark());
+  if (service && service->host().router()) service->host().router()->changeThemeMode(isDark());
 }

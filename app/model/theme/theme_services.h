@@ -21,4 +21,6 @@ class ThemeController : public platform::Controller {
 
   // isDark := "isDarkMode", false when absent or not a boolean.
   void loadTheme();
+  // Flips isDark, stores it (not waited for) and switches the application's theme.
+  void toggleTheme();
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+
+// One of the application's two themes: a palette and a style sheet on the Fusion style.
+struct ThemeData {
+  bool dark = false;
+  QPalette palette;
+  QString styleSheet;
+};
+
+class AppTheme {
+ public:
+  // Built on first use, then the same value for the run.
+  static const ThemeData& lightMode();
+  static const ThemeData& darkMode();
+
+  // Installs `theme` on the application. With `animateOver`, the old look fades into the new one
+  // over 200 ms across that widget.
+  static void apply(const ThemeData& theme, QWidget* animateOver = nullptr);
+};
+
+// True while the theme of the running application is the dark one; false before any theme is set.
+bool isDarkModeInForce();

@@ -1,0 +1,331 @@
+#include "app_fixture.h"
+#include "test_await.h"
+
+#include "model/function/page_actions.h"
+
+#include "platform/state/controller.h"
+#include "platform/state/navigator.h"
+#include "platform/state/router.h"
+#include "platform/state/snackbar_host.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using platform::PageContext;
+using platform::Router;
+using testing_support::AppFixture;
+using testing_support::await;
+
+namespace {
+int g_formControllers = 0;
+
+class FormCon : public platform::Controller {
+  Q_OBJECT
+ public:
+  FormCon() { ++g_formControllers; }
+};
+
+QLabel* dialogContent(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setMinimumSize(200, 100);
+  return label;
+}
+
+platform::SnackbarRequest snack(const QString& title, const QString& message, int durationMs) {
+  platform::SnackbarRequest request;
+  request.title = title;
+  request.message = message;
+  request.durationMs = durationMs;
+  return request;
+}
+
+QString dialogTitle(Router& router) {
+  const QList<QWidget*> dialogs = router.openDialogs();
+  if (dialogs.isEmpty()) return {};
+  auto* title = dialogs.last()->findChild<QLabel*>("dialogTitle");
+  return title ? title->text() : QString();
+}
+}  // namespace
+
+class TestNavigation : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { g_formControllers = 0; }
+  void resolution_data();
+  void resolution();
+  void unknownInitialRouteShowsNoPage();
+  void openAndAwaitResult();
+  void replaceMoves();
+  void replaceAllClosesDialogsAndReleasesControllers();
+  void pagesShareOneControllerClass();
+  void removedPagesAreDeletedLater();
+  void popToHomeOnBackGesture();
+  void exitQuestion();
+  void desktopBackGestures();
+  void staleDialogHandle();
+  void snackbarsShowInOrder();
+  void closeDialogActionPrefersTheSnackbar();
+};
+
+void TestNavigation::resolution_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("page");  // empty: none
+  QTest::newRow("with the leading slash") << "/DashbordView" << "/DashbordView";
+  QTest::newRow("without it") << "DashbordView" << "/DashbordView";
+  QTest::newRow("trailing slash") << "/DashbordView/" << "/DashbordView";
+  QTest::newRow("case matters") << "/Home" << "";
+  QTest::newRow("exact") << "/home" << "/home";
+  QTest::newRow("deepest registered prefix") << "/home/extra/more" << "/home";
+  QTest::newRow("nested registration wins") << "/FeedbackForm/edit" << "/FeedbackForm/edit";
+  QTest::newRow("query is not part of the path") << "FeedbackForm?id=3" << "/FeedbackForm";
+  QTest::newRow("unknown") << "/nowhere" << "";
+  QTest::newRow("empty") << "" << "";
+}
+
+void TestNavigation::resolution() {
+  QFETCH(QString, name);
+  QFETCH(QString, page);
+  platform::RouteTable table;
+  for (const char* path : {"/home", "/DashbordView", "/FeedbackForm", "/FeedbackForm/edit"})
+    table.add({path, [](PageContext&) { return nullptr; }});
+  QMap<QString, QString> parameters;
+  const platform::RouteDefinition* route = table.resolve(name, &parameters);
+  QCOMPARE(route ? route->path : QString(), page);
+  if (name.contains('?')) QCOMPARE(parameters.value("id"), QStringLiteral("3"));
+}
+
+void TestNavigation::unknownInitialRouteShowsNoPage() {
+  AppFixture app;
+  // "/SplashScreen" has no screen in this build of the table: the root shows nothing.
+  QCOMPARE(app.router().pageCount(), 0);
+  QVERIFY(!app.router().offAllNamed("/SplashScreen"));
+}
+
+void TestNavigation::openAndAwaitResult() {
+  AppFixture app;
+  app.addPage("/home");
+  QVariant seenArguments;
+  app.addPage("/form", [&](PageContext& context, QWidget*) { seenArguments = context.arguments; });
+  QVERIFY(app.router().offAllNamed("/home"));
+
+  QVariantMap arguments{{"id", "12"}, {"isEdit", true}};
+  QCoro::Task<QVariant> saved = app.router().toNamed("/form", arguments);
+  QCOMPARE(seenArguments.toMap(), arguments);
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/form"}));
+  app.router().back(QStringLiteral("done"));
+  QCOMPARE(await(std::move(saved)), QVariant("done"));
+
+  // Closed by its back button: nothing comes back, so the opener does not reload.
+  QCoro::Task<QVariant> cancelled = app.router().toNamed("/form");
+  app.router().back();
+  QVERIFY(!await(std::move(cancelled)).isValid());
+
+  // A name that reaches no page completes at once with nothing.
+  QVERIFY(!await(app.router().toNamed("/missing")).isValid());
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  // The last page stays.
+  app.router().back();
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+}
+
+void TestNavigation::replaceMoves() {
+  AppFixture app;
+  for (const char* path : {"/home", "/dailyreportform", "/a"}) app.addPage(path);
+  app.router().offAllNamed("/home");
+  QCoro::Task<QVariant> opener = app.router().toNamed("/dailyreportform");
+  QVERIFY(app.router().offNamed("/dailyreportform"));
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/dailyreportform"}));
+  QVERIFY(!await(std::move(opener)).isValid());  // the replaced page returned nothing
+  QVERIFY(!app.router().offNamed("/missing"));
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/dailyreportform"}));
+  QVERIFY(!app.router().offAllNamed("/missing"));
+  QCOMPARE(app.router().pageCount(), 2);
+}
+
+void TestNavigation::replaceAllClosesDialogsAndReleasesControllers() {
+  AppFixture app;
+  QPointer<FormCon> controller;
+  app.addPage("/home", [&](PageContext& context, QWidget*) {
+    controller = context.registry.put<FormCon>([] { return new FormCon; });
+  });
+  app.router().offAllNamed("/home");
+  FormCon* first = controller;
+  const platform::DialogHandle handle = app.router().showDialog(dialogContent("one"));
+  app.router().showDialog(dialogContent("two"));
+  QCOMPARE(app.router().openDialogs().size(), 2);
+
+  app.router().offAllNamed("/home");
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  QVERIFY(app.router().openDialogs().isEmpty());
+  QVERIFY(!app.router().isDialogOpen(handle));
+  // The old page's controller was released before the new page was built: a fresh one.
+  QCOMPARE(g_formControllers, 2);
+  QVERIFY(controller != first);
+  QCOMPARE(app.host().registry().find<FormCon>(), controller.data());
+}
+
+void TestNavigation::pagesShareOneControllerClass() {
+  AppFixture app;
+  QList<FormCon*> seen;
+  auto registering = [&](PageContext& context, QWidget*) {
+    seen << context.registry.put<FormCon>([] { return new FormCon; });
+  };
+  app.addPage("/home");
+  app.addPage("/QuickSearchResponseView", registering);
+  app.addPage("/AdvanceSearchView", registering);
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/QuickSearchResponseView");
+  app.router().toNamed("/AdvanceSearchView");
+  QCOMPARE(seen.size(), 2);
+  QCOMPARE(seen[0], seen[1]);
+  QCOMPARE(g_formControllers, 1);
+  // It stays registered while the page that registered it stays.
+  app.router().back();
+  QCOMPARE(app.host().registry().find<FormCon>(), seen[0]);
+  app.router().back();
+  QVERIFY(!app.host().registry().find<FormCon>());
+}
+
+void TestNavigation::removedPagesAreDeletedLater() {
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage("/details");
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/details");
+  QPointer<QWidget> page = app.router().currentPage();
+  app.router().back();
+  QVERIFY(page);
+  QVERIFY(!page->isVisible());
+  QTRY_VERIFY(!page);
+  QVERIFY(app.router().currentPage()->isVisible());
+}
+
+void TestNavigation::popToHomeOnBackGesture() {
+  AppFixture app;
+  AppHost* host = &app.host();
+  app.addPage("/home");
+  app.addPage("/NotificationPage", [host](PageContext& context, QWidget*) {
+    context.setBackHandler([host](bool didPop) { popToHome(*host, didPop); });
+  });
+  app.addPage("/details");
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/details");
+  app.router().toNamed("/NotificationPage");
+  app.router().backGesture();
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  // A page without a handler is simply closed.
+  app.router().toNamed("/details");
+  app.router().backGesture();
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+}
+
+void TestNavigation::exitQuestion() {
+  AppFixture app;
+  AppHost* host = &app.host();
+  app.addPage("/SignIn", [host](PageContext& context, QWidget*) {
+    context.setBackHandler([host](bool didPop) { popToExitConfirm(*host, didPop); });
+  });
+  app.router().offAllNamed("/SignIn");
+  app.router().backGesture();
+  QCOMPARE(dialogTitle(app.router()), QStringLiteral("Are you sure exit from Velmora !!"));
+  QWidget* dialog = app.router().openDialogs().last();
+  auto* yes = dialog->findChild<QPushButton*>("dialogLeftButton");
+  auto* no = dialog->findChild<QPushButton*>("dialogRightButton");
+  QCOMPARE(yes->text(), QStringLiteral("Yes"));
+  QCOMPARE(no->text(), QStringLiteral("No"));
+  QTest::mouseClick(no, Qt::LeftButton);
+  QVERIFY(app.router().openDialogs().isEmpty());
+  QCOMPARE(app.router().stackNames(), QStringList{"/SignIn"});
+  QVERIFY(app.exitRequests.isEmpty());
+
+  app.router().backGesture();
+  yes = app.router().openDialogs().last()->findChild<QPushButton*>("dialogLeftButton");
+  QTest::mouseClick(yes, Qt::LeftButton);
+  QCOMPARE(app.exitRequests, QList<int>{0});
+  QVERIFY(app.router().openDialogs().isEmpty());
+}
+
+void TestNavigation::desktopBackGestures() {
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage("/details");
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/details");
+  QTest::keyClick(app.router().currentPage(), Qt::Key_Left, Qt::AltModifier);
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  app.router().toNamed("/details");
+  QTest::mouseClick(app.router().currentPage(), Qt::BackButton);
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  // Escape closes a dismissible dialog, not the page.
+  app.router().showDialog(dialogContent("info"), {true, "info"});
+  QTest::keyClick(app.router().openDialogs().last(), Qt::Key_Escape);
+  QVERIFY(app.router().openDialogs().isEmpty());
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  // A dialog that may not be dismissed stays.
+  app.router().showDialog(dialogContent("Updating..."), {false, "Updating..."});
+  app.router().backGesture();
+  QCOMPARE(app.router().openDialogs().size(), 1);
+}
+
+void TestNavigation::staleDialogHandle() {
+  AppFixture app;
+  app.addPage("/home");
+  app.router().offAllNamed("/home");
+  const platform::DialogHandle updating = app.router().showDialog(dialogContent("Updating..."), {false, "Updating..."});
+  app.router().offAllNamed("/home");  // the time-out replaced the stack
+  const platform::DialogHandle complete = app.router().showDialog(dialogContent("Update Complete"), {true, "Update Complete"});
+  QVERIFY(!app.router().closeDialog(updating));
+  QVERIFY(app.router().isDialogOpen(complete));
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "dialog:Update Complete"}));
+  // A dialog below the top one can be closed by its handle too.
+  app.router().showDialog(dialogContent("top"), {true, "top"});
+  QVERIFY(app.router().closeDialog(complete));
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "dialog:top"}));
+}
+
+void TestNavigation::snackbarsShowInOrder() {
+  AppFixture app;
+  platform::SnackbarHost* snackbars = app.router().snackbars();
+  snackbars->show(snack("Failed", "first", 60000));
+  snackbars->show(snack("Failed", "second", 60000));
+  snackbars->show(snack("Failed", "third", 60000));
+  QCOMPARE(snackbars->current()->message, QStringLiteral("first"));
+  QCOMPARE(snackbars->waiting().size(), 2);
+  QVERIFY(snackbars->currentWidget()->isVisible());
+  snackbars->closeCurrent();
+  QCOMPARE(snackbars->current()->message, QStringLiteral("second"));
+  // Its time running out closes it as well.
+  snackbars->closeCurrent();
+  snackbars->show(snack("Done", "short", 30));
+  QCOMPARE(snackbars->current()->message, QStringLiteral("third"));
+  snackbars->closeCurrent();
+  QCOMPARE(snackbars->current()->message, QStringLiteral("short"));
+  QTRY_VERIFY(!snackbars->isShowing());
+  snackbars->show(snack("a", "a", 60000));
+  snackbars->show(snack("b", "b", 60000));
+  closeAllSnackbarsAction(app.host());
+  QVERIFY(!snackbars->isShowing());
+  QVERIFY(snackbars->waiting().isEmpty());
+  closeAllSnackbarsAction(app.host());  // nothing to close: nothing happens
+}
+
+void TestNavigation::closeDialogActionPrefersTheSnackbar() {
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage("/details");
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/details");
+  app.router().showDialog(dialogContent("settings"), {true, "settings"});
+  app.router().snackbars()->show(snack("Failed", "x", 60000));
+  closeDialogAction(app.host());
+  QVERIFY(!app.router().snackbars()->isShowing());
+  QCOMPARE(app.router().openDialogs().size(), 1);
+  closeDialogAction(app.host());
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/details"}));
+  closeDialogAction(app.host());
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

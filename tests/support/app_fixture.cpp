@@ -1,0 +1,59 @@
+#include "app_fixture.h"
+
+#include "test_await.h"
+
+#include "control/myservice/my_service.h"
+#include "main.h"
+
+#include "engine/engine_view.h"
+#include "platform/state/router.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+
+namespace testing_support {
+
+AppFixture::AppFixture(QSize windowSize, const QVariantMap& preferences) : m_engine(std::make_unique<TestEngine>()) {
+  if (!preferences.isEmpty()) {
+    QDir().mkpath(QFileInfo(m_engine->preferencesFile()).absolutePath());
+    QFile file(m_engine->preferencesFile());
+    if (file.open(QIODevice::WriteOnly)) file.write(QJsonDocument(QJsonObject::fromVariantMap(preferences)).toJson());
+  }
+  m_window = std::make_unique<QMainWindow>();
+  auto* view = new engine::EngineView;
+  m_window->setCentralWidget(view);
+  m_engine->engine().setView(view);
+  m_window->resize(windowSize);
+  m_window->show();
+  m_host = new AppHost(m_engine->engine(), &m_engine->engine());
+  m_host->exitProcess = [this](int status) { exitRequests << status; };
+  await(appMain(*m_host));
+}
+
+AppFixture::~AppFixture() {
+  m_window.reset();
+  m_engine.reset();
+}
+
+platform::Router& AppFixture::router() { return *m_host->router(); }
+
+void AppFixture::addPage(const QString& path, std::function<void(platform::PageContext&, QWidget*)> extra,
+                         platform::Transition transition, int durationMs) {
+  platform::RouteDefinition route;
+  route.path = path;
+  route.transition = transition;
+  route.durationMs = durationMs;
+  route.build = [path, extra](platform::PageContext& context) -> QWidget* {
+    auto* page = new QLabel(path);
+    page->setObjectName(QStringLiteral("page") + path);
+    if (extra) extra(context, page);
+    return page;
+  };
+  m_host->routes().add(std::move(route));
+}
+
+}  // namespace testing_support

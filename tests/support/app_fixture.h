@@ -1,0 +1,53 @@
+#pragma once
+
+#include "test_engine.h"
+
+#include "app_host.h"
+
+#include "platform/state/page_context.h"
+#include "platform/state/route_table.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Router;
+}
+
+namespace testing_support {
+
+// A whole application as the program runs it, minus the program: a window with the engine's view,
+// the real stores in a temporary folder, start-up and the root built. Tests add their own pages.
+class AppFixture {
+ public:
+  // `preferences` are stored before start-up, as a previous run would have left them.
+  explicit AppFixture(QSize windowSize = {1000, 700}, const QVariantMap& preferences = {});
+  ~AppFixture();
+
+  AppHost& host() { return *m_host; }
+  platform::Router& router();
+  QMainWindow& window() { return *m_window; }
+  TestEngine& testEngine() { return *m_engine; }
+
+  // A page that is a label with its route's name, built by `extra` when given.
+  void addPage(const QString& path, std::function<void(platform::PageContext&, QWidget* page)> extra = {},
+               platform::Transition transition = platform::Transition::Default, int durationMs = 0);
+
+  // The statuses the application asked to exit with.
+  QList<int> exitRequests;
+
+ private:
+  std::unique_ptr<TestEngine> m_engine;
+  std::unique_ptr<QMainWindow> m_window;
+  AppHost* m_host = nullptr;
+};
+
+// Widgets of `root` whose object name is `name`, in tree order.
+template <class T = QWidget>
+T* findByName(QWidget* root, const QString& name) {
+  return root ? root->findChild<T*>(name) : nullptr;
+}
+
+}  // namespace testing_support

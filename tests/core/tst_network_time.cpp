@@ -1,0 +1,6 @@
+#include <QTest>
+class Placeholder : public QObject {
+  Q_OBJECT
+};
+QTEST_GUILESS_MAIN(Placeholder)
+#include "tst_network_time.moc"

@@ -1,12 +1,30 @@
 #include "app_host.h"
 
 #include "engine/engine.h"
+#include "platform/net/clock.h"
+#include "platform/net/http_gateway.h"
+#include "platform/net/ntp_client.h"
 #include "platform/state/router.h"
 
 #include <QCoreApplication>
 
-AppHost::AppHost(engine::Engine& engine, QObject* parent)
-    : QObject(parent), exitProcess([](int status) { QCoreApplication::exit(status); }), m_engine(engine), m_registry(this) {}
+AppHost::AppHost(engine::Engine& engine, AppConfig config, QObject* parent)
+    : QObject(parent),
+      exitProcess([](int status) { QCoreApplication::exit(status); }),
+      m_engine(engine),
+      m_config(std::move(config)),
+      m_gateway(new platform::HttpGateway(m_config.base, {m_config.probeTimeoutMs, m_config.requestInactivityMs}, this)),
+      m_clock(&platform::Clock::system()),
+      m_ntp(new platform::NtpClient(*m_clock, this)),
+      m_registry(this) {}
+
+QUrl AppHost::api(const QString& path) const { return m_gateway->endpoint(path); }
+
+void AppHost::setClock(const platform::Clock* clock) {
+  m_clock = clock;
+  delete m_ntp;
+  m_ntp = new platform::NtpClient(*m_clock, this);
+}
 
 engine::Channels& AppHost::channels() const { return m_engine.channels(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/app_config.h"
+
 #include "platform/state/registry.h"
 #include "platform/state/route_table.h"
 
@@ -16,14 +18,17 @@ class Channels;
 
 namespace platform {
 class Router;
-}
+class HttpGateway;
+class NtpClient;
+class Clock;
+}  // namespace platform
 
 // Everything one running application has: the engine it runs in and its registry of services and
 // controllers. The entry point builds one; tests build their own around a test engine.
 class AppHost : public QObject {
   Q_OBJECT
  public:
-  explicit AppHost(engine::Engine& engine, QObject* parent = nullptr);
+  explicit AppHost(engine::Engine& engine, AppConfig config = AppConfig::defaults(), QObject* parent = nullptr);
   // The router goes before the registry it releases scopes in.
   ~AppHost() override;
 
@@ -31,6 +36,16 @@ class AppHost : public QObject {
   engine::Channels& channels() const;
   platform::Registry& registry() { return m_registry; }
   platform::RouteTable& routes() { return m_routes; }
+  const AppConfig& config() const { return m_config; }
+
+  // The one way to the backend, for the whole run.
+  platform::HttpGateway& gateway() const { return *m_gateway; }
+  // <base>/API2/<path>
+  QUrl api(const QString& path) const;
+  // The device's clock (tests inject their own) and the network time client over it.
+  const platform::Clock& clock() const { return *m_clock; }
+  void setClock(const platform::Clock* clock);
+  platform::NtpClient& ntp() const { return *m_ntp; }
 
   // The main navigator's router; null until the root is built.
   platform::Router* router() const;
@@ -41,6 +56,10 @@ class AppHost : public QObject {
 
  private:
   engine::Engine& m_engine;
+  AppConfig m_config;
+  platform::HttpGateway* m_gateway;
+  const platform::Clock* m_clock;
+  platform::NtpClient* m_ntp;
   platform::Registry m_registry;
   platform::RouteTable m_routes;
   QPointer<platform::Router> m_router;

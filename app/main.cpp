@@ -35,6 +35,6 @@ QCoro::Task<> startApp(AppHost& host) {
 }
 
 extern "C" Q_DECL_EXPORT void velmora_app_main(engine::Engine* engine) {
-  auto* host = new AppHost(*engine, engine);
+  auto* host = new AppHost(*engine, AppConfig::defaults(), engine);
   startApp(*host);
 }

@@ -1,1 +1,90 @@
 #pragma once
+
+#include "platform/net/form_body.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace platform {
+
+// What came back from one exchange. An answer counts as received when any HTTP status arrived,
+// whatever Qt's own error code says about it (a 404 is an answer).
+struct HttpReply {
+  bool answered = false;
+  int status = 0;
+  QByteArray body;
+  QByteArray contentType;
+  QString errorText;  // why no answer arrived
+
+  // The body as text in the character set the content type names; with none named, UTF-8 when the
+  // bytes are valid UTF-8 (the backend sends Arabic names that way), else Latin-1.
+  QString text() const;
+  // The same text as UTF-8 bytes, without a conversion when the body already is UTF-8.
+  QByteArray utf8() const;
+};
+
+// A file part of a multipart post: read from `path` when given, else `bytes`.
+struct FilePart {
+  QString name;
+  QString fileName;
+  QString path;
+  QByteArray bytes;
+  QByteArray contentType = "application/octet-stream";
+};
+
+struct GatewayOptions {
+  int probeTimeoutMs = 5000;
+  // A post or transfer fails when no byte moves for this long; a slow upload that still moves is not cut.
+  int inactivityTimeoutMs = 30000;
+};
+
+// The one way to the backend: it owns the base address, the single network manager of the run, the
+// reachability probe, the time limits and what is logged (addresses and statuses, never bodies:
+// passwords pass through here). No cookies are kept or sent, no redirect is followed, TLS is always
+// verified.
+class HttpGateway : public QObject {
+  Q_OBJECT
+ public:
+  explicit HttpGateway(QUrl base, GatewayOptions options = {}, QObject* parent = nullptr);
+  ~HttpGateway() override;
+
+  const QUrl& base() const { return m_base; }
+  // <base>/API2/<path>
+  QUrl endpoint(const QString& path) const;
+  // <base>/API2/upload/<folder>/<file>, the file name as one percent-encoded path segment.
+  QUrl uploadedFile(const QString& folder, const QString& fileName) const;
+
+  // One HEAD request to the base address: true when any HTTP status from 100 to 599 arrives within
+  // the probe's limit. Never throws.
+  QCoro::Task<bool> probe();
+
+  QCoro::Task<HttpReply> postForm(QUrl url, FormFields fields);
+
+  using Progress = std::function<void(qint64 done, qint64 total)>;
+  // Text fields first, in order, then the files in order.
+  QCoro::Task<HttpReply> postMultipart(QUrl url, FormFields fields, QList<FilePart> files, Progress onSend = {},
+                                       Progress onReceive = {});
+
+  QNetworkAccessManager* manager() const { return m_manager; }
+
+ private:
+  QNetworkRequest request(const QUrl& url) const;
+  QCoro::Task<HttpReply> finish(QNetworkReply* reply);
+
+  QUrl m_base;
+  GatewayOptions m_options;
+  QNetworkAccessManager* m_manager;
+};
+
+// Quotes and line breaks escaped the way browsers do in a multipart file name.
+QByteArray multipartFileName(const QString& fileName);
+
+}  // namespace platform

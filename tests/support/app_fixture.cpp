@@ -17,7 +17,21 @@
 
 namespace testing_support {
 
-AppFixture::AppFixture(QSize windowSize, const QVariantMap& preferences) : m_engine(std::make_unique<TestEngine>()) {
+AppConfig AppFixture::testConfig() {
+  AppConfig config;
+  config.base = QUrl(QStringLiteral("http://127.0.0.1:1"));
+  config.timeServer = QStringLiteral("127.0.0.1");
+  config.timePort = 1;
+  config.probeTimeoutMs = 1000;
+  config.requestInactivityMs = 3000;
+  config.timeQueryTimeoutMs = 500;
+  config.startupLimitMs = 2000;
+  return config;
+}
+
+AppFixture::AppFixture(Options options) : m_engine(std::make_unique<TestEngine>()) {
+  const QSize windowSize = options.windowSize;
+  const QVariantMap& preferences = options.preferences;
   if (!preferences.isEmpty()) {
     QDir().mkpath(QFileInfo(m_engine->preferencesFile()).absolutePath());
     QFile file(m_engine->preferencesFile());
@@ -29,7 +43,7 @@ AppFixture::AppFixture(QSize windowSize, const QVariantMap& preferences) : m_eng
   m_engine->engine().setView(view);
   m_window->resize(windowSize);
   m_window->show();
-  m_host = new AppHost(m_engine->engine(), &m_engine->engine());
+  m_host = new AppHost(m_engine->engine(), options.config, &m_engine->engine());
   m_host->exitProcess = [this](int status) { exitRequests << status; };
   await(appMain(*m_host));
 }

@@ -22,8 +22,18 @@ namespace testing_support {
 // the real stores in a temporary folder, start-up and the root built. Tests add their own pages.
 class AppFixture {
  public:
-  // `preferences` are stored before start-up, as a previous run would have left them.
-  explicit AppFixture(QSize windowSize = {1000, 700}, const QVariantMap& preferences = {});
+  struct Options {
+    QSize windowSize{1000, 700};
+    QVariantMap preferences;  // stored before start-up, as a previous run would have left them
+    AppConfig config = testConfig();
+  };
+  AppFixture() : AppFixture(Options{}) {}
+  explicit AppFixture(Options options);
+  AppFixture(QSize windowSize, const QVariantMap& preferences = {})
+      : AppFixture(Options{windowSize, preferences, testConfig()}) {}
+
+  // A backend and time server that cannot be reached, and short limits.
+  static AppConfig testConfig();
   ~AppFixture();
 
   AppHost& host() { return *m_host; }

@@ -1,1 +1,329 @@
+#include "fake_backend.h"
 
+#include <QAbstractHttpServer>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace testing_support {
+
+namespace {
+
+// The enum's keys are the method names in title case ("Post").
+QString methodName(QHttpServerRequest::Method method) {
+  const char* key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+  return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
+}
+
+// Text that was present on the wire reads as a non-null string even when empty, so that a test can
+// tell "sent empty" from "not sent".
+QString presentText(const QByteArray& utf8) {
+  QString text = QString::fromUtf8(utf8);
+  return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+// PHP's urldecode: '+' first, then %XX; a malformed escape stays as it is.
+QString phpUrlDecode(QByteArray bytes) {
+  bytes.replace('+', ' ');
+  return presentText(QByteArray::fromPercentEncoding(bytes));
+}
+
+struct HeaderValue {
+  QByteArray token;                             // e.g. "form-data", lower case
+  QList<QPair<QByteArray, QByteArray>> params;  // keys in lower case, values unquoted
+  QByteArray param(const QByteArray& key) const {
+    for (const auto& [k, v] : params)
+      if (k == key) return v;
+    return {};
+  }
+  bool has(const QByteArray& key) const {
+    for (const auto& p : params)
+      if (p.first == key) return true;
+    return false;
+  }
+};
+
+// `token; key=value; key="quoted; \"value\""`, as Content-Type and Content-Disposition carry it.
+// A ';' inside quotes belongs to the value, which is why a plain split does not do.
+HeaderValue parseHeaderValue(QByteArrayView value) {
+  QList<QByteArray> items;
+  QByteArray current;
+  bool quoted = false;
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (quoted && c == '\\' && i + 1 < value.size()) {
+      current += value[++i];
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ';' && !quoted) {
+      items.append(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  items.append(current);
+
+  HeaderValue result;
+  result.token = items.takeFirst().trimmed().toLower();
+  for (const QByteArray& item : items) {
+    const qsizetype eq = item.indexOf('=');
+    if (eq < 0) continue;
+    // Leading spaces of a value were outside the quotes; trailing ones may be inside, so keep them.
+    QByteArray v = item.mid(eq + 1);
+    while (v.startsWith(' ') || v.startsWith('\t')) v.remove(0, 1);
+    result.params.append({item.left(eq).trimmed().toLower(), v});
+  }
+  return result;
+}
+
+QByteArray headerOf(const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& name) {
+  for (const auto& [key, value] : headers)
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+  return {};
+}
+
+RecordedPart parsePart(const QByteArray& head, const QByteArray& bytes) {
+  QList<QPair<QByteArray, QByteArray>> headers;
+  for (const QByteArray& line : head.split('\n')) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0) headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+  }
+  RecordedPart part;
+  part.bytes = bytes;
+  const HeaderValue disposition = parseHeaderValue(headerOf(headers, "Content-Disposition"));
+  part.name = presentText(disposition.param("name"));
+  if (disposition.has("filename")) part.fileName = presentText(disposition.param("filename"));
+  const QByteArray contentType = headerOf(headers, "Content-Type");
+  if (!contentType.isNull()) part.contentType = presentText(contentType);
+  return part;
+}
+
+void answer(QHttpServerResponder& responder, const ScriptedReply& reply, bool head) {
+  // A reply to HEAD has headers only: bytes after them would be read as the start of the next
+  // response on a kept-alive connection.
+  const QByteArray body = head ? QByteArray() : reply.body;
+  const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+  if (reply.contentType.isEmpty())
+    responder.write(body, QHttpServerResponder::HeaderList{}, status);
+  else
+    responder.write(body, {{QByteArrayLiteral("Content-Type"), reply.contentType}}, status);
+}
+
+}  // namespace
+
+QList<QPair<QString, QString>> decodeFormBody(const QByteArray& body) {
+  QList<QPair<QString, QString>> fields;
+  for (const QByteArray& pair : body.split('&')) {
+    if (pair.isEmpty()) continue;  // PHP skips "a=1&&b=2"'s empty item
+    const qsizetype eq = pair.indexOf('=');
+    if (eq < 0)
+      fields.append({phpUrlDecode(pair), QString(QLatin1String(""))});
+    else
+      fields.append({phpUrlDecode(pair.left(eq)), phpUrlDecode(pair.mid(eq + 1))});
+  }
+  return fields;
+}
+
+QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body) {
+  const HeaderValue type = parseHeaderValue(contentType);
+  const QByteArray boundary = type.param("boundary");
+  if (!type.token.startsWith("multipart/") || boundary.isEmpty()) return {};
+
+  const QByteArray delimiter = "--" + boundary;
+  const QByteArray nextDelimiter = "\r\n" + delimiter;
+  qsizetype pos = 0;
+  if (!body.startsWith(delimiter)) {  // skip a preamble
+    pos = body.indexOf(nextDelimiter);
+    if (pos < 0) return {};
+    pos += 2;
+  }
+  QList<RecordedPart> parts;
+  while (true) {
+    pos += delimiter.size();
+    if (body.mid(pos, 2) == "--") break;  // the closing delimiter
+    const qsizetype lineEnd = body.indexOf("\r\n", pos);
+    if (lineEnd < 0) break;
+    const qsizetype headStart = lineEnd + 2;
+    // A part without headers has its empty line right after the delimiter.
+    const qsizetype headEnd =
+        body.mid(headStart, 2) == "\r\n" ? headStart : body.indexOf("\r\n\r\n", headStart);
+    if (headEnd < 0) break;
+    const qsizetype bytesStart = headEnd + (headEnd == headStart ? 2 : 4);
+    const qsizetype bytesEnd = body.indexOf(nextDelimiter, bytesStart);
+    if (bytesEnd < 0) break;  // truncated: the part never ended
+    parts.append(
+        parsePart(body.mid(headStart, headEnd - headStart), body.mid(bytesStart, bytesEnd - bytesStart)));
+    pos = bytesEnd + 2;
+  }
+  return parts;
+}
+
+QString RecordedRequest::field(const QString& name) const {
+  for (const auto& [key, value] : fields)
+    if (key == name) return value;
+  return {};
+}
+
+QStringList RecordedRequest::fieldNames() const {
+  QStringList names;
+  for (const auto& field : fields) names.append(field.first);
+  return names;
+}
+
+const RecordedPart* RecordedRequest::part(const QString& name) const {
+  for (const RecordedPart& p : parts)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+QByteArray RecordedRequest::header(const QByteArray& name) const { return headerOf(headers, name); }
+
+ScriptedReply ScriptedReply::json(const QByteArray& body, int status) {
+  ScriptedReply reply;
+  reply.status = status;
+  reply.body = body;
+  return reply;
+}
+
+class FakeBackend::Server final : public QAbstractHttpServer {
+ public:
+  explicit Server(FakeBackend* owner) : QAbstractHttpServer(owner), m_owner(owner) {}
+
+ protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+    m_owner->serve(record(request), makeResponder(request, socket), socket);
+    return true;
+  }
+
+  // Not reached: handleRequest takes every request.
+  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+  }
+
+ private:
+  static RecordedRequest record(const QHttpServerRequest& request) {
+    RecordedRequest r;
+    r.method = methodName(request.method());
+    r.path = request.url().path();
+    r.headers = request.headers();
+    r.body = request.body();
+    const QByteArray contentType = headerOf(r.headers, "Content-Type");
+    r.contentType = QString::fromUtf8(contentType);
+    const QByteArray mediaType = parseHeaderValue(contentType).token;
+    if (mediaType == "application/x-www-form-urlencoded") {
+      r.fields = decodeFormBody(r.body);
+    } else if (mediaType == "multipart/form-data") {
+      r.parts = parseMultipart(contentType, r.body);
+      for (const RecordedPart& part : r.parts)
+        if (part.fileName.isNull()) r.fields.append({part.name, presentText(part.bytes)});
+    }
+    return r;
+  }
+
+  FakeBackend* m_owner;
+};
+
+struct FakeBackend::PendingReply {
+  QHttpServerResponder responder;
+  QPointer<QTcpSocket> socket;
+  ScriptedReply reply;
+  bool head;
+};
+
+FakeBackend::FakeBackend(QObject* parent) : QObject(parent), m_server(new Server(this)) {
+  m_port = m_server->listen(QHostAddress::LocalHost, 0);
+  if (m_port == 0) qFatal("FakeBackend: cannot listen on 127.0.0.1");
+}
+
+FakeBackend::~FakeBackend() {
+  // The responders go before the server and its sockets do.
+  m_pending.clear();
+}
+
+QUrl FakeBackend::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+
+quint16 FakeBackend::port() const { return m_port; }
+
+void FakeBackend::script(const QString& path, ScriptedReply reply) {
+  scriptSequence(path, {std::move(reply)});
+}
+
+void FakeBackend::scriptSequence(const QString& path, QList<ScriptedReply> replies) {
+  if (replies.isEmpty())
+    m_scripts.remove(path);
+  else
+    m_scripts.insert(path, Sequence{std::move(replies), 0});
+}
+
+void FakeBackend::scriptHead(ScriptedReply reply) { m_head = std::move(reply); }
+
+void FakeBackend::setFallback(ScriptedReply reply) { m_fallback = std::move(reply); }
+
+const QList<RecordedRequest>& FakeBackend::requests() const { return m_requests; }
+
+QList<RecordedRequest> FakeBackend::requestsTo(const QString& path) const {
+  QList<RecordedRequest> matching;
+  for (const RecordedRequest& r : m_requests)
+    if (r.path == path) matching.append(r);
+  return matching;
+}
+
+int FakeBackend::count(const QString& path) const {
+  return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
+                           [&](const RecordedRequest& r) { return r.path == path; }));
+}
+
+void FakeBackend::clear() { m_requests.clear(); }
+
+void FakeBackend::stopListening() {
+  for (QTcpServer* server : m_server->servers()) server->close();
+  m_pending.clear();
+  // The accepted connections live below the server object; closing them makes a kept-alive client
+  // connection fail over to a new one, which is then refused.
+  for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>()) socket->abort();
+}
+
+ScriptedReply FakeBackend::nextReply(const RecordedRequest& request) {
+  if (request.method == QLatin1String("HEAD")) return m_head;
+  const auto it = m_scripts.find(request.path);
+  if (it == m_scripts.end()) return m_fallback;
+  Sequence& sequence = it.value();
+  const ScriptedReply reply = sequence.replies.at(sequence.next);
+  if (sequence.next + 1 < sequence.replies.size()) ++sequence.next;
+  return reply;
+}
+
+void FakeBackend::serve(const RecordedRequest& request, QHttpServerResponder&& responder,
+                        QTcpSocket* socket) {
+  m_requests.append(request);
+  QPointer<QTcpSocket> guard(socket);
+  // A copy, not the list's element: a receiver may clear() the list.
+  emit requestReceived(request);
+  // Chosen after the signal, so that a receiver may still script the reply to this very request.
+  auto pending = std::make_shared<PendingReply>(
+      PendingReply{std::move(responder), guard, nextReply(request), request.method == QLatin1String("HEAD")});
+
+  const auto send = [](PendingReply& p) {
+    if (p.socket && p.socket->state() == QAbstractSocket::ConnectedState)
+      answer(p.responder, p.reply, p.head);
+  };
+  if (pending->reply.delayMs <= 0) {
+    send(*pending);
+    return;
+  }
+  m_pending.append(pending);
+  QTimer::singleShot(pending->reply.delayMs, this, [this, weak = std::weak_ptr<PendingReply>(pending), send] {
+    const std::shared_ptr<PendingReply> p = weak.lock();
+    if (!p) return;  // dropped by stopListening()
+    m_pending.removeOne(p);
+    send(*p);
+  });
+}
+
+}  // namespace testing_support

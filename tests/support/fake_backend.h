@@ -1,1 +1,122 @@
 #pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QHttpServerResponder;
+class QTcpSocket;
+
+namespace testing_support {
+
+// One part of a multipart/form-data body. `fileName` is null when the part carried no filename
+// parameter (a text field) and empty when it carried filename="".
+struct RecordedPart {
+  QString name;
+  QString fileName;
+  QString contentType;  // the part's own Content-Type header; null when absent
+  QByteArray bytes;
+};
+
+struct RecordedRequest {
+  QString method;       // "POST", "HEAD", ...
+  QString path;         // URL path without the query, e.g. "/API2/users/profile.php"
+  QString contentType;  // the request's Content-Type header as sent
+  // Form fields in wire order, decoded the way a PHP backend decodes them ('+' is a space, %XX as
+  // UTF-8). A field sent with an empty value reads as an empty, non-null string. For multipart
+  // bodies: the parts without a file name, in order.
+  QList<QPair<QString, QString>> fields;
+  QList<RecordedPart> parts;  // multipart: every part in order, text parts too
+  QByteArray body;            // raw body
+  QList<QPair<QByteArray, QByteArray>> headers;
+
+  QString field(const QString& name) const;  // first value, or a null QString when not sent
+  QStringList fieldNames() const;
+  const RecordedPart* part(const QString& name) const;  // first part of that name, or nullptr
+  QByteArray header(const QByteArray& name) const;      // case-insensitive; null when absent
+};
+
+struct ScriptedReply {
+  int status = 200;
+  // Sent as given (a charset included); empty means no Content-Type header at all.
+  QByteArray contentType = "application/json";
+  QByteArray body;
+  int delayMs = 0;  // the reply leaves only after this delay, without holding up other requests
+
+  static ScriptedReply json(const QByteArray& body, int status = 200);
+};
+
+// Decoders the backend applies to what it receives, public so that tests of encoders can use them.
+QList<QPair<QString, QString>> decodeFormBody(const QByteArray& body);
+// Empty when `contentType` is not multipart or has no boundary.
+QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);
+
+// The backend the client talks to in tests: real HTTP on 127.0.0.1, a free port. It records every
+// request and answers from per-path scripts. Everything happens on the object's thread and nothing
+// in it blocks, so a test drives it with QTest::qWaitFor or QSignalSpy.
+class FakeBackend : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit FakeBackend(QObject* parent = nullptr);
+  ~FakeBackend() override;
+
+  QUrl baseUrl() const;  // "http://127.0.0.1:<port>"
+  quint16 port() const;
+
+  // Every request (other than HEAD) to `path` gets `reply`; replaces an earlier script for `path`.
+  void script(const QString& path, ScriptedReply reply);
+  // Successive requests to `path` get successive replies; the last one repeats.
+  void scriptSequence(const QString& path, QList<ScriptedReply> replies);
+  // The reply to HEAD requests on any path (the reachability probe). Default: 200, no body.
+  void scriptHead(ScriptedReply reply);
+  // The reply to paths without a script. Default: 404 {"status":"fail"}.
+  void setFallback(ScriptedReply reply);
+
+  const QList<RecordedRequest>& requests() const;
+  QList<RecordedRequest> requestsTo(const QString& path) const;  // every method, in order
+  int count(const QString& path) const;
+  void clear();  // forgets the recorded requests, keeps the scripts
+
+  // Makes the backend unreachable: new connections are refused, and the connections already open
+  // are closed, so a client that keeps connections alive cannot keep talking to it either.
+  // Replies still waiting for their delay are dropped.
+  void stopListening();
+
+ signals:
+  void requestReceived(const testing_support::RecordedRequest& request);
+
+ private:
+  class Server;  // the HTTP side; kept private so that tests cannot rebind or re-listen it
+
+  struct Sequence {
+    QList<ScriptedReply> replies;
+    qsizetype next = 0;
+  };
+
+  struct PendingReply;  // a delayed reply waiting for its timer
+
+  void serve(const RecordedRequest& request, QHttpServerResponder&& responder, QTcpSocket* socket);
+  ScriptedReply nextReply(const RecordedRequest& request);
+
+  Server* m_server = nullptr;  // a child
+  quint16 m_port = 0;
+  QHash<QString, Sequence> m_scripts;
+  ScriptedReply m_head{200, QByteArray(), QByteArray(), 0};
+  ScriptedReply m_fallback = ScriptedReply::json(R"({"status":"fail"})", 404);
+  QList<RecordedRequest> m_requests;
+  // Owned here rather than by their timers, so that none outlives the server and its sockets.
+  QList<std::shared_ptr<PendingReply>> m_pending;
+};
+
+}  // namespace testing_support
+
+Q_DECLARE_METATYPE(testing_support::RecordedRequest)

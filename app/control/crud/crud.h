@@ -1,0 +1,187 @@
+#pragma once
+
+#include "model/class/app_exception.h"
+#include "model/class/request_result.h"
+#include "model/function/checknet.h"
+#include "model/function/noinernet.h"
+#include "model/function/snackexception.h"
+
+#include "app_host.h"
+
+#include "platform/net/form_body.h"
+#include "platform/net/http_gateway.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+using platform::FormFields;
+
+// Builds one record from one reply row; throws (any std::exception) when the row cannot be read.
+template <class T>
+using RowReader = std::function<T(const QJsonObject&)>;
+
+// The database of a request that names none: the tenant, the text form of the preference
+// "company" at this moment ("null" when absent).
+QString userdb(AppHost& host);
+
+// A file picked by the user, for the uploads without progress: its name and where to read it.
+struct PickedFile {
+  QString name;
+  QString path;
+  QByteArray bytes;  // used when there is no path
+  qint64 size = 0;
+};
+
+namespace crud_detail {
+// "dbName" first, then the caller's fields in the caller's order.
+FormFields withDatabase(AppHost& host, FormFields fields, const std::optional<QString>& dbName);
+bool isAnswer(const platform::HttpReply& reply);  // HTTP 200 or 201
+// The body as a JSON object; throws AppException when it is not JSON or not an object.
+QJsonObject decodeObject(const platform::HttpReply& reply);
+bool isSuccess(const QJsonObject& reply);  // "status" is the text "success"
+// The common first step: the probe, and when it fails the "No Internet" dialog and a throw.
+QCoro::Task<> requireNet(AppHost* host);
+
+// Every element of `data`, in order, through `fromJson`; throws when data is not a list, an element
+// is not an object or a row cannot be read. No partial list is ever returned.
+template <class T>
+QList<T> readRows(const QJsonValue& data, const RowReader<T>& fromJson) {
+  if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
+  const QJsonArray rows = data.toArray();
+  QList<T> list;
+  list.reserve(rows.size());
+  for (const QJsonValue& row : rows) {
+    if (!row.isObject()) throw AppException(QStringLiteral("a row of \"data\" is not an object"));
+    list.append(fromJson(row.toObject()));
+  }
+  return list;
+}
+
+template <class T>
+QCoro::Task<RequestResult<QList<T>>> newFetch(AppHost* host, QUrl url, FormFields map, RowReader<T> fromJson,
+                                              std::optional<QString> dbName) {
+  co_await requireNet(host);
+  const FormFields fields = withDatabase(*host, std::move(map), dbName);
+  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  try {
+    if (!reply.answered) co_return StatusRequest::offlinefailure;
+    if (!isAnswer(reply)) co_return StatusRequest::serverException;
+    const QJsonObject object = decodeObject(reply);
+    if (!isSuccess(object)) co_return StatusRequest::fail;
+    co_return readRows(object.value(QLatin1String("data")), fromJson);
+  } catch (const std::exception&) {
+    co_return StatusRequest::offlinefailure;
+  }
+}
+
+template <class T>
+QCoro::Task<QList<T>> fetchList(AppHost* host, QUrl url, FormFields map, RowReader<T> fromJson,
+                                std::optional<QString> dbName) {
+  co_await requireNet(host);
+  const FormFields fields = withDatabase(*host, std::move(map), dbName);
+  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  // Every failure but the offline one ends in the same error; only a bad status also tells the user.
+  try {
+    if (reply.answered && !isAnswer(reply)) snackException(*host, QStringLiteral("Some wrong happening"));
+    if (!reply.answered || !isAnswer(reply)) throw AppException();
+    const QJsonObject object = decodeObject(reply);
+    if (!isSuccess(object)) throw AppException(QStringLiteral("No Data"));
+    co_return readRows(object.value(QLatin1String("data")), fromJson);
+  } catch (const std::exception&) {
+    throw AppException(QStringLiteral("There are unknown error"));
+  }
+}
+
+template <class T>
+QCoro::Task<QList<T>> fetchNotification(AppHost* host, FormFields map, RowReader<T> fromJson) {
+  co_await requireNet(host);
+  const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
+  const platform::HttpReply reply =
+      co_await host->gateway().postForm(host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
+  try {
+    if (!reply.answered) throw AppException(reply.errorText);
+    if (!isAnswer(reply)) {
+      snackException(*host, QStringLiteral("Some wrong happening"));
+      throw AppException();
+    }
+    const QJsonObject object = decodeObject(reply);
+    if (!isSuccess(object)) co_return QList<T>();
+    const QJsonValue data = object.value(QLatin1String("data"));
+    if (data.isUndefined() || data.isNull()) co_return QList<T>();
+    co_return readRows(data, fromJson);
+  } catch (const std::exception& error) {
+    throw AppException(QStringLiteral("There are unknown error: ") + errorText(error));
+  }
+}
+}  // namespace crud_detail
+
+// The form post of the list and profile screens: failures come back as a failure kind, never as a
+// dialog or an exception. Registered once by the initial binding.
+class Crud : public QObject {
+  Q_OBJECT
+ public:
+  explicit Crud(AppHost& host, QObject* parent = nullptr);
+  QCoro::Task<RequestResult<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
+
+ private:
+  AppHost& m_host;
+};
+
+// The general request helpers, built afresh for each use. Each probes the backend first: when it
+// cannot be reached, the "No Internet" dialog shows and the helper throws AppException without a
+// message. The other outcomes are each helper's own, as noted below.
+class CrudUpdate {
+ public:
+  explicit CrudUpdate(AppHost& host) : m_host(&host) {}
+
+  // The decoded reply object, or nothing for an HTTP status other than 200 and 201. Any other
+  // error shows "Unknown error" and throws.
+  QCoro::Task<std::optional<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
+
+  // The rows of "data" as records, or a failure kind: serverException for a bad HTTP status, fail
+  // for a "status" other than "success", offlinefailure for anything else.
+  template <class T>
+  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(QUrl url, FormFields map, RowReader<T> fromJson,
+                                                                    std::optional<QString> dbName = {}) {
+    return crud_detail::newFetch<T>(m_host, std::move(url), std::move(map), std::move(fromJson), std::move(dbName));
+  }
+
+  // The rows of "data" as records; every failure throws "There are unknown error" (a bad HTTP status
+  // also shows "Some wrong happening").
+  template <class T>
+  QCoro::Task<QList<T>> fetchDataWithModelAndList(QUrl url, FormFields map, RowReader<T> fromJson,
+                                                  std::optional<QString> dbName = {}) {
+    return crud_detail::fetchList<T>(m_host, std::move(url), std::move(map), std::move(fromJson), std::move(dbName));
+  }
+
+  // A post whose success the user is told about with the dialog "Success" / `text`; every failure
+  // throws "No Data" without telling the user.
+  QCoro::Task<QJsonObject> functionWithDialog(QUrl url, FormFields map, QString text,
+                                              std::optional<QString> dbName = {});
+
+  // The pulled notifications of the tenant: empty for a "status" other than "success" or without
+  // "data".
+  template <class T>
+  QCoro::Task<QList<T>> fetchNotification(FormFields map, RowReader<T> fromJson) {
+    return crud_detail::fetchNotification<T>(m_host, std::move(map), std::move(fromJson));
+  }
+
+  // A notification request; the reply's first JSON object (the backend may send several in a row).
+  QCoro::Task<QJsonObject> postDataForNotifications(FormFields map);
+
+  // Multipart uploads; nothing for an HTTP status other than 200 (201 included).
+  QCoro::Task<std::optional<QJsonValue>> uploadImage(QUrl url, FormFields map, PickedFile image);
+  QCoro::Task<std::optional<QJsonValue>> uploadFile(QUrl url, FormFields map, PickedFile file, PickedFile image);
+  QCoro::Task<std::optional<QJsonValue>> uploadFileOnly(FormFields map, PickedFile file);
+  QCoro::Task<std::optional<QJsonValue>> uploadImageOnly(FormFields map, PickedFile image);
+
+ private:
+  AppHost* m_host;
+};

@@ -1,0 +1,21 @@
+#include "model/function/timezone.h"
+
+#include "app_host.h"
+#include "model/class/app_exception.h"
+
+#include "platform/net/clock.h"
+#include "platform/net/ntp_client.h"
+
+QCoro::Task<QString> timeNow(AppHost& host) {
+  qint64 offset = 0;
+  QString failure;
+  try {
+    offset = co_await host.ntp().queryOffset(host.config().timeServer, host.config().timePort,
+                                             host.config().timeQueryTimeoutMs);
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+  }
+  if (!failure.isNull()) throw AppException(failure);
+  // A pattern formats with ASCII digits whatever the locale.
+  co_return host.clock().now().addMSecs(offset).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

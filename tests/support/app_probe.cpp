@@ -1,0 +1,90 @@
+#include "app_probe.h"
+
+#include "app_host.h"
+
+#include "platform/state/router.h"
+#include "platform/state/snackbar_host.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace testing_support {
+
+AppProbe::AppProbe(AppHost& host) : m_host(host) {
+  if (host.router() && host.router()->snackbars())
+    connect(host.router()->snackbars(), &platform::SnackbarHost::changed, this, &AppProbe::record);
+  record();
+}
+
+void AppProbe::record() {
+  const std::optional<SnackbarInfo> now = snackbar();
+  if (!now) return;
+  // A snackbar counts once, when it comes on screen.
+  const platform::SnackbarHost* host = m_host.router()->snackbars();
+  if (host->currentWidget() && host->currentWidget()->property("probeSeen").toBool()) return;
+  if (host->currentWidget()) host->currentWidget()->setProperty("probeSeen", true);
+  m_shown.append(*now);
+}
+
+QStringList AppProbe::stack() const { return m_host.router() ? m_host.router()->stackNames() : QStringList(); }
+
+QList<DialogInfo> AppProbe::dialogs() const {
+  QList<DialogInfo> list;
+  if (!m_host.router()) return list;
+  const QStringList names = m_host.router()->stackNames().filter(QRegularExpression("^dialog:"));
+  const QList<QWidget*> contents = m_host.router()->openDialogs();
+  for (qsizetype i = 0; i < contents.size(); ++i) {
+    DialogInfo info;
+    info.content = contents[i];
+    info.name = i < names.size() ? names[i].mid(7) : QString();
+    if (auto* title = contents[i]->findChild<QLabel*>(QStringLiteral("dialogTitle"))) info.title = title->text();
+    if (auto* text = contents[i]->findChild<QLabel*>(QStringLiteral("dialogText"))) info.text = text->text();
+    list.append(info);
+  }
+  return list;
+}
+
+QStringList AppProbe::dialogTitles() const {
+  QStringList titles;
+  for (const DialogInfo& dialog : dialogs()) titles << dialog.title;
+  return titles;
+}
+
+std::optional<DialogInfo> AppProbe::topDialog() const {
+  const QList<DialogInfo> list = dialogs();
+  if (list.isEmpty()) return std::nullopt;
+  return list.last();
+}
+
+bool AppProbe::pressDialogButton(const QString& objectName) const {
+  const std::optional<DialogInfo> top = topDialog();
+  if (!top) return false;
+  auto* button = top->content->findChild<QAbstractButton*>(objectName);
+  if (!button) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  return true;
+}
+
+std::optional<SnackbarInfo> AppProbe::snackbar() const {
+  if (!m_host.router() || !m_host.router()->snackbars()) return std::nullopt;
+  const platform::SnackbarRequest* current = m_host.router()->snackbars()->current();
+  if (!current) return std::nullopt;
+  return SnackbarInfo{current->title, current->message};
+}
+
+QList<SnackbarInfo> AppProbe::waitingSnackbars() const {
+  QList<SnackbarInfo> list;
+  if (!m_host.router() || !m_host.router()->snackbars()) return list;
+  for (const platform::SnackbarRequest& request : m_host.router()->snackbars()->waiting())
+    list.append({request.title, request.message});
+  return list;
+}
+
+QStringList AppProbe::shownSnackbarMessages() const {
+  QStringList messages;
+  for (const SnackbarInfo& info : m_shown) messages << info.message;
+  return messages;
+}
+
+}  // namespace testing_support

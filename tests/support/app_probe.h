@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class AppHost;
+class QWidget;
+
+namespace testing_support {
+
+struct DialogInfo {
+  QString name;
+  QString title;
+  QString text;
+  QWidget* content = nullptr;
+};
+
+struct SnackbarInfo {
+  QString title;
+  QString message;
+  bool operator==(const SnackbarInfo&) const = default;
+};
+
+// Reads what the user would see: the main router's stack, the open dialogs and the snackbars (also
+// every snackbar shown since the probe was made, since they close by themselves).
+class AppProbe : public QObject {
+  Q_OBJECT
+ public:
+  explicit AppProbe(AppHost& host);
+
+  QStringList stack() const;
+  QList<DialogInfo> dialogs() const;
+  QStringList dialogTitles() const;
+  std::optional<DialogInfo> topDialog() const;
+  // Presses a button of the top dialog by its object name; false when there is none.
+  bool pressDialogButton(const QString& objectName) const;
+
+  std::optional<SnackbarInfo> snackbar() const;
+  QList<SnackbarInfo> waitingSnackbars() const;
+  const QList<SnackbarInfo>& shownSnackbars() const { return m_shown; }
+  QStringList shownSnackbarMessages() const;
+
+ private:
+  void record();
+  AppHost& m_host;
+  QList<SnackbarInfo> m_shown;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,90 @@
+#include "app_fixture.h"
+#include "app_probe.h"
+
+#include "model/design/dialog_with_btn.h"
+#include "model/design/dialog_without_btn.h"
+#include "model/function/noinernet.h"
+
+#include "platform/state/router.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testing_support;
+
+class TestDialogs : public QObject {
+  Q_OBJECT
+ private slots:
+  void widthFollowsTheWindow_data();
+  void widthFollowsTheWindow();
+  void buttonClosesThenActs();
+  void tapOutsideRunsNeither();
+  void informationDialogTexts();
+};
+
+void TestDialogs::widthFollowsTheWindow_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<int>("width");
+  QTest::newRow("narrow") << 400 << 400;
+  QTest::newRow("wide") << 1000 << 450;
+}
+
+void TestDialogs::widthFollowsTheWindow() {
+  QFETCH(int, window);
+  QFETCH(int, width);
+  AppFixture app({window, 700});
+  dialogWithoutBtn(app.host(), "Attention !!", "Text", DialogKind::warning);
+  QTest::qWait(20);
+  QCOMPARE(app.router().openDialogs().last()->width(), width);
+}
+
+void TestDialogs::buttonClosesThenActs() {
+  AppFixture app;
+  AppProbe probe(app.host());
+  QStringList events;
+  dialogWithBtn(
+      app.host(), DialogKind::question, "Are you sure to delete?", "Yes",
+      [&] { events << QString("deleted, dialogs open: %1").arg(app.router().openDialogs().size()); }, "No",
+      [&] { events << "declined"; });
+  auto* left = probe.topDialog()->content->findChild<QPushButton*>("dialogLeftButton");
+  QCOMPARE(left->text(), QStringLiteral("Yes"));
+  // The left button is red unless the caller gives a colour.
+  QVERIFY(left->styleSheet().contains(QColor::fromRgba(0xFFF81100).name(QColor::HexArgb)));
+  QVERIFY(probe.pressDialogButton("dialogLeftButton"));
+  QCOMPARE(events, QStringList{"deleted, dialogs open: 0"});
+
+  dialogWithBtn(app.host(), DialogKind::warning, "Later?", "Later", [&] { events << "later"; }, "Verify",
+                [&] { events << "verify"; }, {nullptr, QColor::fromRgba(0xFFF1CCB3), "desc text"});
+  QCOMPARE(probe.topDialog()->text, QStringLiteral("desc text"));
+  QVERIFY(probe.pressDialogButton("dialogRightButton"));
+  QCOMPARE(events.last(), QStringLiteral("verify"));
+  QVERIFY(probe.dialogs().isEmpty());
+}
+
+void TestDialogs::tapOutsideRunsNeither() {
+  AppFixture app;
+  AppProbe probe(app.host());
+  bool ran = false;
+  dialogWithBtn(app.host(), DialogKind::question, "Delete?", "Yes", [&] { ran = true; }, "No", [&] { ran = true; });
+  QTest::qWait(350);
+  QWidget* layer = probe.topDialog()->content->parentWidget();
+  QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(probe.dialogs().isEmpty());
+  QVERIFY(!ran);
+}
+
+void TestDialogs::informationDialogTexts() {
+  AppFixture app;
+  AppProbe probe(app.host());
+  noInernet(app.host());
+  QCOMPARE(probe.topDialog()->title, QStringLiteral("No Internet"));
+  QCOMPARE(probe.topDialog()->text, QStringLiteral("Please connect to the internet and try again"));
+  // Server and user texts are shown as they are, never as markup.
+  dialogWithoutBtn(app.host(), "<b>x</b>", "<i>y</i>", DialogKind::info);
+  auto* title = probe.topDialog()->content->findChild<QLabel*>("dialogTitle");
+  QCOMPARE(title->textFormat(), Qt::PlainText);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

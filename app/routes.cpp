@@ -2,8 +2,22 @@
 
 #include "app_host.h"
 
+#include "view/notification/notification_page_view.h"
+
+#include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
 
-void registerRoutes(AppHost&, platform::RouteTable&) {
-  // Each screen registers its route here as it lands.
+namespace {
+using Builder = QWidget* (*)(AppHost&, platform::PageContext&);
+
+void add(AppHost& host, platform::RouteTable& routes, const char* path, Builder build,
+         platform::Transition transition = platform::Transition::Default, int durationMs = 300) {
+  AppHost* hostPtr = &host;
+  routes.add({QString::fromLatin1(path), [hostPtr, build](platform::PageContext& context) { return build(*hostPtr, context); },
+              transition, durationMs});
+}
+}  // namespace
+
+void registerRoutes(AppHost& host, platform::RouteTable& routes) {
+  add(host, routes, "/NotificationPage", &NotificationPage::build);
 }

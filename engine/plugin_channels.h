@@ -8,5 +8,8 @@ namespace engine::plugin_channels {
 
 inline const QString kPreferences = QStringLiteral("velmora/preferences");
 inline const QString kPathProvider = QStringLiteral("velmora/path_provider");
+inline const QString kLocalNotifications = QStringLiteral("velmora/local_notifications");
+inline const QString kPushMessaging = QStringLiteral("velmora/push_messaging");
+inline const QString kTimezone = QStringLiteral("velmora/timezone");
 
 }  // namespace engine::plugin_channels

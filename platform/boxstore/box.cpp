@@ -244,4 +244,28 @@ void Box::replaceAll(const QList<QVariant>& values) {
   emit changed();
 }
 
+void Box::replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries) {
+  QList<QByteArray> blobs;
+  blobs.reserve(entries.size());
+  for (const auto& entry : entries) blobs.append(encode(entry.second));
+  guarded(m_name, "replace", [&] {
+    m_db->transaction([&] {
+      m_db->exec("DELETE FROM entries");
+      SqliteStatement insert = m_db->prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)");
+      for (qsizetype i = 0; i < entries.size(); ++i) {
+        bindKey(insert, 1, entries[i].first);
+        insert.bindBlob(2, blobs[i]);
+        insert.step();
+        insert.reset();
+      }
+    });
+  });
+  m_entries.clear();
+  for (const auto& [key, value] : entries) {
+    store(key, normalized(value));
+    if (key.isInt() && key.toInt() >= m_nextKey) m_nextKey = key.toInt() + 1;
+  }
+  emit changed();
+}
+
 }  // namespace platform

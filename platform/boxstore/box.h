@@ -58,6 +58,8 @@ class Box : public QObject {
   void clear();
   // Clears the box and adds `values`, in one transaction: a crash leaves the old content or the new.
   void replaceAll(const QList<QVariant>& values);
+  // Clears the box and puts `entries` under their keys, in one transaction.
+  void replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries);
 
  signals:
   void changed();

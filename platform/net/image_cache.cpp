@@ -1,1 +1,543 @@
+#include "platform/net/image_cache.h"
 
+#include "platform/boxstore/sqlite_db.h"
+
+#include <QtNetwork/qtnetworkglobal.h>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPromise>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QThreadPool>
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#include <QSslSocket>
+#endif
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroNetworkReply>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcImages, "velmora.images")
+
+namespace platform {
+
+namespace {
+
+// A picture with more pixels than this is refused rather than decoded: a small compressed body can
+// stand for gigabytes of pixels.
+constexpr qint64 kMaxPixels = 200LL * 1000 * 1000;
+// The decoder's own limit (128 MB by default) would refuse ordinary large photos; ours above is the
+// real bound, this only has to stay out of its way.
+constexpr int kDecoderLimitMb = 1024;
+
+const QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
+
+struct Decoded {
+  QImage image;
+  QString error;
+  bool stored = false;
+};
+
+QString keyFor(const QUrl& url) {
+  return QString::fromLatin1(
+      QCryptographicHash::hash(url.adjusted(QUrl::RemoveFragment).toEncoded(), QCryptographicHash::Sha256)
+          .toHex());
+}
+
+QString memoryKey(const QString& key, QSize size) {
+  return QStringLiteral("%1@%2x%3").arg(key).arg(size.width()).arg(size.height());
+}
+
+// Empty when the address may be fetched. Anything but http(s) is refused: a file: or qrc: address
+// coming from a server must not read local files.
+QString refusalFor(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+    return QStringLiteral("not a picture address: %1")
+        .arg(url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+  return {};
+}
+
+QString shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery); }
+
+// The size to decode `original` at so that it covers `box` (free sides follow the aspect ratio),
+// never larger than the original.
+QSize decodeTarget(QSize original, QSize box) {
+  const bool freeWidth = box.width() <= 0;
+  const bool freeHeight = box.height() <= 0;
+  if (freeWidth && freeHeight) return original;
+  const double byWidth = freeWidth ? 0.0 : double(box.width()) / original.width();
+  const double byHeight = freeHeight ? 0.0 : double(box.height()) / original.height();
+  const double scale = std::max(byWidth, byHeight);
+  if (scale >= 1.0) return original;
+  // The small allowance keeps 6000 * 0.02 from rounding up to 121.
+  const int width = std::max(1, int(std::ceil(original.width() * scale - 1e-6)));
+  const int height = std::max(1, int(std::ceil(original.height() * scale - 1e-6)));
+  return {width, height};
+}
+
+Decoded decode(const QByteArray& bytes, QSize box) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return {{}, QStringLiteral("cannot read the body")};
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  const QSize original = reader.size();
+  if (original.isValid()) {
+    if (original.isEmpty()) return {{}, QStringLiteral("the picture is empty")};
+    if (qint64(original.width()) * original.height() > kMaxPixels)
+      return {{},
+              QStringLiteral("the picture has too many pixels (%1x%2)")
+                  .arg(original.width())
+                  .arg(original.height())};
+    // The scaled size is in the stored orientation, before a quarter turn from the metadata.
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize target = decodeTarget(original, turned ? box.transposed() : box);
+    if (target != original) reader.setScaledSize(target);
+  }
+  QImage image;
+  if (!reader.read(&image)) return {{}, reader.errorString()};
+  if (!original.isValid()) {
+    // A format that does not tell its size up front: scale after the fact.
+    const QSize target = decodeTarget(image.size(), box);
+    if (target != image.size()) image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return {image, {}};
+}
+
+Decoded decodeFile(const QString& path, QSize box) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
+  return decode(file.readAll(), box);
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  // The temporary file would otherwise get the umask's mode, and the rename keeps it.
+  file.setPermissions(kOwnerFile);
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) return false;
+  QFile::setPermissions(path, kOwnerFile);
+  return true;
+}
+
+// Runs `work` on the shared thread pool; the future always gets a result (a default one when the
+// work threw), so awaiting it never reads a missing value.
+template <class F>
+auto runInPool(F work) -> QFuture<std::invoke_result_t<F&>> {
+  using Result = std::invoke_result_t<F&>;
+  auto promise = std::make_shared<QPromise<Result>>();
+  QFuture<Result> future = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+    try {
+      promise->addResult(work());
+    } catch (...) {
+      promise->addResult(Result{});
+    }
+    promise->finish();
+  });
+  return future;
+}
+
+QNetworkRequest imageRequest(const QUrl& url, int inactivityMs) {
+  QNetworkRequest request(url);
+  request.setTransferTimeout(inactivityMs);
+  request.setRawHeader("Accept", "image/*");
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+#if QT_CONFIG(ssl)
+  QSslConfiguration tls = request.sslConfiguration();
+  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  request.setSslConfiguration(tls);
+#endif
+  return request;
+}
+
+const QRegularExpression& pictureName() {
+  static const QRegularExpression name(QStringLiteral("^[0-9a-f]{64}$"));
+  return name;
+}
+
+// What QSaveFile leaves behind when the process dies between open and commit.
+const QRegularExpression& leftoverName() {
+  static const QRegularExpression name(QStringLiteral("^[0-9a-f]{64}\\..+$"));
+  return name;
+}
+
+}  // namespace
+
+// One download shared by every load of its address while it runs.
+struct ImageCache::Download {
+  QPromise<void> promise;
+  QFuture<void> done;
+  bool ok = false;
+  QString error;
+  QByteArray bytes;
+  QImage image;  // decoded for the load that started the download
+  QSize decodedFor;
+};
+
+ImageCache::ImageCache(QString folder, QNetworkAccessManager* manager, ImageCacheOptions options,
+                       QObject* parent)
+    : QObject(parent),
+      m_folder(folder.isEmpty() ? QString() : QDir::cleanPath(folder)),
+      m_manager(manager),
+      m_options(options) {
+  m_memory.setMaxCost(int(std::clamp<qint64>(options.memoryBytes / 1024, 1, INT_MAX)));
+  const int limit = QImageReader::allocationLimit();
+  if (limit != 0 && limit < kDecoderLimitMb) QImageReader::setAllocationLimit(kDecoderLimitMb);
+  openIndex();
+}
+
+ImageCache::~ImageCache() { flushTouches(); }
+
+void ImageCache::openIndex() {
+  if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
+    qCWarning(lcImages).noquote() << "no folder for cached pictures; they are kept in memory only";
+    return;
+  }
+  QFile::setPermissions(m_folder, kOwnerFolder);
+  const QString indexPath = QDir(m_folder).filePath(QStringLiteral("index.sqlite3"));
+  for (int attempt = 0; attempt < 2 && !m_db; ++attempt) {
+    try {
+      auto db = std::make_unique<SqliteDatabase>(indexPath);
+      db->exec(
+          "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, bytes INTEGER NOT NULL, "
+          "last_used INTEGER NOT NULL)");
+      m_db = std::move(db);
+    } catch (const SqliteError& error) {
+      // The index only describes files that can be fetched again: a damaged one is started afresh,
+      // and the sweep below removes the files it no longer knows.
+      qCWarning(lcImages).noquote() << "picture index unusable, starting a new one:" << error.message();
+      QFile::remove(indexPath);
+      QFile::remove(indexPath + QStringLiteral("-journal"));
+    }
+  }
+  if (m_db) sweep();
+}
+
+// Brings the index and the folder into agreement after an interrupted run: rows without their file
+// (or with a file of another size) go, files without a row go, then the size bound is applied.
+void ImageCache::sweep() {
+  try {
+    QHash<QString, qint64> known;
+    {
+      SqliteStatement rows = m_db->prepare("SELECT key, bytes FROM entries");
+      while (rows.step()) known.insert(rows.columnText(0), rows.columnInt(1));
+    }
+    QStringList stale;
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+      const QFileInfo file(pathFor(it.key()));
+      if (!pictureName().match(it.key()).hasMatch() || !file.isFile() || file.size() != it.value())
+        stale << it.key();
+    }
+    if (!stale.isEmpty()) {
+      m_db->transaction([&] {
+        SqliteStatement remove = m_db->prepare("DELETE FROM entries WHERE key = ?");
+        for (const QString& key : stale) {
+          remove.bindText(1, key);
+          remove.step();
+          remove.reset();
+        }
+      });
+      for (const QString& key : stale) {
+        known.remove(key);
+        QFile::remove(pathFor(key));
+      }
+    }
+    const QDir dir(m_folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      const bool orphan = pictureName().match(name).hasMatch() && !known.contains(name);
+      if (orphan || leftoverName().match(name).hasMatch()) QFile::remove(dir.filePath(name));
+    }
+    SqliteStatement totals =
+        m_db->prepare("SELECT COALESCE(SUM(bytes), 0), COALESCE(MAX(last_used), 0) FROM entries");
+    totals.step();
+    m_totalBytes = totals.columnInt(0);
+    m_lastStamp = totals.columnInt(1);
+  } catch (const SqliteError& error) {
+    qCWarning(lcImages).noquote() << "picture index check failed:" << error.message();
+  }
+  evict(QString());
+}
+
+QString ImageCache::pathFor(const QString& key) const { return QDir(m_folder).filePath(key); }
+
+std::optional<qint64> ImageCache::entrySize(const QString& key) const {
+  if (!m_db) return std::nullopt;
+  try {
+    SqliteStatement query = m_db->prepare("SELECT bytes FROM entries WHERE key = ?");
+    query.bindText(1, key);
+    if (query.step()) return query.columnInt(0);
+  } catch (const SqliteError& error) {
+    qCWarning(lcImages).noquote() << "picture index read failed:" << error.message();
+  }
+  return std::nullopt;
+}
+
+qint64 ImageCache::nextStamp() {
+  // Strictly increasing, so that two uses in one millisecond (or a clock set back) keep their order.
+  m_lastStamp = std::max(QDateTime::currentMSecsSinceEpoch(), m_lastStamp + 1);
+  return m_lastStamp;
+}
+
+void ImageCache::touch(const QString& key) {
+  if (m_db) m_touched.insert(key, nextStamp());
+}
+
+void ImageCache::flushTouches() {
+  if (!m_db || m_touched.isEmpty()) return;
+  try {
+    m_db->transaction([&] {
+      SqliteStatement update = m_db->prepare("UPDATE entries SET last_used = ? WHERE key = ?");
+      for (auto it = m_touched.cbegin(); it != m_touched.cend(); ++it) {
+        update.bindInt(1, it.value());
+        update.bindText(2, it.key());
+        update.step();
+        update.reset();
+      }
+    });
+  } catch (const SqliteError& error) {
+    qCWarning(lcImages).noquote() << "picture index update failed:" << error.message();
+  }
+  m_touched.clear();
+}
+
+void ImageCache::record(const QString& key, qint64 bytes) {
+  if (!m_db) return;
+  try {
+    const qint64 previous = entrySize(key).value_or(0);
+    m_db->transaction([&] {
+      SqliteStatement insert =
+          m_db->prepare("INSERT OR REPLACE INTO entries(key, bytes, last_used) VALUES(?, ?, ?)");
+      insert.bindText(1, key);
+      insert.bindInt(2, bytes);
+      insert.bindInt(3, nextStamp());
+      insert.step();
+    });
+    m_totalBytes += bytes - previous;
+  } catch (const SqliteError& error) {
+    // Without its row the file is an orphan; the next start removes it.
+    qCWarning(lcImages).noquote() << "picture index write failed:" << error.message();
+    QFile::remove(pathFor(key));
+    return;
+  }
+  evict(key);
+}
+
+void ImageCache::drop(const QString& key) {
+  const QString prefix = key + u'@';
+  for (const QString& name : m_memory.keys())
+    if (name.startsWith(prefix)) m_memory.remove(name);
+  if (!m_db) return;
+  try {
+    const std::optional<qint64> bytes = entrySize(key);
+    SqliteStatement remove = m_db->prepare("DELETE FROM entries WHERE key = ?");
+    remove.bindText(1, key);
+    remove.step();
+    if (bytes) m_totalBytes -= *bytes;
+  } catch (const SqliteError& error) {
+    qCWarning(lcImages).noquote() << "picture index delete failed:" << error.message();
+    return;
+  }
+  QFile::remove(pathFor(key));
+}
+
+// Removes least recently used pictures until the total fits, `keep` last of all: it is the one just
+// stored, and goes only when it alone is over the bound.
+void ImageCache::evict(const QString& keep) {
+  if (!m_db || m_totalBytes <= m_options.maxTotalBytes) return;
+  flushTouches();
+  QStringList victims;
+  try {
+    SqliteStatement oldest =
+        m_db->prepare("SELECT key, bytes FROM entries WHERE key <> ? ORDER BY last_used ASC");
+    oldest.bindText(1, keep);
+    qint64 total = m_totalBytes;
+    while (total > m_options.maxTotalBytes && oldest.step()) {
+      victims << oldest.columnText(0);
+      total -= oldest.columnInt(1);
+    }
+  } catch (const SqliteError& error) {
+    qCWarning(lcImages).noquote() << "picture index read failed:" << error.message();
+    return;
+  }
+  for (const QString& key : victims) drop(key);
+  if (m_totalBytes > m_options.maxTotalBytes && !keep.isEmpty()) drop(keep);
+}
+
+void ImageCache::remember(const QString& key, QSize decodeSize, const QImage& image) {
+  const int cost = int(std::clamp<qint64>(image.sizeInBytes() / 1024 + 1, 1, INT_MAX));
+  m_memory.insert(memoryKey(key, decodeSize), new QImage(image), cost);
+}
+
+std::optional<QImage> ImageCache::inMemory(const QUrl& url, QSize decodeSize) {
+  if (!refusalFor(url).isEmpty()) return std::nullopt;
+  const QString key = keyFor(url);
+  if (const QImage* image = m_memory.object(memoryKey(key, decodeSize))) {
+    touch(key);
+    return *image;
+  }
+  return std::nullopt;
+}
+
+bool ImageCache::contains(const QUrl& url) const {
+  return refusalFor(url).isEmpty() && entrySize(keyFor(url)).has_value();
+}
+
+std::optional<QImage> ImageCache::cached(QUrl url, QSize decodeSize) {
+  if (std::optional<QImage> hit = inMemory(url, decodeSize)) return hit;
+  if (!contains(url)) return std::nullopt;
+  const QString key = keyFor(url);
+  const Decoded decoded = decodeFile(pathFor(key), decodeSize);
+  if (decoded.image.isNull()) {
+    qCWarning(lcImages).noquote() << "damaged cached picture dropped:" << decoded.error;
+    drop(key);
+    return std::nullopt;
+  }
+  touch(key);
+  remember(key, decodeSize, decoded.image);
+  return decoded.image;
+}
+
+QCoro::Task<QImage> ImageCache::load(QUrl url, QSize decodeSize) {
+  const QString refusal = refusalFor(url);
+  if (!refusal.isEmpty()) throw ImageCacheError(refusal);
+  const QString key = keyFor(url);
+  if (const QImage* image = m_memory.object(memoryKey(key, decodeSize))) {
+    touch(key);
+    co_return *image;
+  }
+
+  QPointer<ImageCache> self(this);
+  if (entrySize(key)) {
+    const QString path = pathFor(key);
+    // GCC 12 destroys captures of a temporary inside a co_await expression twice: the work and its
+    // future are named locals.
+    auto work = [path, decodeSize] { return decodeFile(path, decodeSize); };
+    const QFuture<Decoded> reading = runInPool(std::move(work));
+    const Decoded fromDisk = co_await reading;
+    if (!fromDisk.image.isNull()) {
+      if (self) {
+        self->touch(key);
+        self->remember(key, decodeSize, fromDisk.image);
+      }
+      co_return fromDisk.image;
+    }
+    if (!self) throw ImageCacheError(QStringLiteral("the picture cache was closed"));
+    qCWarning(lcImages).noquote() << "damaged cached picture, fetching it again:" << fromDisk.error;
+    self->drop(key);
+  }
+
+  std::shared_ptr<Download> download = self->m_inflight.value(key);
+  if (!download) {
+    download = std::make_shared<Download>();
+    download->promise.start();
+    download->done = download->promise.future();
+    self->m_inflight.insert(key, download);
+    // Not awaited here: it belongs to every load of this address and finishes `done` on every path.
+    self->fetch(download, key, url, decodeSize);
+  }
+  const QFuture<void> done = download->done;
+  co_await done;
+  if (!download->ok) {
+    throw ImageCacheError(download->error.isEmpty() ? QStringLiteral("the download was interrupted")
+                                                    : download->error);
+  }
+  if (download->decodedFor == decodeSize) co_return download->image;
+
+  const QByteArray bytes = download->bytes;
+  auto work = [bytes, decodeSize] { return decode(bytes, decodeSize); };
+  const QFuture<Decoded> decoding = runInPool(std::move(work));
+  const Decoded decoded = co_await decoding;
+  if (decoded.image.isNull()) throw ImageCacheError(QStringLiteral("not a picture: ") + decoded.error);
+  if (self) self->remember(key, decodeSize, decoded.image);
+  co_return decoded.image;
+}
+
+QCoro::Task<> ImageCache::fetch(std::shared_ptr<Download> download, QString key, QUrl url, QSize decodeSize) {
+  QPointer<ImageCache> self(this);
+  try {
+    if (!m_manager) throw ImageCacheError(QStringLiteral("no network manager"));
+    QNetworkReply* reply = m_manager->get(imageRequest(url, m_options.inactivityTimeoutMs));
+    const qint64 limit = m_options.maxImageBytes;
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, tooLarge] {
+      const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+      if (!*tooLarge && length.isValid() && length.toLongLong() > limit) {
+        *tooLarge = true;
+        reply->abort();
+      }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply, limit, tooLarge](qint64 received, qint64) {
+              if (!*tooLarge && received > limit) {
+                *tooLarge = true;
+                reply->abort();
+              }
+            });
+    co_await reply;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (*tooLarge) throw ImageCacheError(QStringLiteral("the picture is larger than %1 bytes").arg(limit));
+    if (status != 200 || reply->error() != QNetworkReply::NoError) {
+      throw ImageCacheError(status > 0 ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString());
+    }
+    const QByteArray body = reply->readAll();
+    if (body.size() > limit)
+      throw ImageCacheError(QStringLiteral("the picture is larger than %1 bytes").arg(limit));
+    if (body.isEmpty()) throw ImageCacheError(QStringLiteral("the answer has no body"));
+
+    const QString path = self && self->m_db ? self->pathFor(key) : QString();
+    auto work = [body, decodeSize, path] {
+      Decoded result = decode(body, decodeSize);
+      // Written only once it is known to be a picture, so a bad answer never reaches the disk.
+      if (!result.image.isNull() && !path.isEmpty()) result.stored = writeAtomically(path, body);
+      return result;
+    };
+    const QFuture<Decoded> decoding = runInPool(std::move(work));
+    const Decoded decoded = co_await decoding;
+    if (decoded.image.isNull()) throw ImageCacheError(QStringLiteral("not a picture: ") + decoded.error);
+    if (self) {
+      if (decoded.stored) self->record(key, body.size());
+      self->remember(key, decodeSize, decoded.image);
+    }
+    download->ok = true;
+    download->bytes = body;
+    download->image = decoded.image;
+    download->decodedFor = decodeSize;
+  } catch (const std::exception& error) {
+    download->error = QString::fromUtf8(error.what());
+  } catch (...) {
+    download->error = QStringLiteral("unexpected failure");
+  }
+  if (download->ok)
+    qCDebug(lcImages).noquote() << "GET" << shown(url) << "-> picture";
+  else
+    qCInfo(lcImages).noquote() << "GET" << shown(url) << "->" << download->error;
+  if (self && self->m_inflight.value(key) == download) self->m_inflight.remove(key);
+  download->promise.finish();
+}
+
+}  // namespace platform

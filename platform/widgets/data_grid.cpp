@@ -1,1 +1,835 @@
+#include "platform/widgets/data_grid.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcDataGrid, "velmora.datagrid")
+
+namespace platform {
+
+namespace {
+// Caller-given functions run inside paint and event handlers: a failure is logged and shown as an
+// empty value, never thrown through Qt.
+template <class R, class F>
+R guarded(const char* what, R fallback, F&& call) {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    qCWarning(lcDataGrid) << what << "failed:" << e.what();
+  } catch (...) {
+    qCWarning(lcDataGrid) << what << "failed";
+  }
+  return fallback;
+}
+
+QColor blend(const QColor& a, const QColor& b, qreal share) {
+  return QColor::fromRgbF(a.redF() * share + b.redF() * (1 - share),
+                          a.greenF() * share + b.greenF() * (1 - share),
+                          a.blueF() * share + b.blueF() * (1 - share));
+}
+
+constexpr int kActionSpacing = 6;
+constexpr int kIconSize = 16;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// DataGridModel
+
+DataGridModel::DataGridModel(QObject* parent)
+    : QAbstractTableModel(parent), m_collator(QLocale(QLocale::English, QLocale::UnitedStates)) {
+  m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void DataGridModel::setColumns(QList<GridColumn> columns) {
+  beginResetModel();
+  m_columns = std::move(columns);
+  resetSort();
+  endResetModel();
+}
+
+void DataGridModel::setRows(QVariantList records) {
+  beginResetModel();
+  m_records = std::move(records);
+  resetSort();
+  endResetModel();
+}
+
+void DataGridModel::setFilter(GridFilter filter) {
+  m_filter = std::move(filter);
+  refilter();
+}
+
+void DataGridModel::refilter() {
+  beginResetModel();
+  computeOrder();
+  endResetModel();
+}
+
+// New rows or columns: the keys go, and the rows come in the server's order.
+void DataGridModel::resetSort() {
+  m_sortColumn = -1;
+  m_sortOrder = Qt::AscendingOrder;
+  m_keys.clear();
+  m_keys.resize(m_columns.size());
+  computeOrder();
+}
+
+void DataGridModel::sort(int column, Qt::SortOrder order) {
+  if (column >= m_columns.size()) return;
+  if (column < 0) {
+    column = -1;
+    order = Qt::AscendingOrder;
+  }
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // Persistent indexes (the selection, open editors) follow their records to the new rows.
+  const QModelIndexList before = persistentIndexList();
+  std::vector<int> sources;
+  sources.reserve(before.size());
+  for (const QModelIndex& index : before) sources.push_back(sourceIndex(index.row()));
+  m_sortColumn = column;
+  m_sortOrder = order;
+  sortShown();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (qsizetype i = 0; i < before.size(); ++i) {
+    const int row = sources[i] >= 0 ? m_rowOfSource[sources[i]] : -1;
+    after.append(row >= 0 ? index(row, before[i].column()) : QModelIndex());
+  }
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QVariant DataGridModel::valueOf(int column, const QVariant& record) const {
+  const GridColumn& def = m_columns[column];
+  if (!def.value) return {};
+  return guarded("A grid column's value", QVariant(), [&] { return def.value(record); });
+}
+
+QString DataGridModel::cellText(int column, const QVariant& record) const {
+  if (column < 0 || column >= m_columns.size()) return {};
+  const QVariant value = valueOf(column, record);
+  const GridCell& cell = m_columns[column].cell;
+  if (!cell.text) return value.toString();
+  return guarded("A grid cell's text", QString(), [&] { return cell.text(value); });
+}
+
+void DataGridModel::buildKeys(int column) {
+  Keys& keys = m_keys[column];
+  if (keys.built) return;
+  // Read through a const reference: the list is shared with the caller's, and a non-const access
+  // would copy all of it.
+  const QVariantList& records = m_records;
+  const qsizetype count = records.size();
+  if (m_columns[column].numeric) {
+    keys.number.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+      bool ok = false;
+      const double number = valueOf(column, records[i]).toDouble(&ok);
+      keys.number[i] = ok ? number : std::numeric_limits<double>::quiet_NaN();
+    }
+  } else {
+    // One collation key per record: comparing two keys is a byte comparison, where comparing two
+    // strings through the collator would redo the collation at each of the n log n comparisons.
+    // Sorted once into ranks, so every later sort on the column (each reversal) compares integers.
+    std::vector<QCollatorSortKey> collation;
+    collation.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+      collation.push_back(m_collator.sortKey(cellText(column, records[i])));
+    std::vector<int> order(count);
+    for (qsizetype i = 0; i < count; ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return collation[a].compare(collation[b]) < 0; });
+    keys.rank.resize(count);
+    int rank = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+      if (i > 0 && collation[order[i - 1]].compare(collation[order[i]]) != 0) ++rank;
+      keys.rank[order[i]] = rank;
+    }
+  }
+  keys.built = true;
+}
+
+void DataGridModel::computeOrder() {
+  const QVariantList& records = m_records;
+  m_shown.clear();
+  m_shown.reserve(records.size());
+  for (qsizetype i = 0; i < records.size(); ++i) {
+    const bool keep = !m_filter || guarded("A grid filter", true, [&] { return m_filter(records[i]); });
+    if (keep) m_shown.push_back(int(i));
+  }
+  sortShown();
+}
+
+void DataGridModel::sortShown() {
+  // From the server's order, so that equal keys keep it whatever the sort before.
+  std::sort(m_shown.begin(), m_shown.end());
+  if (m_sortColumn >= 0) {
+    buildKeys(m_sortColumn);
+    const Keys& keys = m_keys[m_sortColumn];
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    if (m_columns[m_sortColumn].numeric) {
+      // Values that are no number sort below every number.
+      const auto less = [&keys](int a, int b) {
+        const double x = keys.number[a];
+        const double y = keys.number[b];
+        if (std::isnan(x)) return !std::isnan(y);
+        if (std::isnan(y)) return false;
+        return x < y;
+      };
+      if (descending)
+        std::stable_sort(m_shown.begin(), m_shown.end(), [&less](int a, int b) { return less(b, a); });
+      else
+        std::stable_sort(m_shown.begin(), m_shown.end(), less);
+    } else {
+      const auto& rank = keys.rank;
+      if (descending)
+        std::stable_sort(m_shown.begin(), m_shown.end(), [&rank](int a, int b) { return rank[b] < rank[a]; });
+      else
+        std::stable_sort(m_shown.begin(), m_shown.end(), [&rank](int a, int b) { return rank[a] < rank[b]; });
+    }
+  }
+  m_rowOfSource.assign(m_records.size(), -1);
+  for (size_t row = 0; row < m_shown.size(); ++row) m_rowOfSource[m_shown[row]] = int(row);
+}
+
+QVariantList DataGridModel::shownRecordsInServerOrder() const {
+  QVariantList shown;
+  shown.reserve(qsizetype(m_shown.size()));
+  for (qsizetype i = 0; i < m_records.size(); ++i)
+    if (m_rowOfSource[i] >= 0) shown.append(m_records[i]);
+  return shown;
+}
+
+QVariant DataGridModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const QVariant& record = m_records[m_shown[index.row()]];
+  switch (role) {
+    case Qt::DisplayRole:
+      return cellText(index.column(), record);
+    case Qt::TextAlignmentRole:
+      return int(m_columns[index.column()].cell.alignment);
+    case ValueRole:
+      return valueOf(index.column(), record);
+    case RecordRole:
+      return record;
+    case SourceIndexRole:
+      return m_shown[index.row()];
+    default:
+      return {};
+  }
+}
+
+QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+  if (section < 0 || section >= m_columns.size()) return {};
+  if (role == Qt::DisplayRole) return m_columns[section].title;
+  if (role == Qt::TextAlignmentRole) {
+    const Qt::Alignment horizontal = m_columns[section].cell.alignment & Qt::AlignHorizontal_Mask;
+    return int(horizontal | Qt::AlignVCenter);
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Summary rows: one small model of their own under the data, so they never sort with it.
+
+class DataGrid::SummaryModel : public QAbstractTableModel {
+ public:
+  SummaryModel(const DataGridModel* grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid) {}
+
+  void setRows(QList<GridSummaryRow> rows) {
+    m_rows = std::move(rows);
+    recompute();
+  }
+  bool isEmpty() const { return m_rows.isEmpty(); }
+
+  void recompute() {
+    beginResetModel();
+    m_values.clear();
+    m_columnCount = m_grid->columnCount();
+    if (!m_rows.isEmpty()) {
+      const QVariantList shown = m_grid->shownRecordsInServerOrder();
+      for (const GridSummaryRow& row : std::as_const(m_rows)) {
+        QVariantList values;
+        for (int column = 0; column < m_columnCount; ++column)
+          values.append(row ? guarded("A grid summary", QVariant(), [&] { return row(column, shown); })
+                            : QVariant());
+        m_values.append(values);
+      }
+    }
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(m_values.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : m_columnCount;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    const QVariant& value = m_values[index.row()][index.column()];
+    const QList<GridColumn>& columns = m_grid->columns();
+    const GridCell* cell = index.column() < columns.size() ? &columns[index.column()].cell : nullptr;
+    switch (role) {
+      case Qt::DisplayRole:
+        if (cell && cell->text)
+          return guarded("A grid cell's text", QString(), [&] { return cell->text(value); });
+        return value.toString();
+      case Qt::TextAlignmentRole:
+        return int(cell ? cell->alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+      case Qt::FontRole: {
+        QFont font = QApplication::font();
+        font.setBold(true);
+        return font;
+      }
+      case DataGridModel::ValueRole:
+        return value;
+      default:
+        return {};
+    }
+  }
+
+ private:
+  const DataGridModel* m_grid;
+  QList<GridSummaryRow> m_rows;
+  QList<QVariantList> m_values;
+  int m_columnCount = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The delegate: plain text with the column's alignment and padding, or its painter, or its action
+// buttons; a horizontal line under each row (the views draw no grid of their own).
+
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(const DataGridModel* grid, bool summary, QObject* parent)
+      : QStyledItemDelegate(parent), m_grid(grid), m_summary(summary) {}
+
+  std::function<void(const QString& action, const QModelIndex& index)> onAction;
+  // True once after a tap that an action button took, so the tap is not also a row tap.
+  bool takeConsumedTap() { return std::exchange(m_consumedTap, false); }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    opt.state &= ~QStyle::State_HasFocus;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const GridColumn* column = columnOf(index);
+    const QRect content = contentRect(column, opt.rect);
+    painter->save();
+    painter->setFont(opt.font);
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    if (column && !m_summary && !column->actions.isEmpty()) {
+      paintActions(painter, opt, *column, content);
+    } else if (column && !m_summary && column->cell.paint) {
+      const QVariant value = index.data(DataGridModel::ValueRole);
+      const QVariant record = index.data(DataGridModel::RecordRole);
+      guarded("A grid cell's painter", 0, [&] {
+        column->cell.paint(painter, content, value, record);
+        return 0;
+      });
+    } else {
+      const Qt::Alignment alignment =
+          column ? column->cell.alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+      painter->drawText(content, int(alignment) | Qt::TextSingleLine,
+                        opt.fontMetrics.elidedText(text, Qt::ElideRight, content.width()));
+    }
+    painter->restore();
+
+    // The grid's lines: one under each data row, one stronger above the summary rows, and one
+    // down the edge of the frozen columns.
+    painter->save();
+    const QColor ink = opt.palette.color(QPalette::Text);
+    const QColor base = opt.palette.color(QPalette::Base);
+    painter->setPen(blend(ink, base, m_summary ? 0.45 : 0.15));
+    if (m_summary && index.row() == 0) painter->drawLine(opt.rect.topLeft(), opt.rect.topRight());
+    painter->setPen(blend(ink, base, 0.15));
+    painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+    if (widget && widget->property("frozenEdge").toInt() == index.column() + 1) {
+      painter->setPen(blend(ink, base, 0.3));
+      painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+    }
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const GridColumn* column = columnOf(index);
+    const int padding = column ? std::max(0, column->cell.padding) : 8;
+    int width = opt.fontMetrics.horizontalAdvance(opt.text);
+    if (column && !m_summary && !column->actions.isEmpty()) {
+      width = 0;
+      for (const GridAction& action : column->actions)
+        width += buttonWidth(action, opt.fontMetrics) + kActionSpacing;
+      width -= kActionSpacing;
+    }
+    // One pixel more than the text so it is never elided by rounding.
+    return {width + 2 * padding + 1, opt.fontMetrics.height()};
+  }
+
+ protected:
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    if (event->type() == QEvent::MouseButtonPress) m_consumedTap = false;
+    const GridColumn* column = columnOf(index);
+    if (event->type() == QEvent::MouseButtonRelease && column && !m_summary && !column->actions.isEmpty()) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QList<QRect> rects = actionRects(*column, contentRect(column, option.rect), option.fontMetrics);
+      for (qsizetype i = 0; i < rects.size(); ++i) {
+        if (mouse->button() == Qt::LeftButton && rects[i].contains(mouse->position().toPoint())) {
+          m_consumedTap = true;
+          if (onAction) onAction(column->actions[i].id, index);
+          return true;
+        }
+      }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+  }
+
+ private:
+  const GridColumn* columnOf(const QModelIndex& index) const {
+    const QList<GridColumn>& columns = m_grid->columns();
+    return index.column() >= 0 && index.column() < columns.size() ? &columns[index.column()] : nullptr;
+  }
+
+  static QRect contentRect(const GridColumn* column, const QRect& cell) {
+    const int padding = column ? std::max(0, column->cell.padding) : 8;
+    return cell.adjusted(padding, 0, -padding, 0);
+  }
+
+  static int buttonWidth(const GridAction& action, const QFontMetrics& metrics) {
+    int width = metrics.horizontalAdvance(action.text) + 16;
+    if (!action.icon.isNull()) width += kIconSize + (action.text.isEmpty() ? 0 : 4);
+    return width;
+  }
+
+  static QList<QRect> actionRects(const GridColumn& column, const QRect& content,
+                                  const QFontMetrics& metrics) {
+    QList<int> widths;
+    int total = -kActionSpacing;
+    for (const GridAction& action : column.actions) {
+      widths.append(buttonWidth(action, metrics));
+      total += widths.last() + kActionSpacing;
+    }
+    const int height = std::min(content.height() - 6, metrics.height() + 8);
+    int x = content.left();
+    const Qt::Alignment horizontal = column.cell.alignment & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignHCenter) x = content.left() + (content.width() - total) / 2;
+    if (horizontal & Qt::AlignRight) x = content.right() + 1 - total;
+    const int y = content.top() + (content.height() - height) / 2;
+    QList<QRect> rects;
+    for (const int width : std::as_const(widths)) {
+      rects.append(QRect(x, y, width, height));
+      x += width + kActionSpacing;
+    }
+    return rects;
+  }
+
+  void paintActions(QPainter* painter, const QStyleOptionViewItem& opt, const GridColumn& column,
+                    const QRect& content) const {
+    const QList<QRect> rects = actionRects(column, content, opt.fontMetrics);
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+      const GridAction& action = column.actions[i];
+      QStyleOptionButton button;
+      button.rect = rects[i];
+      button.palette = opt.palette;
+      button.state = QStyle::State_Enabled | QStyle::State_Raised;
+      style->drawControl(QStyle::CE_PushButtonBevel, &button, painter, opt.widget);
+      QRect inner = rects[i].adjusted(8, 0, -8, 0);
+      if (!action.icon.isNull()) {
+        const QRect iconRect(inner.left(), inner.top() + (inner.height() - kIconSize) / 2, kIconSize,
+                             kIconSize);
+        action.icon.paint(painter, iconRect);
+        inner.setLeft(iconRect.right() + 5);
+      }
+      // Drawn as plain text: a push button's label would turn "&" into a mnemonic.
+      painter->setPen(opt.palette.color(QPalette::ButtonText));
+      painter->drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, action.text);
+    }
+  }
+
+  const DataGridModel* m_grid;
+  bool m_summary;
+  bool m_consumedTap = false;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// A table with its frozen leading columns: a second table laid over its left edge, on the same
+// model, delegate and selection, showing only those columns and following its vertical scroll.
+
+class GridTable : public QTableView {
+ public:
+  GridTable(const QString& name, const QString& frozenName, QWidget* parent)
+      : QTableView(parent), m_frozen(new QTableView(this)) {
+    setObjectName(name);
+    m_frozen->setObjectName(frozenName);
+  }
+
+  void setUp(QAbstractItemModel* model, QAbstractItemDelegate* delegate, bool withHeader, bool selectable,
+             int rowHeight) {
+    for (QTableView* table : {static_cast<QTableView*>(this), m_frozen}) {
+      table->setModel(model);
+      table->setItemDelegate(delegate);
+      table->setShowGrid(false);
+      table->setWordWrap(false);
+      table->setCornerButtonEnabled(false);
+      table->setFrameShape(QFrame::NoFrame);
+      table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      table->setSelectionBehavior(QAbstractItemView::SelectRows);
+      table->setSelectionMode(selectable ? QAbstractItemView::SingleSelection
+                                         : QAbstractItemView::NoSelection);
+      table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+      table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+      QHeaderView* rows = table->verticalHeader();
+      rows->hide();
+      rows->setMinimumSectionSize(1);
+      rows->setSectionResizeMode(QHeaderView::Fixed);
+      rows->setDefaultSectionSize(rowHeight);
+      QHeaderView* header = table->horizontalHeader();
+      header->setVisible(withHeader);
+      header->setMinimumSectionSize(1);
+      header->setSectionResizeMode(QHeaderView::Fixed);  // the grid fits the columns itself
+      header->setStretchLastSection(false);
+      header->setHighlightSections(false);
+      header->setSectionsClickable(withHeader);
+      header->setSortIndicatorShown(withHeader);
+      header->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    QItemSelectionModel* own = m_frozen->selectionModel();
+    m_frozen->setSelectionModel(selectionModel());
+    delete own;
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->hide();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+      if (column < m_frozenCount) {
+        m_frozen->setColumnWidth(column, size);
+        placeFrozen();
+      }
+    });
+  }
+
+  QTableView* frozen() const { return m_frozen; }
+
+  void setFrozenCount(int count) {
+    m_frozenCount = std::max(0, count);
+    applyFrozenColumns();
+  }
+
+  // Again after each reset of the model, which shows every column and resets the widths.
+  void applyFrozenColumns() {
+    const int columns = model() ? model()->columnCount() : 0;
+    const int shown = std::min(m_frozenCount, columns);
+    for (int column = 0; column < columns; ++column) {
+      m_frozen->setColumnHidden(column, column >= shown);
+      if (column < shown) m_frozen->setColumnWidth(column, columnWidth(column));
+    }
+    m_frozen->setProperty("frozenEdge", shown);
+    m_frozen->setVisible(shown > 0);
+    if (shown > 0) m_frozen->raise();
+    placeFrozen();
+  }
+
+  void placeFrozen() {
+    if (m_frozenCount <= 0) return;
+    const int columns = model() ? std::min(m_frozenCount, model()->columnCount()) : 0;
+    int width = 0;
+    for (int column = 0; column < columns; ++column) width += columnWidth(column);
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    const QRect area = viewport()->geometry();
+    m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_frozen->setGeometry(area.x(), area.y() - header, std::min(width, area.width()), area.height() + header);
+  }
+
+  void setRightMargin(int margin) { setViewportMargins(0, 0, margin, 0); }
+
+  QStyleOptionViewItem itemOption() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return option;
+  }
+
+  // A cell in a frozen column scrolls the rows only; any other cell is brought out from under
+  // the frozen columns.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+    if (m_frozenCount <= 0 || !index.isValid()) {
+      QTableView::scrollTo(index, hint);
+      return;
+    }
+    const int keep = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < m_frozenCount) {
+      horizontalScrollBar()->setValue(keep);
+      return;
+    }
+    const int covered = m_frozen->isVisible() ? m_frozen->width() : 0;
+    const QRect rect = visualRect(index);
+    if (rect.left() < covered)
+      horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (covered - rect.left()));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTableView::resizeEvent(event);
+    placeFrozen();
+  }
+
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    placeFrozen();
+  }
+
+ private:
+  QTableView* m_frozen;
+  int m_frozenCount = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// DataGrid
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent),
+      m_model(new DataGridModel(this)),
+      m_summaryModel(new SummaryModel(m_model, this)),
+      m_delegate(new GridDelegate(m_model, false, this)),
+      m_summaryDelegate(new GridDelegate(m_model, true, this)),
+      m_view(new GridTable(QStringLiteral("dataGrid"), QStringLiteral("dataGridFrozen"), this)),
+      m_summary(
+          new GridTable(QStringLiteral("dataGridSummary"), QStringLiteral("dataGridSummaryFrozen"), this)) {
+  const int rowHeight = fontMetrics().height() + 18;
+  m_view->setUp(m_model, m_delegate, true, true, rowHeight);
+  m_summary->setUp(m_summaryModel, m_summaryDelegate, false, false, rowHeight);
+  m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_summary->setFocusPolicy(Qt::NoFocus);
+  m_summary->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(m_view, 1);
+  layout->addWidget(m_summary);
+
+  m_delegate->onAction = [this](const QString& action, const QModelIndex& index) { onAction(action, index); };
+
+  for (QTableView* table : {static_cast<QTableView*>(m_view), m_view->frozen()}) {
+    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onHeaderTapped);
+    connect(table, &QAbstractItemView::clicked, this, &DataGrid::onCellClicked);
+    connect(table, &QAbstractItemView::doubleClicked, this, &DataGrid::onCellDoubleClicked);
+  }
+  // Connected after the views, so the headers have taken the reset when these run.
+  connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onViewReset);
+  connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { fitColumns(); });
+  connect(m_summaryModel, &QAbstractItemModel::modelReset, this, [this] {
+    syncWidths();
+    placeSummary();
+  });
+  connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    const int rowHeight = m_view->verticalHeader()->defaultSectionSize();
+    if (m_view->verticalScrollBar()->value() / std::max(1, rowHeight) != m_fittedFirstRow) fitColumns();
+  });
+  connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int column, int, int size) { m_summary->setColumnWidth(column, size); });
+  // The summary scrolls sideways with the data; its viewport is kept as wide as the data's.
+  connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_summary->horizontalScrollBar(),
+          &QScrollBar::setValue);
+  connect(m_summary->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { m_summary->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value()); });
+  m_view->viewport()->installEventFilter(this);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setColumns(QList<GridColumn> columns) { m_model->setColumns(std::move(columns)); }
+
+void DataGrid::setRows(QVariantList records) { m_model->setRows(std::move(records)); }
+
+void DataGrid::setFrozenColumns(int count) {
+  m_frozenCount = std::max(0, count);
+  m_view->setFrozenCount(m_frozenCount);
+  m_summary->setFrozenCount(m_frozenCount);
+  showSortIndicator();
+}
+
+void DataGrid::setSummaryRows(QList<GridSummaryRow> rows) { m_summaryModel->setRows(std::move(rows)); }
+
+void DataGrid::setFilter(GridFilter filter) {
+  const int selected = selectedSourceIndex();
+  m_model->setFilter(std::move(filter));
+  reselect(selected);
+}
+
+void DataGrid::refilter() {
+  const int selected = selectedSourceIndex();
+  m_model->refilter();
+  reselect(selected);
+}
+
+// A reset clears the selection: the selected record stays selected while the filter keeps it.
+void DataGrid::reselect(int sourceIndex) {
+  const int row = m_model->shownRow(sourceIndex);
+  if (row < 0) return;
+  m_view->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataGrid::sortByColumn(int column, Qt::SortOrder order) {
+  m_model->sort(column, order);
+  showSortIndicator();
+  emit sortChanged(m_model->sortColumn(), m_model->sortOrder());
+}
+
+QVariant DataGrid::selectedRecord() const { return m_model->records().value(selectedSourceIndex()); }
+
+int DataGrid::selectedSourceIndex() const {
+  const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : m_model->sourceIndex(rows.first().row());
+}
+
+QAbstractItemModel* DataGrid::summaryModel() const { return m_summaryModel; }
+QTableView* DataGrid::view() const { return m_view; }
+QTableView* DataGrid::frozenView() const { return m_view->frozen(); }
+QTableView* DataGrid::summaryView() const { return m_summary; }
+QTableView* DataGrid::frozenSummaryView() const { return m_summary->frozen(); }
+
+// The slots below run caller code through the signals they emit: nothing thrown gets past them.
+void DataGrid::onHeaderTapped(int column) {
+  guarded("Sorting", 0, [&] {
+    // The first tap on a header sorts ascending, each further tap on it reverses the order.
+    const bool again = column == m_model->sortColumn() && m_model->sortOrder() == Qt::AscendingOrder;
+    sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    return 0;
+  });
+}
+
+void DataGrid::onCellClicked(const QModelIndex& index) {
+  if (m_delegate->takeConsumedTap() || !index.isValid() || index.model() != m_model) return;
+  guarded("A row tap", 0, [&] {
+    emit rowTapped(index.row() + 1, m_model->recordAt(index.row()));
+    return 0;
+  });
+}
+
+void DataGrid::onCellDoubleClicked(const QModelIndex& index) {
+  if (!index.isValid() || index.model() != m_model) return;
+  guarded("A row action", 0, [&] {
+    emit rowActivated(m_model->recordAt(index.row()), m_model->sourceIndex(index.row()));
+    return 0;
+  });
+}
+
+void DataGrid::onAction(const QString& action, const QModelIndex& index) {
+  if (!index.isValid() || index.model() != m_model) return;
+  guarded("A row action", 0, [&] {
+    emit actionTriggered(action, m_model->recordAt(index.row()), m_model->sourceIndex(index.row()));
+    return 0;
+  });
+}
+
+void DataGrid::onViewReset() {
+  m_view->applyFrozenColumns();
+  showSortIndicator();
+  refreshSummary();
+  fitColumns();
+}
+
+void DataGrid::refreshSummary() {
+  if (!m_summaryModel->isEmpty() || m_summaryModel->columnCount() != m_model->columnCount())
+    m_summaryModel->recompute();
+}
+
+void DataGrid::showSortIndicator() {
+  for (QTableView* table : {static_cast<QTableView*>(m_view), m_view->frozen()})
+    table->horizontalHeader()->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
+}
+
+void DataGrid::syncWidths() {
+  for (int column = 0; column < m_model->columnCount(); ++column)
+    m_summary->setColumnWidth(column, m_view->columnWidth(column));
+  m_summary->applyFrozenColumns();
+}
+
+void DataGrid::placeSummary() {
+  const bool shown = m_summaryModel->rowCount() > 0 && m_summaryModel->columnCount() > 0;
+  m_summary->setFixedHeight(m_summaryModel->rowCount() * m_summary->verticalHeader()->defaultSectionSize());
+  m_summary->setVisible(shown);
+  // Whatever stands right of the data's viewport (its vertical scroll bar) is left empty under it,
+  // so both scroll sideways over the same range.
+  const QRect area = m_view->viewport()->geometry();
+  m_summary->setRightMargin(std::max(0, m_view->width() - area.right() - 1));
+}
+
+void DataGrid::fitColumns() {
+  if (m_fitting) return;
+  m_fitting = true;
+  const int columns = m_model->columnCount();
+  const int rowHeight = std::max(1, m_view->verticalHeader()->defaultSectionSize());
+  // The rows in view, from the scroll position and the height of the table rather than from the
+  // view's layout, which lags behind a reset.
+  const int first = m_view->verticalScrollBar()->value() / rowHeight;
+  const int last = std::min(m_model->rowCount() - 1, first + m_view->height() / rowHeight + 1);
+  const QStyleOptionViewItem option = m_view->itemOption();
+  QHeaderView* header = m_view->horizontalHeader();
+  std::vector<int> widths(columns, 0);
+  int total = 0;
+  for (int column = 0; column < columns; ++column) {
+    int width = header->isHidden() ? 0 : header->sectionSizeHint(column);
+    for (int row = first; row <= last; ++row)
+      width = std::max(width, m_delegate->sizeHint(option, m_model->index(row, column)).width());
+    for (int row = 0; row < m_summaryModel->rowCount(); ++row)
+      width =
+          std::max(width, m_summaryDelegate->sizeHint(option, m_summaryModel->index(row, column)).width());
+    widths[column] = width;
+    total += width;
+  }
+  // Room left over is shared out, so the grid fills its width.
+  const int spare = m_view->viewport()->width() - total;
+  if (spare > 0 && columns > 0) {
+    for (int column = 0; column < columns; ++column) widths[column] += spare / columns;
+    widths[columns - 1] += spare % columns;
+  }
+  for (int column = 0; column < columns; ++column)
+    if (header->sectionSize(column) != widths[column]) header->resizeSection(column, widths[column]);
+  m_fittedFirstRow = first;
+  m_fitting = false;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+    guarded("Laying out the grid", 0, [&] {
+      fitColumns();
+      placeSummary();
+      return 0;
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace platform

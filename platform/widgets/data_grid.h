@@ -1,1 +1,198 @@
 #pragma once
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QIcon>
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QTableView;
+
+namespace platform {
+
+class GridTable;
+class GridDelegate;
+
+// A button drawn inside a cell; a tap on it reports `id` with the record of its row.
+struct GridAction {
+  QString id;
+  QString text;  // plain text
+  QIcon icon;
+};
+
+// How a cell shows its column's value.
+struct GridCell {
+  // The value's text; QVariant::toString() when empty. Text columns sort by this text.
+  std::function<QString(const QVariant& value)> text;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  int padding = 8;  // left and right
+  // Paints the cell's content instead of the text (the background and grid line are drawn already).
+  std::function<void(QPainter* painter, const QRect& rect, const QVariant& value, const QVariant& record)>
+      paint;
+};
+
+// One column: its title, how a record gives the cell's value, and how the value sorts and shows.
+struct GridColumn {
+  QString title;
+  std::function<QVariant(const QVariant& record)> value;
+  bool numeric = false;  // sorts by QVariant::toDouble(); values that are no number come first
+  GridCell cell = {};
+  QList<GridAction> actions = {};  // buttons instead of the text when not empty
+};
+
+// Keeps the records for which it is true.
+using GridFilter = std::function<bool(const QVariant& record)>;
+// The value a summary row shows in `column`, from the records the filter keeps, in the server's order.
+using GridSummaryRow = std::function<QVariant(int column, const QVariantList& shownRecords)>;
+
+// The records of a grid in the order shown: the server's order until a column sorts them, less the
+// records the filter drops. A record's source index is its position in the list given to setRows().
+// Sort keys are built once per column and kept until the rows or columns change: for a text column
+// a collation key per record, sorted once into ranks; for a numeric column the numbers. A sort is
+// then a stable sort of row numbers comparing integers or doubles.
+class DataGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Role { ValueRole = Qt::UserRole + 1, RecordRole, SourceIndexRole };
+
+  explicit DataGridModel(QObject* parent = nullptr);
+
+  void setColumns(QList<GridColumn> columns);
+  const QList<GridColumn>& columns() const { return m_columns; }
+  // New rows are shown in the server's order: the sort is cleared, the filter kept.
+  void setRows(QVariantList records);
+  const QVariantList& records() const { return m_records; }
+  void setFilter(GridFilter filter);
+  void refilter();
+  // A column below 0 goes back to the server's order. Stable: equal keys keep the server's order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  int sortColumn() const { return m_sortColumn; }
+  Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+  // For a row as shown (from 0); -1 / null when out of range.
+  int sourceIndex(int shownRow) const {
+    return shownRow >= 0 && size_t(shownRow) < m_shown.size() ? m_shown[shownRow] : -1;
+  }
+  QVariant recordAt(int shownRow) const { return m_records.value(sourceIndex(shownRow)); }
+  // The row showing a record, -1 when the filter drops it.
+  int shownRow(int sourceIndex) const {
+    return sourceIndex >= 0 && size_t(sourceIndex) < m_rowOfSource.size() ? m_rowOfSource[sourceIndex] : -1;
+  }
+  // The records the filter keeps, in the server's order.
+  QVariantList shownRecordsInServerOrder() const;
+  // The text a cell shows.
+  QString cellText(int column, const QVariant& record) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(m_shown.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(m_columns.size());
+  }
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  struct Keys {
+    bool built = false;
+    std::vector<int> rank;       // text: the record's place in collation order, equal texts equal
+    std::vector<double> number;  // numeric: NaN where the value is no number
+  };
+  QVariant valueOf(int column, const QVariant& record) const;
+  void buildKeys(int column);
+  void computeOrder();  // m_shown and m_rowOfSource from the filter and the sort
+  void sortShown();     // the same rows, sorted again
+  void resetSort();
+
+  QList<GridColumn> m_columns;
+  QVariantList m_records;
+  GridFilter m_filter;
+  int m_sortColumn = -1;
+  Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+  std::vector<int> m_shown;        // source index of each shown row
+  std::vector<int> m_rowOfSource;  // shown row of each record, -1 when filtered out
+  std::vector<Keys> m_keys;
+  QCollator m_collator;
+};
+
+// The grid every grid of the application uses: rows in the server's order until a header tap sorts
+// them (ascending, then reversed at each further tap on the same header), horizontal lines only,
+// columns fitted to the rows in view, one row selected at a time, frozen leading columns, summary
+// rows under the data that do not sort with it, and a filter. Cell text is always plain text.
+//
+// Object names: "dataGrid" the data, "dataGridFrozen" the frozen columns laid over its left
+// edge (same model and selection), "dataGridSummary" the summary rows, with "dataGridSummaryFrozen".
+class DataGrid : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DataGrid(QWidget* parent = nullptr);
+  ~DataGrid() override;
+
+  void setColumns(QList<GridColumn> columns);
+  void setRows(QVariantList records);
+  void setFrozenColumns(int count);
+  int frozenColumns() const { return m_frozenCount; }
+  void setSummaryRows(QList<GridSummaryRow> rows);
+  // An empty filter keeps every record. refilter() runs it again after what it reads has changed.
+  void setFilter(GridFilter filter);
+  void refilter();
+  // What a header tap does, with the order given; a column below 0 goes back to the server's order.
+  void sortByColumn(int column, Qt::SortOrder order);
+  int sortColumn() const { return m_model->sortColumn(); }
+  Qt::SortOrder sortOrder() const { return m_model->sortOrder(); }
+
+  int rowCount() const { return m_model->rowCount(); }                           // rows shown
+  QVariant recordAt(int shownRow) const { return m_model->recordAt(shownRow); }  // shownRow from 0
+  int sourceIndexAt(int shownRow) const { return m_model->sourceIndex(shownRow); }
+  QVariant selectedRecord() const;  // null when no row is selected
+  int selectedSourceIndex() const;  // -1 when no row is selected
+  // Fits the columns to the rows in view now, rather than at the next change.
+  void fitColumns();
+
+  DataGridModel* model() const { return m_model; }
+  QAbstractItemModel* summaryModel() const;
+  QTableView* view() const;
+  QTableView* frozenView() const;
+  QTableView* summaryView() const;
+  QTableView* frozenSummaryView() const;
+
+ signals:
+  // A tap on a data row: its index as shown with the header row counting as 0 (the first data row is 1).
+  void rowTapped(int rowIndex, const QVariant& record);
+  // A double click on a data row.
+  void rowActivated(const QVariant& record, int sourceIndex);
+  // A tap on a cell's action button.
+  void actionTriggered(const QString& action, const QVariant& record, int sourceIndex);
+  void sortChanged(int column, Qt::SortOrder order);
+
+ private:
+  void onHeaderTapped(int column);
+  void onCellClicked(const QModelIndex& index);
+  void onCellDoubleClicked(const QModelIndex& index);
+  void onAction(const QString& action, const QModelIndex& index);
+  void onViewReset();
+  void reselect(int sourceIndex);
+  void refreshSummary();
+  void showSortIndicator();
+  void syncWidths();
+  void placeSummary();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  DataGridModel* m_model;
+  class SummaryModel;
+  SummaryModel* m_summaryModel;
+  GridDelegate* m_delegate;
+  GridDelegate* m_summaryDelegate;
+  GridTable* m_view;
+  GridTable* m_summary;
+  int m_frozenCount = 0;
+  bool m_fitting = false;
+  int m_fittedFirstRow = -1;
+};
+
+}  // namespace platform

@@ -1,1 +1,815 @@
+#include "platform/widgets/searchable_dropdown.h"
 
+#include "platform/widgets/spinner.h"
+
+#include <QApplication>
+#include <QCache>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcDropdown, "velmora.platform.dropdown")
+
+namespace platform {
+
+namespace {
+constexpr int kRowPadding = 16;  // added to the height of a text row
+constexpr int kMenuGap = 4;      // between the field and its menu
+constexpr int kWindowEdge = 8;   // the menu keeps this far from the window's edges
+constexpr int kMenuInset = 10;   // the menu's content keeps clear of the rounded corners
+enum Page { ListPage, LoadingPage, FailurePage, EmptyPage };
+
+QString colorText(const QColor& color) { return color.name(QColor::HexArgb); }
+bool hasFont(const QFont& font) { return font.resolveMask() != 0; }
+
+void setTextColor(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color);
+  widget->setPalette(palette);
+}
+
+QLabel* plainText(const QString& text, QWidget* parent = nullptr) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* centredText(const QString& text) {
+  QLabel* label = plainText(text);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  return label;
+}
+
+// Takes widgets out of the tree at once, deleting them later: one may be handling an event.
+void retire(const QList<QWidget*>& widgets) {
+  for (QWidget* widget : widgets) {
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+  }
+}
+
+// Runs a caller's function; what it throws is logged and goes no further.
+template <class Call>
+bool guarded(const char* what, Call call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& error) {
+    qCWarning(lcDropdown) << what << "failed:" << error.what();
+  } catch (...) {
+    qCWarning(lcDropdown) << what << "failed";
+  }
+  return false;
+}
+
+// A glyph of an icon font as an icon, for a line edit's action.
+QIcon glyphIcon(const QString& glyph, const QFont& font, const QColor& color) {
+  const int edge = qMax(font.pixelSize(), 16) + 4;
+  QPixmap pixmap(edge * 2, edge * 2);
+  pixmap.setDevicePixelRatio(2.0);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setFont(font);
+  painter.setPen(color);
+  painter.drawText(QRect(0, 0, edge, edge), Qt::AlignCenter, glyph);
+  return QIcon(pixmap);
+}
+
+template <class Map>
+QString recordText(const Map& map) {
+  QStringList parts;
+  for (auto it = map.cbegin(); it != map.cend(); ++it)
+    parts << it.key() + QStringLiteral(": ") + dropdownItemText(*it);
+  return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+}  // namespace
+
+QString dropdownItemText(const QVariant& item) {
+  switch (item.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+      return QStringLiteral("null");
+    case QMetaType::QVariantMap:
+      return recordText(item.toMap());
+    case QMetaType::QVariantHash:
+      return recordText(item.toHash());
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+      QStringList parts;
+      for (const QVariant& value : item.toList()) parts << dropdownItemText(value);
+      return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    default:  // texts, numbers (whole ones in digits) and truth values
+      return item.toString();
+  }
+}
+
+// Draws the rows. Text rows are the style's own, all of one height. Rows of the caller's view are
+// pictures of the widgets it builds, measured once per item and drawn from a bounded cache, so a
+// long list never holds a widget per row.
+class DropdownRowDelegate : public QStyledItemDelegate {
+ public:
+  DropdownRowDelegate(DropdownItemView view, QListView* list)
+      : QStyledItemDelegate(list), m_view(std::move(view)), m_list(list) {
+    m_pictures.setMaxCost(200);
+  }
+  void forget() {
+    m_heights.clear();
+    m_pictures.clear();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!m_view) return {QStyledItemDelegate::sizeHint(option, index).width(), textRowHeight(option, index)};
+    const int width = rowWidth();
+    const quint64 key = keyOf(index);
+    auto it = m_heights.constFind(key);
+    if (it == m_heights.cend())
+      it = m_heights.insert(key, std::unique_ptr<QWidget>(build(index, width))->height());
+    return {width, *it};
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!m_view) return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem panel(option);
+    initStyleOption(&panel, index);
+    panel.text.clear();
+    panel.features &= ~QStyleOptionViewItem::HasCheckIndicator;  // the caller's row shows the tick
+    const QWidget* widget = panel.widget;
+    (widget ? widget->style() : QApplication::style())
+        ->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
+    const quint64 key = keyOf(index);
+    QPixmap* picture = m_pictures.object(key);
+    if (!picture) {
+      // Without the window's background: the row's own colours over the panel drawn above.
+      const std::unique_ptr<QWidget> row(build(index, rowWidth()));
+      const qreal ratio = m_list->devicePixelRatioF();
+      picture = new QPixmap(row->size() * ratio);
+      picture->setDevicePixelRatio(ratio);
+      picture->fill(Qt::transparent);
+      row->render(picture, QPoint(), QRegion(), QWidget::DrawChildren);
+      m_pictures.insert(key, picture);
+    }
+    painter->drawPixmap(option.rect.topLeft(), *picture);
+  }
+
+ private:
+  // One height for every text row, tall enough for Latin and Arabic script alike (a line in the
+  // Arabic fallback font is taller), so the rows line up and the menu knows its height at once.
+  int textRowHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem sample(option);
+    initStyleOption(&sample, index);
+    if (m_textHeight > 0 && sample.font == m_textFont) return m_textHeight;
+    sample.text = QStringLiteral("Ag \u0628\u063A\u062F\u0627\u062F");
+    const QWidget* widget = sample.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    m_textFont = sample.font;
+    m_textHeight =
+        style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), widget).height() + kRowPadding;
+    return m_textHeight;
+  }
+  int rowWidth() const {
+    const int width = qMax(40, m_list->viewport()->width());
+    if (width != m_width) {  // pictures of another width are of no use
+      m_width = width;
+      const_cast<DropdownRowDelegate*>(this)->forget();
+    }
+    return width;
+  }
+  static quint64 keyOf(const QModelIndex& index) {
+    return (quint64(index.data(DropdownListModel::SourceRole).toInt()) << 1) |
+           (index.data(DropdownListModel::SelectedRole).toBool() ? 1 : 0);
+  }
+  QWidget* build(const QModelIndex& index, int width) const {
+    QWidget* row = nullptr;
+    guarded("a row view", [&] {
+      row = m_view(index.data(DropdownListModel::ItemRole),
+                   index.data(DropdownListModel::SelectedRole).toBool());
+    });
+    if (!row) row = plainText(index.data(Qt::DisplayRole).toString());
+    row->ensurePolished();
+    row->resize(width,
+                qMax(1, row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height()));
+    if (row->layout()) row->layout()->activate();
+    return row;
+  }
+
+  DropdownItemView m_view;
+  QListView* m_list;
+  mutable int m_width = -1;
+  mutable int m_textHeight = -1;
+  mutable QFont m_textFont;
+  mutable QHash<quint64, int> m_heights;
+  mutable QCache<quint64, QPixmap> m_pictures;
+};
+
+// ---------------------------------------------------------------------------------------------------
+
+namespace {
+// Behind the menu, over the whole window: a tap on it closes the menu, and the page under it stays
+// still while the menu is open.
+class DropdownBarrier : public QWidget {
+ public:
+  DropdownBarrier(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
+    setObjectName(QStringLiteral("dropdownBarrier"));
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    m_onTap();
+  }
+  void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+ private:
+  std::function<void()> m_onTap;
+};
+
+// The menu's surface: rounded corners and a thin outline. Its content is one child of the full
+// height, which the opening reveals by growing the surface.
+class DropdownMenuFrame : public QWidget {
+ public:
+  explicit DropdownMenuFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("dropdownMenu"));
+  }
+  void setLook(const QColor& background, const QColor& border, int radius) {
+    m_background = background;
+    m_border = border;
+    m_radius = radius;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal radius = qMin<qreal>(m_radius, qMin(width(), height()) / 2.0);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(path, m_background);
+    if (m_border.alpha() > 0) painter.strokePath(path, QPen(m_border, 1));
+  }
+  // Taps on the surface between the rows stay in the menu.
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+ private:
+  QColor m_background = Qt::white;
+  QColor m_border;
+  int m_radius = 20;
+};
+
+QWidget* makePage(const char* name) {
+  auto* page = new QWidget;
+  page->setObjectName(QString::fromLatin1(name));
+  (new QVBoxLayout(page))->setContentsMargins(0, 8, 0, 8);
+  return page;
+}
+}  // namespace
+
+SearchableDropdownBase::SearchableDropdownBase(bool multiple, QWidget* parent)
+    : QWidget(parent), m_multiple(multiple), m_searchTimer(this), m_reveal(this) {
+  m_model = new DropdownListModel(this);
+  m_model->setCheckable(multiple);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(4);
+  m_label = plainText(QString(), this);
+  m_label->setObjectName(QStringLiteral("dropdownLabel"));
+  m_label->hide();
+  m_field = new DropdownFieldBox(this);
+  m_field->onTap = [this] { m_open ? closeMenu() : openMenu(); };
+  m_error = plainText(QString(), this);
+  m_error->setObjectName(QStringLiteral("dropdownError"));
+  m_error->setWordWrap(true);
+  m_error->hide();
+  layout->addWidget(m_label);
+  layout->addWidget(m_field);
+  layout->addWidget(m_error);
+
+  m_searchTimer.setObjectName(QStringLiteral("dropdownSearchTimer"));
+  m_searchTimer.setSingleShot(true);
+  // A precise timer never fires early: the rows narrow no sooner than the delay after the last key.
+  m_searchTimer.setTimerType(Qt::PreciseTimer);
+  m_searchTimer.setInterval(1000);
+  connect(&m_searchTimer, &QTimer::timeout, this, &SearchableDropdownBase::filterNow);
+  m_reveal.setStartValue(0.0);
+  m_reveal.setEndValue(1.0);
+  m_reveal.setEasingCurve(QEasingCurve::OutCubic);
+  connect(&m_reveal, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    m_progress = value.toReal();
+    relayoutMenu();
+  });
+  setLooks(m_looks);
+}
+
+SearchableDropdownBase::~SearchableDropdownBase() {
+  ++m_generation;
+  m_open = false;
+  qApp->removeEventFilter(this);
+  // The overlay lives in the window; it goes later, as this may end inside one of its handlers.
+  for (QWidget* overlay : {m_menu.data(), m_barrier.data()}) {
+    if (!overlay) continue;
+    overlay->hide();
+    overlay->deleteLater();
+  }
+}
+
+void SearchableDropdownBase::setItemLabel(DropdownItemLabel label) {
+  m_itemLabel = std::move(label);
+  refreshField();
+}
+
+void SearchableDropdownBase::setItemView(DropdownItemView view) {
+  m_itemView = std::move(view);
+  if (!m_list) return;
+  delete m_rowDelegate;
+  m_rowDelegate = new DropdownRowDelegate(m_itemView, m_list);
+  m_list->setItemDelegate(m_rowDelegate);
+  m_list->setUniformItemSizes(!m_itemView);
+}
+
+void SearchableDropdownBase::setSearchable(bool searchable) {
+  m_searchable = searchable;
+  if (m_search) m_search->setVisible(searchable);
+  if (m_searchTitle) m_searchTitle->setVisible(searchable && !m_searchLabel.isEmpty());
+}
+
+void SearchableDropdownBase::setSearchDelay(int milliseconds) {
+  m_searchTimer.setInterval(qMax(0, milliseconds));
+}
+
+void SearchableDropdownBase::setHint(const QString& hint) {
+  m_hint = hint;
+  refreshField();
+}
+
+void SearchableDropdownBase::setLabel(const QString& label) {
+  m_label->setText(label);
+  m_label->setVisible(!label.isEmpty());
+}
+
+void SearchableDropdownBase::setSearchHint(const QString& hint) {
+  m_searchHint = hint;
+  if (m_search) m_search->setPlaceholderText(hint);
+}
+
+void SearchableDropdownBase::setSearchLabel(const QString& label) {
+  m_searchLabel = label;
+  if (!m_searchTitle) return;
+  m_searchTitle->setText(label);
+  m_searchTitle->setVisible(m_searchable && !label.isEmpty());
+}
+
+void SearchableDropdownBase::setLooks(const DropdownLooks& looks) {
+  m_looks = looks;
+  layout()->setContentsMargins(looks.padding);
+  if (hasFont(looks.labelFont)) m_label->setFont(looks.labelFont);
+  setTextColor(m_label, looks.labelColor);
+  if (hasFont(looks.errorFont)) m_error->setFont(looks.errorFont);
+  setTextColor(m_error, looks.errorColor);
+  if (hasFont(looks.textFont)) m_field->setFont(looks.textFont);
+  m_field->setAlignment(looks.textAlignment | Qt::AlignVCenter);
+  m_field->setArrow(looks.arrowGlyph, looks.arrowFont, looks.arrowColor);
+  m_field->setVerticalAlignment(looks.verticalAlignment);
+  m_model->setAlignment(looks.textAlignment);
+  m_model->setChosenColor(looks.chosenRowBackground);
+  if (m_menu) applyMenuLooks();
+  refreshField();
+}
+
+void SearchableDropdownBase::showError(bool invalid, const QString& message) {
+  m_hasError = invalid;
+  m_errorText = message;
+  m_error->setText(message);
+  m_error->setVisible(!message.isEmpty());
+  m_field->setProperty("validationError", invalid);
+  m_field->style()->unpolish(m_field);
+  m_field->style()->polish(m_field);
+  m_field->update();
+}
+
+QString SearchableDropdownBase::labelFor(const QVariant& item) const {
+  QString label;
+  if (m_itemLabel && guarded("an item label", [&] { label = m_itemLabel(item); })) return label;
+  return dropdownItemText(item);
+}
+
+QString SearchableDropdownBase::searchText() const { return m_search ? m_search->text() : QString(); }
+
+QVariantList SearchableDropdownBase::shownItems() const {
+  QVariantList shown;
+  for (int row = 0; row < m_model->rowCount(); ++row) shown << m_model->itemAtRow(row);
+  return shown;
+}
+
+void SearchableDropdownBase::buildMenu() {
+  QWidget* top = window();
+  for (QWidget* overlay : {m_menu.data(), m_barrier.data()})
+    if (overlay) overlay->deleteLater();
+  m_barrier = new DropdownBarrier([this] { closeMenu(); }, top);
+  m_barrier->hide();
+  m_menu = new DropdownMenuFrame(top);
+  m_menu->hide();
+  m_content = new QWidget(m_menu);
+  auto* column = new QVBoxLayout(m_content);
+  column->setContentsMargins(kMenuInset, kMenuInset, kMenuInset, kMenuInset);
+  column->setSpacing(6);
+  // Children of the content from the start: shown while parentless, they would become windows.
+  m_headingLabel = plainText(heading(), m_content);
+  m_headingLabel->setObjectName(QStringLiteral("dropdownHeading"));
+  m_headingLabel->setWordWrap(true);
+  column->addWidget(m_headingLabel);
+  m_searchTitle = plainText(m_searchLabel, m_content);
+  m_searchTitle->setObjectName(QStringLiteral("dropdownSearchLabel"));
+  column->addWidget(m_searchTitle);
+  m_search = new QLineEdit(m_content);
+  m_search->setObjectName(QStringLiteral("dropdownSearch"));
+  m_search->setPlaceholderText(m_searchHint);
+  connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+    emit searchTextChanged(text);
+    if (m_open) m_searchTimer.start();
+  });
+  column->addWidget(m_search);
+  setSearchable(m_searchable);
+
+  m_pages = new QStackedWidget(m_content);
+  m_pages->setObjectName(QStringLiteral("dropdownBody"));
+  m_list = new QListView;
+  m_list->setObjectName(QStringLiteral("dropdownList"));
+  m_list->setFrameShape(QFrame::NoFrame);
+  m_list->setSelectionMode(QAbstractItemView::NoSelection);
+  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  m_list->viewport()->setAutoFillBackground(false);
+  m_list->setModel(m_model);
+  m_list->installEventFilter(this);
+  connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { tapRow(index.row()); });
+  setItemView(m_itemView);
+  m_pages->addWidget(m_list);
+  for (const char* name : {"dropdownLoading", "dropdownFailure", "dropdownEmpty"})
+    m_pages->addWidget(makePage(name));
+  column->addWidget(m_pages, 1);
+  m_footer = buildFooter();
+  if (m_footer) column->addWidget(m_footer);
+  applyMenuLooks();
+}
+
+void SearchableDropdownBase::applyMenuLooks() {
+  static_cast<DropdownMenuFrame*>(m_menu.data())
+      ->setLook(m_looks.menuBackground, m_looks.menuBorder, m_looks.menuRadius);
+  QPalette palette = m_content->palette();
+  for (auto role : {QPalette::Window, QPalette::Base}) palette.setColor(role, m_looks.menuBackground);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(role, m_looks.menuText);
+  m_content->setPalette(palette);
+  QPalette listPalette = palette;
+  listPalette.setColor(QPalette::Base, m_looks.checkBackground);  // the style fills check boxes with it
+  m_list->setPalette(listPalette);
+  if (hasFont(m_looks.rowFont)) m_list->setFont(m_looks.rowFont);
+  QColor thumb = m_looks.menuText;
+  thumb.setAlpha(90);
+  m_list->verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
+                     " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                     " QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page"
+                     " { height: 0px; background: transparent; }")
+          .arg(colorText(thumb)));
+  if (hasFont(m_looks.headingFont)) m_headingLabel->setFont(m_looks.headingFont);
+  setTextColor(m_headingLabel, m_looks.headingColor);
+  const int pad = m_looks.headingPadding;
+  m_headingLabel->setContentsMargins(pad, pad, pad, pad);
+  m_headingLabel->setText(heading());
+  m_headingLabel->setVisible(!heading().isEmpty());
+  if (hasFont(m_looks.labelFont)) m_searchTitle->setFont(m_looks.labelFont);
+  setTextColor(m_searchTitle, m_looks.labelColor);
+  if (hasFont(m_looks.textFont)) m_search->setFont(m_looks.textFont);
+  m_search->setStyleSheet(
+      QStringLiteral("QLineEdit#dropdownSearch { border-radius: %1px; }").arg(m_looks.searchRadius));
+  qDeleteAll(m_search->actions());
+  if (!m_looks.searchIconGlyph.isEmpty())
+    m_search->addAction(glyphIcon(m_looks.searchIconGlyph, m_looks.searchIconFont, m_looks.searchIconColor),
+                        QLineEdit::LeadingPosition);
+  if (!m_footer) return;
+  for (auto* button : m_footer->findChildren<QPushButton*>()) {
+    if (hasFont(m_looks.okFont)) button->setFont(m_looks.okFont);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
+                                         " padding: 8px 16px; }")
+                              .arg(colorText(m_looks.menuText)));
+  }
+}
+
+void SearchableDropdownBase::openMenu() {
+  if (m_open || !isVisible() || !window()) return;
+  emit aboutToOpen();
+  if (!m_menu || m_menu->parentWidget() != window()) buildMenu();
+  m_open = true;
+  m_search->clear();  // every opening starts with an empty search
+  m_searchTimer.stop();
+  ++m_generation;
+  fillList(m_items);
+  m_state = MenuState::List;
+  if (m_loader) {
+    QWidget* waiting = nullptr;
+    if (m_waitingView) guarded("the waiting view", [&] { waiting = m_waitingView(); });
+    showPage(MenuState::Loading, waiting);
+    runLoad(QPointer<SearchableDropdownBase>(this), m_generation, m_loader, searchText());
+  } else {
+    filterNow();
+  }
+  m_barrier->show();
+  m_barrier->raise();
+  m_menu->show();
+  m_menu->raise();
+  m_progress = m_looks.openDurationMs > 0 ? 0.0 : 1.0;
+  relayoutMenu();
+  if (m_looks.openDurationMs > 0) {
+    m_reveal.setDuration(m_looks.openDurationMs);
+    m_reveal.start();
+  }
+  if (m_searchable)
+    m_search->setFocus(Qt::PopupFocusReason);
+  else
+    m_list->setFocus(Qt::PopupFocusReason);
+  qApp->installEventFilter(this);  // the latest filter sees a key first: Escape is the menu's
+  emit menuOpened();
+}
+
+void SearchableDropdownBase::closeMenu() {
+  if (!m_open) return;
+  m_open = false;
+  ++m_generation;  // a load still running has nothing to show any more
+  m_searchTimer.stop();
+  m_reveal.stop();
+  m_progress = 1.0;
+  qApp->removeEventFilter(this);
+  // The window may be taking its overlay down already.
+  if (m_menu) m_menu->hide();
+  if (m_barrier) m_barrier->hide();
+  if (isVisible()) m_field->setFocus(Qt::PopupFocusReason);
+  emit menuClosed();
+}
+
+QCoro::Task<> SearchableDropdownBase::runLoad(QPointer<SearchableDropdownBase> self, quint64 generation,
+                                              DropdownLoader loader, QString search) {
+  // `loader` is this frame's own copy: the caller's coroutine may use it until it ends, however early
+  // the dropdown goes.
+  QVariantList loaded;
+  bool failed = false;
+  QString failure;
+  try {
+    loaded = co_await loader(search);
+  } catch (const std::exception& error) {
+    failed = true;
+    failure = QString::fromUtf8(error.what());
+  } catch (...) {
+    failed = true;
+    failure = QStringLiteral("Unknown error");
+  }
+  if (!self) co_return;
+  guarded("showing the loaded items", [&] { self->finishLoad(generation, loaded, failed, failure); });
+}
+
+void SearchableDropdownBase::finishLoad(quint64 generation, const QVariantList& loaded, bool failed,
+                                        const QString& failure) {
+  // Another opening, or the closing, came since this load began: its result is not wanted.
+  if (generation != m_generation || !m_open) return;
+  if (failed) {
+    qCInfo(lcDropdown) << "the dropdown's loader failed:" << failure;
+    QWidget* view = nullptr;
+    if (m_failureView) guarded("the failure view", [&] { view = m_failureView(failure); });
+    showPage(MenuState::Failure, view ? view : centredText(failure));
+    return;
+  }
+  fillList(m_items + loaded);
+  m_state = MenuState::List;
+  filterNow();  // what was typed while it loaded applies at once
+}
+
+void SearchableDropdownBase::fillList(const QVariantList& all) {
+  DropdownItemLabel label;
+  if (m_itemLabel) label = [this](const QVariant& item) { return labelFor(item); };
+  m_model->setList(all, label);
+  if (m_rowDelegate) m_rowDelegate->forget();
+  listReplaced();
+}
+
+void SearchableDropdownBase::filterNow() {
+  m_searchTimer.stop();
+  const QString text = searchText();
+  m_model->filter(text.toLower());
+  if (!m_open || m_state == MenuState::Loading || m_state == MenuState::Failure) return;
+  if (m_model->rowCount() > 0) return showPage(MenuState::List, nullptr);
+  QWidget* view = nullptr;
+  if (m_emptyView) guarded("the empty view", [&] { view = m_emptyView(text); });
+  showPage(MenuState::Empty, view ? view : centredText(QStringLiteral("No items")));
+}
+
+void SearchableDropdownBase::showPage(MenuState state, QWidget* view) {
+  m_state = state;
+  const Page index = state == MenuState::Loading   ? LoadingPage
+                     : state == MenuState::Failure ? FailurePage
+                     : state == MenuState::Empty   ? EmptyPage
+                                                   : ListPage;
+  if (index != ListPage) {
+    QWidget* page = m_pages->widget(index);
+    retire(page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    if (!view) view = new FoldingCubeSpinner(40, m_looks.chosenRowBackground);
+    view->setParent(page);
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(view, 0, Qt::AlignCenter);
+    view->show();
+  }
+  m_pages->setCurrentIndex(index);
+  relayoutMenu();
+}
+
+int SearchableDropdownBase::bodyHeight() const {
+  if (m_state != MenuState::List) return m_pages->currentWidget()->layout()->sizeHint().height();
+  const int rows = m_model->rowCount();
+  if (rows == 0) return 0;
+  if (m_list->uniformItemSizes()) return qMin(rows, m_looks.menuMaxHeight) * m_list->sizeHintForRow(0);
+  int height = 0;
+  for (int row = 0; row < rows && height < m_looks.menuMaxHeight; ++row)
+    height += m_list->sizeHintForRow(row);
+  return height;
+}
+
+// Under the field (over it when there is more room there), as wide as the field, as high as its
+// content up to the limit; while it opens, a growing share of it shows.
+void SearchableDropdownBase::relayoutMenu() {
+  if (!m_menu || !m_open) return;
+  QWidget* top = m_menu->parentWidget();
+  m_barrier->setGeometry(top->rect());
+  const QRect field(m_field->mapTo(top, QPoint(0, 0)), m_field->size());
+  // What the menu holds besides its body, as its layout gives it, plus what the body needs.
+  const int chrome = m_content->layout()->sizeHint().height() - m_pages->sizeHint().height();
+  const int full = qMin(chrome + bodyHeight(), m_looks.menuMaxHeight);
+  const int below = top->height() - field.bottom() - kMenuGap - kWindowEdge;
+  const int above = field.top() - kMenuGap - kWindowEdge;
+  const bool down = full <= below || below >= above;
+  const int height = qMax(0, qMin(full, down ? below : above));
+  const int width = qMin(field.width(), top->width());
+  const int x = qBound(0, field.left(), qMax(0, top->width() - width));
+  const int shown = qRound(height * m_progress);
+  m_content->setGeometry(0, down ? 0 : shown - height, width, height);
+  m_menu->setGeometry(x, down ? field.bottom() + 1 + kMenuGap : field.top() - kMenuGap - shown, width, shown);
+}
+
+bool SearchableDropdownBase::tapRow(int row) {
+  if (!m_open || m_state != MenuState::List || row < 0 || row >= m_model->rowCount()) return false;
+  rowTapped(m_model->sourceAt(row));
+  return true;
+}
+
+bool SearchableDropdownBase::tapItem(const QVariant& item) {
+  for (int row = 0; row < m_model->rowCount(); ++row)
+    if (m_model->itemAtRow(row) == item) return tapRow(row);
+  return false;
+}
+
+bool SearchableDropdownBase::eventFilter(QObject* watched, QEvent* event) {
+  if (m_open && m_menu && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (key == Qt::Key_Escape && widget && widget->window() == m_menu->window()) {
+      closeMenu();
+      return true;
+    }
+    if (watched == m_list && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      tapRow(m_list->currentIndex().row());
+      return true;
+    }
+  }
+  if (m_open && m_menu && watched == m_menu->parentWidget() && event->type() == QEvent::Resize)
+    relayoutMenu();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SearchableDropdownBase::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  closeMenu();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+SearchableDropdown::SearchableDropdown(QWidget* parent) : SearchableDropdownBase(false, parent) {}
+
+void SearchableDropdown::setSelectedItem(const QVariant& item) {
+  m_selected = item;
+  model()->setChosen(item);
+  refreshField();
+}
+
+void SearchableDropdown::refreshField() {
+  fieldBox()->setPlaceholderText(hint());
+  fieldBox()->setText(m_selected.isValid() ? labelFor(m_selected) : QString());
+  fieldBox()->setCursorPosition(0);
+}
+
+void SearchableDropdown::rowTapped(int sourceIndex) {
+  const QVariant item = model()->itemAtSource(sourceIndex);
+  closeMenu();
+  setSelectedItem(item);
+  emit itemChosen(item);  // the last step: a receiver may delete this dropdown
+}
+
+void SearchableDropdown::listReplaced() { model()->setChosen(m_selected); }
+
+// ---------------------------------------------------------------------------------------------------
+
+SearchableMultiDropdown::SearchableMultiDropdown(QWidget* parent) : SearchableDropdownBase(true, parent) {
+  refreshField();
+}
+
+void SearchableMultiDropdown::setSelectedItems(const QVariantList& items) {
+  m_selected = items;
+  refreshField();
+}
+
+void SearchableMultiDropdown::setHeading(const QString& heading) {
+  m_heading = heading;
+  if (menu()) relayoutMenu();
+}
+
+void SearchableMultiDropdown::setOkText(const QString& text) {
+  m_okText = text;
+  if (m_ok) m_ok->setText(text);
+}
+
+void SearchableMultiDropdown::confirm() {
+  if (!isMenuOpen()) return;
+  QVariantList chosen = model()->tickedItems();
+  const QVariantList& all = model()->all();
+  for (const QVariant& item : std::as_const(m_selected))
+    if (!all.contains(item)) chosen << item;
+  closeMenu();
+  setSelectedItems(chosen);
+  emit selectionChanged(chosen);  // the last step: a receiver may delete this dropdown
+}
+
+QWidget* SearchableMultiDropdown::buildFooter() {
+  auto* footer = new QWidget;
+  auto* row = new QHBoxLayout(footer);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  m_ok = new QPushButton(m_okText, footer);
+  m_ok->setObjectName(QStringLiteral("dropdownOk"));
+  m_ok->setCursor(Qt::PointingHandCursor);
+  connect(m_ok, &QPushButton::clicked, this, &SearchableMultiDropdown::confirm);
+  row->addWidget(m_ok);
+  return footer;
+}
+
+void SearchableMultiDropdown::refreshField() {
+  // The old tags leave the field at once; one of them may be handling its close button's tap.
+  retire(fieldBox()->findChildren<QWidget*>(QStringLiteral("dropdownTag"), Qt::FindDirectChildrenOnly));
+  const DropdownLooks& look = looks();
+  const QString sheet = QStringLiteral(
+                            "QFrame#dropdownTag { background: %1; border-radius: 11px; }"
+                            " QLabel, QToolButton { color: %2; background: transparent; border: none; }")
+                            .arg(colorText(look.tagBackground), colorText(look.tagText));
+  QList<QWidget*> tags;
+  for (qsizetype i = 0; i < m_selected.size(); ++i) {
+    auto* tag = new QFrame(fieldBox());
+    tag->setObjectName(QStringLiteral("dropdownTag"));
+    tag->setCursor(Qt::ArrowCursor);
+    tag->setStyleSheet(sheet);
+    auto* row = new QHBoxLayout(tag);
+    row->setContentsMargins(10, 2, 4, 2);
+    row->setSpacing(2);
+    QLabel* text = plainText(labelFor(m_selected[i]), tag);
+    text->setObjectName(QStringLiteral("dropdownTagText"));
+    if (hasFont(look.tagFont)) text->setFont(look.tagFont);
+    auto* close = new QToolButton(tag);
+    close->setObjectName(QStringLiteral("dropdownTagClose"));
+    close->setText(look.tagCloseGlyph);
+    if (hasFont(look.tagCloseFont)) close->setFont(look.tagCloseFont);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFocusPolicy(Qt::NoFocus);
+    connect(close, &QToolButton::clicked, this, [this, i] { removeTag(int(i)); });
+    row->addWidget(text);
+    row->addWidget(close);
+    tags << tag;
+  }
+  fieldBox()->setTags(tags);
+  fieldBox()->setPlaceholderText(m_selected.isEmpty() ? hint() : QString());
+}
+
+void SearchableMultiDropdown::removeTag(int index) {
+  if (index < 0 || index >= m_selected.size()) return;
+  m_selected.removeAt(index);
+  refreshField();
+  emit selectionChanged(m_selected);  // the last step: a receiver may delete this dropdown
+}
+
+}  // namespace platform

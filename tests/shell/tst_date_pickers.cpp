@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include "platform/state/text_controller.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,16 +35,13 @@ QString picturePath(const QString& name) {
 }
 
 // A page with the date field of a form, its text "old".
-QLineEdit* showForm(AppFixture& app) {
+TextController* showForm(AppFixture& app) {
   app.addPage("/home", [](platform::PageContext&, QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
-    auto* field = new QLineEdit(QStringLiteral("old"));
+    auto* field = new TextController(QStringLiteral("old"), page);
     field->setObjectName("dateField");
-    layout->addWidget(field);
-    layout->addStretch();
   });
   app.router().offAllNamed("/home");
-  return testing_support::findByName<QLineEdit>(app.router().currentPage(), "dateField");
+  return app.router().currentPage()->findChild<TextController*>("dateField");
 }
 
 struct DateDialog {
@@ -164,7 +163,7 @@ void TestDatePickers::okWritesTheChosenDay() {
   QFETCH(QString, text);
   QFETCH(bool, arabicLocale);
   AppFixture app;
-  QLineEdit* field = showForm(app);
+  TextController* field = showForm(app);
   const LocaleGuard locale;
   if (arabicLocale) QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
   QCoro::Task<> task = datePickSingle(app.host(), field, day);
@@ -183,7 +182,7 @@ void TestDatePickers::okWritesTheChosenDay() {
 
 void TestDatePickers::okWithoutChoiceKeepsTheDialog() {
   AppFixture app;
-  QLineEdit* field = showForm(app);
+  TextController* field = showForm(app);
   QCoro::Task<> task = datePickSingle(app.host(), field);
   const DateDialog dialog = singleDialog(app.router());
   QCOMPARE(dialog.ok->text(), QStringLiteral("OK"));
@@ -207,7 +206,7 @@ void TestDatePickers::dismissLeavesTheField_data() {
 void TestDatePickers::dismissLeavesTheField() {
   QFETCH(bool, outside);
   AppFixture app;
-  QLineEdit* field = showForm(app);
+  TextController* field = showForm(app);
   QCoro::Task<> task = datePickSingle(app.host(), field, QDate(2024, 3, 1));
   const DateDialog dialog = singleDialog(app.router());
   QCOMPARE(dialog.cancel->text(), QStringLiteral("CANCEL"));
@@ -223,7 +222,7 @@ void TestDatePickers::dismissLeavesTheField() {
 
 void TestDatePickers::fieldDeletedWhileOpen() {
   AppFixture app;
-  auto* field = new QLineEdit;
+  auto* field = new TextController;
   QCoro::Task<> task = datePickSingle(app.host(), field, QDate(2024, 3, 1));
   const DateDialog dialog = singleDialog(app.router());
   delete field;
@@ -249,7 +248,7 @@ void TestDatePickers::initialViewAndDate() {
   QFETCH(QDate, display);
   QFETCH(QString, header);
   AppFixture app;
-  QLineEdit* field = showForm(app);
+  TextController* field = showForm(app);
   std::optional<QDate> given;
   if (display.isValid()) given = display;
   QCoro::Task<> task = datePickSingle(app.host(), field, given, CalendarPicker::View(view));
@@ -549,7 +548,7 @@ void TestDatePickers::picturesInBothModes() {
   for (const bool dark : {false, true}) {
     AppFixture app({800, 600}, {{"isDarkMode", dark}});
     QVERIFY(isDarkModeInForce() == dark);
-    QLineEdit* field = showForm(app);
+    TextController* field = showForm(app);
     const QColor card = dark ? AppColors::darkSurface() : QColor(Qt::white);
     const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
 

@@ -1,5 +1,7 @@
 #include "model/class/cached_doctor.h"
 
+#include "model/class/json_text.h"
+
 #include <array>
 #include <stdexcept>
 
@@ -30,18 +32,12 @@ OrderedFields CachedDoctorFields::toJson() const {
 }
 
 void CachedDoctorFields::readRow(const QJsonObject& row) {
+  // The id is kept as the text form of whatever the reply holds (digits for a number).
   const QJsonValue id = row.value(QLatin1String("survey_id"));
-  if (id.isUndefined() || id.isNull()) {
+  if (id.isUndefined() || id.isNull())
     surveyId.reset();
-  } else if (id.isString()) {
-    surveyId = id.toString();
-  } else if (id.isDouble()) {
-    const double number = id.toDouble();
-    // A JSON integer arrives as a double: its digits, without a fraction.
-    surveyId = (number == double(qint64(number))) ? QString::number(qint64(number)) : QString::number(number);
-  } else {
-    throw std::invalid_argument("survey_id is neither a number nor a text");
-  }
+  else
+    surveyId = textForm(id);
   const auto fields = fieldsOf(*this);
   for (int i = 1; i < 7; ++i) *fields[i] = rowText(row, kKeys[i]);
 }

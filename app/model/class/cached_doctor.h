@@ -24,7 +24,7 @@ struct CachedDoctorFields {
   // The seven keys in index order, none as null.
   OrderedFields toJson() const;
   // From a doctor row of the backend: "survey_id" as its text form (digits for a number), the other
-  // keys as texts or none. Throws std::invalid_argument for a field of another JSON type.
+  // keys as texts or none. Throws std::invalid_argument for one of those of another JSON type.
   void readRow(const QJsonObject& row);
 
   friend bool operator==(const CachedDoctorFields&, const CachedDoctorFields&) = default;

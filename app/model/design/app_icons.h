@@ -93,6 +93,9 @@ inline constexpr char16_t kInsertChart = 0xE24B;  // insert_chart
 inline constexpr char16_t kNoteAdd = 0xE89C;  // note_add
 inline constexpr char16_t kTaskAlt = 0xE2E6;  // task_alt
 inline constexpr char16_t kAlarm = 0xE855;  // alarm
+inline constexpr char16_t kModeEditOutline = 0xF035;  // mode_edit_outline
+inline constexpr char16_t kNotificationsNone = 0xE7F5;  // notifications_none
+inline constexpr char16_t kNotificationsActive = 0xE7F7;  // notifications_active
 
 inline QString glyph(char16_t codePoint) { return QString(QChar(codePoint)); }
 

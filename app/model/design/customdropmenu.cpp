@@ -1,1 +1,156 @@
+#include "model/design/customdropmenu.h"
 
+#include "model/design/app_icons.h"
+#include "model/design/waiting.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+#include "model/theme/apptheme.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcDropMenu, "velmora.dropmenu")
+
+namespace {
+const QString kNotFound = QStringLiteral("Not Found");
+const QString kNoData = QStringLiteral("No Data");
+
+QLabel* prefixGlyph(char16_t glyph) {
+  auto* icon = new QLabel(AppIcons::glyph(glyph));
+  icon->setObjectName(QStringLiteral("dropdownPrefixIcon"));
+  icon->setTextFormat(Qt::PlainText);
+  icon->setFont(AppIcons::font(18));
+  QPalette palette = icon->palette();
+  palette.setColor(QPalette::WindowText, QColor::fromRgba(AppColors::kGrey));
+  icon->setPalette(palette);
+  return icon;
+}
+}  // namespace
+
+platform::DropdownLooks formDropdownLooks() {
+  const bool dark = isDarkModeInForce();
+  const QColor onSurface = dark ? QColor(Qt::white) : QColor(Qt::black);
+  platform::DropdownLooks looks;
+  looks.textFont = fontStyle16TextField().font;
+  const TextStyle label = fontStyle15Grey();
+  looks.labelFont = label.font;
+  looks.labelColor = label.color;
+  const TextStyle error = fontStyleForError();
+  looks.errorFont = error.font;
+  looks.errorColor = error.color;
+  looks.arrowGlyph = AppIcons::glyph(AppIcons::kArrowDropDown);
+  looks.arrowFont = AppIcons::font(24);
+  looks.arrowColor = onSurface;
+  looks.menuBackground = dark ? AppColors::darkSurface() : QColor(Qt::white);
+  looks.menuText = onSurface;
+  looks.menuBorder = dark ? QColor(255, 255, 255, 50) : QColor(0, 0, 0, 40);
+  QColor chosen = AppColors::accent();
+  chosen.setAlpha(dark ? 110 : 160);
+  looks.chosenRowBackground = chosen;
+  looks.checkBackground = dark ? QColor::fromRgba(AppColors::kFieldFillDark) : QColor(Qt::white);
+  looks.rowFont = fontStyle15().font;
+  looks.menuRadius = 20;
+  looks.menuMaxHeight = 350;
+  looks.openDurationMs = 300;
+  const TextStyle heading = fontStyle15Bold();
+  looks.headingFont = heading.font;
+  looks.headingColor = heading.color;
+  looks.headingPadding = 10;
+  looks.searchRadius = 10;
+  looks.searchIconGlyph = AppIcons::glyph(AppIcons::kSearch);
+  looks.searchIconFont = AppIcons::font(20);
+  looks.searchIconColor = QColor::fromRgba(AppColors::kGrey);
+  looks.okFont = heading.font;
+  looks.tagBackground = AppColors::accent();
+  looks.tagText = Qt::black;
+  looks.tagFont = fontStyle13W500().font;
+  looks.tagCloseGlyph = AppIcons::glyph(AppIcons::kClose);
+  looks.tagCloseFont = AppIcons::font(14);
+  return looks;
+}
+
+QWidget* dropdownMessage(const QString& text, const QString& objectName) {
+  auto* label = new QLabel(text);
+  label->setObjectName(objectName);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  fontStyle15Bold().applyTo(label);
+  return label;
+}
+
+CustomDropMenu::CustomDropMenu(CustomDropMenuOptions options, FormState* form, QWidget* parent)
+    : platform::SearchableDropdown(parent), m_options(std::move(options)) {
+  const auto applyLooks = [this] {
+    platform::DropdownLooks looks = formDropdownLooks();
+    looks.padding = QMargins(m_options.horizontalPadding, m_options.verticalPadding,
+                             m_options.horizontalPadding, m_options.verticalPadding);
+    looks.textAlignment = m_options.textAlign;
+    setLooks(looks);
+  };
+  applyLooks();
+  // The menu takes the colours of the mode in force when it opens.
+  connect(this, &SearchableDropdownBase::aboutToOpen, this, applyLooks);
+
+  setItems(m_options.items);
+  setLoader(m_options.loadItems);
+  setItemLabel(m_options.itemLabel);
+  setItemView(m_options.itemView);
+  setSearchable(m_options.searchable);
+  setHint(m_options.hint);
+  setLabel(m_options.label);
+  setSearchHint(QStringLiteral("Search"));
+  setWaitingView([] { return new WaitingIndicator; });
+  setFailureView(
+      [](const QString&) { return dropdownMessage(kNoData, QStringLiteral("dropdownFailureText")); });
+  platform::DropdownEmptyView empty = m_options.emptyView;
+  setEmptyView([empty](const QString& search) -> QWidget* {
+    QWidget* view = empty ? empty(search) : nullptr;
+    return view ? view : dropdownMessage(kNotFound, QStringLiteral("dropdownEmptyText"));
+  });
+  if (m_options.prefixIcon)
+    setPrefixWidget(prefixGlyph(m_options.prefixIcon));
+  else if (m_options.prefixButton)
+    setPrefixWidget(m_options.prefixButton);
+  m_options.prefixButton = nullptr;  // the field owns it now
+  setSelectedItem(m_options.selectedItem);
+
+  if (m_options.searchController) {
+    // The holder mirrors the search box; it starts empty with every opening, as the box does.
+    QPointer<QLineEdit> holder(m_options.searchController);
+    connect(this, &SearchableDropdownBase::searchTextChanged, this, [holder](const QString& text) {
+      if (holder && holder->text() != text) holder->setText(text);
+    });
+    connect(this, &SearchableDropdownBase::aboutToOpen, this, [holder] {
+      if (holder) holder->clear();
+    });
+  }
+  connect(this, &SearchableDropdown::itemChosen, this, [changed = m_options.onChanged](const QVariant& item) {
+    if (!changed) return;
+    try {
+      changed(item);
+    } catch (const std::exception& error) {
+      qCWarning(lcDropMenu) << "the choice's action failed:" << error.what();
+    } catch (...) {
+      qCWarning(lcDropMenu) << "the choice's action failed";
+    }
+  });
+  if (form) form->add(this, this);
+}
+
+bool CustomDropMenu::validate() {
+  const std::optional<QString> message =
+      m_options.validator ? m_options.validator(selectedItem()) : std::nullopt;
+  if (message)
+    setErrorText(*message);
+  else
+    clearError();
+  return !message;
+}
+
+void CustomDropMenu::save() {
+  if (m_options.onSaved) m_options.onSaved(selectedItem());
+}

@@ -10,7 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include "platform/state/text_controller.h"
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@ namespace {
 const QString kTitle = QStringLiteral("Select Date");
 
 // Built outside the coroutine: GCC 12 mishandles some brace lists inside coroutine bodies.
-platform::DialogHandle openSingleDialog(AppHost& host, platform::Router* router, QPointer<QLineEdit> field,
+platform::DialogHandle openSingleDialog(AppHost& host, platform::Router* router, QPointer<TextController> field,
                                         QDate display, platform::CalendarPicker::View view) {
   auto* frame = new DialogFrame(host, DialogKind::noHeader);
   QLabel* title = dialogLabel(kTitle, QStringLiteral("dialogTitle"));
@@ -100,12 +100,12 @@ QPushButton* datePickerButton(const QString& text, const QString& objectName) {
   return button;
 }
 
-QCoro::Task<> datePickSingle(AppHost& host, QLineEdit* controller, std::optional<QDate> initialDisplayDate,
+QCoro::Task<> datePickSingle(AppHost& host, TextController* controller, std::optional<QDate> initialDisplayDate,
                              platform::CalendarPicker::View view) {
   platform::Router* router = host.router();
   if (!router) co_return;
   const QDate display = initialDisplayDate.value_or(QDate::currentDate());
   const platform::DialogHandle handle =
-      openSingleDialog(host, router, QPointer<QLineEdit>(controller), display, view);
+      openSingleDialog(host, router, QPointer<TextController>(controller), display, view);
   co_await router->dialogClosed(handle);
 }

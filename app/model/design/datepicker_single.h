@@ -8,7 +8,7 @@
 #include <optional>
 
 class AppHost;
-class QLineEdit;
+class TextController;
 class QPushButton;
 
 // The date dialog of the forms: "Select Date" over a single-date calendar and the buttons "CANCEL"
@@ -17,7 +17,7 @@ class QPushButton;
 // `controller` as "yyyy-M-d" (2024-3-5) and closes the dialog; without one it does nothing.
 // "CANCEL" and a tap outside close it and leave the text as it was. Completes when the dialog has
 // closed; the field may be deleted meanwhile.
-QCoro::Task<> datePickSingle(AppHost& host, QLineEdit* controller,
+QCoro::Task<> datePickSingle(AppHost& host, TextController* controller,
                              std::optional<QDate> initialDisplayDate = {},
                              platform::CalendarPicker::View view = platform::CalendarPicker::Month);
 

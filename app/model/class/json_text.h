@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+
+// The text form of a decoded value as the backend's rows are read: "null" for null or absent,
+// digits without a fraction for integral numbers, "true"/"false", the text itself for texts.
+QString textForm(const QJsonValue& value);
+QString textForm(const QVariant& value);
+
+// A JSON number that is an integer in range, or nothing (a fraction, or a number too large).
+std::optional<qint64> jsonInteger(const QJsonValue& value);

@@ -1,0 +1,140 @@
+#include "model/design/list_rows.h"
+
+#include "model/design/app_icons.h"
+#include "model/design/card.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+#include "model/theme/apptheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+QColor iconColor() { return isDarkModeInForce() ? AppColors::accent() : QColor(Qt::black); }
+
+QLabel* iconLabel(char16_t glyph, int size, const QColor& color) {
+  auto* icon = new QLabel(AppIcons::glyph(glyph));
+  icon->setFont(AppIcons::font(size));
+  QPalette palette = icon->palette();
+  palette.setColor(QPalette::WindowText, color);
+  icon->setPalette(palette);
+  return icon;
+}
+
+// Cuts its one line with an ellipsis instead of growing.
+class ElidingLabel : public QLabel {
+ public:
+  explicit ElidingLabel(QString text) : m_full(std::move(text)) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setToolTip(m_full);
+  }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+  QSize sizeHint() const override {
+    return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+  }
+
+ private:
+  QString m_full;
+};
+}  // namespace
+
+QLabel* plainLabel(const QString& text, const QString& objectName) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  if (!objectName.isEmpty()) label->setObjectName(objectName);
+  return label;
+}
+
+QLabel* elidedLabel(const QString& text, const QString& objectName) {
+  auto* label = new ElidingLabel(text);
+  if (!objectName.isEmpty()) label->setObjectName(objectName);
+  return label;
+}
+
+QWidget* SurveyDesign(const QString& text, std::function<void()> onTap) {
+  auto* outer = new QWidget;
+  outer->setObjectName(QStringLiteral("surveyDesign"));
+  auto* margins = new QVBoxLayout(outer);
+  margins->setContentsMargins(8, 5, 8, 5);
+  auto* card = new Card;
+  card->setOnTap(std::move(onTap));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(16, 14, 12, 14);
+  QLabel* label = plainLabel(text, QStringLiteral("surveyDesignText"));
+  fontStyle15Bold().applyTo(label);
+  row->addWidget(label, 1);
+  row->addWidget(iconLabel(AppIcons::kArrowCircleRight, 24, iconColor()));
+  margins->addWidget(card);
+  return outer;
+}
+
+QWidget* GenrealInfo(char16_t icon, const QString& text) {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("genrealInfo"));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  row->addWidget(iconLabel(icon, 20, AppColors::accent()));
+  row->addWidget(elidedLabel(text, QStringLiteral("genrealInfoText")), 1);
+  return box;
+}
+
+QWidget* CustomListTile(const QString& title, const QString& subtitle) {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("customListTile"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(20, 6, 20, 6);
+  column->setSpacing(2);
+  QLabel* titleLabel = plainLabel(title, QStringLiteral("customListTileTitle"));
+  fontStyle13W500().applyTo(titleLabel);
+  QLabel* value = plainLabel(subtitle, QStringLiteral("customListTileSubtitle"));
+  value->setWordWrap(true);
+  fontStyle18().applyTo(value);
+  column->addWidget(titleLabel);
+  column->addWidget(value);
+  return box;
+}
+
+QWidget* CustomListTile2(const QString& title, const std::optional<QString>& subtitle, std::function<void()> onTap,
+                         char16_t leadingIcon, char16_t trailingIcon) {
+  auto* card = new Card;
+  card->setObjectName(QStringLiteral("customListTile2"));
+  card->setOnTap(std::move(onTap));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(20, 10, 20, 10);
+  row->setSpacing(14);
+  row->addWidget(iconLabel(leadingIcon, 26, AppColors::accent()));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  QLabel* titleLabel = plainLabel(title, QStringLiteral("customListTile2Title"));
+  fontStyle18().applyTo(titleLabel);
+  texts->addWidget(titleLabel);
+  if (subtitle) {
+    QLabel* sub = plainLabel(*subtitle, QStringLiteral("customListTile2Subtitle"));
+    sub->setWordWrap(true);
+    texts->addWidget(sub);
+  }
+  row->addLayout(texts, 1);
+  row->addWidget(iconLabel(trailingIcon, 24, iconColor()));
+  return card;
+}
+
+QWidget* CustomTextLabel(const QString& text) {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("customTextLabel"));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(20, 10, 0, 0);
+  QLabel* label = plainLabel(text, QStringLiteral("customTextLabelText"));
+  fontStyle15Bold().applyTo(label);
+  layout->addWidget(label);
+  return box;
+}

@@ -1,0 +1,49 @@
+#include "model/design/page_scaffold.h"
+
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+PageScaffold::PageScaffold(Parts parts, QWidget* parent)
+    : QWidget(parent), m_body(parts.body), m_floating(parts.floatingButton), m_bottom(parts.bottomBar) {
+  setObjectName(QStringLiteral("pageScaffold"));
+  setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  if (parts.appBar) column->addWidget(parts.appBar);
+  if (m_body) {
+    if (parts.scroll) {
+      auto* scroll = new QScrollArea;
+      scroll->setObjectName(QStringLiteral("pageScroll"));
+      scroll->setFrameShape(QFrame::NoFrame);
+      scroll->setWidgetResizable(true);
+      scroll->setWidget(m_body);
+      m_content = scroll;
+    } else {
+      m_content = m_body;
+    }
+    column->addWidget(m_content, 1);
+  } else {
+    m_content = nullptr;
+    column->addStretch(1);
+  }
+  if (m_bottom) column->addWidget(m_bottom);
+  if (m_floating) {
+    m_floating->setParent(this);
+    m_floating->raise();
+  }
+}
+
+void PageScaffold::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeFloating();
+}
+
+void PageScaffold::placeFloating() {
+  if (!m_floating) return;
+  const QSize size = m_floating->sizeHint().expandedTo(m_floating->minimumSize());
+  const int bottom = height() - (m_bottom ? m_bottom->height() : 0) - 16;
+  m_floating->setGeometry(width() - size.width() - 16, bottom - size.height(), size.width(), size.height());
+  m_floating->raise();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/class/statusrequest.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+
+// Shows what a screen's request state calls for: the waiting spinner while loading, the no-data
+// picture when it failed, "No internet" when the backend was not reached (or nothing was asked
+// yet), and the content in every other state.
+class HandlingWidget : public QStackedWidget {
+  Q_OBJECT
+ public:
+  HandlingWidget(StatusRequest status, QWidget* child, QWidget* parent = nullptr);
+  void setStatus(StatusRequest status);
+  StatusRequest status() const { return m_status; }
+  QWidget* child() const { return m_child; }
+
+ private:
+  StatusRequest m_status;
+  QPointer<QWidget> m_child;
+  QWidget* m_waiting;
+  QWidget* m_noData;
+  QWidget* m_noInternet;
+};

@@ -1,0 +1,149 @@
+#include "model/function/lookup_caches.h"
+
+#include "app_host.h"
+#include "control/crud/crud.h"
+#include "control/myservice/my_service.h"
+#include "control/myservice/session.h"
+#include "control/myservice/session_keys.h"
+#include "model/class/drname_for_test.h"
+#include "model/class/json_text.h"
+
+#include "platform/boxstore/box_store.h"
+
+#include <QJsonDocument>
+
+namespace {
+platform::Box* openBox(AppHost& host, const QString& name) {
+  platform::BoxStore* store = host.registry().find<MyService>()->boxStore();
+  return store->openBox(name);
+}
+
+struct MapShape {
+  const char* box;
+  const char* key;
+  const char* endpoint;
+  const char* database;
+  QList<QPair<const char*, const char*>> keys;  // stored key, reply key
+  const char* failure;
+};
+
+QVariantList mapRows(const QJsonObject& reply, const MapShape& shape) {
+  const QJsonValue data = reply.value(QLatin1String("data"));
+  if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
+  QVariantList list;
+  for (const QJsonValue& row : data.toArray()) {
+    if (!row.isObject()) throw AppException(QStringLiteral("a row of \"data\" is not an object"));
+    const QJsonObject object = row.toObject();
+    QVariantMap entry;
+    for (const auto& [stored, from] : shape.keys) entry.insert(QLatin1String(stored), textForm(object.value(QLatin1String(from))));
+    list.append(entry);
+  }
+  return list;
+}
+
+QCoro::Task<> storeMapsInBox(AppHost* host, MapShape shape, FormFields fields) {
+  platform::Box* box = openBox(*host, QLatin1String(shape.box));
+  const std::optional<QJsonObject> reply =
+      co_await CrudUpdate(*host).postData(host->api(QLatin1String(shape.endpoint)), fields, QLatin1String(shape.database));
+  if (!reply || !crud_detail::isSuccess(*reply)) {
+    snackException(*host, QLatin1String(shape.failure));
+    co_return;
+  }
+  const QVariantList list = mapRows(*reply, shape);
+  QList<QPair<platform::BoxKey, QVariant>> entries;
+  entries.append({platform::BoxKey(QLatin1String(shape.key)), list});
+  box->replaceEntries(entries);
+}
+}  // namespace
+
+QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
+  AppHost* host = &hostRef;
+  platform::Box* box = openBox(*host, QStringLiteral("MyBox"));
+  const bool online = co_await checkNet(*host);
+  if (!online) {
+    noInernet(*host);
+    co_return;
+  }
+  bool failed = false;
+  try {
+    const std::optional<QString> zone = sessionText(*host, SessionKeys::zone);
+    const std::optional<QString> company = sessionText(*host, SessionKeys::company);
+    if (!zone || !company) throw AppException(QStringLiteral("no zone or company in the session"));
+    // Its own post, not a request helper: "dbName" comes second here.
+    FormFields fields;
+    fields.append({QStringLiteral("myzone"), *zone});
+    fields.append({QStringLiteral("dbName"), *company});
+    const platform::HttpReply reply = co_await host->gateway().postForm(host->api(QStringLiteral("report/drname.php")), fields);
+    if (!reply.answered) throw AppException(reply.errorText);
+    if (reply.status != 200) co_return;
+    const QJsonObject object = crud_detail::decodeObject(reply);
+    const QJsonValue data = object.value(QLatin1String("data"));
+    if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
+    QList<QVariant> doctors;
+    const QJsonArray rows = data.toArray();
+    doctors.reserve(rows.size());
+    for (const QJsonValue& row : rows) {
+      if (!row.isObject()) throw AppException(QStringLiteral("a doctor row is not an object"));
+      DrnameForTest doctor;
+      doctor.readRow(row.toObject());
+      doctors.append(QVariant::fromValue(doctor));
+    }
+    box->replaceAll(doctors);
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  if (failed) {
+    snackException(*host, QStringLiteral("You have no zones selected in your profile."));
+    throw AppException();
+  }
+}
+
+QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
+  AppHost* host = &hostRef;
+  platform::Box* box = openBox(*host, QStringLiteral("item"));
+  const std::optional<QJsonObject> reply =
+      co_await CrudUpdate(*host).postData(host->api(QStringLiteral("report/report_item.php")), {});
+  if (reply && crud_detail::isSuccess(*reply)) {
+    const QJsonValue data = reply->value(QLatin1String("data"));
+    if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
+    QList<QVariant> names;
+    for (const QJsonValue& row : data.toArray()) names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));
+    box->replaceAll(names);
+  }
+  co_return QStringList();
+}
+
+QCoro::Task<> fetchDrugStoreAndStoreInBox(AppHost& host) {
+  const MapShape shape{"drugStoreName",
+                       "drugStoreList",
+                       "drug_store/get_drugstore_name.php",
+                       "drug_store",
+                       {{"id", "drugstore_id"}, {"name", "drugstore_name"}, {"zone", "drugstore_zone"}},
+                       "There are unknown issues"};
+  return storeMapsInBox(&host, shape, {});
+}
+
+QCoro::Task<> fetchPharmacyAndStoreInBox(AppHost& host) {
+  const MapShape shape{"pharmacyName",
+                       "pharmacyName",
+                       "drug_store/pharmacy_data.php",
+                       "drug_store",
+                       {{"id", "pharmacy_id"}, {"name", "pharmacy_name"}, {"zone", "pharmacy_zone"}, {"region", "pharmacy_region"}},
+                       "There are no pharmacies in your zone"};
+  FormFields fields;
+  fields.append({QStringLiteral("zone"), sessionTextForm(host, SessionKeys::zone)});
+  return storeMapsInBox(&host, shape, fields);
+}
+
+QCoro::Task<> fetchUserAndStoreInBox(AppHost& host) {
+  const MapShape shape{"userBox",
+                       "userList",
+                       "users/users.php",
+                       "users",
+                       {{"id", "users_id"}, {"name", "users_name"}, {"zone", "users_zone"}},
+                       "There are unknown issues"};
+  FormFields fields;
+  fields.append({QStringLiteral("co"), sessionTextForm(host, SessionKeys::company)});
+  fields.append({QStringLiteral("id"), sessionTextForm(host, SessionKeys::id)});
+  return storeMapsInBox(&host, shape, fields);
+}

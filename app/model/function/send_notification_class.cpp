@@ -1,0 +1,64 @@
+#include "model/function/send_notification_class.h"
+
+#include "control/myservice/my_service.h"
+#include "control/myservice/session_keys.h"
+#include "model/constant/applist.h"
+#include "model/function/timezone.h"
+
+#include "platform/preferences/preferences.h"
+
+namespace {
+QString requireCompany(MyService* service) {
+  const std::optional<QString> company =
+      service && service->preferences ? service->preferences->getString(SessionKeys::company) : std::nullopt;
+  if (!company) throw AppException(QStringLiteral("no tenant in the session"));
+  return *company;
+}
+
+QCoro::Task<QJsonObject> send(AppHost* host, QString title, QString body, QString content, QString topic, QString type,
+                              QString page) {
+  const QString timestamp = co_await timeNow(*host);
+  FormFields fields;
+  fields.append({QStringLiteral("timestamp"), timestamp});
+  fields.append({QStringLiteral("title"), title});
+  fields.append({QStringLiteral("body"), body});
+  fields.append({QStringLiteral("topic"), topic});
+  fields.append({QStringLiteral("content"), content});
+  fields.append({QStringLiteral("type"), type});
+  fields.append({QStringLiteral("page"), page});
+  co_return co_await CrudUpdate(*host).postDataForNotifications(fields);
+}
+}  // namespace
+
+QCoro::Task<QJsonObject> SendNotificationService::_sendNotification(QString title, QString body, QString content,
+                                                                    QString topicPrefix, QString topicSuffix, QString type,
+                                                                    QString page) {
+  return send(m_host, std::move(title), std::move(body), std::move(content), topicPrefix + topicSuffix, std::move(type),
+              std::move(page));
+}
+
+QCoro::Task<QJsonObject> SendNotificationService::sendForByUserID(QString title, QString body, QString userId,
+                                                                  QString content, QString page, QString type) {
+  return _sendNotification(std::move(title), std::move(body), std::move(content), QStringLiteral("user"), userId,
+                           std::move(type), std::move(page));
+}
+
+QCoro::Task<QJsonObject> SendNotificationService::sendForCompany(QString title, QString body, MyService* service,
+                                                                 QString content) {
+  const QString company = requireCompany(service);
+  return _sendNotification(std::move(title), std::move(body), std::move(content), QString(), company,
+                           QStringLiteral("none"), QStringLiteral("none"));
+}
+
+QCoro::Task<QJsonObject> SendNotificationService::sendForZone(QString title, QString body, MyService* service,
+                                                              QString zone, QString content) {
+  const QString company = requireCompany(service);
+  return _sendNotification(std::move(title), std::move(body), std::move(content), company,
+                           AppList::translatedZone(zone).value_or(zone), QStringLiteral("none"), QStringLiteral("none"));
+}
+
+QCoro::Task<QJsonObject> SendNotificationService::sendForRule(MyService* service, QString content) {
+  const QString company = requireCompany(service);
+  return _sendNotification(QStringLiteral("Vacation Request"), QStringLiteral("New vacation has been requested"),
+                           std::move(content), company, QStringLiteral("2"), QStringLiteral("none"), QStringLiteral("none"));
+}

@@ -1,0 +1,410 @@
+#include "app_fixture.h"
+#include "test_await.h"
+
+#include "control/myservice/my_service.h"
+#include "model/class/number_formated.h"
+#include "model/design/buttondownload.h"
+#include "model/design/buttons.h"
+#include "model/design/custom_clip_path.h"
+#include "model/design/customtextformfield.h"
+#include "model/design/form_state.h"
+#include "model/design/myappbar.h"
+#include "model/design/responsive.h"
+#include "model/design/validators.h"
+#include "model/function/handlingwidget.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptheme.h"
+
+#include "platform/preferences/preferences.h"
+#include "platform/state/router.h"
+#include "platform/state/text_controller.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QSignalSpy>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace testing_support;
+
+namespace {
+QString picturePath(const QString& name) {
+  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
+  QDir().mkpath(folder);
+  return QDir(folder).absoluteFilePath(name);
+}
+
+// Puts `build`'s widget on a page of its own, shown in the window.
+QWidget* onPage(AppFixture& app, std::function<QWidget*()> build) {
+  QWidget* built = nullptr;
+  app.addPage("/kit", [&](platform::PageContext&, QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    built = build();
+    layout->addWidget(built);
+    layout->addStretch();
+  });
+  app.router().offAllNamed("/kit");
+  return built;
+}
+
+QCoro::Task<> delayed(int ms, bool fail) {
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.start(ms);
+  co_await timer;
+  if (fail) throw std::runtime_error("failed");
+}
+}  // namespace
+
+class TestKit : public QObject {
+  Q_OBJECT
+ private slots:
+  void handlingWidgetStates_data();
+  void handlingWidgetStates();
+  void buttonDownloadFaces();
+  void buttonDownloadFailure();
+  void ampersandRefused();
+  void ownFormattersReplaceTheFilter();
+  void arabicDigits_data();
+  void arabicDigits();
+  void multiLineFieldFormatsAndGrows();
+  void formValidation();
+  void appBarMoves();
+  void responsiveWidths_data();
+  void responsiveWidths();
+  void actionButtonVisibility_data();
+  void actionButtonVisibility();
+  void floatingButtonOpensItsRoute();
+  void clipPathWave();
+  void picturesOfTheKit();
+};
+
+void TestKit::handlingWidgetStates_data() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("loading") << int(StatusRequest::loading) << "waitingIndicator";
+  QTest::newRow("fail") << int(StatusRequest::fail) << "noDataPicture";
+  QTest::newRow("serverfailure") << int(StatusRequest::serverfailure) << "noInternetText";
+  QTest::newRow("non, a request never started") << int(StatusRequest::non) << "noInternetText";
+  QTest::newRow("success") << int(StatusRequest::success) << "content";
+  QTest::newRow("serverException shows the content") << int(StatusRequest::serverException) << "content";
+  QTest::newRow("offlinefailure shows the content") << int(StatusRequest::offlinefailure) << "content";
+}
+
+void TestKit::handlingWidgetStates() {
+  QFETCH(int, status);
+  QFETCH(QString, shown);
+  auto* content = new QLabel("rows");
+  content->setObjectName("content");
+  HandlingWidget handling(StatusRequest::success, content);
+  handling.setStatus(StatusRequest(status));
+  QCOMPARE(handling.currentWidget()->objectName(), shown);
+  if (shown == "noInternetText") QCOMPARE(qobject_cast<QLabel*>(handling.currentWidget())->text(), QStringLiteral("No internet"));
+  if (shown == "noDataPicture") {
+    const QPixmap picture = qobject_cast<QLabel*>(handling.currentWidget())->pixmap();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.height(), 300);
+  }
+}
+
+void TestKit::buttonDownloadFaces() {
+  AppFixture app;
+  int runs = 0;
+  auto* download = static_cast<ButtonDownload*>(onPage(app, [&] {
+    return new ButtonDownload(
+        [&]() -> QCoro::Task<> {
+          ++runs;
+          return delayed(150, false);
+        },
+        AppColors::accent(), "Save");
+  }));
+  platform::AsyncButton* button = download->button();
+  QCOMPARE(button->text(), QStringLiteral("Save"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::mouseClick(button, Qt::LeftButton);  // refused: the action is running
+  QCOMPARE(button->state(), platform::AsyncButton::State::Loading);
+  QVERIFY(button->findChild<QWidget*>("circularSpinner")->isVisible());
+  QTRY_COMPARE(button->state(), platform::AsyncButton::State::Success);
+  QCOMPARE(button->text(), QStringLiteral("Waiting..."));
+  QTest::mouseClick(button, Qt::LeftButton);  // still refused while "Waiting..."
+  QTRY_COMPARE_WITH_TIMEOUT(button->text(), QStringLiteral("Save"), 2000);
+  QCOMPARE(runs, 1);
+  QTest::mouseClick(button, Qt::LeftButton);  // idle again: taken
+  QCOMPARE(runs, 2);
+}
+
+void TestKit::buttonDownloadFailure() {
+  AppFixture app;
+  auto* download = static_cast<ButtonDownload*>(
+      onPage(app, [&] { return new ButtonDownload([]() { return delayed(10, true); }, AppColors::accent(), "Send"); }));
+  platform::AsyncButton* button = download->button();
+  QSignalSpy states(button, &platform::AsyncButton::stateChanged);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTRY_COMPARE(button->state(), platform::AsyncButton::State::Error);
+  QCOMPARE(button->text(), QStringLiteral("error"));
+  QVERIFY(button->styleSheet().contains(AppColors::destructiveRed().name(QColor::HexArgb)));
+  QTRY_COMPARE(button->text(), QStringLiteral("Send"));
+  // The button went away while its action ran: the action is not cut short.
+  bool finished = false;
+  auto* doomed = new ButtonDownload(
+      [&]() -> QCoro::Task<> {
+        co_await delayed(50, false);
+        finished = true;
+      },
+      AppColors::accent(), "Go");
+  doomed->show();
+  QTest::mouseClick(doomed->button(), Qt::LeftButton);
+  delete doomed;
+  QTRY_VERIFY(finished);
+}
+
+void TestKit::ampersandRefused() {
+  AppFixture app;
+  TextController text;
+  auto* field = static_cast<CustomTextFormField*>(onPage(app, [&] { return new CustomTextFormField(&text, {.maxLines = 1}); }));
+  auto* edit = qobject_cast<QLineEdit*>(field->editor());
+  QTest::keyClicks(edit, "A&B");
+  QCOMPARE(edit->text(), QStringLiteral("AB"));
+  QCOMPARE(text.text(), QStringLiteral("AB"));
+  QApplication::clipboard()->setText("&&");
+  edit->paste();
+  QCOMPARE(edit->text(), QStringLiteral("AB"));
+  // The controller's text shows in the field, and back.
+  text.setText("Nile");
+  QCOMPARE(edit->text(), QStringLiteral("Nile"));
+}
+
+void TestKit::ownFormattersReplaceTheFilter() {
+  AppFixture app;
+  TextController text;
+  auto* field = static_cast<CustomTextFormField*>(
+      onPage(app, [&] { return new CustomTextFormField(&text, {.maxLines = 1, .formatters = Formatters{}}); }));
+  QTest::keyClicks(field->editor(), "A&B");
+  QCOMPARE(text.text(), QStringLiteral("A&B"));
+}
+
+void TestKit::arabicDigits_data() {
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("result");
+  QTest::newRow("Arabic-Indic one two three") << "" << QString::fromUtf16(u"\u0661\u0662\u0663") << "123";
+  QTest::newRow("a letter after 12 is refused") << "12" << "x" << "12";
+  QTest::newRow("extended digits are refused") << "" << QString::fromUtf16(u"\u06F1") << "";
+  QTest::newRow("Western digits pass") << "4" << "05" << "405";
+}
+
+void TestKit::arabicDigits() {
+  QFETCH(QString, start);
+  QFETCH(QString, typed);
+  QFETCH(QString, result);
+  AppFixture app;
+  TextController text(start);
+  auto* field = static_cast<CustomTextFormField*>(onPage(app, [&] {
+    return new CustomTextFormField(&text, {.maxLines = 1,
+                                           .formatters = Formatters{std::make_shared<ArabicToWesternNumberFormatter>()}});
+  }));
+  auto* edit = qobject_cast<QLineEdit*>(field->editor());
+  edit->setCursorPosition(int(edit->text().size()));
+  // Arabic text is typed as key events carrying it (keyClicks asserts on non-ASCII).
+  for (const QChar c : typed) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  QCOMPARE(edit->text(), result);
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QCOMPARE(edit->text(), QString());  // deleting everything is accepted
+}
+
+void TestKit::multiLineFieldFormatsAndGrows() {
+  AppFixture app;
+  TextController text;
+  bool done = false;
+  auto* field = static_cast<CustomTextFormField*>(
+      onPage(app, [&] { return new CustomTextFormField(&text, {.onDone = [&] { done = true; }, .maxLines = 3}); }));
+  auto* edit = qobject_cast<QPlainTextEdit*>(field->editor());
+  QVERIFY(edit);
+  const int oneLine = edit->height();
+  QTest::keyClicks(edit, "a&b");
+  QCOMPARE(text.text(), QStringLiteral("ab"));
+  QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(edit, "second");
+  QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(edit, "third");
+  QVERIFY(edit->height() > oneLine);
+  const int threeLines = edit->height();
+  QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(edit, "fourth");
+  QCOMPARE(edit->height(), threeLines);  // at most three lines, then it scrolls
+  QCOMPARE(text.text(), QStringLiteral("ab\nsecond\nthird\nfourth"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QVERIFY(done);
+  QVERIFY(!text.text().endsWith('\n'));
+}
+
+void TestKit::formValidation() {
+  AppFixture app;
+  FormState form;
+  TextController name;
+  TextController note;
+  CustomTextFormField* nameField = nullptr;
+  CustomTextFormField* noteField = nullptr;
+  onPage(app, [&] {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    nameField = new CustomTextFormField(&name, {.validator = requiredTextValidator, .maxLines = 1, .form = &form});
+    noteField = new CustomTextFormField(
+        &note, {.validator = requiredTextValidator, .validateMode = ValidateMode::onUserInteraction, .form = &form});
+    layout->addWidget(nameField);
+    layout->addWidget(noteField);
+    return box;
+  });
+  QVERIFY(!form.validate());
+  QCOMPARE(nameField->errorText(), std::optional<QString>("This is required"));
+  QCOMPARE(noteField->errorText(), std::optional<QString>("This is required"));
+  QVERIFY(nameField->editor()->property("validationError").toBool());
+  QTest::keyClicks(noteField->editor(), "x");  // validated as the user types
+  QVERIFY(!noteField->errorText());
+  QTest::keyClicks(nameField->editor(), "Sara");
+  QVERIFY(nameField->errorText());  // only when the form is validated again
+  QVERIFY(form.validate());
+  QVERIFY(!nameField->errorText());
+  QCOMPARE(form.fieldCount(), 2);
+}
+
+void TestKit::appBarMoves() {
+  AppFixture app;
+  AppHost* host = &app.host();
+  app.addPage("/home");
+  app.addPage("/bar", [host](platform::PageContext&, QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new MyAppBar(*host, "Reports", false));
+  });
+  app.addPage("/backbar", [host](platform::PageContext&, QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new MyAppBar(*host, "Details", true));
+  });
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/bar");
+  auto* bar = app.router().currentPage()->findChild<MyAppBar*>("appBar");
+  QCOMPARE(bar->height(), 70);
+  QTest::mouseClick(bar->findChild<QToolButton*>("appBarLeading"), Qt::LeftButton);
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  app.router().toNamed("/bar");
+  QTest::mouseClick(app.router().currentPage()->findChild<QToolButton*>("appBarHome"), Qt::LeftButton);
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  app.router().toNamed("/bar");
+  app.router().toNamed("/backbar");
+  QTest::mouseClick(app.router().currentPage()->findChild<QToolButton*>("appBarLeading"), Qt::LeftButton);
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/bar"}));
+  // The bar is the accent in light mode.
+  const QImage picture = app.router().currentPage()->findChild<MyAppBar*>("appBar")->grab().toImage();
+  QCOMPARE(picture.pixelColor(picture.width() / 2, 3), AppColors::accent());
+}
+
+void TestKit::responsiveWidths_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<int>("child");
+  QTest::newRow("451") << 451 << 451;
+  QTest::newRow("450") << 450 << 450;
+  QTest::newRow("1200") << 1200 << 700;
+}
+
+void TestKit::responsiveWidths() {
+  QFETCH(int, window);
+  QFETCH(int, child);
+  AppFixture app({window, 600});
+  auto* content = new QWidget;
+  onPage(app, [&] { return new ResponsiveDesign(content); });
+  QTRY_COMPARE(content->width(), child);
+  QVERIFY(qAbs(content->geometry().center().x() - window / 2) <= 1);
+}
+
+void TestKit::actionButtonVisibility_data() {
+  QTest::addColumn<QString>("rule");
+  QTest::addColumn<QString>("position");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("leader, representative") << "1" << "Medical Rep." << false;
+  QTest::newRow("company-wide") << "2" << "Manager" << true;
+  QTest::newRow("MSL Junior, any rule") << "0" << "MSL Junior" << true;
+  QTest::newRow("MSL") << "1" << "MSL" << true;
+  QTest::newRow("no session") << "" << "" << false;
+}
+
+void TestKit::actionButtonVisibility() {
+  QFETCH(QString, rule);
+  QFETCH(QString, position);
+  QFETCH(bool, shown);
+  AppFixture app;
+  platform::Preferences* prefs = app.host().registry().find<MyService>()->preferences;
+  if (!rule.isEmpty()) prefs->setString("rule", rule);
+  if (!position.isEmpty()) prefs->setString("position", position);
+  QPushButton* button = nullptr;
+  QPushButton* floating = nullptr;
+  onPage(app, [&] {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    button = ActionButton(app.host(), {}, "Update File", AppColors::accent());
+    floating = FloatingButtonDesign(app.host());
+    layout->addWidget(button);
+    layout->addWidget(floating);
+    return box;
+  });
+  QCOMPARE(button->isVisible(), shown);
+  QCOMPARE(floating->isVisible(), shown);
+  if (!shown) QCOMPARE(button->parentWidget()->layout()->sizeHint().height() < 40, true);  // takes no space
+}
+
+void TestKit::floatingButtonOpensItsRoute() {
+  AppFixture app;
+  app.addPage("/vacationinsert");
+  QPushButton* button = nullptr;
+  onPage(app, [&] {
+    button = CustomFloatingButton(app.host(), {}, "/vacationinsert", "Add new vacation");
+    return button;
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(app.router().stackNames(), (QStringList{"/kit", "/vacationinsert"}));
+}
+
+void TestKit::clipPathWave() {
+  const QPainterPath path = CustomClipPath({400, 200});
+  QVERIFY(path.contains(QPointF(10, 140)));    // the left edge reaches down to three quarters
+  QVERIFY(!path.contains(QPointF(300, 185)));  // below the dip of the right half
+  QVERIFY(path.contains(QPointF(100, 120)));
+  QVERIFY(!path.contains(QPointF(200, 160)));  // below the middle of the wave
+  QCOMPARE(path.boundingRect().top(), 0.0);
+}
+
+void TestKit::picturesOfTheKit() {
+  for (const bool dark : {false, true}) {
+    AppFixture app({700, 700}, {{"isDarkMode", dark}});
+    AppHost* host = &app.host();
+    TextController name("Nour");
+    TextController empty;
+    FormState form;
+    app.addPage("/kit", [&](platform::PageContext&, QWidget* page) {
+      auto* layout = new QVBoxLayout(page);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->addWidget(new MyAppBar(*host, "Daily Report", true));
+      layout->addWidget(new CustomTextFormField(&name, {.hint = "Name", .label = "Doctor name", .maxLines = 1}));
+      layout->addWidget(new CustomTextFormField(&empty, {.hint = "Note", .validator = requiredTextValidator, .form = &form}));
+      layout->addWidget(new ButtonDownload([]() { return delayed(1, false); }, AppColors::accent(), "Save"));
+      layout->addWidget(CustomActionButton({}, "Add Note", AppColors::accent()));
+      layout->addWidget(CustomElevatedButtonRed({}, "Delete"));
+      layout->addStretch();
+    });
+    app.router().offAllNamed("/kit");
+    form.validate();
+    QTest::qWait(350);
+    QVERIFY(app.window().grab().save(picturePath(dark ? "kit-dark.png" : "kit-light.png")));
+  }
+}
+
+QTEST_MAIN(TestKit)
+#include "tst_kit.moc"

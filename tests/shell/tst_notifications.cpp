@@ -1,0 +1,257 @@
+#include "app_fixture.h"
+#include "app_probe.h"
+#include "fake_backend.h"
+#include "fake_time_server.h"
+#include "test_await.h"
+
+#include "control/myservice/my_service.h"
+#include "control/notification/notification_con.h"
+
+#include "platform/boxstore/box_store.h"
+#include "platform/preferences/preferences.h"
+#include "platform/state/router.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+using namespace testing_support;
+
+namespace {
+const char* kFetch = "/API2/notification/fetch_notifications.php";
+
+QByteArray row(int id, const char* title, const char* time = "2026-12-15 10:00:00") {
+  return QStringLiteral(R"({"notification_id":%1,"notification_timestamp":"%2","notification_title":"%3",)"
+                        R"("notification_body":"Body %1","notification_topic":"zorv","notification_content":"Content %1",)"
+                        R"("notification_type":"none","notification_page":"none"})")
+      .arg(id)
+      .arg(QLatin1String(time), QLatin1String(title))
+      .toUtf8();
+}
+
+QByteArray reply(std::initializer_list<QByteArray> rows) {
+  QByteArray body = R"({"status":"success","data":[)";
+  bool first = true;
+  for (const QByteArray& r : rows) {
+    if (!first) body += ",";
+    body += r;
+    first = false;
+  }
+  return body + "]}";
+}
+
+struct World {
+  FakeBackend backend;
+  FakeTimeServer time;
+  std::unique_ptr<AppFixture> app;
+  explicit World(bool withSession = true) {
+    AppFixture::Options options;
+    options.config.base = backend.baseUrl();
+    options.config.timeServer = time.host();
+    options.config.timePort = time.port();
+    app = std::make_unique<AppFixture>(options);
+    if (withSession) {
+      prefs()->setString("company", "zorv");
+      prefs()->setString("timeEnter", "2026-12-01 00:00:00");
+      prefs()->setStringList("topicList", {"zorv", "user17"});
+    }
+    app->addPage("/home");
+  }
+  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  platform::Box* box() { return app->host().registry().find<MyService>()->boxStore()->box("notifications"); }
+  void store(const QList<QPair<int, bool>>& items) {
+    QVariantList maps;
+    for (const auto& [id, read] : items) {
+      QVariantMap map = QJsonDocument::fromJson(row(id, "Stored")).object().toVariantMap();
+      map.insert("isRead", read);
+      maps << map;
+    }
+    box()->put("notifications", maps);
+  }
+  NotificationController* controller() {
+    return app->host().registry().put<NotificationController>([this] { return new NotificationController(app->host()); });
+  }
+};
+
+QList<qint64> ids(const NotificationController& c) {
+  QList<qint64> list;
+  for (const NotificationsModel& m : c.notificationList) list << m.notificationId;
+  return list;
+}
+}  // namespace
+
+class TestNotifications : public QObject {
+  Q_OBJECT
+ private slots:
+  void mergeKeepsStoredFlags();
+  void emptyAndFailedFetches_data();
+  void emptyAndFailedFetches();
+  void noSessionNoRequest();
+  void markAsRead();
+  void deleteFetchesFirst();
+  void deleteWhenTheFetchFails();
+  void deleteWithoutNetworkTime();
+  void timeAgo_data();
+  void timeAgo();
+  void thePage();
+};
+
+void TestNotifications::mergeKeepsStoredFlags() {
+  World w;
+  w.store({{5, true}, {3, false}});
+  w.backend.script(kFetch, ScriptedReply::json(reply({row(7, "New"), row(5, "Again")})));
+  NotificationController* c = w.controller();
+  // The stored list and its unread count, before any fetch.
+  QCOMPARE(ids(*c), (QList<qint64>{5, 3}));
+  QCOMPARE(c->unreadCount(), 1);
+  await(c->fetchNotifications());
+  QCOMPARE(ids(*c), (QList<qint64>{7, 5, 3}));
+  QVERIFY(c->notificationList[1].isRead);
+  QCOMPARE(c->unreadCount(), 2);
+  const RecordedRequest sent = w.backend.requestsTo(kFetch).value(0);
+  QCOMPARE(sent.fieldNames(), (QStringList{"dbName", "topic", "time"}));
+  QCOMPARE(sent.field("topic"), QStringLiteral("zorv,user17"));
+  QCOMPARE(sent.field("time"), QStringLiteral("2026-12-01 00:00:00"));
+  QCOMPARE(w.box()->get("lastNotificationTimestamp"), QVariant("2026-12-15 10:00:00"));
+  QCOMPARE(w.box()->get("notifications").toList().size(), 3);
+}
+
+void TestNotifications::emptyAndFailedFetches_data() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QByteArray>("body");
+  QTest::newRow("empty reply") << 200 << QByteArray(R"({"status":"success","data":[]})");
+  QTest::newRow("status not success") << 200 << QByteArray(R"({"status":"fail"})");
+  QTest::newRow("server error") << 500 << QByteArray("{}");
+  QTest::newRow("a row that does not decode") << 200 << QByteArray(R"({"status":"success","data":[{"notification_id":"7"}]})");
+}
+
+void TestNotifications::emptyAndFailedFetches() {
+  QFETCH(int, status);
+  QFETCH(QByteArray, body);
+  World w;
+  w.store({{5, false}});
+  w.box()->put("lastNotificationTimestamp", "kept");
+  w.backend.script(kFetch, {status, "application/json", body});
+  NotificationController* c = w.controller();
+  await(c->fetchNotifications());
+  QCOMPARE(ids(*c), QList<qint64>{5});
+  QCOMPARE(c->unreadCount(), 1);
+  QVERIFY(!c->isLoading);
+  QCOMPARE(w.box()->get("lastNotificationTimestamp"), QVariant("kept"));
+}
+
+void TestNotifications::noSessionNoRequest() {
+  World w(false);
+  await(w.controller()->fetchNotifications());
+  QCOMPARE(w.backend.count(kFetch), 0);
+}
+
+void TestNotifications::markAsRead() {
+  World w;
+  w.store({{5, false}, {3, false}});
+  NotificationController* c = w.controller();
+  c->markAsRead("99");
+  QCOMPARE(c->unreadCount(), 2);
+  c->markAsRead("3");
+  QCOMPARE(c->unreadCount(), 1);
+  QVERIFY(w.box()->get("notifications").toList()[1].toMap().value("isRead").toBool());
+}
+
+void TestNotifications::deleteFetchesFirst() {
+  World w;
+  w.store({{5, false}});
+  // Something arrived since the last fetch: the delete pulls it before moving "timeEnter".
+  w.backend.script(kFetch, ScriptedReply::json(reply({row(8, "Unseen")})));
+  NotificationController* c = w.controller();
+  await(c->deleteNotification("5"));
+  QCOMPARE(ids(*c), QList<qint64>{8});
+  QCOMPARE(c->unreadCount(), 1);
+  QVERIFY(*w.prefs()->getString("timeEnter") != QStringLiteral("2026-12-01 00:00:00"));
+  QCOMPARE(w.backend.count(kFetch), 1);
+}
+
+void TestNotifications::deleteWhenTheFetchFails() {
+  World w;
+  w.store({{5, false}});
+  w.backend.script(kFetch, {500, "application/json", "{}"});
+  NotificationController* c = w.controller();
+  await(c->deleteNotification("5"));
+  QVERIFY(ids(*c).isEmpty());
+  QCOMPARE(c->unreadCount(), 0);
+  QCOMPARE(*w.prefs()->getString("timeEnter"), QStringLiteral("2026-12-01 00:00:00"));
+}
+
+void TestNotifications::deleteWithoutNetworkTime() {
+  World w;
+  w.store({{5, false}});
+  w.time.setMode(FakeTimeServer::Mode::Silent);
+  NotificationController* c = w.controller();
+  await(c->deleteNotification("5"));
+  QCOMPARE(ids(*c), QList<qint64>{5});
+  QCOMPARE(*w.prefs()->getString("timeEnter"), QStringLiteral("2026-12-01 00:00:00"));
+}
+
+void TestNotifications::timeAgo_data() {
+  QTest::addColumn<qint64>("ageSeconds");
+  QTest::addColumn<QString>("text");
+  const qint64 day = 86400;
+  QTest::newRow("59 s") << qint64(59) << "59 seconds ago";
+  QTest::newRow("90 s") << qint64(90) << "1 minutes ago";
+  QTest::newRow("23 h 59 min") << qint64(23 * 3600 + 59 * 60) << "23 hours ago";
+  QTest::newRow("6 days") << 6 * day << "6 days ago";
+  QTest::newRow("13 days") << 13 * day << "1 weeks ago";
+  QTest::newRow("29 days") << 29 * day << "4 weeks ago";
+  QTest::newRow("30 days") << 30 * day << "1 months ago";
+  QTest::newRow("364 days") << 364 * day << "12 months ago";
+  QTest::newRow("365 days") << 365 * day << "1 years ago";
+  QTest::newRow("ahead of the device clock") << qint64(-12) << "0 seconds ago";
+}
+
+void TestNotifications::timeAgo() {
+  QFETCH(qint64, ageSeconds);
+  QFETCH(QString, text);
+  const QDateTime now(QDate(2026, 12, 15), QTime(12, 0, 0));
+  const QString stamp = now.addSecs(-ageSeconds).toString("yyyy-MM-dd HH:mm:ss");
+  QCOMPARE(NotificationController::formatTimeAgo(stamp, now), text);
+}
+
+void TestNotifications::thePage() {
+  World w;
+  AppProbe probe(w.app->host());
+  w.backend.script(kFetch, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  QVERIFY(w.app->router().offAllNamed("/NotificationPage"));
+  QWidget* page = w.app->router().currentPage();
+  QVERIFY(page->findChild<QLabel*>("notificationsEmpty"));
+  QCOMPARE(page->findChild<QLabel*>("notificationsEmpty")->text(), QStringLiteral("No Notifications Yet"));
+
+  w.store({{5, false}, {3, true}});
+  w.backend.script(kFetch, ScriptedReply::json(reply({row(9, "<b>Welcome</b>")})));
+  QTRY_COMPARE(w.backend.count(kFetch), 1);  // the first fetch, a second after the page opened
+  auto* controller = w.app->host().registry().find<NotificationController>();
+  QTRY_COMPARE(ids(*controller), (QList<qint64>{9, 5, 3}));
+  QTRY_COMPARE(page->findChildren<QWidget*>("notificationCard").size(), 3);
+  QCOMPARE(page->findChildren<QLabel*>("bellUnread").size(), 2);
+  auto* title = page->findChildren<QLabel*>("notificationTitle").first();
+  QCOMPARE(title->text(), QStringLiteral("<b>Welcome</b>"));
+  QCOMPARE(title->textFormat(), Qt::PlainText);
+  // Tapping a card marks it read and opens its full text.
+  QWidget* card = page->findChildren<QWidget*>("notificationCard").first()->findChild<QFrame*>();
+  QTest::mouseClick(card, Qt::LeftButton);
+  QCOMPARE(probe.topDialog()->title, QStringLiteral("<b>Welcome</b>"));
+  QCOMPARE(probe.topDialog()->text, QStringLiteral("Body 9"));
+  QCOMPARE(controller->unreadCount(), 1);
+  QTest::qWait(350);
+  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath("../screens");
+  QDir().mkpath(folder);
+  w.app->window().grab().save(QDir(folder).absoluteFilePath("notifications.png"));
+  // The back gesture leads home.
+  w.app->router().closeAllDialogs();
+  w.app->router().backGesture();
+  QCOMPARE(w.app->router().stackNames(), QStringList{"/home"});
+}
+
+QTEST_MAIN(TestNotifications)
+#include "tst_notifications.moc"

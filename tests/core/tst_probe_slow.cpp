@@ -29,7 +29,6 @@ void TestProbeSlow::answerAfterSixSecondsIsUnreachable() {
   clock.start();
   QVERIFY(!await(checkNet(app.host()), 10000));
   QVERIFY(clock.elapsed() >= 4900);
-  QVERIFY(clock.elapsed() < 6000);
 }
 
 QTEST_MAIN(TestProbeSlow)

@@ -5,6 +5,7 @@
 #include "platform/net/http_gateway.h"
 #include "platform/net/ntp_client.h"
 #include "platform/state/router.h"
+#include "platform/update/code_push.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,7 @@ AppHost::AppHost(engine::Engine& engine, AppConfig config, QObject* parent)
       m_gateway(new platform::HttpGateway(m_config.base, {m_config.probeTimeoutMs, m_config.requestInactivityMs}, this)),
       m_clock(&platform::Clock::system()),
       m_ntp(new platform::NtpClient(*m_clock, this)),
+      m_updater(std::make_unique<platform::CodePushUpdater>()),
       m_registry(this) {}
 
 QUrl AppHost::api(const QString& path) const { return m_gateway->endpoint(path); }
@@ -33,3 +35,5 @@ AppHost::~AppHost() { delete m_router.data(); }
 platform::Router* AppHost::router() const { return m_router; }
 
 void AppHost::setRouter(platform::Router* router) { m_router = router; }
+
+void AppHost::setUpdater(std::unique_ptr<platform::CodePushUpdater> updater) { m_updater = std::move(updater); }

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 #include <QObject>
 
@@ -21,6 +22,7 @@ class Router;
 class HttpGateway;
 class NtpClient;
 class Clock;
+class CodePushUpdater;
 }  // namespace platform
 
 // Everything one running application has: the engine it runs in and its registry of services and
@@ -46,6 +48,9 @@ class AppHost : public QObject {
   const platform::Clock& clock() const { return *m_clock; }
   void setClock(const platform::Clock* clock);
   platform::NtpClient& ntp() const { return *m_ntp; }
+  // The code-push updater (one that finds nothing to do unless a test puts its own here).
+  platform::CodePushUpdater& updater() const { return *m_updater; }
+  void setUpdater(std::unique_ptr<platform::CodePushUpdater> updater);
 
   // The main navigator's router; null until the root is built.
   platform::Router* router() const;
@@ -54,13 +59,25 @@ class AppHost : public QObject {
   // Ends the application with a status; tests put their own in its place.
   std::function<void(int)> exitProcess;
 
+  // The splash page's checks have ended and it made its move (or decided to make none).
+  bool isStartupSettled() const { return m_startupSettled; }
+  void markStartupSettled() {
+    m_startupSettled = true;
+    emit startupSettled();
+  }
+
+ signals:
+  void startupSettled();
+
  private:
   engine::Engine& m_engine;
   AppConfig m_config;
   platform::HttpGateway* m_gateway;
   const platform::Clock* m_clock;
   platform::NtpClient* m_ntp;
+  std::unique_ptr<platform::CodePushUpdater> m_updater;
   platform::Registry m_registry;
   platform::RouteTable m_routes;
   QPointer<platform::Router> m_router;
+  bool m_startupSettled = false;
 };

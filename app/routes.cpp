@@ -2,6 +2,8 @@
 
 #include "app_host.h"
 
+#include "splash_screen.h"
+#include "view/auth/signin.h"
 #include "view/notification/notification_page_view.h"
 
 #include "platform/state/page_context.h"
@@ -19,5 +21,7 @@ void add(AppHost& host, platform::RouteTable& routes, const char* path, Builder 
 }  // namespace
 
 void registerRoutes(AppHost& host, platform::RouteTable& routes) {
+  add(host, routes, "/SignIn", &SignIn::build);
+  add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
 }

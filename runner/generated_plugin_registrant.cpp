@@ -4,6 +4,7 @@
 #include "plugins/path_provider/path_provider_plugin.h"
 #include "plugins/preferences/preferences_plugin.h"
 #include "plugins/push_messaging/push_messaging_plugin.h"
+#include "plugins/share/share_plugin.h"
 #include "plugins/timezone/timezone_plugin.h"
 
 #include "engine/engine.h"
@@ -14,4 +15,5 @@ void registerGeneratedPlugins(engine::Engine& engine) {
   timezone_plugin::registerWith(engine.channels());
   PushMessagingPlugin::registerWith(engine.channels(), &engine);
   LocalNotificationsPlugin::registerWith(engine.channels(), &engine);
+  SharePlugin::registerWith(engine.channels(), &engine);
 }

@@ -98,10 +98,11 @@ QNetworkRequest HttpGateway::request(const QUrl& url) const {
 
 QCoro::Task<bool> HttpGateway::probe() {
   QNetworkRequest head = request(m_base);
-  head.setTransferTimeout(m_options.probeTimeoutMs);
+  // Qt's own transfer timer is coarse and could fire up to 5% early: the precise one below rules.
+  head.setTransferTimeout(0);
   QNetworkReply* reply = m_manager->head(head);
   // The limit covers the whole exchange, not just silence.
-  QTimer::singleShot(m_options.probeTimeoutMs, reply, [reply] {
+  QTimer::singleShot(m_options.probeTimeoutMs, Qt::PreciseTimer, reply, [reply] {
     if (reply->isRunning()) reply->abort();
   });
   co_await reply;

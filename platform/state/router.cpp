@@ -6,6 +6,7 @@
 #include "platform/state/snackbar_host.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <atomic>
@@ -46,6 +47,8 @@ std::shared_ptr<ResultSlot> Router::push(const RouteDefinition& route, const QSt
   entry.name = route.path;
   QWidget* page = nullptr;
   {
+    ++m_building;
+    const auto building = qScopeGuard([this] { --m_building; });
     Registry::ScopeGuard scope(m_registry, entry.id);
     PageContext context(m_registry, *this, name, route.path, arguments, parameters);
     try {
@@ -101,6 +104,12 @@ bool Router::offNamed(const QString& name, const QVariant& arguments) {
     qCWarning(lcRouter).noquote() << "no page for" << name;
     return false;
   }
+  if (m_building > 0) {
+    // Asked while a page is being built (its builder started something that ended at once): the
+    // move waits until that page is in place.
+    QMetaObject::invokeMethod(this, [this, name, arguments] { offNamed(name, arguments); }, Qt::QueuedConnection);
+    return true;
+  }
   const int top = topPageIndex();
   if (top >= 0)
     while (int(m_entries.size()) > top) removeAt(m_entries.size() - 1, {});
@@ -115,6 +124,10 @@ bool Router::offAllNamed(const QString& name, const QVariant& arguments) {
   if (!route) {
     qCWarning(lcRouter).noquote() << "no page for" << name;
     return false;
+  }
+  if (m_building > 0) {
+    QMetaObject::invokeMethod(this, [this, name, arguments] { offAllNamed(name, arguments); }, Qt::QueuedConnection);
+    return true;
   }
   while (!m_entries.empty()) removeAt(m_entries.size() - 1, {});
   push(*route, name, arguments, parameters);

@@ -101,6 +101,7 @@ class Router : public QObject {
   QPointer<Navigator> m_view;
   int m_id;
   std::vector<Entry> m_entries;
+  int m_building = 0;  // pages being built right now
 };
 
 }  // namespace platform

@@ -35,8 +35,7 @@ void TestDialogs::widthFollowsTheWindow() {
   QFETCH(int, width);
   AppFixture app({window, 700});
   dialogWithoutBtn(app.host(), "Attention !!", "Text", DialogKind::warning);
-  QTest::qWait(20);
-  QCOMPARE(app.router().openDialogs().last()->width(), width);
+  QTRY_COMPARE(app.router().openDialogs().last()->width(), width);
 }
 
 void TestDialogs::buttonClosesThenActs() {

@@ -54,7 +54,7 @@ class TestNavigation : public QObject {
   void init() { g_formControllers = 0; }
   void resolution_data();
   void resolution();
-  void unknownInitialRouteShowsNoPage();
+  void initialRouteEndsOnSignIn();
   void openAndAwaitResult();
   void replaceMoves();
   void replaceAllClosesDialogsAndReleasesControllers();
@@ -95,11 +95,10 @@ void TestNavigation::resolution() {
   if (name.contains('?')) QCOMPARE(parameters.value("id"), QStringLiteral("3"));
 }
 
-void TestNavigation::unknownInitialRouteShowsNoPage() {
+void TestNavigation::initialRouteEndsOnSignIn() {
   AppFixture app;
-  // "/SplashScreen" has no screen in this build of the table: the root shows nothing.
-  QCOMPARE(app.router().pageCount(), 0);
-  QVERIFY(!app.router().offAllNamed("/SplashScreen"));
+  // The root starts on "/SplashScreen"; without a session the checks end on the sign-in page.
+  QCOMPARE(app.router().stackNames(), QStringList{"/SignIn"});
 }
 
 void TestNavigation::openAndAwaitResult() {

@@ -45,7 +45,11 @@ AppFixture::AppFixture(Options options) : m_engine(std::make_unique<TestEngine>(
   m_window->show();
   m_host = new AppHost(m_engine->engine(), options.config, &m_engine->engine());
   m_host->exitProcess = [this](int status) { exitRequests << status; };
+  if (options.beforeStart) options.beforeStart(*m_host);
   await(appMain(*m_host));
+  // The splash page runs the start-up checks and then moves on; tests start from where it lands.
+  if (!QTest::qWaitFor([this] { return m_host->isStartupSettled(); }, 20000))
+    qWarning("the start-up checks did not settle");
 }
 
 AppFixture::~AppFixture() {
@@ -54,6 +58,18 @@ AppFixture::~AppFixture() {
 }
 
 platform::Router& AppFixture::router() { return *m_host->router(); }
+
+void AppFixture::addPage(AppHost& host, const QString& path) {
+  platform::RouteDefinition route;
+  route.path = path;
+  route.durationMs = 0;
+  route.build = [path](platform::PageContext&) -> QWidget* {
+    auto* page = new QLabel(path);
+    page->setObjectName(QStringLiteral("page") + path);
+    return page;
+  };
+  host.routes().add(std::move(route));
+}
 
 void AppFixture::addPage(const QString& path, std::function<void(platform::PageContext&, QWidget*)> extra,
                          platform::Transition transition, int durationMs) {

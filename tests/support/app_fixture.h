@@ -26,11 +26,13 @@ class AppFixture {
     QSize windowSize{1000, 700};
     QVariantMap preferences;  // stored before start-up, as a previous run would have left them
     AppConfig config = testConfig();
+    // Runs on the host before start-up: pages to be found at the first move, a scripted updater.
+    std::function<void(AppHost&)> beforeStart;
   };
   AppFixture() : AppFixture(Options{}) {}
   explicit AppFixture(Options options);
   AppFixture(QSize windowSize, const QVariantMap& preferences = {})
-      : AppFixture(Options{windowSize, preferences, testConfig()}) {}
+      : AppFixture(Options{windowSize, preferences, testConfig(), {}}) {}
 
   // A backend and time server that cannot be reached, and short limits.
   static AppConfig testConfig();
@@ -42,6 +44,7 @@ class AppFixture {
   TestEngine& testEngine() { return *m_engine; }
 
   // A page that is a label with its route's name, built by `extra` when given.
+  static void addPage(AppHost& host, const QString& path);
   void addPage(const QString& path, std::function<void(platform::PageContext&, QWidget* page)> extra = {},
                platform::Transition transition = platform::Transition::Default, int durationMs = 0);
 

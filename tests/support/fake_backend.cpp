@@ -4,11 +4,14 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+Q_LOGGING_CATEGORY(lcFakeBackend, "velmora.fakebackend")
 
 namespace testing_support {
 
@@ -236,9 +239,22 @@ struct FakeBackend::PendingReply {
   bool head;
 };
 
-FakeBackend::FakeBackend(QObject* parent) : QObject(parent), m_server(new Server(this)) {
-  m_port = m_server->listen(QHostAddress::LocalHost, 0);
-  if (m_port == 0) qFatal("FakeBackend: cannot listen on 127.0.0.1");
+FakeBackend::FakeBackend(QObject* parent) : FakeBackend(QHostAddress(QHostAddress::LocalHost), 0, parent) {
+  if (!isListening()) qFatal("FakeBackend: cannot listen on 127.0.0.1: %s", qPrintable(m_error));
+}
+
+FakeBackend::FakeBackend(const QHostAddress& address, quint16 port, QObject* parent)
+    : QObject(parent), m_server(new Server(this)), m_address(address) {
+  // Our own listening socket rather than QAbstractHttpServer::listen(), which keeps the reason a
+  // fixed port could not be had to itself.
+  auto* tcp = new QTcpServer(m_server);
+  if (tcp->listen(address, port)) {
+    m_server->bind(tcp);
+    m_port = tcp->serverPort();
+  } else {
+    m_error = tcp->errorString();
+    delete tcp;
+  }
 }
 
 FakeBackend::~FakeBackend() {
@@ -246,7 +262,19 @@ FakeBackend::~FakeBackend() {
   m_pending.clear();
 }
 
-QUrl FakeBackend::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+QUrl FakeBackend::baseUrl() const {
+  // A backend on every address is reached on loopback.
+  QString host = m_address.toString();
+  if (m_address == QHostAddress::Any || m_address == QHostAddress::AnyIPv4)
+    host = QStringLiteral("127.0.0.1");
+  else if (m_address == QHostAddress::AnyIPv6)
+    host = QStringLiteral("::1");
+  QUrl url;
+  url.setScheme(QStringLiteral("http"));
+  url.setHost(host);
+  url.setPort(m_port);
+  return url;
+}
 
 quint16 FakeBackend::port() const { return m_port; }
 
@@ -259,6 +287,13 @@ void FakeBackend::scriptSequence(const QString& path, QList<ScriptedReply> repli
     m_scripts.remove(path);
   else
     m_scripts.insert(path, Sequence{std::move(replies), 0});
+}
+
+void FakeBackend::handle(const QString& path, Handler handler) {
+  if (handler)
+    m_handlers.insert(path, std::move(handler));
+  else
+    m_handlers.remove(path);
 }
 
 void FakeBackend::scriptHead(ScriptedReply reply) { m_head = std::move(reply); }
@@ -291,6 +326,16 @@ void FakeBackend::stopListening() {
 
 ScriptedReply FakeBackend::nextReply(const RecordedRequest& request) {
   if (request.method == QLatin1String("HEAD")) return m_head;
+  if (const auto found = m_handlers.constFind(request.path); found != m_handlers.cend()) {
+    // A copy: the handler may replace itself (or clear every handler) while it runs.
+    const Handler handler = found.value();
+    try {
+      return handler(request);
+    } catch (const std::exception& error) {
+      qCWarning(lcFakeBackend) << "the handler of" << request.path << "failed:" << error.what();
+      return ScriptedReply::json(R"({"status":"fail"})", 500);
+    }
+  }
   const auto it = m_scripts.find(request.path);
   if (it == m_scripts.end()) return m_fallback;
   Sequence& sequence = it.value();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QHttpServerResponder;
@@ -60,22 +62,35 @@ QList<QPair<QString, QString>> decodeFormBody(const QByteArray& body);
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);
 
 // The backend the client talks to in tests: real HTTP on 127.0.0.1, a free port. It records every
-// request and answers from per-path scripts. Everything happens on the object's thread and nothing
-// in it blocks, so a test drives it with QTest::qWaitFor or QSignalSpy.
+// request and answers from per-path scripts or handlers. Everything happens on the object's thread
+// and nothing in it blocks, so a test drives it with QTest::qWaitFor or QSignalSpy. The demo backend
+// is built on it too, with a fixed port and a handler per endpoint.
 class FakeBackend : public QObject {
   Q_OBJECT
 
  public:
+  using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
+
+  // 127.0.0.1 on a free port; a backend that cannot listen there ends the test program.
   explicit FakeBackend(QObject* parent = nullptr);
+  // `address`:`port` instead, port 0 meaning a free one. A fixed port may be taken, so this one does
+  // not end the program: the backend then does not listen, isListening() is false and port() 0.
+  FakeBackend(const QHostAddress& address, quint16 port, QObject* parent = nullptr);
   ~FakeBackend() override;
 
-  QUrl baseUrl() const;  // "http://127.0.0.1:<port>"
+  QUrl baseUrl() const;  // "http://<address>:<port>", "http://127.0.0.1:<port>" by default
   quint16 port() const;
+  bool isListening() const { return m_port != 0; }
+  QString errorString() const { return m_error; }  // why it does not listen; empty when it does
 
   // Every request (other than HEAD) to `path` gets `reply`; replaces an earlier script for `path`.
   void script(const QString& path, ScriptedReply reply);
   // Successive requests to `path` get successive replies; the last one repeats.
   void scriptSequence(const QString& path, QList<ScriptedReply> replies);
+  // Every request (other than HEAD) to `path` is answered by what `handler` returns; a handler wins
+  // over a script for the same path, and an empty one removes the handler. It runs after
+  // requestReceived, on the object's thread; an exception it throws becomes a 500 reply.
+  void handle(const QString& path, Handler handler);
   // The reply to HEAD requests on any path (the reachability probe). Default: 200, no body.
   void scriptHead(ScriptedReply reply);
   // The reply to paths without a script. Default: 404 {"status":"fail"}.
@@ -108,8 +123,11 @@ class FakeBackend : public QObject {
   ScriptedReply nextReply(const RecordedRequest& request);
 
   Server* m_server = nullptr;  // a child
+  QHostAddress m_address;
   quint16 m_port = 0;
+  QString m_error;
   QHash<QString, Sequence> m_scripts;
+  QHash<QString, Handler> m_handlers;
   ScriptedReply m_head{200, QByteArray(), QByteArray(), 0};
   ScriptedReply m_fallback = ScriptedReply::json(R"({"status":"fail"})", 404);
   QList<RecordedRequest> m_requests;

@@ -23,9 +23,14 @@ class FakeTimeServer : public QObject {
   Q_ENUM(Mode)
 
   explicit FakeTimeServer(QObject* parent = nullptr);  // binds 127.0.0.1 on a free port
+  // Binds 127.0.0.1:`port` instead, port 0 meaning a free one. When the port is taken the server
+  // stays unbound: isBound() is false and port() 0.
+  explicit FakeTimeServer(quint16 port, QObject* parent = nullptr);
 
   QString host() const { return QStringLiteral("127.0.0.1"); }
   quint16 port() const { return m_socket.localPort(); }
+  bool isBound() const { return m_error.isEmpty(); }
+  QString errorString() const { return m_error; }  // why it is not bound; empty when it is
 
   void setOffsetMs(qint64 offset) { m_offsetMs = offset; }  // the server's clock = system clock + offset
   void setMode(Mode mode) { m_mode = mode; }
@@ -40,6 +45,7 @@ class FakeTimeServer : public QObject {
   qint64 m_offsetMs = 0;
   Mode m_mode = Mode::Normal;
   int m_requestCount = 0;
+  QString m_error;
 };
 
 }  // namespace testing_support

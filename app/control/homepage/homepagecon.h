@@ -1,1 +1,74 @@
 #pragma once
+
+#include "model/design/form_state.h"
+
+#include "platform/state/controller.h"
+#include "platform/state/observable.h"
+#include "platform/state/router.h"
+#include "platform/state/text_controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+
+class AppHost;
+class MyService;
+class NotificationController;
+
+// The one controller of the home screen, its Home tab and its Settings tab: whichever of the three
+// is built first registers it, the others find it.
+//
+// Session refresh (updatePreference), each step waiting for the one before:
+//   post users/profile.php (database "users", "id")   not a success: nothing changes
+//   network time                                       no time: nothing is written
+//   unsubscribe the saved topics, signal an update
+//   write username, position, zone, email, rule, company, then timeEnter
+//   subscribe the new topics, signal an update, "/home" anew
+class HomePageCon : public platform::Controller {
+  Q_OBJECT
+ public:
+  struct TabItem {
+    char16_t icon;
+    QString label;
+  };
+
+  explicit HomePageCon(AppHost& host, QObject* parent = nullptr);
+
+  MyService* service;
+  NotificationController* notificationController;
+  platform::Observable<int> tabIndex;
+  TextController searchController;
+  platform::Observable<QString> searchText;
+  TextController messageController;
+  TextController messageTypeController;
+  FormState contactFormKey;
+  const QStringList hoursList;                  // "00:00" .. "23:00"
+  const QList<QPair<QString, int>> dayOptions;  // "Same Day" 0, "Next Day" 1, "In Two Days" 2
+  const QList<QVariantMap> colorOptions;        // {"name", "color": ARGB as an integer}
+  const QList<TabItem> tabItems;                // Home, Profile, Report, Search, Settings
+  platform::DialogHandle contactDialog = 0;     // the open contact dialog, closed by a sent message
+
+  void onInit() override;
+
+  QCoro::Task<> updatePreference();
+  // True when the preference "rule" is "0".
+  bool mslVisible() const;
+  // Validates the contact form and posts it. Throws when the request fails, after the request
+  // layer has told the user.
+  QCoro::Task<> sendContact();
+  // Ends the session: unsubscribes the topics, clears the preferences and the user's boxes, then
+  // "/SignIn". Never throws.
+  QCoro::Task<> signOut();
+
+  // The boxes sign-out empties, in order; "notesbox", "task" and "planBox" are kept for the next
+  // session.
+  static const QStringList& signOutClearedBoxes();
+
+ private:
+  AppHost& m_host;
+  QTimer m_firstFetch;
+};

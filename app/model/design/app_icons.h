@@ -105,3 +105,15 @@ inline QFont font(int pixelSize) {
   return f;
 }
 }  // namespace AppIcons
+
+// Glyphs of the home screen and its settings tab.
+namespace AppIcons {
+inline constexpr char16_t kSend = 0xE163;  // send
+inline constexpr char16_t kCall = 0xE0B0;  // call
+inline constexpr char16_t kStorage = 0xE1DB;  // storage
+inline constexpr char16_t kPoll = 0xE801;  // poll
+inline constexpr char16_t kShoppingCart = 0xE8CC;  // shopping_cart
+inline constexpr char16_t kFamilyRestroom = 0xF1A2;  // family_restroom
+inline constexpr char16_t kManageAccounts = 0xF02E;  // manage_accounts
+inline constexpr char16_t kMedication = 0xF033;  // medication
+}  // namespace AppIcons

@@ -33,6 +33,16 @@ QStringList appFontFamilies() {
   return {QStringLiteral("Ubuntu"), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")};
 }
 
+QFont headerFont(int pixelSize) {
+  QFont font;
+  QStringList families{QStringLiteral("Knewave")};
+  families << appFontFamilies();
+  font.setFamilies(families);
+  font.setPixelSize(pixelSize);
+  font.setWeight(QFont::Black);
+  return font;
+}
+
 TextStyle fontStyleDefault() { return style(15, 700, Qt::black); }
 TextStyle fontStyleDefaultBold() { return style(0, 700, byMode()); }
 TextStyle fontStyle15() { return style(15, -1, byMode()); }

@@ -18,6 +18,9 @@ struct TextStyle {
 // The families, in order of preference: Ubuntu where the machine has it, else Noto Sans, with Noto
 // Sans Arabic for Arabic text.
 QStringList appFontFamilies();
+// The display face of the sign-in and sign-up headers: Knewave where the machine has it, else the
+// bold face of the text family.
+QFont headerFont(int pixelSize);
 
 TextStyle fontStyleDefault();
 TextStyle fontStyleDefaultBold();

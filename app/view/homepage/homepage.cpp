@@ -1,1 +1,236 @@
+#include "view/homepage/homepage.h"
 
+#include "app_host.h"
+#include "control/homepage/homepagecon.h"
+#include "control/notification/notification_con.h"
+#include "model/design/app_icons.h"
+#include "model/design/icon_button.h"
+#include "model/function/page_actions.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+#include "model/theme/apptheme.h"
+#include "model/theme/theme_services.h"
+#include "view/homepage/homepages.h"
+#include "view/homepage/morepage.h"
+
+#include "platform/state/page_context.h"
+#include "platform/state/router.h"
+#include "platform/widgets/bottom_bar.h"
+#include "platform/widgets/pull_to_refresh.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kAppBarHeight = 80;
+constexpr int kLogoHeight = 50;
+constexpr int kBellSize = 30;
+
+const char* const kTabNames[] = {"tabHome", "tabProfile", "tabReport", "tabSearch", "tabSettings"};
+
+QCoro::Task<> nothingToRefresh() { co_return; }
+
+// The home screen's own bar: black in dark mode, white in light mode, a soft shadow under it.
+class HomeAppBar : public QWidget {
+ public:
+  HomeAppBar() {
+    setObjectName(QStringLiteral("homeAppBar"));
+    setFixedHeight(kAppBarHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(14);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, isDarkModeInForce() ? 160 : 60));
+    setGraphicsEffect(shadow);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), isDarkModeInForce() ? QColor(Qt::black) : QColor(Qt::white));
+  }
+};
+}  // namespace
+
+QWidget* HomePage::build(AppHost& host, platform::PageContext& context) {
+  return new HomePage(host, context);
+}
+
+HomePage::HomePage(AppHost& host, platform::PageContext& context) : m_host(host) {
+  setObjectName(QStringLiteral("homePage"));
+  setAutoFillBackground(true);
+  m_controller = context.registry.put<HomePageCon>([&host] { return new HomePageCon(host); });
+  m_theme = context.registry.find<ThemeController>();
+  AppHost* hostPtr = &host;
+  context.setBackHandler([hostPtr](bool didPop) { popToExitConfirm(*hostPtr, didPop); });
+
+  QPointer<HomePageCon> controller = m_controller;
+  m_pull = new platform::PullToRefresh([controller]() -> QCoro::Task<> {
+    if (!controller) return nothingToRefresh();
+    return controller->updatePreference();
+  });
+  m_pull->setStrokeWidth(2.5);
+
+  m_layout = new QVBoxLayout(this);
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->setSpacing(0);
+  m_appBar = buildAppBar();
+  m_layout->addWidget(m_appBar);
+  m_layout->addWidget(m_pull, 1);
+  m_bottomBar = buildBottomBar();
+  m_layout->addWidget(m_bottomBar);
+  m_appBar->raise();  // its shadow falls over the top of the page
+  rebuildBody();
+
+  if (m_controller) {
+    connect(&m_controller->tabIndex, &platform::ObservableBase::changed, this, &HomePage::rebuildBody);
+    connect(m_controller, &platform::Controller::updated, this, &HomePage::rebuildBody);
+    if (m_controller->notificationController)
+      connect(&m_controller->notificationController->unreadCount, &platform::ObservableBase::changed, this,
+              &HomePage::updateBell);
+  }
+  // Queued: the switch flips the flag before the new theme is in force, and the rebuilt widgets
+  // take their colours from the theme in force.
+  if (m_theme)
+    connect(&m_theme->isDark, &platform::ObservableBase::changed, this, &HomePage::rebuildAll,
+            Qt::QueuedConnection);
+}
+
+QWidget* HomePage::buildAppBar() {
+  auto* bar = new HomeAppBar;
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(16, 0, 16, 0);
+
+  const QString source =
+      isDarkModeInForce() ? QStringLiteral(":/assets/img/l3.png") : QStringLiteral(":/assets/img/l2.png");
+  auto* logo = new QLabel;
+  logo->setObjectName(QStringLiteral("homeLogo"));
+  logo->setProperty("source", source);
+  logo->setAccessibleName(QStringLiteral("Velmora"));
+  const qreal ratio = devicePixelRatioF();
+  QPixmap picture = QPixmap(source).scaledToHeight(qRound(kLogoHeight * ratio), Qt::SmoothTransformation);
+  picture.setDevicePixelRatio(ratio);
+  logo->setPixmap(picture);
+  row->addWidget(logo, 0, Qt::AlignVCenter);
+  row->addStretch(1);
+
+  // The bell with its badge over its top right corner.
+  auto* bellBox = new QWidget;
+  bellBox->setFixedSize(kBellSize + 24, kBellSize + 20);
+  m_bell = iconButton(AppIcons::kNotificationsNone, kBellSize, AppColors::accent(),
+                      QStringLiteral("homeBell"), QStringLiteral("Notifications"));
+  m_bell->setParent(bellBox);
+  m_bell->setGeometry(4, 10, kBellSize + 12, kBellSize + 8);
+  QPointer<AppHost> guard(&m_host);
+  connect(m_bell, &QToolButton::clicked, this, [guard] {
+    if (guard && guard->router()) guard->router()->offAllNamed(QStringLiteral("/NotificationPage"));
+  });
+  m_badge = new QLabel(bellBox);
+  m_badge->setObjectName(QStringLiteral("homeBellBadge"));
+  m_badge->setTextFormat(Qt::PlainText);
+  m_badge->setAlignment(Qt::AlignCenter);
+  QFont small = m_badge->font();
+  small.setFamilies(appFontFamilies());
+  small.setPixelSize(11);
+  small.setBold(true);
+  m_badge->setFont(small);
+  m_badge->setStyleSheet(
+      QStringLiteral("QLabel { background: #F44336; color: white; border-radius: 8px;"
+                     " padding: 0px 4px; }"));
+  row->addWidget(bellBox, 0, Qt::AlignVCenter);
+  updateBell();
+  return bar;
+}
+
+platform::BottomBar* HomePage::buildBottomBar() {
+  const bool dark = isDarkModeInForce();
+  QList<platform::BottomBar::Item> items;
+  if (m_controller) {
+    for (int i = 0; i < m_controller->tabItems.size(); ++i) {
+      const HomePageCon::TabItem& tab = m_controller->tabItems[i];
+      items.append({AppIcons::glyph(tab.icon), tab.label, QString::fromLatin1(kTabNames[i])});
+    }
+  }
+  platform::BottomBar::Looks looks;
+  looks.iconFont = AppIcons::font(24);
+  looks.labelFont = fontStyle15().font;
+  looks.labelFont.setPixelSize(12);
+  looks.background = dark ? AppColors::darkSurface() : QColor(Qt::white);
+  looks.selected = dark ? AppColors::accent() : QColor(Qt::black);
+  looks.unselected = QColor::fromRgba(AppColors::kGrey);
+  looks.selectedPill = AppColors::accent();
+  auto* bar = new platform::BottomBar(items, looks);
+  QPointer<HomePage> self(this);
+  connect(bar, &platform::BottomBar::tapped, this, [self](int index) {
+    if (self) self->tabTapped(index);
+  });
+  return bar;
+}
+
+void HomePage::updateBell() {
+  if (!m_bell || !m_badge) return;
+  const int unread = m_controller && m_controller->notificationController
+                         ? m_controller->notificationController->unreadCount()
+                         : 0;
+  m_bell->setText(
+      AppIcons::glyph(unread < 1 ? AppIcons::kNotificationsNone : AppIcons::kNotificationsActive));
+  m_badge->setVisible(unread >= 1);
+  m_badge->setText(QString::number(unread));
+  m_badge->adjustSize();
+  const int width = qMax(16, m_badge->width());
+  m_badge->setGeometry(m_badge->parentWidget()->width() - width - 2, 4, width, 16);
+  m_badge->raise();
+}
+
+QWidget* HomePage::tabContent(int index) {
+  switch (index) {
+    case 1:
+    case 3: {
+      // The own profile and the advanced search come later; until then their tabs stay empty.
+      auto* empty = new QWidget;
+      empty->setObjectName(index == 1 ? QStringLiteral("profileTab") : QStringLiteral("searchTab"));
+      return empty;
+    }
+    case 4:
+      return new MorePage(m_host);
+    default:
+      return new HomePages(m_host);
+  }
+}
+
+void HomePage::rebuildBody() {
+  const int index = m_controller ? m_controller->tabIndex() : 0;
+  m_pull->setContent(tabContent(index));
+  m_pull->setIndicatorColors(AppColors::accent(),
+                             isDarkModeInForce() ? AppColors::darkSurface() : QColor(Qt::white));
+  if (m_bottomBar) m_bottomBar->setCurrentIndex(index);
+}
+
+void HomePage::rebuildAll() {
+  QWidget* oldBar = m_appBar;
+  m_appBar = buildAppBar();
+  m_layout->replaceWidget(oldBar, m_appBar);
+  oldBar->setParent(nullptr);
+  oldBar->deleteLater();
+  platform::BottomBar* oldBottom = m_bottomBar;
+  m_bottomBar = buildBottomBar();
+  m_layout->replaceWidget(oldBottom, m_bottomBar);
+  oldBottom->setParent(nullptr);
+  oldBottom->deleteLater();
+  m_appBar->raise();
+  rebuildBody();
+}
+
+void HomePage::tabTapped(int index) {
+  if (!m_controller) return;
+  if (index == 2) {
+    // The report form takes the place of the whole stack, this page included.
+    platform::Router* router = m_host.router();
+    if (router && router->offAllNamed(QStringLiteral("/dailyreportform"))) return;
+  }
+  m_controller->tabIndex.set(index);
+}

@@ -1,0 +1,137 @@
+#include "control/auth/signincon.h"
+
+#include "app_host.h"
+#include "control/crud/crud.h"
+#include "control/myservice/my_service.h"
+#include "control/myservice/session_keys.h"
+#include "model/class/json_text.h"
+#include "model/design/dialog_with_btn.h"
+#include "model/design/dialog_without_btn.h"
+#include "model/function/page_actions.h"
+#include "model/function/subscribe_to_topic.h"
+#include "model/function/timezone.h"
+
+#include "platform/preferences/preferences.h"
+#include "platform/state/router.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+namespace {
+// A null or missing text of the reply row is stored as the empty text.
+QString textOrEmpty(const QJsonObject& row, const char* key) {
+  const QJsonValue value = row.value(QLatin1String(key));
+  return value.isNull() || value.isUndefined() ? QString() : textForm(value);
+}
+// Built outside the coroutine: GCC 12 mishandles some brace initialisers in coroutine bodies.
+DialogWithBtnOptions verifyOptions() {
+  DialogWithBtnOptions options;
+  options.desc = QStringLiteral("Your email address has not yet been verified. Please verify your email address.");
+  return options;
+}
+
+DialogWithBtnOptions updateOptions() {
+  DialogWithBtnOptions options;
+  options.desc = QStringLiteral("You have another step to use the Velmora system. Please update your information.");
+  return options;
+}
+}  // namespace
+
+SignInCon::SignInCon(AppHost& host, QObject* parent)
+    : platform::Controller(parent), formKey(new FormState(this)), service(host.registry().find<MyService>()), m_host(host) {}
+
+void SignInCon::onInit() {
+  email = new TextController(this);
+  password = new TextController(this);
+}
+
+void SignInCon::showPass() {
+  hidePassword = !hidePassword;
+  update();
+}
+
+QCoro::Task<> SignInCon::signIn() { return attempt(QPointer<SignInCon>(this)); }
+
+QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
+  if (!self) co_return;
+  AppHost* host = &self->m_host;
+  const QString entryTime = co_await timeNow(*host);
+  if (!self) co_return;
+  if (!self->formKey->validate()) {
+    dialogWithoutBtn(*host, QStringLiteral("I think you forget some requirement"), QString(), DialogKind::warning);
+    co_return;
+  }
+  FormFields fields;
+  fields.append({QStringLiteral("email"), self->email->text()});
+  fields.append({QStringLiteral("password"), self->password->text()});
+  const std::optional<QJsonObject> reply =
+      co_await CrudUpdate(*host).postData(host->api(QStringLiteral("auth/new_sign_in.php")), fields, QStringLiteral("users"));
+  if (!reply) throw AppException(QStringLiteral("the sign-in got no reply"));
+  if (!self) co_return;
+
+  const QString status = reply->value(QLatin1String("status")).toString();
+  const QJsonObject row = reply->value(QLatin1String("data")).toArray().first().toObject();
+  if (status == QLatin1String("failure")) {
+    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), QStringLiteral("The email or password is either incorrect"),
+                     DialogKind::error);
+    co_return;
+  }
+  if (status == QLatin1String("not approved")) {
+    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), QStringLiteral("This account is not activated."), DialogKind::info);
+    co_return;
+  }
+  QPointer<AppHost> guard(host);
+  MyService* service = self->service;
+  if (reply->value(QLatin1String("otp_approved")).toString() == QLatin1String("No")) {
+    const QString email = textForm(row.value(QLatin1String("users_email")));
+    dialogWithBtn(
+        *host, DialogKind::info, QStringLiteral("Attention !!"), QStringLiteral("Later"),
+        [guard] {
+          if (guard) closeAllSnackbarsAction(*guard);
+        },
+        QStringLiteral("Verify"),
+        [guard, service, email] {
+          if (!guard) return;
+          service->preferences->setString(SessionKeys::email, email);
+          guard->router()->offAllNamed(QStringLiteral("/OTPView"), QVariantMap{{QStringLiteral("fromSignIn"), true}});
+        },
+        verifyOptions());
+    co_return;
+  }
+  if (reply->value(QLatin1String("info_updated")).toString() == QLatin1String("No")) {
+    const QString id = textForm(row.value(QLatin1String("users_id")));
+    dialogWithBtn(
+        *host, DialogKind::info, QStringLiteral("Attention !!"), QStringLiteral("Later"),
+        [guard] {
+          if (guard) closeAllSnackbarsAction(*guard);
+        },
+        QStringLiteral("Update"),
+        [guard, service, id] {
+          if (!guard) return;
+          service->preferences->setString(SessionKeys::id, id);
+          guard->router()->offAllNamed(QStringLiteral("/UpdateInfoView"));
+        },
+        updateOptions());
+    co_return;
+  }
+  // Only a reply that names the account counts: without a first row holding its id there is no
+  // session to write, and the attempt fails as any failed request does.
+  const QJsonValue id = row.value(QLatin1String("users_id"));
+  if (id.isUndefined() || id.isNull()) throw AppException(QStringLiteral("the sign-in reply names no account"));
+  self->writeSession(row, entryTime);
+  setupUserNotifications(service, true);
+  if (host->router()) host->router()->offAllNamed(QStringLiteral("/home"));
+}
+
+void SignInCon::writeSession(const QJsonObject& row, const QString& entryTime) {
+  platform::Preferences* prefs = service->preferences;
+  prefs->setString(SessionKeys::id, textForm(row.value(QLatin1String("users_id"))));
+  prefs->setString(SessionKeys::username, textOrEmpty(row, "users_name"));
+  prefs->setString(SessionKeys::position, textOrEmpty(row, "users_position"));
+  prefs->setString(SessionKeys::zone, textOrEmpty(row, "users_zone"));
+  prefs->setString(SessionKeys::email, textOrEmpty(row, "users_email"));
+  prefs->setString(SessionKeys::rule, textForm(row.value(QLatin1String("users_rule"))));
+  prefs->setString(SessionKeys::company, textOrEmpty(row, "users_company"));
+  prefs->setBool(SessionKeys::logedIn, true);
+  prefs->setString(SessionKeys::timeEnter, entryTime);
+}

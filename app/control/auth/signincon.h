@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/design/form_state.h"
+
+#include "platform/state/controller.h"
+#include "platform/state/text_controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+
+class AppHost;
+class MyService;
+
+// The sign-in form: the typed e-mail and password and the attempt itself.
+//
+// An attempt: network time first (the session's entry time), then the form, then the post; the
+// reply decides in this order: wrong credentials, not activated, e-mail not verified ("Verify"),
+// personal information missing ("Update"), else the session is written and "/home" opens.
+class SignInCon : public platform::Controller {
+  Q_OBJECT
+ public:
+  explicit SignInCon(AppHost& host, QObject* parent = nullptr);
+
+  TextController* email = nullptr;
+  TextController* password = nullptr;
+  bool hidePassword = true;
+  FormState* formKey;
+  MyService* service;
+
+  void onInit() override;
+  void showPass();
+  // Completes when the attempt has ended; throws when it failed (the button shows it).
+  QCoro::Task<> signIn();
+
+ private:
+  static QCoro::Task<> attempt(QPointer<SignInCon> self);
+  void writeSession(const QJsonObject& row, const QString& entryTime);
+  AppHost& m_host;
+};

@@ -1,0 +1,195 @@
+#include "model/function/initialize_check.h"
+
+#include "app_host.h"
+#include "control/crud/crud.h"
+#include "control/myservice/my_service.h"
+#include "control/myservice/session.h"
+#include "control/myservice/session_keys.h"
+#include "model/design/dialog_frame.h"
+#include "model/design/dialog_without_btn.h"
+#include "model/function/subscribe_to_topic.h"
+#include "model/function/timezone.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+
+#include "engine/channels.h"
+#include "engine/plugin_channels.h"
+#include "platform/preferences/preferences.h"
+#include "platform/state/result_slot.h"
+#include "platform/state/router.h"
+#include "platform/state/snackbar_host.h"
+#include "platform/update/code_push.h"
+#include "platform/widgets/spinner.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcStartupCheck, "velmora.startup.check")
+
+namespace {
+QWidget* updatingContent(AppHost& host) {
+  auto* frame = new DialogFrame(host, DialogKind::noHeader);
+  QLabel* title = dialogLabel(QStringLiteral("Updating..."), QStringLiteral("dialogTitle"));
+  fontStyle18bold().applyTo(title);
+  QLabel* text = dialogLabel(QStringLiteral("A new version of the app is being downloaded."), QStringLiteral("dialogText"));
+  frame->body()->addWidget(title);
+  frame->body()->addWidget(text);
+  frame->body()->addSpacing(20);
+  frame->body()->addWidget(new platform::CircularSpinner(32, AppColors::accent()), 0, Qt::AlignCenter);
+  return frame;
+}
+
+QWidget* completeContent(AppHost& host) {
+  auto* frame = new DialogFrame(host, DialogKind::noHeader);
+  QLabel* title = dialogLabel(QStringLiteral("Update Complete"), QStringLiteral("dialogTitle"));
+  fontStyle18bold().applyTo(title);
+  QLabel* text = dialogLabel(QStringLiteral("The app needs to restart to apply the update."), QStringLiteral("dialogText"));
+  auto* restart = new QPushButton(QStringLiteral("Restart Now"));
+  restart->setObjectName(QStringLiteral("restartNow"));
+  fontStyleDefault().applyTo(restart);
+  restart->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; padding: 8px 16px; }")
+                             .arg(AppColors::accent().name(QColor::HexArgb)));
+  QPointer<AppHost> guard(&host);
+  // Restarting is the platform's; this platform registers no handler for it, and the answer is
+  // not read. The dialog stays: a tap outside closes it and the patch applies at the next start.
+  QObject::connect(restart, &QPushButton::clicked, restart, [guard] {
+    if (guard)
+      guard->channels().invoke(engine::plugin_channels::kRestart, QStringLiteral("restartApp"), {}, [](engine::ChannelResult) {});
+  });
+  frame->body()->addWidget(title);
+  frame->body()->addWidget(text);
+  frame->body()->addWidget(restart, 0, Qt::AlignCenter);
+  return frame;
+}
+}  // namespace
+
+InitializeCheck::InitializeCheck(AppHost& host)
+    : m_state(std::make_shared<State>(State{&host, host.registry().find<MyService>()})) {}
+
+QCoro::Task<> InitializeCheck::initializeCheck() {
+  std::shared_ptr<State> state = m_state;
+  auto outcome = std::make_shared<platform::ResultSlot>();
+  // The initialization runs on by itself: a time-out does not stop it.
+  auto run = [](std::shared_ptr<State> s, std::shared_ptr<platform::ResultSlot> done) -> QCoro::Task<> {
+    QString result = QStringLiteral("done");
+    try {
+      co_await _performInitialization(s);
+    } catch (const std::exception& error) {
+      qCInfo(lcStartupCheck) << "the start-up checks failed:" << error.what();
+      result = QStringLiteral("failed");
+    }
+    done->complete(result);
+  };
+  run(state, outcome);
+  QTimer::singleShot(state->host->config().startupLimitMs, state->host.data(), [outcome] {
+    outcome->complete(QStringLiteral("Initialization timed out"));
+  });
+  const QVariant result = co_await platform::awaitResult(outcome);
+  if (result.toString() == QLatin1String("done")) co_return;
+  qCInfo(lcStartupCheck).noquote() << result.toString();
+  // An ended session keeps the user on the sign-in page with its message.
+  if (!state->sessionEnded && state->host && state->host->router())
+    state->host->router()->offAllNamed(QStringLiteral("/home"));
+}
+
+void InitializeCheck::afterMove() {
+  m_state->moved = true;
+  if (!m_state->updateReady) return;
+  m_state->updateReady = false;
+  if (m_state->host) showUpdateComplete(*m_state->host);
+}
+
+AppHost& InitializeCheck::alive(const State& state) {
+  if (!state.host) throw AppException(QStringLiteral("the application has closed"));
+  return *state.host;
+}
+
+void InitializeCheck::showUpdateComplete(AppHost& host) {
+  if (host.router()) host.router()->showDialog(completeContent(host), {true, QStringLiteral("Update Complete")});
+}
+
+QCoro::Task<> InitializeCheck::_performInitialization(std::shared_ptr<State> state) {
+  const bool signedIn = state->service && state->service->preferences &&
+                        state->service->preferences->getBool(SessionKeys::logedIn).value_or(false);
+  if (signedIn) {
+    co_await _checkUserApproved(state);
+    co_await _initializeSendData(state);
+  }
+  co_await _checkForCodePushUpdate(state);
+}
+
+QCoro::Task<> InitializeCheck::_checkUserApproved(std::shared_ptr<State> state) {
+  AppHost* host = state->host;
+  FormFields fields;
+  fields.append({QStringLiteral("id"), sessionTextForm(*host, SessionKeys::id)});
+  const std::optional<QJsonObject> reply =
+      co_await CrudUpdate(*host).postData(host->api(QStringLiteral("users/profile.php")), fields, QStringLiteral("users"));
+  if (!reply) throw AppException(QStringLiteral("the approval check got no reply"));
+  host = &alive(*state);
+  const QString status = reply->value(QLatin1String("status")).toString();
+  const QJsonValue approved = reply->value(QLatin1String("data")).toArray().first().toObject().value(QLatin1String("users_approved"));
+  // A backend may send the flag as a number or as its digits; either 0 ends the session.
+  const bool inactive = status == QLatin1String("success") &&
+                        ((approved.isDouble() && approved.toDouble() == 0) || approved.toString() == QLatin1String("0"));
+  const bool removed = status == QLatin1String("fail");
+  if (!inactive && !removed) co_return;
+
+  state->sessionEnded = true;
+  setupUserNotifications(state->service, false);
+  co_await state->service->preferences->clear();
+  host = &alive(*state);
+  if (host->router()) host->router()->offAllNamed(QStringLiteral("/SignIn"));
+  dialogWithoutBtn(*host, QStringLiteral("Attention !!"),
+                   inactive ? QStringLiteral("The account has been inactive")
+                            : QStringLiteral("The account has been removed from the database."),
+                   DialogKind::info);
+}
+
+QCoro::Task<> InitializeCheck::_initializeSendData(std::shared_ptr<State> state) {
+  AppHost* host = state->host;
+  const QString id = sessionText(*host, SessionKeys::id).value_or(QString());
+  if (id.isEmpty()) co_return;
+  const QString date = co_await timeNow(*host);
+  host = &alive(*state);
+  FormFields fields;
+  fields.append({QStringLiteral("date"), date});
+  fields.append({QStringLiteral("version"), QLatin1String(kVersion)});
+  fields.append({QStringLiteral("id"), id});
+  co_await CrudUpdate(*host).postData(host->api(QStringLiteral("auth/enter.php")), fields, QStringLiteral("users"));
+}
+
+QCoro::Task<> InitializeCheck::_checkForCodePushUpdate(std::shared_ptr<State> state) {
+  AppHost* host = state->host;
+  const QString status = co_await host->updater().checkForUpdate();
+  host = &alive(*state);
+  if (status != QLatin1String("outdated") || !host->router()) co_return;
+  const platform::DialogHandle updating = host->router()->showDialog(updatingContent(*host), {false, QStringLiteral("Updating...")});
+  QString failure;
+  try {
+    co_await host->updater().update();
+  } catch (const platform::UpdateError& error) {
+    failure = error.text().isEmpty() ? QStringLiteral("Update failed") : error.text();
+  }
+  if (!state->host) co_return;
+  // Closes that dialog only: when the stack was replaced meanwhile, nothing else is closed.
+  if (host->router()) host->router()->closeDialog(updating);
+  if (!host->router()) co_return;
+  if (failure.isEmpty()) {
+    if (state->moved)
+      showUpdateComplete(*host);
+    else
+      state->updateReady = true;
+    co_return;
+  }
+  platform::SnackbarRequest snack;
+  snack.title = QStringLiteral("Update Error");
+  snack.message = failure;
+  snack.durationMs = 3000;
+  snack.position = Qt::TopEdge;
+  host->router()->snackbars()->show(snack);
+}

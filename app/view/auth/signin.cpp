@@ -1,0 +1,168 @@
+#include "view/auth/signin.h"
+
+#include "app_host.h"
+#include "control/auth/signincon.h"
+#include "model/auth/validauth.h"
+#include "model/design/app_icons.h"
+#include "model/design/buttondownload.h"
+#include "model/design/custom_clip_path.h"
+#include "model/design/customtextformfield.h"
+#include "model/design/icon_button.h"
+#include "model/design/list_rows.h"
+#include "model/design/responsive.h"
+#include "model/function/page_actions.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+
+#include "platform/state/page_context.h"
+#include "platform/state/router.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// The accent panel, its lower edge cut by the wave.
+class WavePanel : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(CustomClipPath(size()), AppColors::accent());
+  }
+};
+
+QPushButton* textButton(const QString& text, const QString& objectName) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(objectName);
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  fontStyle15Bold().applyTo(button);
+  button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px 20px; }"));
+  return button;
+}
+
+std::optional<QString> passwordRule(const QString& value) {
+  if (value.size() < 6) return QStringLiteral("The value can't be less than 6");
+  if (value.size() > 15) return QStringLiteral("The value can't be more than 15");
+  return std::nullopt;
+}
+}  // namespace
+
+QWidget* signHeader(const QString& first, const QString& second) {
+  auto* panel = new WavePanel;
+  panel->setObjectName(QStringLiteral("signHeader"));
+  panel->setMinimumHeight(280);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(20, 24, 20, 80);
+  column->setSpacing(6);
+  QLabel* top = plainLabel(first, QStringLiteral("signHeaderTop"));
+  top->setAlignment(Qt::AlignCenter);
+  top->setFont(headerFont(24));
+  auto* logo = new QLabel;
+  logo->setAlignment(Qt::AlignCenter);
+  const QPixmap picture(QStringLiteral(":/assets/img/l2.png"));
+  if (!picture.isNull()) logo->setPixmap(picture.scaledToHeight(80, Qt::SmoothTransformation));
+  QLabel* bottom = plainLabel(second, QStringLiteral("signHeaderBottom"));
+  bottom->setAlignment(Qt::AlignCenter);
+  bottom->setFont(headerFont(20));
+  for (QLabel* label : {top, bottom}) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+  }
+  column->addWidget(top);
+  column->addWidget(logo);
+  column->addWidget(bottom);
+  return panel;
+}
+
+QWidget* SignIn::build(AppHost& host, platform::PageContext& context) { return new SignIn(host, context); }
+
+SignIn::SignIn(AppHost& host, platform::PageContext& context) {
+  setObjectName(QStringLiteral("signInPage"));
+  setAutoFillBackground(true);
+  m_controller = context.registry.put<SignInCon>([&host] { return new SignInCon(host); });
+  AppHost* hostPtr = &host;
+  context.setBackHandler([hostPtr](bool didPop) { popToExitConfirm(*hostPtr, didPop); });
+
+  auto* form = new QWidget;
+  auto* column = new QVBoxLayout(form);
+  column->setContentsMargins(0, 0, 0, 20);
+  column->setSpacing(0);
+  column->addWidget(signHeader(QStringLiteral("Welcome To The"), QStringLiteral("Effortless Reporting System")));
+  QLabel* title = plainLabel(QStringLiteral("Login"), QStringLiteral("signInTitle"));
+  title->setAlignment(Qt::AlignCenter);
+  title->setFont(headerFont(30));
+  column->addWidget(title);
+
+  column->addWidget(CustomTextLabel(QStringLiteral("E-mail")));
+  column->addWidget(new CustomTextFormField(m_controller->email,
+                                            {.hint = QStringLiteral("Enter the email address."),
+                                             .keyboard = KeyboardKind::emailAddress,
+                                             .prefixIcon = AppIcons::kMail,
+                                             .validator = [](const QString& v) { return validInput(v, 2, 50, QStringLiteral("email")); },
+                                             .maxLines = 1,
+                                             .form = m_controller->formKey,
+                                             .objectName = QStringLiteral("emailField")}));
+
+  column->addWidget(CustomTextLabel(QStringLiteral("Password")));
+  QToolButton* eye = iconButton(AppIcons::kVisibility, 22, AppColors::accent(), QStringLiteral("showPasswordButton"));
+  auto* passwordField = new CustomTextFormField(m_controller->password, {.hint = QStringLiteral("Enter your password."),
+                                                                        .hideText = true,
+                                                                        .suffix = eye,
+                                                                        .prefixIcon = AppIcons::kLock,
+                                                                        .validator = passwordRule,
+                                                                        .maxLines = 1,
+                                                                        .form = m_controller->formKey,
+                                                                        .objectName = QStringLiteral("passwordField")});
+  m_password = qobject_cast<QLineEdit*>(passwordField->editor());
+  column->addWidget(passwordField);
+  QPointer<SignInCon> controller = m_controller;
+  connect(eye, &QToolButton::clicked, this, [controller] {
+    if (controller) controller->showPass();
+  });
+  connect(m_controller, &platform::Controller::updated, this, [this, eye] {
+    if (!m_controller || !m_password) return;
+    m_password->setEchoMode(m_controller->hidePassword ? QLineEdit::Password : QLineEdit::Normal);
+    eye->setText(AppIcons::glyph(m_controller->hidePassword ? AppIcons::kVisibility : AppIcons::kVisibilityOff));
+  });
+
+  QPushButton* forgot = textButton(QStringLiteral("Forget password?"), QStringLiteral("forgetPasswordButton"));
+  connect(forgot, &QPushButton::clicked, this, [hostPtr] {
+    if (hostPtr->router()) hostPtr->router()->toNamed(QStringLiteral("/SendPasswordView"));
+  });
+  column->addWidget(forgot, 0, Qt::AlignRight);
+
+  auto* signIn = new ButtonDownload(
+      [controller]() -> QCoro::Task<> {
+        if (!controller) return []() -> QCoro::Task<> { co_return; }();
+        return controller->signIn();
+      },
+      AppColors::accent(), QStringLiteral("Sign in"));
+  signIn->button()->setObjectName(QStringLiteral("signInButton"));
+  column->addWidget(signIn);
+
+  QPushButton* signUp = textButton(QStringLiteral("Don't have an account? Click here"), QStringLiteral("signUpButton"));
+  connect(signUp, &QPushButton::clicked, this, [hostPtr] {
+    if (hostPtr->router()) hostPtr->router()->offAllNamed(QStringLiteral("/NewSignUp"));
+  });
+  column->addWidget(signUp, 0, Qt::AlignCenter);
+  column->addStretch();
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("signInScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(new ResponsiveDesign(form));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+}

@@ -1,0 +1,438 @@
+#include "demo_backend.h"
+#include "test_await.h"
+
+#include "platform/net/clock.h"
+#include "platform/net/http_gateway.h"
+#include "platform/net/ntp_client.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using platform::FormFields;
+using testing_support::await;
+
+namespace {
+
+struct Answer {
+  int status = 0;
+  QJsonObject object;
+  QJsonArray rows() const { return object.value(QLatin1String("data")).toArray(); }
+  QString state() const { return object.value(QLatin1String("status")).toString(); }
+};
+
+// An integral JSON number, or -1: ids must arrive as numbers, not as texts.
+qint64 integral(const QJsonValue& value) {
+  if (!value.isDouble()) return -1;
+  const double number = value.toDouble();
+  return number == double(qint64(number)) ? qint64(number) : -1;
+}
+
+bool hasArabicLetters(const QString& text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+QList<qint64> idsOf(const QJsonArray& rows, const QString& key) {
+  QList<qint64> ids;
+  for (const QJsonValue& row : rows) ids << integral(row.toObject().value(key));
+  return ids;
+}
+
+const QString kRepTopics = QStringLiteral("zorv,user1,zorv0,zorvMedicalRep_,zorvBasra,zorvBasraMedicalRep_");
+
+}  // namespace
+
+// The demo backend over real HTTP and UDP on loopback, asked the way the client asks: through the
+// platform's gateway, whose form encoding the product uses.
+class TestDemoBackend : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void signInBranches_data();
+  void signInBranches();
+  void signInSendsTheWholeUserRow();
+  void profile_data();
+  void profile();
+  void doctorsOfAZone_data();
+  void doctorsOfAZone();
+  void lists_data();
+  void lists();
+  void fetchFiltersByTopicAndTime_data();
+  void fetchFiltersByTopicAndTime();
+  void sentNotificationComesBackFirst();
+  void sessionStartsAndMessagesAreKept();
+  void protocolEdges();
+  void fixturesAreTheSameOnEveryStart();
+  void networkTimeFollowsTheSystemClock();
+
+ private:
+  Answer post(const QString& endpoint, const FormFields& fields);
+  QString ago(qint64 seconds) const { return m_now.addSecs(-seconds).toString(demo::kDateTimeFormat); }
+
+  QDateTime m_now;
+  std::unique_ptr<platform::HttpGateway> m_gateway;  // one network manager for the whole run
+  std::unique_ptr<demo::DemoBackend> m_backend;      // fresh for every test: some tests add records
+};
+
+void TestDemoBackend::initTestCase() {
+  // Whole seconds, as the backend's timestamps have them.
+  m_now = QDateTime::currentDateTime();
+  m_now = m_now.addMSecs(-m_now.time().msec());
+  m_gateway = std::make_unique<platform::HttpGateway>(QUrl(QStringLiteral("http://127.0.0.1")),
+                                                      platform::GatewayOptions{.probeTimeoutMs = 2000});
+}
+
+void TestDemoBackend::init() {
+  m_backend = std::make_unique<demo::DemoBackend>(0, 0, m_now);
+  QVERIFY2(m_backend->isListening(), qPrintable(m_backend->errorString()));
+}
+
+void TestDemoBackend::cleanup() { m_backend.reset(); }
+
+Answer TestDemoBackend::post(const QString& endpoint, const FormFields& fields) {
+  const QUrl url = m_backend->baseUrl().resolved(QUrl(QStringLiteral("/API2/") + endpoint));
+  const platform::HttpReply reply = await(m_gateway->postForm(url, fields));
+  Answer answer;
+  answer.status = reply.answered ? reply.status : -1;
+  answer.object = QJsonDocument::fromJson(reply.body).object();
+  return answer;
+}
+
+void TestDemoBackend::signInBranches_data() {
+  QTest::addColumn<QString>("email");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("otpApproved");
+  QTest::addColumn<QString>("infoUpdated");
+  QTest::addColumn<qint64>("id");  // -1: no row
+  QTest::addColumn<QString>("position");
+  QTest::addColumn<qint64>("rule");
+
+  const QString pass = demo::kPassword;
+  using namespace demo::accounts;
+  QTest::newRow("representative") << kRepresentative << pass << "success" << "Yes" << "Yes" << 1ll << "Medical Rep." << 0ll;
+  QTest::newRow("e-mail in capitals") << "REP@Zorv.Demo" << pass << "success" << "Yes" << "Yes" << 1ll << "Medical Rep." << 0ll;
+  QTest::newRow("second representative") << kRepresentativeBaghdad << pass << "success" << "Yes" << "Yes" << 2ll << "Medical Rep." << 0ll;
+  QTest::newRow("team leader") << kTeamLeader << pass << "success" << "Yes" << "Yes" << 3ll << "Team leader" << 1ll;
+  QTest::newRow("supervisor") << kSupervisor << pass << "success" << "Yes" << "Yes" << 4ll << "Supervisor" << 1ll;
+  QTest::newRow("MSL") << kMsl << pass << "success" << "Yes" << "Yes" << 5ll << "MSL" << 1ll;
+  QTest::newRow("MSL junior") << kMslJunior << pass << "success" << "Yes" << "Yes" << 6ll << "MSL Junior" << 0ll;
+  QTest::newRow("HR") << kHr << pass << "success" << "Yes" << "Yes" << 7ll << "H.R." << 2ll;
+  QTest::newRow("manager") << kManager << pass << "success" << "Yes" << "Yes" << 8ll << "Manager" << 2ll;
+  QTest::newRow("not verified") << kNotVerified << pass << "success" << "No" << "Yes" << 9ll << "Medical Rep." << 0ll;
+  QTest::newRow("no personal information") << kNoPersonalInfo << pass << "success" << "Yes" << "No" << 10ll << "Medical Rep." << 0ll;
+  QTest::newRow("not activated") << kNotActivated << pass << "not approved" << "" << "" << -1ll << "" << 0ll;
+  QTest::newRow("not activated, wrong password") << kNotActivated << "x" << "failure" << "" << "" << -1ll << "" << 0ll;
+  QTest::newRow("wrong password") << kRepresentative << "Demo@2025" << "failure" << "" << "" << -1ll << "" << 0ll;
+  QTest::newRow("password in other case") << kRepresentative << "demo@2026" << "failure" << "" << "" << -1ll << "" << 0ll;
+  QTest::newRow("empty password") << kRepresentative << "" << "failure" << "" << "" << -1ll << "" << 0ll;
+  QTest::newRow("unknown e-mail") << "nobody@zorv.demo" << pass << "failure" << "" << "" << -1ll << "" << 0ll;
+}
+
+void TestDemoBackend::signInBranches() {
+  QFETCH(QString, email);
+  QFETCH(QString, password);
+  QFETCH(QString, status);
+  QFETCH(QString, otpApproved);
+  QFETCH(QString, infoUpdated);
+  QFETCH(qint64, id);
+  QFETCH(QString, position);
+  QFETCH(qint64, rule);
+
+  const FormFields fields{{"dbName", "users"}, {"email", email}, {"password", password}};
+  const Answer answer = post("auth/new_sign_in.php", fields);
+  QCOMPARE(answer.status, 200);
+  QCOMPARE(answer.state(), status);
+  QVERIFY(answer.object.value("data").isArray());
+  if (id < 0) {
+    QVERIFY(answer.rows().isEmpty());
+    QVERIFY(!answer.object.contains("otp_approved"));
+    return;
+  }
+  QCOMPARE(answer.object.value("otp_approved").toString(), otpApproved);
+  QCOMPARE(answer.object.value("info_updated").toString(), infoUpdated);
+  QCOMPARE(answer.rows().size(), 1);
+  const QJsonObject row = answer.rows().first().toObject();
+  QCOMPARE(integral(row.value("users_id")), id);
+  QCOMPARE(row.value("users_position").toString(), position);
+  QCOMPARE(integral(row.value("users_rule")), rule);
+  QCOMPARE(integral(row.value("users_approved")), 1);
+}
+
+void TestDemoBackend::signInSendsTheWholeUserRow() {
+  const FormFields fields{{"dbName", "users"}, {"email", demo::accounts::kSupervisor}, {"password", demo::kPassword}};
+  const QJsonObject row = post("auth/new_sign_in.php", fields).rows().first().toObject();
+
+  const QStringList texts{"users_name",  "users_position", "users_zone",    "users_email", "users_company",
+                          "users_image", "users_phone",    "users_address", "users_birth", "users_hiring"};
+  for (const QString& key : texts) QVERIFY2(row.value(key).isString(), qPrintable(key + " is not a text"));
+  for (const QString key : {"users_id", "users_rule", "users_approved"})
+    QVERIFY2(integral(row.value(key)) >= 0, qPrintable(key + " is not a number"));
+  QCOMPARE(row.size(), texts.size() + 3);
+  QVERIFY(hasArabicLetters(row.value("users_name").toString()));
+  QCOMPARE(row.value("users_zone").toString(), QStringLiteral("البصرة, ميسان"));
+  QCOMPARE(row.value("users_company").toString(), "zorv");
+  QCOMPARE(row.value("users_email").toString(), demo::accounts::kSupervisor);
+  QVERIFY(QDate::fromString(row.value("users_birth").toString(), "yyyy-MM-dd").isValid());
+  QVERIFY(QDate::fromString(row.value("users_hiring").toString(), "yyyy-MM-dd").isValid());
+}
+
+void TestDemoBackend::profile_data() {
+  QTest::addColumn<QString>("id");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("email");
+
+  QTest::newRow("representative") << "1" << "success" << demo::accounts::kRepresentative;
+  QTest::newRow("manager") << "8" << "success" << demo::accounts::kManager;
+  QTest::newRow("not activated has a profile too") << "11" << "success" << demo::accounts::kNotActivated;
+  QTest::newRow("no such user") << "999" << "fail" << "";
+  QTest::newRow("not a number") << "abc" << "fail" << "";
+  QTest::newRow("empty") << "" << "fail" << "";
+}
+
+void TestDemoBackend::profile() {
+  QFETCH(QString, id);
+  QFETCH(QString, status);
+  QFETCH(QString, email);
+
+  const FormFields fields{{"dbName", "users"}, {"id", id}};
+  const Answer answer = post("users/profile.php", fields);
+  QCOMPARE(answer.state(), status);
+  if (email.isEmpty()) {
+    QVERIFY(answer.rows().isEmpty());
+    return;
+  }
+  QCOMPARE(answer.rows().size(), 1);
+  const QJsonObject row = answer.rows().first().toObject();
+  QCOMPARE(integral(row.value("users_id")), id.toLongLong());
+  QCOMPARE(row.value("users_email").toString(), email);
+}
+
+void TestDemoBackend::doctorsOfAZone_data() {
+  QTest::addColumn<QString>("zone");
+  QTest::addColumn<QStringList>("zones");
+  QTest::addColumn<int>("count");
+
+  const QString basra = QStringLiteral("البصرة");
+  const QString rusafa = QStringLiteral("بغداد /الرصافة");
+  const QString maysan = QStringLiteral("ميسان");
+  QTest::newRow("Basra") << basra << QStringList{basra} << 40;
+  QTest::newRow("Baghdad Al-Rusafa") << rusafa << QStringList{rusafa} << 40;
+  QTest::newRow("two zones joined by a comma") << basra + ", " + maysan << QStringList{basra, maysan} << 52;
+  QTest::newRow("a zone without doctors") << QStringLiteral("النجف") << QStringList() << 0;
+}
+
+void TestDemoBackend::doctorsOfAZone() {
+  QFETCH(QString, zone);
+  QFETCH(QStringList, zones);
+  QFETCH(int, count);
+
+  // The one endpoint that puts "dbName" second.
+  const FormFields fields{{"myzone", zone}, {"dbName", "zorv"}};
+  const Answer answer = post("report/drname.php", fields);
+  QCOMPARE(answer.state(), "success");
+  QCOMPARE(answer.rows().size(), count);
+
+  const QSet<QString> classes{"A", "A+", "B", "B+", "C", "C+", "Z"};
+  QSet<qint64> ids;
+  QSet<QString> namesInZone;
+  bool someArabic = false, someLatin = false;
+  for (const QJsonValue& value : answer.rows()) {
+    const QJsonObject row = value.toObject();
+    const qint64 id = integral(row.value("survey_id"));
+    QVERIFY2(id > 0, "survey_id is not a positive number");
+    QVERIFY(!ids.contains(id));
+    ids << id;
+    QVERIFY(zones.contains(row.value("survey_zone").toString()));
+    QVERIFY(classes.contains(row.value("survey_class").toString()));
+    QVERIFY(QDateTime::fromString(row.value("survey_creation").toString(), "yyyy-MM-dd HH:mm:ss").isValid());
+    QVERIFY(row.value("survey_off").toString().startsWith(QStringLiteral("الجمعة")));
+    const QString name = row.value("survey_name").toString();
+    QVERIFY2(!namesInZone.contains(row.value("survey_zone").toString() + name), "a doctor name repeats in a zone");
+    namesInZone << row.value("survey_zone").toString() + name;
+    (hasArabicLetters(name) ? someArabic : someLatin) = true;
+  }
+  if (count > 0) QVERIFY(someArabic && someLatin);
+}
+
+void TestDemoBackend::lists_data() {
+  QTest::addColumn<QString>("endpoint");
+  QTest::addColumn<FormFields>("fields");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QString>("idKey");  // a numeric key of every row; empty when rows have none
+  QTest::addColumn<QString>("zone");   // every row's "pharmacy_zone"; empty: not checked
+
+  const QString basra = QStringLiteral("البصرة");
+  QTest::newRow("products") << "report/report_item.php" << FormFields{{"dbName", "zorv"}} << 15 << "" << "";
+  QTest::newRow("drug stores") << "drug_store/get_drugstore_name.php" << FormFields{{"dbName", "drug_store"}} << 10
+                               << "drugstore_id" << "";
+  QTest::newRow("pharmacies of Basra") << "drug_store/pharmacy_data.php"
+                                       << FormFields{{"dbName", "drug_store"}, {"zone", basra}} << 8 << "pharmacy_id"
+                                       << basra;
+  QTest::newRow("users of the firm") << "users/users.php" << FormFields{{"dbName", "users"}, {"co", "zorv"}, {"id", "3"}}
+                                     << 11 << "users_id" << "";
+  QTest::newRow("users of another firm") << "users/users.php"
+                                         << FormFields{{"dbName", "users"}, {"co", "other"}, {"id", "3"}} << 0 << ""
+                                         << "";
+}
+
+void TestDemoBackend::lists() {
+  QFETCH(QString, endpoint);
+  QFETCH(FormFields, fields);
+  QFETCH(int, count);
+  QFETCH(QString, idKey);
+  QFETCH(QString, zone);
+
+  const Answer answer = post(endpoint, fields);
+  QCOMPARE(answer.state(), "success");
+  QCOMPARE(answer.rows().size(), count);
+  for (const QJsonValue& value : answer.rows()) {
+    const QJsonObject row = value.toObject();
+    if (!idKey.isEmpty()) QVERIFY2(integral(row.value(idKey)) > 0, qPrintable(idKey));
+    if (!zone.isEmpty()) QCOMPARE(row.value("pharmacy_zone").toString(), zone);
+    if (idKey.isEmpty()) QVERIFY(!row.value("report_item_name").toString().isEmpty());
+  }
+}
+
+void TestDemoBackend::fetchFiltersByTopicAndTime_data() {
+  QTest::addColumn<QString>("topics");
+  QTest::addColumn<qint64>("sinceSecondsAgo");
+  QTest::addColumn<QList<qint64>>("ids");  // newest first
+
+  const qint64 day = 24 * 3600;
+  // The representative's fixtures: 1 (20 days ago), 2, 3, 4, 6, 8 and 10 (90 minutes ago); 5, 7 and
+  // 9 belong to other topics.
+  QTest::newRow("the last week") << kRepTopics << 7 * day << QList<qint64>{10, 8, 6, 4, 3, 2};
+  QTest::newRow("the last month") << kRepTopics << 30 * day << QList<qint64>{10, 8, 6, 4, 3, 2, 1};
+  QTest::newRow("the last day") << kRepTopics << day << QList<qint64>{10, 8};
+  QTest::newRow("exactly at a timestamp counts") << kRepTopics << 90 * 60ll << QList<qint64>{10};
+  QTest::newRow("a second after the newest") << kRepTopics << 90 * 60ll - 1 << QList<qint64>{};
+  QTest::newRow("spaces after the commas") << "user1, zorv" << 7 * day << QList<qint64>{10, 6};
+  QTest::newRow("another user's topic") << "user2" << 7 * day << QList<qint64>{5};
+  QTest::newRow("company-wide topic") << "zorv2" << 7 * day << QList<qint64>{9};
+  QTest::newRow("a topic nobody uses") << "zorvNajaf" << 30 * day << QList<qint64>{};
+}
+
+void TestDemoBackend::fetchFiltersByTopicAndTime() {
+  QFETCH(QString, topics);
+  QFETCH(qint64, sinceSecondsAgo);
+  QFETCH(QList<qint64>, ids);
+
+  const FormFields fields{{"dbName", "zorv"}, {"topic", topics}, {"time", ago(sinceSecondsAgo)}};
+  const Answer answer = post("notification/fetch_notifications.php", fields);
+  QCOMPARE(answer.state(), "success");
+  QCOMPARE(idsOf(answer.rows(), "notification_id"), ids);
+  for (const QJsonValue& value : answer.rows()) {
+    const QJsonObject row = value.toObject();
+    QCOMPARE(row.size(), 8);
+    for (const QString& key : row.keys())
+      if (key != "notification_id") QVERIFY2(row.value(key).isString(), qPrintable(key));
+  }
+}
+
+void TestDemoBackend::sentNotificationComesBackFirst() {
+  // Characters a careless form encoding would garble.
+  const QString body = QStringLiteral("صنف A+ & B = جيد");
+  const FormFields sent{{"dbName", "zorv"},  {"timestamp", ago(0)}, {"title", "Visit plan"},
+                        {"body", body},      {"topic", "user1"},    {"content", "Plan for Sunday"},
+                        {"type", "plan"},    {"page", "/plan"}};
+  QCOMPARE(post("notification/send_notfication.php", sent).state(), "success");
+
+  const FormFields fetch{{"dbName", "zorv"}, {"topic", kRepTopics}, {"time", ago(2 * 3600)}};
+  const QJsonArray rows = post("notification/fetch_notifications.php", fetch).rows();
+  QCOMPARE(idsOf(rows, "notification_id"), (QList<qint64>{11, 10}));
+  const QJsonObject row = rows.first().toObject();
+  QCOMPARE(row.value("notification_timestamp").toString(), ago(0));
+  QCOMPARE(row.value("notification_title").toString(), "Visit plan");
+  QCOMPARE(row.value("notification_body").toString(), body);
+  QCOMPARE(row.value("notification_topic").toString(), "user1");
+  QCOMPARE(row.value("notification_content").toString(), "Plan for Sunday");
+  QCOMPARE(row.value("notification_type").toString(), "plan");
+  QCOMPARE(row.value("notification_page").toString(), "/plan");
+
+  // Not for another user's topics.
+  const FormFields other{{"dbName", "zorv"}, {"topic", "user2,zorvBaghdadAlRusafa"}, {"time", ago(3600)}};
+  QCOMPARE(post("notification/fetch_notifications.php", other).rows().size(), 0);
+}
+
+void TestDemoBackend::sessionStartsAndMessagesAreKept() {
+  const FormFields enter{{"dbName", "users"}, {"date", ago(0)}, {"version", "1.3.6"}, {"id", "1"}};
+  const Answer entered = post("auth/enter.php", enter);
+  QCOMPARE(entered.state(), "success");
+  QVERIFY(!entered.object.contains("data"));
+  QCOMPARE(m_backend->data().sessionStarts.size(), 1);
+  QCOMPARE(m_backend->data().sessionStarts.first().version, "1.3.6");
+  QCOMPARE(m_backend->data().sessionStarts.first().userId, "1");
+
+  const FormFields contact{{"dbName", "zorv"},     {"toEmail", "support@zorv.demo"},
+                           {"message", "مرحبا"},   {"userID", "1"},
+                           {"userName", "سارة علي"}, {"type", "Suggestion"}};
+  QCOMPARE(post("contact/contactus.php", contact).state(), "success");
+  QCOMPARE(m_backend->data().contactMessages.size(), 1);
+  QCOMPARE(m_backend->data().contactMessages.first().message, QStringLiteral("مرحبا"));
+  QCOMPARE(m_backend->data().contactMessages.first().type, "Suggestion");
+}
+
+void TestDemoBackend::protocolEdges() {
+  // The reachability probe: HEAD on the base address.
+  platform::HttpGateway gateway(m_backend->baseUrl(), platform::GatewayOptions{.probeTimeoutMs = 2000});
+  QVERIFY(await(gateway.probe()));
+
+  const Answer unknown = post("report/unknown.php", FormFields{{"dbName", "zorv"}});
+  QCOMPARE(unknown.status, 404);
+  QCOMPARE(unknown.state(), "fail");
+
+  // The right credentials asked of the wrong database.
+  const FormFields wrongDatabase{
+      {"dbName", "zorv"}, {"email", demo::accounts::kRepresentative}, {"password", demo::kPassword}};
+  const Answer misdirected = post("auth/new_sign_in.php", wrongDatabase);
+  QCOMPARE(misdirected.status, 200);
+  QCOMPARE(misdirected.state(), "fail");
+
+  const FormFields badTime{{"dbName", "zorv"}, {"topic", kRepTopics}, {"time", "yesterday"}};
+  QCOMPARE(post("notification/fetch_notifications.php", badTime).state(), "fail");
+}
+
+void TestDemoBackend::fixturesAreTheSameOnEveryStart() {
+  const demo::DemoData first = demo::DemoData::build(m_now);
+  const demo::DemoData second = demo::DemoData::build(m_now);
+  QVERIFY(first.users == second.users);
+  QVERIFY(first.doctors == second.doctors);
+  QVERIFY(first.pharmacies == second.pharmacies);
+  QVERIFY(first.drugStores == second.drugStores);
+  QVERIFY(first.notifications == second.notifications);
+  QVERIFY(first.reports == second.reports);
+  // Doctors do not move with the day the program starts; reports follow it.
+  const demo::DemoData later = demo::DemoData::build(m_now.addDays(3));
+  QVERIFY(first.doctors == later.doctors);
+
+  // A month of daily reports, up to yesterday, from both representatives, none on a Friday.
+  QVERIFY(first.reports.size() > 100);
+  QSet<qint64> reporters;
+  for (const demo::DemoReport& report : first.reports) {
+    const QDateTime at = QDateTime::fromString(report.date, demo::kDateTimeFormat);
+    QVERIFY(at.isValid());
+    QVERIFY(at.date() < m_now.date() && at.date() >= m_now.date().addDays(-30));
+    QVERIFY(at.date().dayOfWeek() != Qt::Friday);
+    QCOMPARE(report.products.size(), report.responses.size());
+    reporters << report.userId;
+  }
+  QCOMPARE(reporters, (QSet<qint64>{1, 2}));
+}
+
+void TestDemoBackend::networkTimeFollowsTheSystemClock() {
+  platform::NtpClient client(platform::Clock::system());
+  const qint64 offset = await(client.queryOffset(QStringLiteral("127.0.0.1"), m_backend->timePort(), 3000));
+  QVERIFY2(qAbs(offset) < 1000, qPrintable(QString::number(offset)));
+}
+
+QTEST_GUILESS_MAIN(TestDemoBackend)
+#include "tst_demo_backend.moc"

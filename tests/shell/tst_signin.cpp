@@ -1,0 +1,223 @@
+#include "app_fixture.h"
+#include "app_probe.h"
+#include "fake_backend.h"
+#include "fake_time_server.h"
+#include "test_await.h"
+
+#include "control/auth/signincon.h"
+#include "control/myservice/my_service.h"
+#include "model/design/customtextformfield.h"
+
+#include "platform/preferences/preferences.h"
+#include "platform/state/router.h"
+#include "platform/widgets/async_button.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+const char* kSignIn = "/API2/auth/new_sign_in.php";
+
+const QByteArray kRow =
+    R"({"users_id":17,"users_name":null,"users_position":"Medical Rep.","users_zone":"Basra","users_email":"rep@zorv.demo","users_rule":0,"users_company":"zorv"})";
+
+struct Screen {
+  FakeBackend backend;
+  FakeTimeServer time;
+  std::unique_ptr<AppFixture> app;
+  std::unique_ptr<AppProbe> probe;
+  Screen() {
+    AppFixture::Options options;
+    options.config.base = backend.baseUrl();
+    options.config.timeServer = time.host();
+    options.config.timePort = time.port();
+    options.beforeStart = [](AppHost& host) {
+      for (const char* page : {"/home", "/OTPView", "/UpdateInfoView", "/SendPasswordView", "/NewSignUp"})
+        AppFixture::addPage(host, page);
+    };
+    app = std::make_unique<AppFixture>(options);
+    probe = std::make_unique<AppProbe>(app->host());
+  }
+  QWidget* page() { return app->router().currentPage(); }
+  QLineEdit* field(const char* name) {
+    return qobject_cast<QLineEdit*>(page()->findChild<CustomTextFormField*>(name)->editor());
+  }
+  platform::AsyncButton* button() { return page()->findChild<platform::AsyncButton*>("signInButton"); }
+  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  void type(const char* email, const char* password) {
+    QTest::keyClicks(field("emailField"), email);
+    QTest::keyClicks(field("passwordField"), password);
+  }
+  // Presses "Sign in" and waits until the button is back to its text.
+  platform::AsyncButton::State press() {
+    QList<platform::AsyncButton::State> seen;
+    const QMetaObject::Connection watch = QObject::connect(
+        button(), &platform::AsyncButton::stateChanged, button(), [&seen](platform::AsyncButton::State state) { seen << state; });
+    QTest::mouseClick(button(), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return seen.size() >= 3; }, 10000)) qWarning("the button did not settle");
+    QObject::disconnect(watch);
+    return seen.size() >= 2 ? seen[1] : platform::AsyncButton::State::Loading;
+  }
+};
+}  // namespace
+
+class TestSignIn : public QObject {
+  Q_OBJECT
+ private slots:
+  void replies_data();
+  void replies();
+  void successWritesTheSession();
+  void verifyAndUpdateWays();
+  void invalidFormPostsNothing();
+  void fieldRules_data();
+  void fieldRules();
+  void eyeShowsThePassword();
+  void backGestureAsksToExit();
+};
+
+void TestSignIn::replies_data() {
+  QTest::addColumn<QByteArray>("reply");
+  QTest::addColumn<QString>("dialog");  // title|text, or empty
+  QTest::addColumn<QString>("route");
+  QTest::addColumn<bool>("failed");  // the button's failure face
+  QTest::newRow("wrong credentials win over the other flags")
+      << QByteArray(R"({"status":"failure","otp_approved":"No","data":[]})")
+      << "Attention !!|The email or password is either incorrect" << "/SignIn" << false;
+  QTest::newRow("not activated wins over missing information")
+      << QByteArray(R"({"status":"not approved","info_updated":"No","data":[]})")
+      << "Attention !!|This account is not activated." << "/SignIn" << false;
+  QTest::newRow("not verified comes before the information step")
+      << QByteArray(R"({"status":"success","otp_approved":"No","info_updated":"No","data":[)" + kRow + "]}")
+      << "Attention !!|Your email address has not yet been verified. Please verify your email address." << "/SignIn" << false;
+  QTest::newRow("information missing") << QByteArray(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}")
+                                       << "Attention !!|You have another step to use the Velmora system. Please update your information."
+                                       << "/SignIn" << false;
+  QTest::newRow("no account row") << QByteArray(R"({"status":"success","data":[]})") << "" << "/SignIn" << true;
+  QTest::newRow("a row without its id") << QByteArray(R"({"status":"success","data":[{"users_id":null,"users_name":"x"}]})")
+                                        << "" << "/SignIn" << true;
+  QTest::newRow("success") << QByteArray(R"({"status":"success","data":[)" + kRow + "]}") << "" << "/home" << false;
+}
+
+void TestSignIn::replies() {
+  QFETCH(QByteArray, reply);
+  QFETCH(QString, dialog);
+  QFETCH(QString, route);
+  QFETCH(bool, failed);
+  Screen s;
+  s.backend.script(kSignIn, ScriptedReply::json(reply));
+  s.type("rep@zorv.demo", "Demo@2026");
+  const platform::AsyncButton::State outcome = s.press();
+  QCOMPARE(outcome == platform::AsyncButton::State::Error, failed);
+  QCOMPARE(s.app->router().currentRoute(), route);
+  const auto top = s.probe->topDialog();
+  QCOMPARE(top ? top->title + "|" + top->text : QString(), dialog);
+  if (route != "/home") QVERIFY(!s.prefs()->containsKey("logedIn"));
+  const RecordedRequest sent = s.backend.requestsTo(kSignIn).value(0);
+  QCOMPARE(sent.fieldNames(), (QStringList{"dbName", "email", "password"}));
+  QCOMPARE(sent.field("dbName"), QStringLiteral("users"));
+  QCOMPARE(sent.field("password"), QStringLiteral("Demo@2026"));
+}
+
+void TestSignIn::successWritesTheSession() {
+  Screen s;
+  s.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","data":[)" + kRow + "]}"));
+  QStringList written;
+  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(), [&](const QString& key) { written << key; });
+  s.type("rep@zorv.demo", "Demo@2026");
+  s.press();
+  QCOMPARE(written.mid(0, 9), (QStringList{"id", "username", "position", "zone", "email", "rule", "company", "logedIn", "timeEnter"}));
+  QCOMPARE(s.prefs()->getString("id"), std::optional<QString>("17"));
+  QCOMPARE(s.prefs()->getString("username"), std::optional<QString>(""));  // null name
+  QCOMPARE(s.prefs()->getString("rule"), std::optional<QString>("0"));
+  QCOMPARE(s.prefs()->getBool("logedIn"), std::optional<bool>(true));
+  QVERIFY(QDateTime::fromString(*s.prefs()->getString("timeEnter"), "yyyy-MM-dd HH:mm:ss").isValid());
+  // The topics follow, half a second later; the password is kept nowhere.
+  QTRY_VERIFY(s.prefs()->containsKey("topicList"));
+  for (const QString& key : s.prefs()->keys()) QVERIFY(s.prefs()->get(key).toString() != "Demo@2026");
+}
+
+void TestSignIn::verifyAndUpdateWays() {
+  Screen s;
+  s.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","otp_approved":"No","data":[)" + kRow + "]}"));
+  s.type("rep@zorv.demo", "Demo@2026");
+  s.press();
+  // "Later" leaves the form as it was.
+  QVERIFY(s.probe->pressDialogButton("dialogLeftButton"));
+  QCOMPARE(s.app->router().stackNames(), QStringList{"/SignIn"});
+  QCOMPARE(s.field("emailField")->text(), QStringLiteral("rep@zorv.demo"));
+  s.press();
+  QVERIFY(s.probe->pressDialogButton("dialogRightButton"));
+  QCOMPARE(s.app->router().stackNames(), QStringList{"/OTPView"});
+  QCOMPARE(s.prefs()->getString("email"), std::optional<QString>("rep@zorv.demo"));
+  QVERIFY(!s.prefs()->containsKey("id"));
+
+  Screen u;
+  u.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}"));
+  u.type("rep@zorv.demo", "Demo@2026");
+  u.press();
+  QVERIFY(u.probe->pressDialogButton("dialogRightButton"));
+  QCOMPARE(u.app->router().stackNames(), QStringList{"/UpdateInfoView"});
+  QCOMPARE(u.prefs()->getString("id"), std::optional<QString>("17"));
+}
+
+void TestSignIn::invalidFormPostsNothing() {
+  Screen s;
+  s.type("ab", "12345");
+  s.press();
+  QCOMPARE(s.backend.count(kSignIn), 0);
+  QCOMPARE(s.probe->topDialog()->title, QStringLiteral("I think you forget some requirement"));
+  auto* email = s.page()->findChild<CustomTextFormField*>("emailField");
+  auto* password = s.page()->findChild<CustomTextFormField*>("passwordField");
+  QCOMPARE(email->errorText(), std::optional<QString>("E-mail not valid"));
+  QCOMPARE(password->errorText(), std::optional<QString>("The value can't be less than 6"));
+}
+
+void TestSignIn::fieldRules_data() {
+  QTest::addColumn<QString>("email");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("emailMessage");
+  QTest::addColumn<QString>("passwordMessage");
+  QTest::newRow("16 characters") << "rep@zorv.demo" << "1234567890123456" << "" << "The value can't be more than 15";
+  QTest::newRow("6 and 15 are fine") << "rep@zorv.demo" << "123456" << "" << "";
+  QTest::newRow("15") << "rep@zorv.demo" << "123456789012345" << "" << "";
+  QTest::newRow("a 51-character e-mail") << QString(39, 'a') + "@zorv.demo.iq" << "123456" << "The value can't be more than 50" << "";
+}
+
+void TestSignIn::fieldRules() {
+  QFETCH(QString, email);
+  QFETCH(QString, password);
+  QFETCH(QString, emailMessage);
+  QFETCH(QString, passwordMessage);
+  Screen s;
+  s.type(email.toUtf8(), password.toUtf8());
+  auto* controller = s.app->host().registry().find<SignInCon>();
+  controller->formKey->validate();
+  auto* emailField = s.page()->findChild<CustomTextFormField*>("emailField");
+  auto* passwordField = s.page()->findChild<CustomTextFormField*>("passwordField");
+  QCOMPARE(emailField->errorText().value_or(""), emailMessage);
+  QCOMPARE(passwordField->errorText().value_or(""), passwordMessage);
+}
+
+void TestSignIn::eyeShowsThePassword() {
+  Screen s;
+  s.type("rep@zorv.demo", "secret1");
+  QCOMPARE(s.field("passwordField")->echoMode(), QLineEdit::Password);
+  QTest::mouseClick(s.page()->findChild<QWidget*>("showPasswordButton"), Qt::LeftButton);
+  QCOMPARE(s.field("passwordField")->echoMode(), QLineEdit::Normal);
+  QCOMPARE(s.field("passwordField")->text(), QStringLiteral("secret1"));
+  QTest::mouseClick(s.page()->findChild<QWidget*>("showPasswordButton"), Qt::LeftButton);
+  QCOMPARE(s.field("passwordField")->echoMode(), QLineEdit::Password);
+}
+
+void TestSignIn::backGestureAsksToExit() {
+  Screen s;
+  s.app->router().backGesture();
+  QCOMPARE(s.probe->topDialog()->title, QStringLiteral("Are you sure exit from Velmora !!"));
+  QVERIFY(s.probe->pressDialogButton("dialogRightButton"));
+  QCOMPARE(s.app->router().stackNames(), QStringList{"/SignIn"});
+}
+
+QTEST_MAIN(TestSignIn)
+#include "tst_signin.moc"

@@ -3,7 +3,9 @@
 #include "app_host.h"
 
 #include "splash_screen.h"
+#include "view/about/aboutnew.h"
 #include "view/auth/signin.h"
+#include "view/homepage/homepage.h"
 #include "view/notification/notification_page_view.h"
 
 #include "platform/state/page_context.h"
@@ -20,8 +22,11 @@ void add(AppHost& host, platform::RouteTable& routes, const char* path, Builder 
 }
 }  // namespace
 
+// In the order of the application's route table: a name resolves to the first entry it matches.
 void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SignIn", &SignIn::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
+  add(host, routes, "/home", &HomePage::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/AboutNew", &AboutNew::build);
 }

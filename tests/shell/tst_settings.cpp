@@ -1,6 +1,286 @@
+// The Settings tab: the settings dialog, sharing, the contact form, the About page, the dark-mode
+// switch and sign-out.
+#include "app_fixture.h"
+#include "app_probe.h"
+#include "fake_backend.h"
+#include "fake_time_server.h"
+#include "test_await.h"
+
+#include "control/homepage/homepagecon.h"
+#include "control/myservice/my_service.h"
+#include "model/design/customdropmenu.h"
+#include "model/design/customtextformfield.h"
+#include "model/theme/theme_services.h"
+#include "view/homepage/morepage.h"
+
+#include "engine/channels.h"
+#include "engine/plugin_channels.h"
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/preferences/preferences.h"
+#include "platform/state/router.h"
+#include "platform/widgets/bottom_bar.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
 #include <QTest>
-class Placeholder : public QObject {
-  Q_OBJECT
+#include <QTextEdit>
+
+using namespace testing_support;
+
+namespace {
+const char* kContact = "/API2/contact/contactus.php";
+
+// Signed in as a representative, on the Settings tab of the home screen.
+struct Settings {
+  FakeBackend backend;
+  FakeTimeServer time;
+  std::unique_ptr<AppFixture> app;
+  std::unique_ptr<AppProbe> probe;
+
+  explicit Settings(const QVariantMap& extra = {}) {
+    backend.script("/API2/users/profile.php", ScriptedReply::json(R"({"status":"success","data":[{"users_id":17,"users_approved":1}]})"));
+    backend.script("/API2/auth/enter.php", ScriptedReply::json(R"({"status":"success"})"));
+    backend.script("/API2/notification/fetch_notifications.php", ScriptedReply::json(R"({"status":"success","data":[]})"));
+    AppFixture::Options options;
+    options.config.base = backend.baseUrl();
+    options.config.timeServer = time.host();
+    options.config.timePort = time.port();
+    options.preferences = {{"logedIn", true},       {"id", "17"},     {"company", "zorv"},         {"rule", "0"},
+                           {"username", "Sara Ali"}, {"email", "rep@zorv.demo"}, {"topicList", QStringList{"zorv"}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) options.preferences.insert(it.key(), it.value());
+    app = std::make_unique<AppFixture>(options);
+    probe = std::make_unique<AppProbe>(app->host());
+    emit app->router().currentPage()->findChild<platform::BottomBar*>()->tapped(4);
+  }
+  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  MorePage* tab() { return app->router().currentPage()->findChild<MorePage*>(); }
+  HomePageCon* controller() { return app->host().registry().find<HomePageCon>(); }
+  void tapRow(const char* name) {
+    QWidget* row = tab()->findChild<QWidget*>(name);
+    QVERIFY2(row, name);
+    QTest::mouseClick(row, Qt::LeftButton);
+  }
+  QWidget* dialog() { return probe->topDialog() ? probe->topDialog()->content : nullptr; }
 };
-QTEST_MAIN(Placeholder)
+
+// Chooses the item shown as `text` from a dropdown's menu, as a click does.
+void choose(platform::SearchableDropdownBase* dropdown, const QString& text) {
+  dropdown->openMenu();
+  auto* list = dropdown->menu()->findChild<QListView*>(QStringLiteral("dropdownList"));
+  QVERIFY(list);
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    if (index.data().toString() != text) continue;
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    return;
+  }
+  QFAIL(qPrintable("no item " + text));
+}
+
+CustomDropMenu* menu(QWidget* dialog, const char* name) { return dialog->findChild<CustomDropMenu*>(name); }
+}  // namespace
+
+class TestSettings : public QObject {
+  Q_OBJECT
+ private slots:
+  void aboutCardAndRows();
+  void settingsDialogDefaults();
+  void settingsDialogWrites();
+  void storedColourShown_data();
+  void storedColourShown();
+  void shareHandsOverTheText();
+  void contactNeedsAType();
+  void contactPostsAndThanks();
+  void contactFailureKeepsTheDialog();
+  void aboutOpensOnTop();
+  void modeSwitchToggles();
+  void signOutClearsTheSession();
+  void signOutDeclined();
+};
+
+void TestSettings::aboutCardAndRows() {
+  Settings s;
+  QVERIFY(s.tab());
+  QStringList labels;
+  for (auto* label : s.tab()->findChild<QWidget*>("aboutCard")->findChildren<QLabel*>()) labels << label->text();
+  for (const char* text : {"Name", "Velmora", "Description", "Effortless Reporting System", "Powerd by", "Talvessin",
+                           "Version", "1.3.6"})
+    QVERIFY2(labels.contains(text), text);
+  for (const char* row : {"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout", "rowLogOut"})
+    QVERIFY2(s.tab()->findChild<QWidget*>(row), row);
+  QStringList subtitle;
+  for (auto* label : s.tab()->findChild<QWidget*>("rowChangeDatabaseTime")->findChildren<QLabel*>()) subtitle << label->text();
+  QVERIFY(subtitle.contains("Change the the colors of time after.\nDefault is 12:00 AM\nDefault is Next Day"));
+}
+
+void TestSettings::settingsDialogDefaults() {
+  Settings s;
+  QStringList written;
+  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(), [&](const QString& key) { written << key; });
+  s.tapRow("rowChangeDatabaseTime");
+  QCOMPARE(s.probe->dialogTitles(), QStringList{"Change Database Time"});
+  QWidget* dialog = s.dialog();
+  QCOMPARE(menu(dialog, "settingsDayMenu")->selectedItem(), QVariant("Next Day"));
+  QCOMPARE(menu(dialog, "settingsHourMenu")->selectedItem(), QVariant("12:00"));
+  QCOMPARE(menu(dialog, "settingsColorMenu")->selectedItem(), QVariant("Red"));
+  QVERIFY(s.probe->pressDialogButton("settingsClose"));
+  QTRY_COMPARE(s.probe->dialogTitles(), QStringList());
+  QCOMPARE(written, QStringList());
+}
+
+void TestSettings::settingsDialogWrites() {
+  Settings s;
+  s.tapRow("rowChangeDatabaseTime");
+  QWidget* dialog = s.dialog();
+  choose(menu(dialog, "settingsDayMenu"), "Same Day");
+  QCOMPARE(s.prefs()->getInt("day"), std::optional<qint64>(0));
+  choose(menu(dialog, "settingsHourMenu"), "07:00");
+  QCOMPARE(s.prefs()->getInt("hours"), std::optional<qint64>(7));
+  choose(menu(dialog, "settingsColorMenu"), "Blue");
+  QCOMPARE(s.prefs()->getInt("color"), std::optional<qint64>(0xFF2196F3));
+  // Opened again, the dialog shows what was chosen.
+  QVERIFY(s.probe->pressDialogButton("settingsClose"));
+  QTRY_COMPARE(s.probe->dialogTitles(), QStringList());
+  s.tapRow("rowChangeDatabaseTime");
+  QCOMPARE(menu(s.dialog(), "settingsDayMenu")->selectedItem(), QVariant("Same Day"));
+  QCOMPARE(menu(s.dialog(), "settingsHourMenu")->selectedItem(), QVariant("07:00"));
+  QCOMPARE(menu(s.dialog(), "settingsColorMenu")->selectedItem(), QVariant("Blue"));
+}
+
+void TestSettings::storedColourShown_data() {
+  QTest::addColumn<qint64>("stored");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("purple") << qint64(0xFF9C27B0) << "Purple";
+  QTest::newRow("no option") << qint64(0xFF000000) << "Red";
+}
+
+void TestSettings::storedColourShown() {
+  QFETCH(qint64, stored);
+  QFETCH(QString, shown);
+  Settings s({{"color", stored}});
+  s.tapRow("rowChangeDatabaseTime");
+  QCOMPARE(menu(s.dialog(), "settingsColorMenu")->selectedItem(), QVariant(shown));
+}
+
+void TestSettings::shareHandsOverTheText() {
+  Settings s;
+  QVariantList calls;
+  s.app->testEngine().channels().setHandler(
+      engine::plugin_channels::kShare, [&](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+        calls.append(QVariant(QVariantList{method, arguments}));
+        reply.success();
+      });
+  s.tapRow("rowShare");
+  QTRY_COMPARE(calls.size(), 1);
+  QCOMPARE(calls.first().toList().at(0).toString(), QStringLiteral("share"));
+  QCOMPARE(calls.first().toList().at(1).toMap().value("text").toString(),
+           QStringLiteral("Velmora is Effortless Reporting System\nDownload it and enjoy the benefits of all its "
+                          "features.\n\nhttps://velmora.example"));
+  // Without a share facility nothing changes.
+  s.app->testEngine().channels().setHandler(engine::plugin_channels::kShare, {});
+  s.tapRow("rowShare");
+  QTest::qWait(50);
+  QCOMPARE(s.probe->dialogTitles(), QStringList());
+}
+
+void TestSettings::contactNeedsAType() {
+  Settings s;
+  s.tapRow("rowContactUs");
+  QCOMPARE(s.probe->dialogTitles(), QStringList{"Contact Us"});
+  QVERIFY(s.probe->pressDialogButton("contactSend"));
+  QTRY_COMPARE(s.probe->dialogTitles(), (QStringList{"Contact Us", "Attention !!"}));
+  QCOMPARE(s.probe->topDialog()->text, QStringLiteral("You have forgotten some requirements."));
+  QCOMPARE(s.backend.count(kContact), 0);
+}
+
+void TestSettings::contactPostsAndThanks() {
+  Settings s;
+  s.backend.script(kContact, ScriptedReply::json(R"({"status":"success"})"));
+  s.tapRow("rowContactUs");
+  choose(menu(s.dialog(), "contactTypeMenu"), "Issue Report");
+  auto* message = s.dialog()->findChild<CustomTextFormField*>("contactMessageField");
+  QTest::keyClicks(message->editor(), "The map does not load");
+  QVERIFY(s.probe->pressDialogButton("contactSend"));
+  QTRY_COMPARE(s.probe->dialogTitles(), QStringList{"Success"});
+  QCOMPARE(s.probe->topDialog()->text, QStringLiteral("The issue report has been sent successfully."));
+  QCOMPARE(s.backend.requestsTo(kContact).first().fields,
+           (QList<QPair<QString, QString>>{{"dbName", "zorv"},
+                                           {"toEmail", "rep@zorv.demo"},
+                                           {"message", "The map does not load"},
+                                           {"userID", "17"},
+                                           {"userName", "Sara"},
+                                           {"type", "issue report"}}));
+  QCOMPARE(s.controller()->messageController.text(), QString());
+  QCOMPARE(s.controller()->messageTypeController.text(), QString());
+}
+
+void TestSettings::contactFailureKeepsTheDialog() {
+  Settings s;
+  s.backend.script(kContact, ScriptedReply::json(R"({"status":"fail"})"));
+  s.tapRow("rowContactUs");
+  choose(menu(s.dialog(), "contactTypeMenu"), "Feedback");
+  QVERIFY(s.probe->pressDialogButton("contactSend"));
+  QTRY_COMPARE(s.backend.count(kContact), 1);
+  QTest::qWait(100);
+  QCOMPARE(s.probe->dialogTitles(), QStringList{"Contact Us"});
+  QCOMPARE(s.controller()->messageTypeController.text(), QStringLiteral("Feedback"));
+  QCOMPARE(s.backend.requestsTo(kContact).first().field("message"), QString(""));
+}
+
+void TestSettings::aboutOpensOnTop() {
+  Settings s;
+  s.tapRow("rowAbout");
+  QCOMPARE(s.app->router().stackNames(), (QStringList{"/home", "/AboutNew"}));
+  QStringList texts;
+  for (auto* label : s.app->router().currentPage()->findChildren<QLabel*>()) texts << label->text();
+  for (const char* text : {"Key Features:", "Effortless Reporting", "Sync Across Devices", "Powered by Talvessin"})
+    QVERIFY2(texts.contains(text), text);
+  s.app->router().backGesture();
+  QTRY_COMPARE(s.app->router().stackNames(), QStringList{"/home"});
+}
+
+void TestSettings::modeSwitchToggles() {
+  Settings s;
+  auto* theme = s.app->host().registry().find<ThemeController>();
+  QVERIFY(!theme->isDark());
+  s.tapRow("rowChangeMode");
+  QVERIFY(theme->isDark());
+  QCOMPARE(s.prefs()->getBool("isDarkMode"), std::optional<bool>(true));
+  // The tab is rebuilt with the sun in front of the row.
+  QTRY_VERIFY(s.tab() && s.tab()->findChild<QWidget*>("rowChangeMode")->property("leadingIcon").toInt() != 0);
+}
+
+void TestSettings::signOutClearsTheSession() {
+  Settings s;
+  platform::BoxStore* boxes = s.app->host().registry().find<MyService>()->boxStore();
+  const QStringList cleared{"MyBox", "item", "notifications", "userBox", "drugStoreName", "pharmacyName", "DrNameBox"};
+  const QStringList kept{"notesbox", "task", "planBox"};
+  for (const QString& name : cleared + kept) boxes->openBox(name)->put("k", QString("v"));
+  s.prefs()->setInt("day", 0);
+  s.tapRow("rowLogOut");
+  QCOMPARE(s.probe->dialogTitles(), QStringList{"Are you sure to sign-out"});
+  QCOMPARE(s.dialog()->findChild<QPushButton*>("dialogLeftButton")->text(), QStringLiteral("Yes"));
+  QVERIFY(s.probe->pressDialogButton("dialogLeftButton"));
+  QTRY_COMPARE(s.app->router().stackNames(), QStringList{"/SignIn"});
+  QCOMPARE(s.prefs()->keys(), QStringList());
+  for (const QString& name : cleared) QVERIFY2(boxes->openBox(name)->isEmpty(), qPrintable(name));
+  for (const QString& name : kept) QVERIFY2(!boxes->openBox(name)->isEmpty(), qPrintable(name));
+}
+
+void TestSettings::signOutDeclined() {
+  Settings s;
+  s.tapRow("rowLogOut");
+  auto* no = s.dialog()->findChild<QPushButton*>("dialogRightButton");
+  QVERIFY(no);
+  QCOMPARE(no->text(), QStringLiteral("No"));
+  QTest::mouseClick(no, Qt::LeftButton);
+  QTRY_COMPARE(s.probe->dialogTitles(), QStringList());
+  QCOMPARE(s.app->router().stackNames(), QStringList{"/home"});
+  QCOMPARE(s.prefs()->getBool("logedIn"), std::optional<bool>(true));
+}
+
+QTEST_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -310,7 +310,9 @@ HomePages::HomePages(AppHost& host, QWidget* parent) : QWidget(parent), m_host(h
                 sessionText(host, SessionKeys::company));
   auto heading = [](const QString& text, const QString& name) {
     QLabel* label = plainLabel(text, name);
-    fontStyle20w500().applyTo(label);
+    TextStyle style = fontStyle20w500();
+    style.font.setBold(true);
+    style.applyTo(label);
     label->setContentsMargins(12, 0, 0, 0);
     return label;
   };

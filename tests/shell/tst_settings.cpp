@@ -20,8 +20,12 @@
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
+#include "plugins/share/share_plugin.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QUrlQuery>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +84,13 @@ void choose(platform::SearchableDropdownBase* dropdown, const QString& text) {
   QFAIL(qPrintable("no item " + text));
 }
 
+QCoro::Task<QVariant> share(engine::Channels* channels, QString text) {
+  const QVariant arguments = QVariantMap{{QStringLiteral("text"), text}};
+  const QString method = QStringLiteral("share");
+  const engine::ChannelResult result = co_await channels->call(engine::plugin_channels::kShare, method, arguments);
+  co_return result.ok ? result.value : QVariant(result.errorCode);
+}
+
 CustomDropMenu* menu(QWidget* dialog, const char* name) { return dialog->findChild<CustomDropMenu*>(name); }
 }  // namespace
 
@@ -92,6 +103,7 @@ class TestSettings : public QObject {
   void storedColourShown_data();
   void storedColourShown();
   void shareHandsOverTheText();
+  void sharePluginMailsOrCopies();
   void contactNeedsAType();
   void contactPostsAndThanks();
   void contactFailureKeepsTheDialog();
@@ -184,6 +196,28 @@ void TestSettings::shareHandsOverTheText() {
   s.tapRow("rowShare");
   QTest::qWait(50);
   QCOMPARE(s.probe->dialogTitles(), QStringList());
+}
+
+void TestSettings::sharePluginMailsOrCopies() {
+  const QString text = QStringLiteral("A & B = 1+1\nسطر ثانٍ 100%");
+  QList<QUrl> opened;
+  bool composer = true;
+  engine::Channels channels;
+  SharePlugin::registerWith(channels, &channels, [&](const QUrl& url) {
+    opened << url;
+    return composer;
+  });
+  QCOMPARE(await(share(&channels, text)), QVariant(true));
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened.first().scheme(), QStringLiteral("mailto"));
+  const QUrlQuery query(opened.first());
+  QCOMPARE(query.queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("Velmora"));
+  QCOMPARE(query.queryItemValue("body", QUrl::FullyDecoded), text);
+
+  // No composer: the text goes to the clipboard.
+  composer = false;
+  QCOMPARE(await(share(&channels, text)), QVariant(false));
+  QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 
 void TestSettings::contactNeedsAType() {

@@ -1,0 +1,84 @@
+// A newcomer's first session against the demo backend: sign in, the home screen with the tiles of
+// the role, a refresh, a contact message, sign-out.
+#include "app_fixture.h"
+#include "app_probe.h"
+#include "demo_backend.h"
+#include "test_await.h"
+
+#include "control/homepage/homepagecon.h"
+#include "control/myservice/my_service.h"
+#include "model/design/customtextformfield.h"
+#include "view/homepage/homepages.h"
+
+#include "platform/preferences/preferences.h"
+#include "platform/state/router.h"
+#include "platform/widgets/async_button.h"
+#include "platform/widgets/bottom_bar.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace testing_support;
+
+class TestDemoWalkthrough : public QObject {
+  Q_OBJECT
+ private slots:
+  void firstSession_data();
+  void firstSession();
+};
+
+void TestDemoWalkthrough::firstSession_data() {
+  QTest::addColumn<QString>("email");
+  QTest::addColumn<QString>("lastTile");
+  QTest::newRow("representative") << "rep@zorv.demo"
+                                  << "Family";
+  QTest::newRow("team leader") << "leader@zorv.demo"
+                               << "Users Management";
+}
+
+void TestDemoWalkthrough::firstSession() {
+  QFETCH(QString, email);
+  QFETCH(QString, lastTile);
+  demo::DemoBackend backend(0, 0);
+  QVERIFY2(backend.isListening(), qPrintable(backend.errorString()));
+  AppFixture::Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = QStringLiteral("127.0.0.1");
+  options.config.timePort = backend.timePort();
+  AppFixture app(options);
+  AppProbe probe(app.host());
+  platform::Preferences* prefs = app.host().registry().find<MyService>()->preferences;
+  QCOMPARE(app.router().stackNames(), QStringList{"/SignIn"});
+
+  QWidget* page = app.router().currentPage();
+  QTest::keyClicks(page->findChild<CustomTextFormField*>("emailField")->editor(), email);
+  QTest::keyClicks(page->findChild<CustomTextFormField*>("passwordField")->editor(), "Demo@2026");
+  QTest::mouseClick(page->findChild<platform::AsyncButton*>("signInButton"), Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(app.router().stackNames(), QStringList{"/home"}, 10000);
+  QCOMPARE(prefs->getString("email"), std::optional<QString>(email));
+  auto* tab = app.router().currentPage()->findChild<HomePages*>();
+  QVERIFY(tab);
+  QCOMPARE(tab->dashboardTiles().last()->title(), lastTile);
+
+  // A refresh writes the same session again and builds the home screen anew.
+  HomePageCon* home = app.host().registry().find<HomePageCon>();
+  const std::optional<QString> rule = prefs->getString("rule");
+  await(home->updatePreference());
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  QCOMPARE(prefs->getString("rule"), rule);
+
+  // A contact message reaches the backend.
+  home = app.host().registry().find<HomePageCon>();
+  home->messageTypeController.setText(QStringLiteral("Suggestion"));
+  home->messageController.setText(QStringLiteral("More colours, please"));
+  await(home->sendContact());
+  QCOMPARE(probe.topDialog()->text, QStringLiteral("The suggestion has been sent successfully."));
+  QCOMPARE(backend.data().contactMessages.size(), 1);
+
+  await(home->signOut());
+  QCOMPARE(app.router().stackNames(), QStringList{"/SignIn"});
+  QCOMPARE(prefs->keys(), QStringList());
+}
+
+QTEST_MAIN(TestDemoWalkthrough)
+#include "tst_demo_walkthrough.moc"

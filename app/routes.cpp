@@ -6,6 +6,7 @@
 #include "view/about/aboutnew.h"
 #include "view/auth/signin.h"
 #include "view/homepage/homepage.h"
+#include "view/report/dailyreportform.h"
 #include "view/notification/notification_page_view.h"
 
 #include "platform/state/page_context.h"
@@ -27,6 +28,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SignIn", &SignIn::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/home", &HomePage::build);
+  add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
 }

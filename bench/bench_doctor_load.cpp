@@ -1,11 +1,14 @@
-// Loading 20,000 doctors from a reply into "MyBox" end to end (probe, post, decode, encode, one
-// transaction), against the box store's own replaceAll of the same records.
+// The doctor cache with 20,000 doctors: loading them from a reply into "MyBox" end to end (probe,
+// post, decode, encode, one transaction), against the box store's own replaceAll of the same
+// records; and the report form's doctor search over them, the work of one pause in typing, which
+// must stay well under a frame (16.7 ms at 60 Hz).
 #include "support/ratio_reporter.h"
 
 #include "app_fixture.h"
 #include "fake_backend.h"
 
 #include "control/myservice/my_service.h"
+#include "control/report/dailyreport_form_con.h"
 #include "model/class/drname_for_test.h"
 #include "model/function/lookup_caches.h"
 
@@ -76,6 +79,21 @@ static void BM_ReplaceAllOnly(benchmark::State& state) {
   for (auto _ : state) g_world->box()->replaceAll(doctors);
 }
 BENCHMARK(BM_ReplaceAllOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A pharmacy's doctors (about one in thirty match), one doctor by name, and nothing at all.
+static void BM_DoctorSearch(benchmark::State& state) {
+  static const QStringList queries{QStringLiteral("pharmacy 12"), QStringLiteral("محمود 19999"),
+                                   QStringLiteral("nobody")};
+  const QString query = queries[state.range(0)];
+  qsizetype found = 0;
+  for (auto _ : state) {
+    const QList<DrnameForTest> matches = DailyReporFormtCon::matchingDoctors(*g_world->box(), query);
+    found = matches.size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["matches"] = double(found);
+}
+BENCHMARK(BM_DoctorSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

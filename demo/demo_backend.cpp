@@ -32,6 +32,17 @@ ScriptedReply failure(const QString& status = QStringLiteral("fail")) {
   return jsonReply({{QStringLiteral("status"), status}, {QStringLiteral("data"), QJsonArray()}});
 }
 
+// A day as the client writes it ("2026-12-3"), as the database keeps it ("2026-12-03"); empty when
+// it is not a day.
+QString storedDay(const QString& text) {
+  const QDate day = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d"));
+  return day.isValid() ? day.toString(kDateFormat) : QString();
+}
+
+QStringList joinedList(const QString& text) {
+  return text.isEmpty() ? QStringList() : text.split(QStringLiteral(", "));
+}
+
 QString yesNo(bool value) { return value ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 // A list field: items joined by ",", with or without spaces.
@@ -80,6 +91,10 @@ void DemoBackend::registerEndpoints() {
   on(QStringLiteral("notification/send_notfication.php"), kTenant, &DemoBackend::sendNotification);
   on(QStringLiteral("notification/fetch_notifications.php"), kTenant, &DemoBackend::fetchNotifications);
   on(QStringLiteral("contact/contactus.php"), kTenant, &DemoBackend::contactUs);
+  on(QStringLiteral("report/new_dailyreport_insert.php"), kTenant, &DemoBackend::insertReport);
+  on(QStringLiteral("report/new_edit_report.php"), kTenant, &DemoBackend::editReport);
+  on(QStringLiteral("report/calculatesequence.php"), kTenant, &DemoBackend::visitSequence);
+  on(QStringLiteral("report/get_leader_for_notifications.php"), kUsersDatabase, &DemoBackend::leadersOfRole);
 }
 
 void DemoBackend::on(const QString& endpoint, const QString& database, Handler handler) {
@@ -200,6 +215,81 @@ DemoBackend::Reply DemoBackend::contactUs(const Request& request) {
                                  request.field(QStringLiteral("userID")), request.field(QStringLiteral("userName")),
                                  request.field(QStringLiteral("type"))});
   return success();
+}
+
+DemoBackend::Reply DemoBackend::insertReport(const Request& request) {
+  bool ok = false;
+  const qint64 userId = request.field(QStringLiteral("usersid")).toLongLong(&ok);
+  const QString day = storedDay(request.field(QStringLiteral("fieldate")));
+  if (!ok || day.isEmpty()) return failure();
+  DemoReport report;
+  for (const DemoReport& other : std::as_const(m_data.reports)) report.id = qMax(report.id, other.id);
+  ++report.id;
+  report.doctorId = request.field(QStringLiteral("drid")).toLongLong();
+  report.timestamp = request.field(QStringLiteral("timestamp"));
+  report.fieldDate = day;
+  report.doctorName = request.field(QStringLiteral("drname"));
+  report.doctorClass = request.field(QStringLiteral("drClass"));
+  report.speciality = request.field(QStringLiteral("speciality"));
+  report.pharmacy = request.field(QStringLiteral("pharmacy"));
+  report.region = request.field(QStringLiteral("region"));
+  report.zone = request.field(QStringLiteral("zone"));
+  report.sequence = request.field(QStringLiteral("sequence"));
+  report.products = joinedList(request.field(QStringLiteral("items")));
+  report.responses = joinedList(request.field(QStringLiteral("responses")));
+  report.visitedWith = request.field(QStringLiteral("visited"));
+  report.needs = request.field(QStringLiteral("needs"));
+  report.issue = request.field(QStringLiteral("issueDescription"));
+  report.note = request.field(QStringLiteral("note"));
+  report.userId = userId;
+  report.userName = request.field(QStringLiteral("usersname"));
+  m_data.reports.append(report);
+  return success();
+}
+
+DemoBackend::Reply DemoBackend::editReport(const Request& request) {
+  const qint64 id = request.field(QStringLiteral("reportid")).toLongLong();
+  const QString day = storedDay(request.field(QStringLiteral("fieldDate")));
+  for (DemoReport& report : m_data.reports) {
+    if (report.id != id) continue;
+    if (!day.isEmpty()) report.fieldDate = day;
+    report.sequence = request.field(QStringLiteral("sequence"));
+    report.products = joinedList(request.field(QStringLiteral("items")));
+    report.responses = joinedList(request.field(QStringLiteral("responses")));
+    report.visitedWith = request.field(QStringLiteral("visited"));
+    report.needs = request.field(QStringLiteral("needs"));
+    report.issue = request.field(QStringLiteral("issueDescription"));
+    report.note = request.field(QStringLiteral("note"));
+    return success();
+  }
+  return failure();
+}
+
+DemoBackend::Reply DemoBackend::visitSequence(const Request& request) {
+  const qint64 doctor = request.field(QStringLiteral("drid")).toLongLong();
+  const qint64 user = request.field(QStringLiteral("id")).toLongLong();
+  const QDate month = QDate::fromString(storedDay(request.field(QStringLiteral("month"))), kDateFormat);
+  if (!month.isValid()) return failure();
+  int count = 0;
+  for (const DemoReport& report : std::as_const(m_data.reports)) {
+    const QDate day = QDate::fromString(report.fieldDate, kDateFormat);
+    if (report.doctorId == doctor && report.userId == user && day.year() == month.year() && day.month() == month.month())
+      ++count;
+  }
+  return success(QJsonArray{QJsonObject{{QStringLiteral("COUNT(*)"), count}}});
+}
+
+DemoBackend::Reply DemoBackend::leadersOfRole(const Request& request) {
+  const QString role = request.field(QStringLiteral("position"));
+  const QString company = request.field(QStringLiteral("company"));
+  QJsonArray rows;
+  for (const DemoUser& user : std::as_const(m_data.users)) {
+    if (user.position != role || user.company != company || !user.approved) continue;
+    rows.append(QJsonObject{{QStringLiteral("users_id"), user.id},
+                            {QStringLiteral("users_name"), user.name},
+                            {QStringLiteral("users_zone"), user.zone}});
+  }
+  return success(rows);
 }
 
 }  // namespace demo

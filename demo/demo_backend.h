@@ -54,6 +54,10 @@ class DemoBackend : public QObject {
   Reply sendNotification(const Request& request);
   Reply fetchNotifications(const Request& request);
   Reply contactUs(const Request& request);
+  Reply insertReport(const Request& request);
+  Reply editReport(const Request& request);
+  Reply visitSequence(const Request& request);
+  Reply leadersOfRole(const Request& request);
 
   testing_support::FakeBackend m_http;
   testing_support::FakeTimeServer m_time;

@@ -1,8 +1,10 @@
 #include "demo_data.h"
 
 #include <QJsonValue>
+#include <QMap>
 
 #include <algorithm>
+#include <tuple>
 
 namespace demo {
 
@@ -43,13 +45,6 @@ QStringList regionsOf(const QString& zone) {
     return {QStringLiteral("الكرادة"), QStringLiteral("زيونة"), QStringLiteral("الأعظمية"),
             QStringLiteral("بغداد الجديدة"), QStringLiteral("شارع فلسطين"), QStringLiteral("الغدير")};
   return {QStringLiteral("العمارة"), QStringLiteral("المجر الكبير"), QStringLiteral("علي الغربي")};
-}
-
-// Rough centre of each zone, for the positions of the reports.
-QPair<double, double> centreOf(const QString& zone) {
-  if (zone == kBasra) return {30.5085, 47.7804};
-  if (zone == kBaghdadRusafa) return {33.3152, 44.4209};
-  return {31.8389, 47.1451};
 }
 
 QString doctorName(Dice& dice, int index) {
@@ -186,23 +181,24 @@ QJsonObject DemoReport::row() const {
   const QString separator = QStringLiteral(", ");
   return {
       {QStringLiteral("report_id"), number(id)},
-      {QStringLiteral("report_user_id"), QString::number(userId)},
-      {QStringLiteral("report_user_name"), userName},
-      {QStringLiteral("report_date"), date},
-      {QStringLiteral("report_time_enter"), timeEnter},
+      {QStringLiteral("dr_id"), number(doctorId)},
+      {QStringLiteral("report_timestamp"), timestamp},
+      {QStringLiteral("report_fieldate"), fieldDate},
       {QStringLiteral("report_drname"), doctorName},
       {QStringLiteral("report_class"), doctorClass},
       {QStringLiteral("report_speciality"), speciality},
       {QStringLiteral("report_pharmacy"), pharmacy},
       {QStringLiteral("report_region"), region},
       {QStringLiteral("report_zone"), zone},
-      {QStringLiteral("report_products"), products.join(separator)},
-      {QStringLiteral("report_response"), responses.join(separator)},
-      {QStringLiteral("report_visited_with"), visitedWith},
-      {QStringLiteral("report_need"), need},
+      {QStringLiteral("report_sequence"), sequence},
+      {QStringLiteral("report_items"), products.join(separator)},
+      {QStringLiteral("report_responses"), responses.join(separator)},
+      {QStringLiteral("report_visited"), visitedWith},
+      {QStringLiteral("report_needs"), needs},
+      {QStringLiteral("report_issue_description"), issue},
       {QStringLiteral("report_note"), note},
-      {QStringLiteral("report_lat"), lat},
-      {QStringLiteral("report_lng"), lng},
+      {QStringLiteral("users_id"), number(userId)},
+      {QStringLiteral("report_usersname"), userName},
   };
 }
 
@@ -397,9 +393,7 @@ QList<DemoNotification> notifications(const QList<DemoUser>& users, const QDateT
 
 QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>& doctors,
                           const QStringList& products, const QDateTime& now) {
-  static const QStringList responses = {"Positive", "Will prescribe", "Needs more data", "Asked for samples",
-                                        "Not interested"};
-  static const QStringList needs = {"Samples", "Literature", "Medical event", "None"};
+  static const QStringList responses = {"Reminder", "Positive", "Negative", "Need more follow-up"};
   static const QStringList notes = {QString(), QStringLiteral("الطبيب مهتم بالمنتج الجديد"),
                                     QStringLiteral("Follow up next week"), QString()};
   const DemoUser& leader = userWithEmail(users, accounts::kTeamLeader);
@@ -407,6 +401,8 @@ QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>&
                                     &userWithEmail(users, accounts::kRepresentativeBaghdad)};
   Dice dice(20260301);
   QList<DemoReport> list;
+  // Calls so far on one doctor by one representative in one month.
+  QMap<std::tuple<qint64, qint64, int>, int> callsInMonth;
   for (int back = 30; back >= 1; --back) {
     const QDate day = now.date().addDays(-back);
     if (day.dayOfWeek() == Qt::Friday) continue;  // the weekly day off
@@ -414,7 +410,6 @@ QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>&
       QList<const DemoDoctor*> local;
       for (const DemoDoctor& d : doctors)
         if (d.zone == rep->zone) local.append(&d);
-      const auto [lat, lng] = centreOf(rep->zone);
       const int calls = 3 + dice.below(3);
       QTime at(9, 0);
       for (int call = 0; call < calls; ++call) {
@@ -424,25 +419,32 @@ QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>&
         r.id = list.size() + 1;
         r.userId = rep->id;
         r.userName = rep->name;
-        r.date = QDateTime(day, at).toString(kDateTimeFormat);
-        r.timeEnter = QDateTime(day, at.addSecs(60 * (5 + dice.below(20)))).toString(kDateTimeFormat);
+        r.doctorId = doctor.id;
+        r.fieldDate = day.toString(kDateFormat);
+        r.timestamp = QDateTime(day, at).toString(kDateTimeFormat);
         r.doctorName = doctor.name;
         r.doctorClass = doctor.doctorClass;
         r.speciality = doctor.speciality;
         r.pharmacy = doctor.pharmacy;
         r.region = doctor.region;
         r.zone = doctor.zone;
+        r.sequence = QString::number(++callsInMonth[{rep->id, doctor.id, day.month()}]) + QStringLiteral(" times");
         const int count = 1 + dice.below(3);
         while (r.products.size() < count) {
           const QString product = dice.pick(products);
           if (!r.products.contains(product)) r.products << product;
         }
         for (int i = 0; i < count; ++i) r.responses << dice.pick(responses);
-        r.visitedWith = rep->zone == leader.zone && dice.chance(25) ? leader.name : QStringLiteral("Alone");
-        r.need = dice.pick(needs);
-        r.note = dice.pick(notes);
-        r.lat = QString::number(lat + (dice.below(200) - 100) / 10000.0, 'f', 6);
-        r.lng = QString::number(lng + (dice.below(200) - 100) / 10000.0, 'f', 6);
+        r.visitedWith = rep->zone == leader.zone && dice.chance(25) ? QStringLiteral("Team Leader") : QStringLiteral("Alone");
+        if (rep->zone == leader.zone && dice.chance(10)) {
+          r.needs = QStringLiteral("Team leader, ") + leader.name;
+          r.issue = QStringLiteral("The doctor asks for a scientific meeting");
+        } else {
+          r.needs = QStringLiteral("None");
+        }
+        r.note = r.responses.contains(QStringLiteral("Negative")) || r.responses.contains(QStringLiteral("Need more follow-up"))
+                     ? QStringLiteral("Follow up next week")
+                     : dice.pick(notes);
         list.append(r);
       }
     }

@@ -97,25 +97,26 @@ struct DemoNotification {
 // One doctor call of a daily report.
 struct DemoReport {
   qint64 id = 0;
-  qint64 userId = 0;
-  QString userName;
-  QString date;       // yyyy-MM-dd HH:mm:ss
-  QString timeEnter;  // yyyy-MM-dd HH:mm:ss
+  qint64 doctorId = 0;
+  QString timestamp;  // yyyy-MM-dd HH:mm:ss, when the call was entered
+  QString fieldDate;  // yyyy-MM-dd, the day of the visit
   QString doctorName;
   QString doctorClass;
   QString speciality;
   QString pharmacy;
   QString region;
   QString zone;
+  QString sequence;  // "3 times": the how-many-th call on the doctor in that month
   QStringList products;
-  QStringList responses;
-  QString visitedWith;
-  QString need;
+  QStringList responses;  // one per product
+  QString visitedWith;    // joined by ", "
+  QString needs;          // "None", or the role and the leader's name joined by ", "
+  QString issue;
   QString note;
-  QString lat;
-  QString lng;
+  qint64 userId = 0;
+  QString userName;
 
-  QJsonObject row() const;
+  QJsonObject row() const;  // the nineteen keys of the report lists
   bool operator==(const DemoReport&) const = default;
 };
 

@@ -418,7 +418,7 @@ void TestDemoBackend::fixturesAreTheSameOnEveryStart() {
   QVERIFY(first.reports.size() > 100);
   QSet<qint64> reporters;
   for (const demo::DemoReport& report : first.reports) {
-    const QDateTime at = QDateTime::fromString(report.date, demo::kDateTimeFormat);
+    const QDateTime at = QDateTime::fromString(report.timestamp, demo::kDateTimeFormat);
     QVERIFY(at.isValid());
     QVERIFY(at.date() < m_now.date() && at.date() >= m_now.date().addDays(-30));
     QVERIFY(at.date().dayOfWeek() != Qt::Friday);

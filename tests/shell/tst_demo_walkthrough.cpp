@@ -7,6 +7,7 @@
 
 #include "control/homepage/homepagecon.h"
 #include "control/myservice/my_service.h"
+#include "control/report/dailyreport_form_con.h"
 #include "model/design/customtextformfield.h"
 #include "view/homepage/homepages.h"
 
@@ -25,6 +26,7 @@ class TestDemoWalkthrough : public QObject {
  private slots:
   void firstSession_data();
   void firstSession();
+  void reportACallWithAHelpRequest();
 };
 
 void TestDemoWalkthrough::firstSession_data() {
@@ -78,6 +80,56 @@ void TestDemoWalkthrough::firstSession() {
   await(home->signOut());
   QCOMPARE(app.router().stackNames(), QStringList{"/SignIn"});
   QCOMPARE(prefs->keys(), QStringList());
+}
+
+void TestDemoWalkthrough::reportACallWithAHelpRequest() {
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  const demo::DemoUser* rep = backend.data().userByEmail("rep@zorv.demo");
+  const demo::DemoUser* leader = backend.data().userByEmail("leader@zorv.demo");
+  AppFixture::Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = QStringLiteral("127.0.0.1");
+  options.config.timePort = backend.timePort();
+  options.preferences = {{"logedIn", true},      {"id", QString::number(rep->id)}, {"username", rep->name},
+                         {"company", "zorv"},    {"zone", rep->zone},              {"rule", "0"},
+                         {"position", rep->position}, {"topicList", QStringList{"zorv"}}};
+  AppFixture app(options);
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  app.router().offAllNamed("/dailyreportform");
+  DailyReporFormtCon* form = app.host().registry().find<DailyReporFormtCon>();
+  QVERIFY(form);
+
+  // The zone's doctors come from the demo; the first call of the month on one of them.
+  const QList<DrnameForTest> doctors = await(form->getDataLoca(""));
+  QVERIFY(!doctors.isEmpty());
+  form->chooseDoctor(doctors.first());
+  form->fieldate.setText(QDate::currentDate().toString("yyyy-M-d"));
+  form->dateChosen();
+  QTRY_VERIFY(form->sequence.text().endsWith(" times"));
+  const QStringList products = await(form->loadDataFromBox(""));
+  QVERIFY(products.size() >= 2);
+  form->setSelectedItems(products.mid(0, 2));
+  form->setResponse(0, "Positive");
+  form->setResponse(1, "Reminder");
+  form->updateNeeds("Team leader");
+  const QVariantList leaders = await(form->getLeaderList("", "Team leader"));
+  QCOMPARE(leaders.size(), 1);
+  form->chooseLeader(leaders.first().toMap());
+  form->issueDescription.setText("A scientific meeting, please");
+  const qsizetype before = backend.data().reports.size();
+  await(form->submitReport());
+
+  QCOMPARE(backend.data().reports.size(), before + 1);
+  const demo::DemoReport& saved = backend.data().reports.last();
+  QCOMPARE(saved.doctorName, doctors.first().surveyName.value_or(QString()));
+  QCOMPARE(saved.products, products.mid(0, 2));
+  QCOMPARE(saved.needs, QStringLiteral("Team leader, ") + leader->name);
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "dialog:The daily report call was successfully added"}));
+  // The leader is asked on his own topic.
+  QTRY_VERIFY(!backend.data().notifications.isEmpty() &&
+              backend.data().notifications.last().topic == QStringLiteral("user") + QString::number(leader->id));
+  QCOMPARE(backend.data().notifications.last().type, QStringLiteral("need"));
 }
 
 QTEST_MAIN(TestDemoWalkthrough)

@@ -69,19 +69,8 @@ struct Settings {
   QWidget* dialog() { return probe->topDialog() ? probe->topDialog()->content : nullptr; }
 };
 
-// Chooses the item shown as `text` from a dropdown's menu, as a click does.
 void choose(platform::SearchableDropdownBase* dropdown, const QString& text) {
-  dropdown->openMenu();
-  auto* list = dropdown->menu()->findChild<QListView*>(QStringLiteral("dropdownList"));
-  QVERIFY(list);
-  for (int row = 0; row < list->model()->rowCount(); ++row) {
-    const QModelIndex index = list->model()->index(row, 0);
-    if (index.data().toString() != text) continue;
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    return;
-  }
-  QFAIL(qPrintable("no item " + text));
+  QVERIFY2(chooseInDropdown(dropdown, text), qPrintable("no item " + text));
 }
 
 QCoro::Task<QVariant> share(engine::Channels* channels, QString text) {

@@ -4,9 +4,11 @@
 
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
+#include "platform/widgets/searchable_dropdown.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QListView>
 #include <QTest>
 
 namespace testing_support {
@@ -85,6 +87,21 @@ QStringList AppProbe::shownSnackbarMessages() const {
   QStringList messages;
   for (const SnackbarInfo& info : m_shown) messages << info.message;
   return messages;
+}
+
+bool chooseInDropdown(platform::SearchableDropdownBase* dropdown, const QString& text) {
+  if (!dropdown) return false;
+  dropdown->openMenu();
+  auto* list = dropdown->menu() ? dropdown->menu()->findChild<QListView*>(QStringLiteral("dropdownList")) : nullptr;
+  if (!list) return false;
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    if (index.data().toString() != text) continue;
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace testing_support

@@ -9,6 +9,9 @@
 
 class AppHost;
 class QWidget;
+namespace platform {
+class SearchableDropdownBase;
+}
 
 namespace testing_support {
 
@@ -49,5 +52,9 @@ class AppProbe : public QObject {
   AppHost& m_host;
   QList<SnackbarInfo> m_shown;
 };
+
+// Opens the dropdown's menu and clicks the row shown as `text`, as the user does; false when no
+// row reads so.
+bool chooseInDropdown(platform::SearchableDropdownBase* dropdown, const QString& text);
 
 }  // namespace testing_support

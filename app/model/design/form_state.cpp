@@ -7,6 +7,11 @@ void FormState::add(QWidget* widget, FormField* field) {
   });
 }
 
+void FormState::removeWithin(QWidget* root) {
+  if (!root) return;
+  m_fields.removeIf([root](const Entry& e) { return !e.widget || e.widget == root || root->isAncestorOf(e.widget); });
+}
+
 bool FormState::validate() {
   bool valid = true;
   for (const Entry& entry : std::as_const(m_fields))

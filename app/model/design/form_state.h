@@ -23,6 +23,9 @@ class FormState : public QObject {
 
   // `widget` is the field's widget; the field leaves the form when the widget goes.
   void add(QWidget* widget, FormField* field);
+  // Drops the fields of `root` and of the widgets inside it, at once: a section taken off a form
+  // may be deleted only later, and must not be validated meanwhile.
+  void removeWithin(QWidget* root);
   bool validate();
   void save();
   int fieldCount() const;

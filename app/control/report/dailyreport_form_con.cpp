@@ -1,0 +1,275 @@
+#include "control/report/dailyreport_form_con.h"
+
+#include "app_host.h"
+#include "control/myservice/my_service.h"
+#include "control/myservice/session.h"
+#include "control/myservice/session_keys.h"
+#include "model/function/lookup_caches.h"
+#include "model/function/search_filters.h"
+
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/state/router.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcReportForm, "velmora.report.form")
+
+namespace {
+const QString kListSeparator = QStringLiteral(", ");
+
+QStringList splitList(const QString& joined) {
+  return joined.isEmpty() ? QStringList() : joined.split(kListSeparator);
+}
+
+// An argument of a correction as text: absent, null or not a text reads as "".
+QString argumentText(const QVariantMap& arguments, const char* key) {
+  const QVariant value = arguments.value(QLatin1String(key));
+  if (!value.isValid() || value.isNull()) return QString();
+  return value.canConvert<QString>() ? value.toString() : QString();
+}
+
+platform::Box* openBox(AppHost& host, const QString& name) {
+  MyService* service = host.registry().find<MyService>();
+  platform::BoxStore* store = service ? service->boxStore() : nullptr;
+  return store ? store->openBox(name) : nullptr;
+}
+}  // namespace
+
+DailyReporFormtCon::DailyReporFormtCon(AppHost& host, QVariant arguments, QObject* parent)
+    : platform::Controller(parent),
+      formKey(new FormState(this)),
+      chosenDoctor(QString(), this),
+      doctorsLoading(false, this),
+      selectedItems(QStringList(), this),
+      itemResponses(QStringList(), this),
+      doctorSearch(this),
+      drid(this),
+      fieldate(this),
+      drname(this),
+      drClass(this),
+      speciality(this),
+      pharmacy(this),
+      region(this),
+      zone(this),
+      sequence(this),
+      items(this),
+      responses(this),
+      visited(this),
+      needsRole(this),
+      needsText(this),
+      leaderSearch(this),
+      issueDescription(this),
+      note(this),
+      m_host(host),
+      m_arguments(std::move(arguments)) {
+  doctorBox = openBox(host, QStringLiteral("MyBox"));
+  itemBox = openBox(host, QStringLiteral("item"));
+}
+
+void DailyReporFormtCon::onInit() {
+  platform::Controller::onInit();
+  userName = sessionText(m_host, SessionKeys::username).value_or(QString());
+  userCompany = sessionText(m_host, SessionKeys::company).value_or(QString());
+  userID = sessionText(m_host, SessionKeys::id).value_or(QString());
+
+  const QVariantMap arguments = m_arguments.toMap();
+  if (arguments.value(QStringLiteral("isEdit")).toBool()) {
+    readArguments(arguments);
+    return;
+  }
+  needsRole.setText(QStringLiteral("None"));
+  visited.setText(QStringLiteral("Alone"));
+}
+
+void DailyReporFormtCon::readArguments(const QVariantMap& arguments) {
+  isEdit = true;
+  fieldate.setText(argumentText(arguments, "date"));
+  drname.setText(argumentText(arguments, "drname"));
+  sequence.setText(argumentText(arguments, "sequence"));
+  items.setText(argumentText(arguments, "items"));
+  responses.setText(argumentText(arguments, "responses"));
+  visited.setText(argumentText(arguments, "visit"));
+  needsRole.setText(argumentText(arguments, "need"));
+  issueDescription.setText(argumentText(arguments, "issue"));
+  note.setText(argumentText(arguments, "note"));
+  drZone = argumentText(arguments, "zone");
+  reportID = argumentText(arguments, "reportid");
+  const QStringList products = splitList(items.text());
+  QStringList stored = splitList(responses.text());
+  // One response per product, whatever the stored texts hold.
+  while (stored.size() < products.size()) stored << QString();
+  selectedItems.set(products);
+  itemResponses.set(stored.mid(0, products.size()));
+}
+
+// ---- doctors ----------------------------------------------------------------------------------
+
+QList<DrnameForTest> DailyReporFormtCon::matchingDoctors(const platform::Box& box, const QString& query) {
+  QList<DrnameForTest> matches;
+  const QMetaType type = QMetaType::fromType<DrnameForTest>();
+  box.forEach([&](const platform::BoxKey&, const QVariant& value) {
+    if (value.metaType() != type) return;
+    const auto& doctor = *static_cast<const DrnameForTest*>(value.constData());
+    const bool byName = doctor.surveyName && containsIgnoringCase(*doctor.surveyName, query);
+    const bool byPharmacy = doctor.surveyPharmacy && containsIgnoringCase(*doctor.surveyPharmacy, query);
+    if (byName || byPharmacy) matches.append(doctor);
+  });
+  return matches;
+}
+
+QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::getDataLoca(QString query) {
+  QPointer<DailyReporFormtCon> self(this);
+  AppHost* host = &m_host;
+  if (doctorBox && doctorBox->isEmpty()) co_await fetchDrAndStoreInBox(*host);
+  if (!self || !self->doctorBox) co_return QList<DrnameForTest>();
+  co_return matchingDoctors(*self->doctorBox, query);
+}
+
+QCoro::Task<> DailyReporFormtCon::fetchDrData() {
+  QPointer<DailyReporFormtCon> self(this);
+  AppHost* host = &m_host;
+  doctorsLoading.set(true);
+  try {
+    co_await fetchDrAndStoreInBox(*host);
+  } catch (const std::exception& error) {
+    // The loader has told the user; the form goes on with what the cache holds.
+    qCInfo(lcReportForm) << "the doctor list was not refilled:" << error.what();
+  }
+  if (!self) co_return;
+  self->doctorsLoading.set(false);
+  self->offerReload = false;
+  self->doctorSearch.clear();
+}
+
+QCoro::Task<> DailyReporFormtCon::insertNewDoctro() {
+  QPointer<DailyReporFormtCon> self(this);
+  AppHost* host = &m_host;
+  platform::Router* router = host->router();
+  if (!router) co_return;
+  const QVariant result = co_await router->toNamed(QStringLiteral("/surveyinsertview"));
+  if (!self || result.toString() != QLatin1String("done")) co_return;
+  self->doctorSearch.clear();
+  co_await fetchDrAndStoreInBox(*host);
+}
+
+QCoro::Task<> DailyReporFormtCon::openDoctorUpdate() {
+  QPointer<DailyReporFormtCon> self(this);
+  platform::Router* router = m_host.router();
+  if (!router) co_return;
+  // Ordered as the update form reads them.
+  QVariantMap arguments;
+  arguments.insert(QStringLiteral("isEdit"), true);
+  arguments.insert(QStringLiteral("name"), drname.text());
+  arguments.insert(QStringLiteral("clas"), drClass.text());
+  arguments.insert(QStringLiteral("speciality"), speciality.text());
+  arguments.insert(QStringLiteral("pharmacy"), pharmacy.text());
+  arguments.insert(QStringLiteral("region"), region.text());
+  arguments.insert(QStringLiteral("zone"), zone.text());
+  arguments.insert(QStringLiteral("id"), drid.text());
+  const QVariant result = co_await router->toNamed(QStringLiteral("/surveyedit"), arguments);
+  if (!self || result.toString() != QLatin1String("done")) co_return;
+  // The cached doctor has changed: the user searches and chooses again.
+  self->doctorSearch.clear();
+  self->drname.clear();
+  self->chosenDoctor.set(QString());
+}
+
+void DailyReporFormtCon::chooseDoctor(const DrnameForTest& doctor) {
+  const QString name = doctor.surveyName.value_or(QString());
+  doctorSearch.setText(name);
+  chosenDoctor.set(name);
+  drid.setText(doctor.surveyId.value_or(QString()));
+  drname.setText(name);
+  drClass.setText(doctor.surveyClass.value_or(QString()));
+  speciality.setText(doctor.surveySpeciality.value_or(QString()));
+  pharmacy.setText(doctor.surveyPharmacy.value_or(QString()));
+  region.setText(doctor.surveyRegion.value_or(QString()));
+  zone.setText(doctor.surveyZone.value_or(QString()));
+  askSequenceIfReady();
+}
+
+void DailyReporFormtCon::cancelDoctor() {
+  // The doctor fields keep the cancelled doctor until another is chosen; the form will not send
+  // them, since a new call needs a chosen doctor.
+  doctorSearch.clear();
+  chosenDoctor.set(QString());
+}
+
+// ---- products ---------------------------------------------------------------------------------
+
+QCoro::Task<QStringList> DailyReporFormtCon::loadDataFromBox(QString query) {
+  QPointer<DailyReporFormtCon> self(this);
+  AppHost* host = &m_host;
+  if (itemBox && itemBox->isEmpty()) co_await getProductList(*host);
+  QStringList names;
+  if (!self || !self->itemBox) co_return names;
+  self->itemBox->forEach([&](const platform::BoxKey&, const QVariant& value) {
+    const QString name = value.toString();
+    if (containsIgnoringCase(name, query)) names << name;
+  });
+  co_return names;
+}
+
+QCoro::Task<> DailyReporFormtCon::fetchItemsAndStoreBox() {
+  QPointer<DailyReporFormtCon> self(this);
+  AppHost* host = &m_host;
+  itemsLoading = true;
+  update();
+  try {
+    co_await getProductList(*host);
+  } catch (const std::exception& error) {
+    qCInfo(lcReportForm) << "the product list was not refilled:" << error.what();
+  }
+  if (!self) co_return;
+  self->itemsLoading = false;
+  self->itemsReloaded = true;
+  self->update();
+}
+
+void DailyReporFormtCon::setSelectedItems(const QStringList& selection) {
+  // Each product keeps the response it had; a product new to the choice has none yet.
+  const QStringList before = selectedItems();
+  const QStringList answers = itemResponses();
+  QStringList kept;
+  kept.reserve(selection.size());
+  for (const QString& product : selection) {
+    const qsizetype at = before.indexOf(product);
+    kept << (at >= 0 && at < answers.size() ? answers[at] : QString());
+  }
+  items.setText(selection.join(kListSeparator));
+  itemResponses.set(kept);
+  selectedItems.set(selection);
+  updateAllResponses();
+}
+
+void DailyReporFormtCon::setResponse(int position, const QString& response) {
+  if (position < 0 || position >= selectedItems().size()) return;
+  itemResponses.mutate([&](QStringList& list) {
+    while (list.size() <= position) list << QString();
+    list[position] = response;
+  });
+  updateAllResponses();
+}
+
+void DailyReporFormtCon::updateAllResponses() {
+  const qsizetype count = selectedItems().size();
+  QStringList answers = itemResponses().mid(0, count);
+  while (answers.size() < count) answers << QString();
+  responses.setText(answers.join(kListSeparator));
+  update();
+}
+
+bool DailyReporFormtCon::noteRequired() const {
+  const QString joined = responses.text();
+  return joined.contains(QLatin1String("Need more follow-up")) || joined.contains(QLatin1String("Negative"));
+}
+
+// ---- date and sequence ------------------------------------------------------------------------
+
+void DailyReporFormtCon::dateChosen() { askSequenceIfReady(); }
+
+void DailyReporFormtCon::askSequenceIfReady() {
+  if (isEdit || drid.text().isEmpty() || fieldate.text().isEmpty()) return;
+  getSequence();  // runs on by itself; a failure keeps the sequence as it was
+}

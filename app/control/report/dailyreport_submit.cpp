@@ -1,0 +1,250 @@
+// The backend side of the daily report form: saving a new or corrected call, the visit sequence,
+// the leaders of a help request and the notification that asks one of them to come.
+#include "control/report/dailyreport_form_con.h"
+
+#include "app_host.h"
+#include "control/crud/crud.h"
+#include "model/class/json_text.h"
+#include "model/theme/app_colors.h"
+#include "model/design/dialog_with_btn.h"
+#include "model/design/dialog_without_btn.h"
+#include "model/function/noinernet.h"
+#include "model/function/send_notification_class.h"
+#include "model/function/timezone.h"
+
+#include "platform/state/router.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcReportSubmit, "velmora.report.submit")
+
+namespace {
+const QString kNone = QStringLiteral("None");
+const QString kForgotten = QStringLiteral("You have forgotten some requirements.");
+
+// What the help-request notification needs, copied out of the form: the form may be gone by the
+// time the notification is posted.
+struct HelpRequest {
+  QString userName;
+  QString leaderId;
+  QString doctor;
+  QString zone;
+  QString issue;
+  QString needs;
+};
+
+// Posted after the report was saved and never awaited: its failure changes nothing in the report.
+QCoro::Task<> sendHelpRequest(QPointer<AppHost> host, HelpRequest request) {
+  if (!host) co_return;
+  SendNotificationService service(*host);
+  const QString title = QStringLiteral("New Request");
+  const QString body = QStringLiteral("Help request By ") + request.userName;
+  const QString content = QStringLiteral("Issue descripition on ") + request.doctor + QStringLiteral(" from ") +
+                          request.zone + QStringLiteral(" zone:\n") + request.issue;
+  const QString type = QStringLiteral("need");
+  try {
+    co_await service.sendForByUserID(title, body, request.leaderId, content, request.needs, type);
+  } catch (const std::exception& error) {
+    qCInfo(lcReportSubmit) << "the help request was not sent:" << error.what();
+  }
+}
+
+void forgottenWarning(AppHost& host, const QString& title, const QString& text) {
+  dialogWithoutBtn(host, title, text, DialogKind::warning);
+}
+
+// "COUNT(*)" as the backend sends it: a number, or its digits as text.
+std::optional<qint64> countOf(const QJsonValue& value) {
+  if (value.isDouble()) return qint64(value.toDouble());
+  if (value.isString()) {
+    bool ok = false;
+    const qint64 count = value.toString().trimmed().toLongLong(&ok);
+    if (ok) return count;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+QCoro::Task<> DailyReporFormtCon::submitReport() {
+  QPointer<DailyReporFormtCon> self(this);
+  AppHost* host = &m_host;
+  if (!formKey->validate()) {
+    forgottenWarning(*host, QStringLiteral("Attention !!"), kForgotten);
+    co_return;
+  }
+  if (isEdit)
+    co_await _updateReport();
+  else
+    co_await _addReport();
+  if (self) self->update();
+}
+
+QCoro::Task<> DailyReporFormtCon::_addReport() {
+  QPointer<DailyReporFormtCon> self(this);
+  QPointer<AppHost> host(&m_host);
+  if (!formKey->validate()) {
+    forgottenWarning(*host, kForgotten, QString());
+    update();
+    co_return;
+  }
+  const QString timestamp = co_await timeNow(*host);
+  if (!self || !host) co_return;
+
+  const bool needsHelp = needsRole.text() != kNone;
+  FormFields fields;
+  fields.append({QStringLiteral("drid"), drid.text()});
+  fields.append({QStringLiteral("timestamp"), timestamp});
+  fields.append({QStringLiteral("fieldate"), fieldate.text()});
+  fields.append({QStringLiteral("drname"), drname.text()});
+  fields.append({QStringLiteral("drClass"), drClass.text()});
+  fields.append({QStringLiteral("speciality"), speciality.text()});
+  fields.append({QStringLiteral("pharmacy"), pharmacy.text()});
+  fields.append({QStringLiteral("region"), region.text()});
+  fields.append({QStringLiteral("zone"), zone.text()});
+  fields.append({QStringLiteral("sequence"), sequence.text()});
+  fields.append({QStringLiteral("items"), items.text()});
+  fields.append({QStringLiteral("responses"), responses.text()});
+  fields.append({QStringLiteral("visited"), visited.text()});
+  fields.append({QStringLiteral("needs"), needsHelp ? needsText.text() : kNone});
+  fields.append({QStringLiteral("issueDescription"), needsHelp ? issueDescription.text() : QString()});
+  fields.append({QStringLiteral("note"), note.text()});
+  fields.append({QStringLiteral("usersid"), userID});
+  fields.append({QStringLiteral("usersname"), userName});
+  const HelpRequest help{userName, leaderId, drname.text(), zone.text(), issueDescription.text(), needsText.text()};
+
+  const QUrl url = host->api(QStringLiteral("report/new_dailyreport_insert.php"));
+  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(url, fields);
+  if (!host) co_return;
+  if (!reply || !crud_detail::isSuccess(*reply)) {
+    forgottenWarning(*host, kForgotten, QString());
+    if (self) self->update();
+    co_return;
+  }
+
+  // Leaving for the home screen releases this form and its controller: nothing of it is used
+  // after this point but the copies above.
+  if (platform::Router* router = host->router(); router && router->currentRoute() != QLatin1String("/home"))
+    router->offNamed(QStringLiteral("/home"));
+  if (needsHelp) sendHelpRequest(host, help);
+  DialogWithBtnOptions options;
+  options.btnCancelColor = AppColors::accent();
+  dialogWithBtn(
+      *host, DialogKind::success, QStringLiteral("The daily report call was successfully added"),
+      QStringLiteral("Add more"),
+      [host] {
+        if (host && host->router()) host->router()->offAllNamed(QStringLiteral("/dailyreportform"));
+      },
+      QStringLiteral("Go Database"),
+      [host] {
+        if (host && host->router()) host->router()->offAllNamed(QStringLiteral("/DatabaseDetailsView"));
+      },
+      options);
+  if (self) self->update();
+}
+
+QCoro::Task<> DailyReporFormtCon::_updateReport() {
+  QPointer<DailyReporFormtCon> self(this);
+  QPointer<AppHost> host(&m_host);
+  if (!formKey->validate()) {
+    forgottenWarning(*host, QStringLiteral("Attention !!"), kForgotten);
+    update();
+    co_return;
+  }
+  // Unchanged needs go back as stored; a changed role sends "None" or the role and leader.
+  const QString role = needsRole.text();
+  const QString needs = needsUnchanged ? role : (role == kNone ? kNone : needsText.text());
+  FormFields fields;
+  fields.append({QStringLiteral("fieldDate"), fieldate.text()});
+  fields.append({QStringLiteral("sequence"), sequence.text()});
+  fields.append({QStringLiteral("items"), items.text()});
+  fields.append({QStringLiteral("responses"), responses.text()});
+  fields.append({QStringLiteral("visited"), visited.text()});
+  fields.append({QStringLiteral("needs"), needs});
+  fields.append({QStringLiteral("issueDescription"), issueDescription.text()});
+  fields.append({QStringLiteral("note"), note.text()});
+  fields.append({QStringLiteral("reportid"), reportID});
+  const bool notify = !needsUnchanged && role != kNone;
+  const HelpRequest help{userName, leaderId, drname.text(), drZone, issueDescription.text(), needsText.text()};
+
+  const QUrl url = host->api(QStringLiteral("report/new_edit_report.php"));
+  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(url, fields);
+  if (!host) co_return;
+  if (!reply || !crud_detail::isSuccess(*reply)) {
+    noInernet(*host);
+    if (self) self->update();
+    co_return;
+  }
+  // Closing the form with "done" has the report list below reload its month.
+  if (platform::Router* router = host->router()) router->back(QStringLiteral("done"));
+  if (notify) sendHelpRequest(host, help);
+  dialogWithoutBtn(*host, QStringLiteral("Success"), QStringLiteral("The information has been updated"),
+                   DialogKind::success);
+  if (self) self->update();
+}
+
+QCoro::Task<> DailyReporFormtCon::getSequence() {
+  QPointer<DailyReporFormtCon> self(this);
+  AppHost* host = &m_host;
+  // The answer counts only for the doctor and date it was asked for.
+  const QString doctor = drid.text();
+  const QString month = fieldate.text();
+  FormFields fields;
+  fields.append({QStringLiteral("drid"), doctor});
+  fields.append({QStringLiteral("id"), userID});
+  fields.append({QStringLiteral("month"), month});
+  const QUrl url = host->api(QStringLiteral("report/calculatesequence.php"));
+  std::optional<QJsonObject> reply;
+  try {
+    reply = co_await CrudUpdate(*host).postData(url, fields);
+  } catch (const std::exception& error) {
+    qCInfo(lcReportSubmit) << "no visit sequence:" << error.what();
+    co_return;
+  }
+  if (!self || !reply || !crud_detail::isSuccess(*reply)) co_return;
+  if (self->drid.text() != doctor || self->fieldate.text() != month) co_return;
+  const QJsonArray rows = reply->value(QLatin1String("data")).toArray();
+  const std::optional<qint64> count =
+      rows.isEmpty() ? std::optional<qint64>(0) : countOf(rows.first().toObject().value(QLatin1String("COUNT(*)")));
+  if (!count) co_return;
+  self->sequence.setText(QString::number(*count + 1) + QStringLiteral(" times"));
+  self->update();
+}
+
+QCoro::Task<QVariantList> DailyReporFormtCon::getLeaderList(QString filter, QString role) {
+  AppHost* host = &m_host;
+  FormFields fields;
+  fields.append({QStringLiteral("position"), role});
+  fields.append({QStringLiteral("company"), userCompany});
+  const QUrl url = host->api(QStringLiteral("report/get_leader_for_notifications.php"));
+  const std::optional<QString> database = QStringLiteral("users");
+  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(url, fields, database);
+  QVariantList leaders;
+  if (!reply || !crud_detail::isSuccess(*reply)) co_return leaders;
+  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray()) {
+    const QJsonObject user = row.toObject();
+    const QString name = textForm(user.value(QLatin1String("users_name")));
+    if (!name.contains(filter)) continue;
+    leaders.append(QVariantMap{{QStringLiteral("id"), textForm(user.value(QLatin1String("users_id")))},
+                               {QStringLiteral("name"), name},
+                               {QStringLiteral("zone"), textForm(user.value(QLatin1String("users_zone")))}});
+  }
+  co_return leaders;
+}
+
+void DailyReporFormtCon::updateNeeds(const QString& role) {
+  // A leader chosen for the old role is not the one to ask for the new one.
+  if (role != needsRole.text()) {
+    leaderId.clear();
+    needsText.clear();
+    leaderSearch.clear();
+  }
+  needsRole.setText(role);
+  needsUnchanged = false;
+  update();
+}
+
+void DailyReporFormtCon::chooseLeader(const QVariantMap& leader) {
+  leaderId = leader.value(QStringLiteral("id")).toString();
+  needsText.setText(needsRole.text() + QStringLiteral(", ") + leader.value(QStringLiteral("name")).toString());
+}

@@ -1,0 +1,593 @@
+#include "view/report/dailyreportform.h"
+
+#include "app_host.h"
+#include "control/report/dailyreport_form_con.h"
+#include "model/constant/applist.h"
+#include "model/design/app_icons.h"
+#include "model/design/buttondownload.h"
+#include "model/design/buttons.h"
+#include "model/design/card.h"
+#include "model/design/customdropmenu.h"
+#include "model/design/customdropmenumulti.h"
+#include "model/design/customtextformfield.h"
+#include "model/design/datepicker_single.h"
+#include "model/design/dialog_frame.h"
+#include "model/design/doctor_suggestion.h"
+#include "model/design/icon_button.h"
+#include "model/design/list_rows.h"
+#include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
+#include "model/design/validators.h"
+#include "model/design/waiting.h"
+#include "model/function/page_actions.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+
+#include "platform/state/page_context.h"
+#include "platform/state/router.h"
+#include "platform/widgets/autocomplete_field.h"
+#include "platform/widgets/spinner.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kSeparator = QStringLiteral(", ");
+
+QStringList splitList(const QString& joined) { return joined.isEmpty() ? QStringList() : joined.split(kSeparator); }
+
+QVariantList variants(const QStringList& texts) {
+  QVariantList list;
+  for (const QString& text : texts) list << text;
+  return list;
+}
+
+QStringList texts(const QVariantList& items) {
+  QStringList list;
+  for (const QVariant& item : items) list << item.toString();
+  return list;
+}
+
+QCoro::Task<> nothing() { co_return; }
+
+// A spinner of 25 with a bold line under it, for a list being reloaded.
+QWidget* loadingBlock(const QString& text, const QString& objectName, int gap) {
+  auto* box = new QWidget;
+  box->setObjectName(objectName);
+  auto* column = new QVBoxLayout(box);
+  column->setSpacing(gap);
+  column->addWidget(new platform::CircularSpinner(25, AppColors::accent()), 0, Qt::AlignHCenter);
+  QLabel* label = plainLabel(text);
+  fontStyleDefaultBold().applyTo(label);
+  label->setAlignment(Qt::AlignCenter);
+  column->addWidget(label);
+  return box;
+}
+
+// A centred message with an optional button under it, for the empty views of the searches.
+QWidget* messageBlock(const QString& text, const QString& buttonText, std::function<void()> action) {
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(10, 10, 10, 10);
+  QLabel* label = plainLabel(text, QStringLiteral("searchMessage"));
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  fontStyleDefaultBold().applyTo(label);
+  column->addWidget(label);
+  if (!buttonText.isEmpty()) {
+    QPushButton* button = CustomActionButton(std::move(action), buttonText, AppColors::accent());
+    button->setObjectName(QStringLiteral("searchMessageButton"));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+  }
+  return box;
+}
+
+// The doctor search of a new call, a field of the form: a new call needs a chosen doctor.
+class DoctorSearch : public QWidget, public FormField {
+ public:
+  DoctorSearch(DailyReporFormtCon* controller, platform::AutocompleteField* field)
+      : m_controller(controller), m_field(field) {
+    setObjectName(QStringLiteral("doctorSearchField"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 0, 20, 0);  // in line with the form's other fields
+    column->setSpacing(4);
+    column->addWidget(field);
+    m_error = plainLabel(QString(), QStringLiteral("doctorSearchError"));
+    fontStyleForError().applyTo(m_error);
+    m_error->hide();
+    column->addWidget(m_error);
+  }
+  bool validate() override {
+    const bool chosen = m_controller && !m_controller->chosenDoctor().isEmpty();
+    m_error->setText(chosen ? QString() : QStringLiteral("This Is Required"));
+    m_error->setVisible(!chosen);
+    return chosen;
+  }
+  platform::AutocompleteField* field() const { return m_field; }
+
+ private:
+  QPointer<DailyReporFormtCon> m_controller;
+  platform::AutocompleteField* m_field;
+  QLabel* m_error;
+};
+}  // namespace
+
+QWidget* DailyReportForm::build(AppHost& host, platform::PageContext& context) {
+  return new DailyReportForm(host, context);
+}
+
+DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context) : m_host(host) {
+  setObjectName(QStringLiteral("dailyReportForm"));
+  const QVariant arguments = context.arguments;
+  m_controller =
+      context.registry.put<DailyReporFormtCon>([&host, arguments] { return new DailyReporFormtCon(host, arguments); });
+  AppHost* hostPtr = &host;
+  context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
+
+  const bool edit = m_controller && m_controller->isEdit;
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(10, 16, 10, 16);
+  column->setSpacing(12);
+  QLabel* heading = plainLabel(QStringLiteral("Complete the requirements and click 'Add'."), QStringLiteral("reportHeading"));
+  heading->setAlignment(Qt::AlignCenter);
+  heading->setWordWrap(true);
+  fontStyle18bold().applyTo(heading);
+  column->addWidget(heading);
+  if (m_controller) column->addWidget(buildCard());
+  column->addStretch(1);
+
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, edit ? QStringLiteral("Update Report") : QStringLiteral("Add Report"), edit),
+       .body = body});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+}
+
+QWidget* DailyReportForm::buildCard() {
+  DailyReporFormtCon* c = m_controller;
+  FormState* form = c->formKey;
+  auto* card = new Card;
+  card->setObjectName(QStringLiteral("reportCard"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(10, 10, 10, 20);
+  column->setSpacing(8);
+  auto section = [&]() {
+    auto* holder = new QWidget;
+    auto* inner = new QVBoxLayout(holder);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(8);
+    column->addWidget(holder);
+    return holder;
+  };
+
+  // Doctor.
+  column->addWidget(CustomTextLabel(QStringLiteral("Dr Name")));
+  m_doctorHolder = section();
+  rebuildDoctor();
+  QPointer<DailyReportForm> self(this);
+  QPushButton* details = CustomActionButton(
+      [self] {
+        if (self) self->showDoctorDetails();
+      },
+      QStringLiteral("Show Dr's Details"), AppColors::accent());
+  details->setObjectName(QStringLiteral("showDoctorDetails"));
+  column->addWidget(details, 0, Qt::AlignHCenter);
+  m_detailsButton = details;
+  refreshDetailsButton();
+  connect(&c->chosenDoctor, &platform::ObservableBase::changed, this, [self] {
+    if (!self) return;
+    self->refreshDetailsButton();
+    self->rebuildDoctor();
+  });
+  connect(&c->doctorsLoading, &platform::ObservableBase::changed, this, [self] {
+    if (self) self->rebuildDoctor();
+  });
+
+  // Field date.
+  column->addWidget(CustomTextLabel(QStringLiteral("Field Date")));
+  CustomTextFormField::Options date;
+  date.hint = QStringLiteral("Enter the date of field");
+  date.prefixIcon = AppIcons::kCalendarToday;
+  date.readOnly = true;
+  date.showCursor = false;
+  date.focusable = false;
+  date.form = form;
+  date.objectName = QStringLiteral("fieldDateField");
+  date.validator = [](const QString& text) -> std::optional<QString> {
+    if (text.size() < 2) return QStringLiteral("This Is Required");
+    return std::nullopt;
+  };
+  QPointer<DailyReporFormtCon> controller(c);
+  AppHost* host = &m_host;
+  date.onTap = [controller, host] {
+    if (!controller) return;
+    // Runs on by itself; the sequence is asked for once the picker has closed.
+    [](QPointer<DailyReporFormtCon> con, AppHost* h) -> QCoro::Task<> {
+      co_await datePickSingle(*h, &con->fieldate);
+      if (con) con->dateChosen();
+    }(controller, host);
+  };
+  column->addWidget(new CustomTextFormField(&c->fieldate, date));
+
+  // Products and their responses.
+  column->addWidget(CustomTextLabel(QStringLiteral("Item/s")));
+  m_productsHolder = section();
+  rebuildProducts();
+  m_responsesHolder = section();
+  rebuildResponses();
+  connect(&c->selectedItems, &platform::ObservableBase::changed, this, [self] {
+    if (self) self->rebuildResponses();
+  });
+
+  // Needs and the help request.
+  column->addWidget(CustomTextLabel(QStringLiteral("Need a future visit with")));
+  CustomDropMenuOptions needs;
+  needs.items = variants(AppList::needsList());
+  needs.hint = QStringLiteral("Who need in the next visit");
+  needs.selectedItem = c->needsRole.text();
+  needs.validator = [](const QVariant& item) { return requiredFieldValidator(item); };
+  needs.onChanged = [controller](const QVariant& item) {
+    if (controller) controller->updateNeeds(item.toString());
+  };
+  auto* needsMenu = new CustomDropMenu(needs, form);
+  needsMenu->setObjectName(QStringLiteral("needsMenu"));
+  column->addWidget(needsMenu);
+  m_helpHolder = section();
+  m_helpHolder->setObjectName(QStringLiteral("helpSection"));
+  rebuildHelp();
+
+  connect(c, &platform::Controller::updated, this, [self] {
+    if (!self) return;
+    self->rebuildProducts();
+    self->rebuildHelp();
+  });
+
+  // Companions.
+  column->addWidget(CustomTextLabel(QStringLiteral("Visited with")));
+  CustomDropMenuMultiOptions visited;
+  visited.items = variants(AppList::vistedList());
+  visited.hint = QStringLiteral("Visited with");
+  visited.popupTitle = QStringLiteral("Who visit with you");
+  visited.selectedItems = variants(splitList(c->visited.text()));
+  visited.validator = [](const QVariantList& items) { return requiredFieldValidator(QVariant(items)); };
+  visited.onChanged = [controller](const QVariantList& items) {
+    if (controller) controller->visited.setText(texts(items).join(kSeparator));
+  };
+  auto* visitedMenu = new CustomDropMenuMulti(visited, form);
+  visitedMenu->setObjectName(QStringLiteral("visitedMenu"));
+  column->addWidget(visitedMenu);
+
+  // Note.
+  column->addWidget(CustomTextLabel(QStringLiteral("Note !")));
+  QLabel* rule = plainLabel(QStringLiteral("*This is required if the response is negative or requires further follow-up."),
+                            QStringLiteral("noteRule"));
+  rule->setWordWrap(true);
+  rule->setContentsMargins(20, 0, 0, 0);
+  TextStyle red = fontStyleDefault();
+  red.color = AppColors::destructiveRed();
+  red.applyTo(rule);
+  column->addWidget(rule);
+  CustomTextFormField::Options noteOptions;
+  noteOptions.hint = QStringLiteral("Write a note about the Dr call.");
+  noteOptions.maxLines = 6;
+  noteOptions.form = form;
+  noteOptions.objectName = QStringLiteral("noteField");
+  noteOptions.validator = [controller](const QString& text) -> std::optional<QString> {
+    if (text.isEmpty() && controller && controller->noteRequired())
+      return QStringLiteral("This is required because the response is negative or requires further follow-up.");
+    return std::nullopt;
+  };
+  column->addWidget(new CustomTextFormField(&c->note, noteOptions));
+
+  auto* submit = new ButtonDownload(
+      [controller]() -> QCoro::Task<> {
+        if (!controller) return nothing();
+        return controller->submitReport();
+      },
+      AppColors::accent(), c->isEdit ? QStringLiteral("Update") : QStringLiteral("Add"));
+  submit->button()->setObjectName(QStringLiteral("submitReport"));
+  column->addSpacing(10);
+  column->addWidget(submit, 0, Qt::AlignHCenter);
+  return card;
+}
+
+void DailyReportForm::replaceSection(QWidget* holder, QWidget* content) {
+  auto* layout = static_cast<QVBoxLayout*>(holder->layout());
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* old = item->widget()) {
+      if (m_controller) m_controller->formKey->removeWithin(old);
+      old->hide();
+      old->setParent(nullptr);
+      old->deleteLater();
+    }
+    delete item;
+  }
+  if (!content) return;
+  layout->addWidget(content);
+  content->show();  // a child added to a shown page stays hidden until told otherwise
+}
+
+void DailyReportForm::rebuildDoctor() {
+  DailyReporFormtCon* c = m_controller;
+  if (!c) return;
+  if (c->isEdit) {
+    if (m_doctorState == 0) return;
+    m_doctorState = 0;
+    CustomTextFormField::Options name;
+    name.enabled = false;
+    name.textDirection = Qt::RightToLeft;
+    name.objectName = QStringLiteral("doctorNameField");
+    replaceSection(m_doctorHolder, new CustomTextFormField(&c->drname, name));
+    return;
+  }
+  const bool loading = c->doctorsLoading();
+  const bool chosen = !c->chosenDoctor().isEmpty();
+  const int state = loading ? 1 : (chosen ? 2 : 3);
+  if (state == m_doctorState) return;
+
+  QPointer<DailyReporFormtCon> controller(c);
+  // The search and the loading line are built once and take turns, so the field keeps its state.
+  auto* search = static_cast<DoctorSearch*>(m_doctorSearch.data());
+  if (!search) {
+    auto* field = new platform::AutocompleteField(&c->doctorSearch);
+    field->setHint(QStringLiteral("Doctor or Pharmacy Name"));
+    field->setAlignment(Qt::AlignCenter);
+    field->setSource([controller](QString query) -> QCoro::Task<QVariantList> {
+      QVariantList found;
+      if (!controller) co_return found;
+      const QList<DrnameForTest> doctors = co_await controller->getDataLoca(query);
+      found.reserve(doctors.size());
+      for (const DrnameForTest& doctor : doctors) found << QVariant::fromValue(doctor);
+      co_return found;
+    });
+    field->setItemView([](const QVariant& item) { return doctorSuggestionTile(item.value<DrnameForTest>()); });
+    field->setWaitingView([] { return new WaitingIndicator(30); });
+    QPointer<platform::AutocompleteField> fieldGuard(field);
+    field->setEmptyView([controller, fieldGuard](const QString& query) -> QWidget* {
+      if (!controller) return nullptr;
+      if (controller->offerReload)
+        return messageBlock(QStringLiteral("No results found for \"") + query + QStringLiteral("\""),
+                            QStringLiteral("Reload Doctor's List"), [controller, fieldGuard] {
+                              if (fieldGuard) fieldGuard->closeSuggestions();
+                              if (controller) controller->fetchDrData();
+                            });
+      return messageBlock(QStringLiteral("No results found. Please add new doctors below."),
+                          QStringLiteral("Add new Doctor"), [controller, fieldGuard] {
+                            if (fieldGuard) fieldGuard->closeSuggestions();
+                            if (controller) controller->insertNewDoctro();
+                          });
+    });
+    connect(field, &platform::AutocompleteField::chosen, this, [controller](const QVariant& item) {
+      if (controller) controller->chooseDoctor(item.value<DrnameForTest>());
+    });
+    search = new DoctorSearch(c, field);
+    c->formKey->add(search, search);
+    m_doctorSearch = search;
+    m_doctorLoading = loadingBlock(QStringLiteral("Doctors' list loading..."), QStringLiteral("doctorLoading"), 8);
+    replaceSection(m_doctorHolder, nullptr);
+    m_doctorHolder->layout()->addWidget(search);
+    m_doctorHolder->layout()->addWidget(m_doctorLoading);
+  }
+  search->setVisible(!loading);
+  m_doctorLoading->setVisible(loading);
+  m_doctorState = state;
+  if (loading) return;
+
+  // The buttons inside the field follow the choice.
+  platform::AutocompleteField* field = search->field();
+  QToolButton* prefix = chosen ? iconButton(AppIcons::kEditNote, 22, AppColors::accent(),
+                                            QStringLiteral("doctorUpdateButton"), QStringLiteral("Update the doctor"))
+                               : iconButton(AppIcons::kRefresh, 22, AppColors::accent(),
+                                            QStringLiteral("doctorReloadButton"), QStringLiteral("Reload the doctors"));
+  connect(prefix, &QToolButton::clicked, this, [controller, chosen] {
+    if (!controller) return;
+    if (chosen) {
+      controller->openDoctorUpdate();
+      return;
+    }
+    [](QPointer<DailyReporFormtCon> con) -> QCoro::Task<> {
+      co_await con->fetchDrData();
+      if (con) con->doctorSearch.clear();
+    }(controller);
+  });
+  field->setPrefix(prefix);
+  if (chosen) {
+    QToolButton* cancel = iconButton(AppIcons::kCancel, 25, QColor(0x9E, 0x9E, 0x9E),
+                                     QStringLiteral("doctorCancelButton"), QStringLiteral("Cancel the doctor"));
+    connect(cancel, &QToolButton::clicked, this, [controller] {
+      if (controller) controller->cancelDoctor();
+    });
+    field->setSuffix(cancel);
+  } else {
+    field->setSuffix(nullptr);
+  }
+}
+
+void DailyReportForm::refreshDetailsButton() {
+  if (m_detailsButton && m_controller) m_detailsButton->setVisible(!m_controller->chosenDoctor().isEmpty());
+}
+
+void DailyReportForm::showDoctorDetails() {
+  DailyReporFormtCon* c = m_controller;
+  platform::Router* router = m_host.router();
+  if (!c || !router) return;
+  auto* frame = new DialogFrame(m_host, DialogKind::noHeader);
+  frame->setObjectName(QStringLiteral("doctorDetails"));
+  QLabel* title = dialogLabel(c->drname.text(), QStringLiteral("dialogTitle"));
+  fontStyle18bold().applyTo(title);
+  frame->body()->addWidget(title);
+  const QList<std::pair<QString, QString>> lines{{QStringLiteral("Class: "), c->drClass.text()},
+                                                 {QStringLiteral("Speciality: "), c->speciality.text()},
+                                                 {QStringLiteral("Pharmacy: "), c->pharmacy.text()},
+                                                 {QStringLiteral("Zone: "), c->zone.text()},
+                                                 {QStringLiteral("Region: "), c->region.text()}};
+  for (const auto& [label, value] : lines) {
+    QLabel* line = plainLabel(label + value, QStringLiteral("doctorDetail"));
+    line->setWordWrap(true);
+    fontStyleDefault().applyTo(line);
+    frame->body()->addWidget(line);
+  }
+  router->showDialog(frame, {true, c->drname.text()});
+}
+
+void DailyReportForm::rebuildProducts() {
+  DailyReporFormtCon* c = m_controller;
+  if (!c) return;
+  const int state = c->itemsLoading ? 0 : (c->itemsReloaded ? 2 : 1);
+  if (state == m_productsState) return;
+  m_productsState = state;
+  if (c->itemsLoading) {
+    replaceSection(m_productsHolder, loadingBlock(QStringLiteral("Loading items..."), QStringLiteral("itemsLoading"), 20));
+    return;
+  }
+  QPointer<DailyReporFormtCon> controller(c);
+  CustomDropMenuMultiOptions products;
+  products.hint = QStringLiteral("Choose the item from list");
+  products.popupTitle = QString();
+  products.searchable = true;
+  products.loadItems = [controller](QString search) -> QCoro::Task<QVariantList> {
+    QVariantList names;
+    if (!controller) co_return names;
+    const QStringList found = co_await controller->loadDataFromBox(search);
+    co_return variants(found);
+  };
+  // The current choice, so that a rebuilt selector shows what was chosen.
+  products.selectedItems = variants(c->selectedItems());
+  products.validator = [](const QVariantList& items) { return requiredSelectionValidator(QVariant(items)); };
+  products.onChanged = [controller](const QVariantList& items) {
+    if (controller) controller->setSelectedItems(texts(items));
+  };
+  // The menu does not exist yet when its empty view is described.
+  auto menuGuard = std::make_shared<QPointer<CustomDropMenuMulti>>();
+  products.emptyView = [controller, menuGuard](const QString& search) -> QWidget* {
+    if (controller && controller->itemsReloaded) return messageBlock(QStringLiteral("Item Not Found"), QString(), {});
+    return messageBlock(QStringLiteral("No results found for \"") + search + QStringLiteral("\"."),
+                        QStringLiteral("Reload Items List"), [controller, menuGuard] {
+                          if (*menuGuard) (*menuGuard)->closeMenu();
+                          if (controller) controller->fetchItemsAndStoreBox();
+                        });
+  };
+  auto* menu = new CustomDropMenuMulti(products, c->formKey);
+  menu->setObjectName(QStringLiteral("itemsMenu"));
+  *menuGuard = menu;
+  replaceSection(m_productsHolder, menu);
+}
+
+void DailyReportForm::rebuildResponses() {
+  DailyReporFormtCon* c = m_controller;
+  if (!c) return;
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  QPointer<DailyReporFormtCon> controller(c);
+  const QStringList products = c->selectedItems();
+  const QStringList answers = c->itemResponses();
+  for (int i = 0; i < products.size(); ++i) {
+    const QString product = products[i];
+    const QString answer = i < answers.size() ? answers[i] : QString();
+    column->addWidget(CustomTextLabel(QStringLiteral("Response for ") + product));
+    CustomDropMenuOptions response;
+    response.items = variants(AppList::responseList());
+    response.hint = answer.isEmpty() ? QStringLiteral("Select response for ") + product : QString();
+    if (!answer.isEmpty()) response.selectedItem = answer;
+    // The controller holds the responses; the menu only shows the one it was built with.
+    response.validator = [controller, product](const QVariant&) -> std::optional<QString> {
+      if (!controller) return std::nullopt;
+      const qsizetype at = controller->selectedItems().indexOf(product);
+      const QStringList answers = controller->itemResponses();
+      if (at < 0 || at >= answers.size() || answers[at].isEmpty()) return QStringLiteral("Please select a response");
+      return std::nullopt;
+    };
+    // Found by product, not by position: the product may have moved since this was built.
+    response.onChanged = [controller, product](const QVariant& item) {
+      if (!controller) return;
+      const qsizetype at = controller->selectedItems().indexOf(product);
+      if (at >= 0) controller->setResponse(int(at), item.isValid() ? item.toString() : QString());
+    };
+    auto* menu = new CustomDropMenu(response, c->formKey);
+    menu->setObjectName(QStringLiteral("responseMenu"));
+    menu->setProperty("position", i);
+    menu->setProperty("product", product);
+    column->addWidget(menu);
+  }
+  replaceSection(m_responsesHolder, box);
+}
+
+void DailyReportForm::rebuildHelp() {
+  DailyReporFormtCon* c = m_controller;
+  if (!c) return;
+  const QString role = c->needsRole.text();
+  const bool shown = !c->needsUnchanged && !role.isEmpty() && role != QLatin1String("None");
+  const QString state = shown ? role : QString();
+  if (state == m_helpState && m_helpHolder->layout()->count() == (shown ? 1 : 0)) return;
+  m_helpState = state;
+  if (!shown) {
+    replaceSection(m_helpHolder, nullptr);
+    return;
+  }
+  QPointer<DailyReporFormtCon> controller(c);
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  column->addWidget(CustomTextLabel(QStringLiteral("Which ") + role + QStringLiteral(" do you need?")));
+
+  CustomDropMenuOptions leader;
+  leader.hint = QStringLiteral("choose from the list");
+  leader.searchable = true;
+  leader.loadItems = [controller, role](QString search) -> QCoro::Task<QVariantList> {
+    QVariantList none;
+    if (!controller) co_return none;
+    co_return co_await controller->getLeaderList(search, role);
+  };
+  leader.itemLabel = [](const QVariant& item) { return item.toMap().value(QStringLiteral("name")).toString(); };
+  leader.itemView = [](const QVariant& item, bool selected) -> QWidget* {
+    const QVariantMap map = item.toMap();
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("leaderRow"));
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(10, 6, 10, 6);
+    lines->setSpacing(2);
+    QLabel* name = plainLabel(map.value(QStringLiteral("name")).toString(), QStringLiteral("leaderName"));
+    fontStyleDefaultBold().applyTo(name);
+    QLabel* zone = plainLabel(map.value(QStringLiteral("zone")).toString(), QStringLiteral("leaderZone"));
+    fontStyleDefault().applyTo(zone);
+    lines->addWidget(name);
+    lines->addWidget(zone);
+    if (selected) {
+      row->setAutoFillBackground(true);
+      QPalette palette = row->palette();
+      palette.setColor(QPalette::Window, AppColors::accent());
+      row->setPalette(palette);
+    }
+    return row;
+  };
+  leader.validator = [controller, role](const QVariant&) -> std::optional<QString> {
+    if (controller && controller->leaderId.isEmpty()) return QStringLiteral("Please select a ") + role;
+    return std::nullopt;
+  };
+  leader.onChanged = [controller](const QVariant& item) {
+    if (controller) controller->chooseLeader(item.toMap());
+  };
+  auto* leaderMenu = new CustomDropMenu(leader, c->formKey);
+  leaderMenu->setObjectName(QStringLiteral("leaderMenu"));
+  column->addWidget(leaderMenu);
+
+  column->addWidget(CustomTextLabel(QStringLiteral("Describe the problem")));
+  CustomTextFormField::Options issue;
+  issue.maxLines = 3;
+  issue.form = c->formKey;
+  issue.objectName = QStringLiteral("issueField");
+  issue.validator = [](const QString& text) -> std::optional<QString> {
+    if (text.isEmpty()) return QStringLiteral("Please provide the issue.");
+    return std::nullopt;
+  };
+  column->addWidget(new CustomTextFormField(&c->issueDescription, issue));
+  replaceSection(m_helpHolder, box);
+}

@@ -1,0 +1,637 @@
+#include "platform/widgets/autocomplete_field.h"
+
+#include "platform/state/text_controller.h"
+#include "platform/widgets/searchable_dropdown.h"
+#include "platform/widgets/spinner.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcAutocomplete, "velmora.platform.autocomplete")
+
+namespace platform {
+
+namespace {
+constexpr int kPanelGap = 4;      // between the field and its panel
+constexpr int kWindowEdge = 8;    // the panel keeps this far from the window's edges
+constexpr int kPanelInset = 6;    // the panel's content keeps clear of the rounded corners
+constexpr int kPanelRadius = 10;  // the field's own outline has this radius in the application's theme
+constexpr int kSideGap = 6;       // between a prefix or suffix and the text
+
+QLabel* plainLabel(const QString& text, Qt::Alignment alignment) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  return label;
+}
+
+// Takes a widget out of the tree at once and deletes it later: it may be handling an event.
+void retire(QWidget* widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->setParent(nullptr);
+  widget->deleteLater();
+}
+
+// Runs a caller's factory; what it throws is logged and goes no further.
+template <class Call>
+void guarded(const char* what, Call call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    qCWarning(lcAutocomplete) << what << "failed:" << error.what();
+  } catch (...) {
+    qCWarning(lcAutocomplete) << what << "failed";
+  }
+}
+
+// Over the whole window but the field: a click on it closes the panel, and the page under it stays
+// still while the panel is open.
+class AutocompleteBarrier : public QWidget {
+ public:
+  AutocompleteBarrier(std::function<void()> onTap, QWidget* parent)
+      : QWidget(parent), m_onTap(std::move(onTap)) {
+    setObjectName(QStringLiteral("autocompleteBarrier"));
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    m_onTap();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+  void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+ private:
+  std::function<void()> m_onTap;
+};
+
+// The panel's surface: the field's colours, rounded corners and a thin outline.
+class AutocompletePanel : public QWidget {
+ public:
+  explicit AutocompletePanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("autocompletePanel"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal radius = qMin<qreal>(kPanelRadius, qMin(width(), height()) / 2.0);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(path, palette().color(QPalette::Window));
+    QColor outline = palette().color(QPalette::WindowText);
+    outline.setAlpha(40);
+    painter.strokePath(path, QPen(outline, 1));
+  }
+  // Clicks on the surface between the rows stay in the panel.
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+};
+}  // namespace
+
+// The line edit with room for a prefix and a suffix inside its outline, so that they share the
+// application's look of a text field.
+class AutocompleteEditor : public QLineEdit {
+ public:
+  explicit AutocompleteEditor(QWidget* parent) : QLineEdit(parent) {
+    setObjectName(QStringLiteral("autocompleteEditor"));
+  }
+
+  QWidget* prefix() const { return m_prefix; }
+  QWidget* suffix() const { return m_suffix; }
+  void setPrefix(QWidget* widget) { replace(m_prefix, widget); }
+  void setSuffix(QWidget* widget) { replace(m_suffix, widget); }
+  QSize sizeHint() const override { return grown(QLineEdit::sizeHint()); }
+  QSize minimumSizeHint() const override { return grown(QLineEdit::minimumSizeHint()); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLineEdit::resizeEvent(event);
+    layoutSides();
+  }
+  void changeEvent(QEvent* event) override {
+    QLineEdit::changeEvent(event);
+    switch (event->type()) {
+      case QEvent::StyleChange:
+      case QEvent::FontChange:
+      case QEvent::LayoutDirectionChange:
+        layoutSides();
+        break;
+      default:
+        break;
+    }
+  }
+  // A prefix or suffix whose size hint changed asks its parent, which has no layout, here.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) {
+      layoutSides();
+      updateGeometry();
+    }
+    return QLineEdit::event(event);
+  }
+
+ private:
+  void replace(QPointer<QWidget>& slot, QWidget* widget) {
+    if (slot == widget) return;
+    // The old one may be the button whose click is replacing it.
+    retire(slot);
+    slot = widget;
+    if (widget) {
+      widget->setParent(this);
+      widget->show();
+    }
+    layoutSides();
+    updateGeometry();
+  }
+
+  QSize grown(QSize size) const {
+    int tallest = 0;
+    for (QWidget* side : {m_prefix.data(), m_suffix.data()})
+      if (side) tallest = qMax(tallest, side->sizeHint().height());
+    // The frame and padding around the text, as the line edit measures them, around the tallest.
+    const int around = size.height() - fontMetrics().height();
+    size.setHeight(qMax(size.height(), tallest + around));
+    return size;
+  }
+
+  void layoutSides() {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    int left = 0;
+    int right = 0;
+    const auto place = [&](QWidget* side, bool leading) {
+      if (!side) return;
+      const QSize size = side->sizeHint().boundedTo(area.size()).expandedTo(QSize(0, 0));
+      const bool atLeft = leading != rightToLeft;
+      const int x = atLeft ? area.left() : area.right() + 1 - size.width();
+      side->setGeometry(x, area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+      (atLeft ? left : right) = size.width() + kSideGap;
+    };
+    place(m_prefix, true);
+    place(m_suffix, false);
+    const QMargins margins(left, 0, right, 0);
+    if (textMargins() != margins) setTextMargins(margins);
+  }
+
+  QPointer<QWidget> m_prefix;
+  QPointer<QWidget> m_suffix;
+};
+
+// One suggestion: the caller's view of an item, plain, marked while highlighted. A click chooses it.
+class AutocompleteRow : public QWidget {
+ public:
+  AutocompleteRow(int index, QWidget* view, std::function<void(int)> onChoose,
+                  std::function<void(int)> onHover)
+      : m_index(index), m_onChoose(std::move(onChoose)), m_onHover(std::move(onHover)) {
+    setObjectName(QStringLiteral("autocompleteRow"));
+    setProperty("highlighted", false);
+    setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 8);
+    view->setParent(this);
+    column->addWidget(view);
+  }
+
+  void setHighlighted(bool highlighted) {
+    if (property("highlighted").toBool() == highlighted) return;
+    setProperty("highlighted", highlighted);
+    if (highlighted) {
+      QPalette marked = palette();
+      for (auto role : {QPalette::WindowText, QPalette::Text})
+        marked.setColor(role, marked.color(QPalette::HighlightedText));
+      setPalette(marked);
+    } else {
+      setPalette(QPalette());  // back to the panel's
+    }
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!property("highlighted").toBool()) return;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Highlight));
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton)
+      event->accept();
+    else
+      event->ignore();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    m_onChoose(m_index);  // the last step: the choice may take the whole field away
+  }
+  void enterEvent(QEnterEvent* event) override {
+    QWidget::enterEvent(event);
+    m_onHover(m_index);
+  }
+
+ private:
+  int m_index;
+  std::function<void(int)> m_onChoose;
+  std::function<void(int)> m_onHover;
+};
+
+// ---------------------------------------------------------------------------------------------------
+
+AutocompleteField::AutocompleteField(TextController* controller, QWidget* parent)
+    : QWidget(parent), m_debounce(this) {
+  setObjectName(QStringLiteral("autocompleteField"));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  m_editor = new AutocompleteEditor(this);
+  row->addWidget(m_editor);
+  setFocusProxy(m_editor);
+
+  m_debounce.setObjectName(QStringLiteral("autocompleteDebounce"));
+  m_debounce.setSingleShot(true);
+  // A precise timer never fires early: a pause shorter than the debounce never asks.
+  m_debounce.setTimerType(Qt::PreciseTimer);
+  m_debounce.setInterval(300);
+  connect(&m_debounce, &QTimer::timeout, this, &AutocompleteField::askNow);
+
+  m_controller = controller ? controller : new TextController(this);
+  m_editor->setText(m_controller->text());
+  connect(m_controller, &TextController::textChanged, this, &AutocompleteField::fromController);
+  // Only what the user types: a text set from the controller asks nothing.
+  connect(m_editor, &QLineEdit::textEdited, this, &AutocompleteField::typed);
+}
+
+AutocompleteField::~AutocompleteField() {
+  ++m_generation;
+  m_open = false;
+  qApp->removeEventFilter(this);
+  // The editor goes with the children, after this body: the focus it leaves must not come here.
+  disconnect(m_focusWatch);
+  if (m_controller) disconnect(m_controller, nullptr, this, nullptr);
+  // The overlay lives in the window; it goes later, as this may end inside one of its handlers.
+  for (QWidget* overlay : {m_panel.data(), m_barrier.data()}) {
+    if (!overlay) continue;
+    overlay->hide();
+    overlay->deleteLater();
+  }
+}
+
+QLineEdit* AutocompleteField::editor() const { return m_editor; }
+
+void AutocompleteField::setHint(const QString& hint) { m_editor->setPlaceholderText(hint); }
+QString AutocompleteField::hint() const { return m_editor->placeholderText(); }
+void AutocompleteField::setAlignment(Qt::Alignment alignment) { m_editor->setAlignment(alignment); }
+Qt::Alignment AutocompleteField::alignment() const { return m_editor->alignment(); }
+void AutocompleteField::setPrefix(QWidget* prefix) { m_editor->setPrefix(prefix); }
+void AutocompleteField::setSuffix(QWidget* suffix) { m_editor->setSuffix(suffix); }
+QWidget* AutocompleteField::prefix() const { return m_editor->prefix(); }
+QWidget* AutocompleteField::suffix() const { return m_editor->suffix(); }
+
+void AutocompleteField::setDebounceMs(int milliseconds) { m_debounce.setInterval(qMax(0, milliseconds)); }
+
+void AutocompleteField::typed(const QString& text) {
+  const QPointer<AutocompleteField> self(this);
+  if (m_controller) m_controller->setText(text);
+  // A receiver of the controller's signal may have rewritten the text, or taken this field away.
+  if (!self || m_editor->text() != text) return;
+  if (text.isEmpty()) return closeSuggestions();
+  m_debounce.start();
+}
+
+void AutocompleteField::fromController(const QString& text) {
+  if (text == m_editor->text()) return;  // the echo of what was typed
+  m_editor->setText(text);
+  closeSuggestions();
+}
+
+void AutocompleteField::askNow() {
+  const QString query = m_editor->text();
+  if (query.isEmpty() || !m_source) return closeSuggestions();
+  if (!openPanel()) return;
+  const quint64 generation = ++m_generation;
+  QWidget* waiting = nullptr;
+  if (m_waitingView) guarded("the waiting view", [&] { waiting = m_waitingView(); });
+  if (!waiting) waiting = new CircularSpinner(20, m_editor->palette().color(QPalette::Text));
+  showPage(Page::Waiting, holder("autocompleteWaiting", waiting, Qt::AlignCenter));
+  runSearch(QPointer<AutocompleteField>(this), generation, m_source, query);
+}
+
+// Owned by no one: the source goes on when the field goes; only its answer is dropped. `source` is
+// this frame's own copy, so a source replaced meanwhile does not end under the call.
+QCoro::Task<> AutocompleteField::runSearch(QPointer<AutocompleteField> self, quint64 generation,
+                                           Source source, QString query) {
+  QVariantList items;
+  bool failed = false;
+  QString failure;
+  try {
+    items = co_await source(query);
+  } catch (const std::exception& error) {
+    failed = true;
+    failure = QString::fromUtf8(error.what());
+  } catch (...) {
+    failed = true;
+    failure = QStringLiteral("Unknown error");
+  }
+  if (!self) co_return;
+  try {
+    self->answer(generation, query, items, failed, failure);
+  } catch (const std::exception& error) {
+    qCWarning(lcAutocomplete) << "showing the suggestions failed:" << error.what();
+  }
+}
+
+void AutocompleteField::answer(quint64 generation, const QString& query, const QVariantList& items,
+                               bool failed, const QString& failure) {
+  // A newer search, or the closing, came since this one began.
+  if (generation != m_generation || !m_open) return;
+  if (failed) {
+    qCInfo(lcAutocomplete) << "the suggestions' source failed:" << failure;
+    QWidget* view = nullptr;
+    if (m_errorView) guarded("the error view", [&] { view = m_errorView(failure); });
+    if (!view) view = plainLabel(failure, Qt::AlignHCenter);
+    return showPage(Page::Error, holder("autocompleteError", view, {}));
+  }
+  if (items.isEmpty()) {
+    QWidget* view = nullptr;
+    if (m_emptyView) guarded("the empty view", [&] { view = m_emptyView(query); });
+    if (!view) view = plainLabel(QStringLiteral("No results"), Qt::AlignHCenter);
+    return showPage(Page::Empty, holder("autocompleteEmpty", view, {}));
+  }
+  showPage(Page::List, buildList(items));
+}
+
+QWidget* AutocompleteField::holder(const char* name, QWidget* view, Qt::Alignment alignment) {
+  auto* page = new QWidget;
+  page->setObjectName(QString::fromLatin1(name));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(12, 12, 12, 12);
+  view->setParent(page);
+  column->addWidget(view, 0, alignment);
+  return page;
+}
+
+QWidget* AutocompleteField::buildList(const QVariantList& items) {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("autocompleteList"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  m_shownItems = items.mid(0, kMaxRows);
+  m_rows.clear();
+  const QPointer<AutocompleteField> self(this);
+  const auto onChoose = [self](int row) {
+    if (self) self->choose(row);
+  };
+  const auto onHover = [self](int row) {
+    if (self) self->setHighlight(row);
+  };
+  const Qt::Alignment textAlignment = m_editor->alignment() & Qt::AlignHorizontal_Mask;
+  for (qsizetype i = 0; i < m_shownItems.size(); ++i) {
+    const QVariant& item = m_shownItems.at(i);
+    QWidget* view = nullptr;
+    if (m_itemView) guarded("a row view", [&] { view = m_itemView(item); });
+    if (!view) view = plainLabel(dropdownItemText(item), textAlignment);
+    auto* row = new AutocompleteRow(int(i), view, onChoose, onHover);
+    row->setParent(page);
+    column->addWidget(row);
+    m_rows << row;
+  }
+  column->addStretch(1);
+  return page;
+}
+
+bool AutocompleteField::openPanel() {
+  if (m_open) return true;
+  QWidget* top = window();
+  if (!isVisible() || top == this) return false;
+  if (!m_panel || m_panel->parentWidget() != top) buildPanel(top);
+  applyPanelLooks();
+  m_open = true;
+  // The latest filter sees an event first: Escape is the panel's while it is open.
+  qApp->installEventFilter(this);
+  m_focusWatch =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+  m_barrier->show();
+  m_barrier->raise();
+  m_panel->show();
+  m_panel->raise();
+  relayout();
+  return true;
+}
+
+void AutocompleteField::closeSuggestions() {
+  m_debounce.stop();
+  ++m_generation;
+  if (!m_open) return;
+  m_open = false;
+  qApp->removeEventFilter(this);
+  disconnect(m_focusWatch);
+  // Hiding a panel that holds the focus would send it anywhere; it belongs in the field.
+  if (m_panel && m_panel->isAncestorOf(QApplication::focusWidget()) && m_editor->isVisible())
+    m_editor->setFocus(Qt::OtherFocusReason);
+  if (m_panel) m_panel->hide();
+  if (m_barrier) m_barrier->hide();
+}
+
+void AutocompleteField::buildPanel(QWidget* top) {
+  for (QWidget* overlay : {m_panel.data(), m_barrier.data()}) retire(overlay);
+  const QPointer<AutocompleteField> self(this);
+  m_barrier = new AutocompleteBarrier(
+      [self] {
+        if (self) self->closeSuggestions();
+      },
+      top);
+  m_barrier->hide();
+  auto* panel = new AutocompletePanel(top);
+  panel->hide();
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(kPanelInset, kPanelInset, kPanelInset, kPanelInset);
+  m_scroll = new QScrollArea(panel);
+  m_scroll->setObjectName(QStringLiteral("autocompleteScroll"));
+  m_scroll->setFrameShape(QFrame::NoFrame);
+  m_scroll->setWidgetResizable(true);
+  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The focus stays in the field while the user picks with the pointer.
+  m_scroll->setFocusPolicy(Qt::NoFocus);
+  m_scroll->setAutoFillBackground(false);
+  m_scroll->viewport()->setAutoFillBackground(false);
+  column->addWidget(m_scroll);
+  m_panel = panel;
+}
+
+// The field's colours as they are now, so that a change of theme shows at the next opening.
+void AutocompleteField::applyPanelLooks() {
+  const QPalette field = m_editor->palette();
+  QPalette palette = m_panel->parentWidget()->palette();
+  palette.setColor(QPalette::Window, field.color(QPalette::Base));
+  palette.setColor(QPalette::WindowText, field.color(QPalette::Text));
+  m_panel->setPalette(palette);
+  QColor thumb = field.color(QPalette::Text);
+  thumb.setAlpha(90);
+  m_scroll->verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
+                     " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                     " QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page"
+                     " { height: 0px; background: transparent; }")
+          .arg(thumb.name(QColor::HexArgb)));
+}
+
+void AutocompleteField::showPage(Page page, QWidget* content) {
+  if (QWidget* old = m_scroll->takeWidget()) {
+    if (old->isAncestorOf(QApplication::focusWidget()) && m_editor->isVisible())
+      m_editor->setFocus(Qt::OtherFocusReason);
+    retire(old);
+  }
+  m_page = page;
+  m_highlight = -1;
+  if (page != Page::List) {
+    m_rows.clear();
+    m_shownItems.clear();
+  }
+  m_scroll->setWidget(content);
+  content->setAutoFillBackground(false);  // the panel's surface shows through
+  content->show();
+  m_scroll->verticalScrollBar()->setValue(0);
+  relayout();
+}
+
+// Under the field (over it when there is more room there), as wide as the field, as high as its
+// content up to the limit.
+void AutocompleteField::relayout() {
+  if (!m_open || !m_panel || !m_barrier) return;
+  QWidget* top = m_panel->parentWidget();
+  if (top != window()) return closeSuggestions();  // the field moved to another window
+  const QRect field(m_editor->mapTo(top, QPoint(0, 0)), m_editor->size());
+  m_barrier->setGeometry(top->rect());
+  m_barrier->setMask(QRegion(top->rect()).subtracted(QRegion(field)));
+  const int width = qMin(field.width(), top->width());
+  const QMargins inset = m_panel->layout()->contentsMargins();
+  int content = 0;
+  if (QWidget* page = m_scroll->widget()) {
+    const int inner = qMax(0, width - inset.left() - inset.right());
+    QLayout* layout = page->layout();
+    content = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(inner)
+                                                    : page->sizeHint().height();
+  }
+  const int full = qMin(inset.top() + inset.bottom() + content, kMaxPanelHeight);
+  const int below = top->height() - (field.bottom() + 1) - kPanelGap - kWindowEdge;
+  const int above = field.top() - kPanelGap - kWindowEdge;
+  const bool down = full <= below || below >= above;
+  const int height = qMax(0, qMin(full, down ? below : above));
+  const int x = qBound(0, field.left(), qMax(0, top->width() - width));
+  const int y = down ? field.bottom() + 1 + kPanelGap : field.top() - kPanelGap - height;
+  m_panel->setGeometry(x, y, width, height);
+}
+
+void AutocompleteField::moveHighlight(int step) {
+  const int count = int(m_rows.size());
+  if (count == 0) return;
+  // From nothing, down starts at the first row and up at the last; the ends hold.
+  const int row = m_highlight < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, m_highlight + step, count - 1);
+  setHighlight(row);
+}
+
+void AutocompleteField::setHighlight(int row) {
+  if (row == m_highlight) return;
+  if (m_highlight >= 0 && m_highlight < m_rows.size() && m_rows[m_highlight])
+    m_rows[m_highlight]->setHighlighted(false);
+  m_highlight = row >= 0 && row < m_rows.size() ? row : -1;
+  if (m_highlight < 0 || !m_rows[m_highlight]) return;
+  m_rows[m_highlight]->setHighlighted(true);
+  m_scroll->ensureWidgetVisible(m_rows[m_highlight], 0, 0);
+}
+
+void AutocompleteField::choose(int row) {
+  if (!m_open || m_page != Page::List || row < 0 || row >= m_shownItems.size()) return;
+  const QVariant item = m_shownItems.at(row);
+  closeSuggestions();
+  emit chosen(item);  // the last step: a receiver may delete this field
+}
+
+void AutocompleteField::focusMoved(QWidget* now) {
+  // No focus at all: the window went to the background, and the panel waits for it.
+  if (!m_open || !now || now == m_editor || m_editor->isAncestorOf(now)) return;
+  if (m_panel && m_panel->isAncestorOf(now)) return;
+  closeSuggestions();
+}
+
+bool AutocompleteField::handleKey(QObject* watched, QKeyEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || !m_panel || widget->window() != m_panel->window()) return false;
+  const int key = event->key();
+  if (key == Qt::Key_Escape) {
+    closeSuggestions();
+    return true;
+  }
+  if (watched != m_editor || m_page != Page::List || m_rows.isEmpty()) return false;
+  switch (key) {
+    case Qt::Key_Down:
+      moveHighlight(1);
+      return true;
+    case Qt::Key_Up:
+      moveHighlight(-1);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (m_highlight < 0) return false;  // nothing picked: Enter is the form's
+      choose(m_highlight);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AutocompleteField::eventFilter(QObject* watched, QEvent* event) {
+  if (!m_open) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      // Escape is the panel's while it is open, before any shortcut of the window.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && widget && m_panel &&
+          widget->window() == m_panel->window()) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
+    case QEvent::KeyPress:
+      if (handleKey(watched, static_cast<QKeyEvent*>(event))) return true;
+      break;
+    case QEvent::Move:
+    case QEvent::Resize: {
+      // The field, or anything it sits in, moved: the panel follows.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && (widget == m_editor || widget->isAncestorOf(m_editor))) relayout();
+      break;
+    }
+    case QEvent::LayoutRequest:
+      if (m_panel && watched == m_scroll->widget()) relayout();  // the content changed its size
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void AutocompleteField::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  closeSuggestions();
+}
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QScrollArea;
+class TextController;
+
+namespace platform {
+
+class AutocompleteEditor;
+class AutocompleteRow;
+
+// A text field that offers suggestions for what is typed, in a panel under it.
+//
+// The text is the controller's, both ways. Only typing asks for suggestions: the debounce time after
+// the last typed change, the source is asked with the text as it stands (never trimmed; the source
+// decides what spaces mean). A text the controller is given (a choice written back, a reset) shows in
+// the field, asks nothing and closes the panel, dropping a search still waiting or running. An empty
+// text asks nothing either and closes the panel: there is nothing to suggest for.
+//
+// The panel is an overlay inside the window (a child of the window's top-level widget, raised over
+// the page), under the field at its width, as high as its content up to a limit, then scrolling; over
+// the field instead when the window has more room there. Behind it, over the whole window except the
+// field, lies a barrier: a click on it closes the panel and goes no further, so the page under it
+// stays still (the panel could not follow a page that scrolls), while the field itself stays usable.
+// Escape closes the panel, as does the focus leaving for a widget outside field and panel, and the
+// field being hidden or deleted. The focus stays in the field while the panel is open: Down and Up
+// move a highlight over the rows (from nothing, Down takes the first and Up the last; the ends
+// hold), Enter chooses the highlighted row, and with nothing highlighted Enter is left to the form.
+//
+// Panel states: closed -> waiting (the source runs) -> list | empty | error; a newer search sends it
+// back to waiting; only the latest search's answer is shown. The widget never filters: the rows are
+// the source's answer in its order, of which only the first kMaxRows are built.
+//
+// Object names: "autocompleteField", "autocompleteEditor", "autocompletePanel", its pages
+// "autocompleteList" (holding each "autocompleteRow"), "autocompleteWaiting", "autocompleteEmpty"
+// and "autocompleteError" (holding the views built by their factories), and "autocompleteBarrier".
+// A row carries the property "highlighted" while the keyboard or the pointer is on it.
+class AutocompleteField : public QWidget {
+  Q_OBJECT
+ public:
+  using Source = std::function<QCoro::Task<QVariantList>(QString query)>;
+  using ItemView = std::function<QWidget*(const QVariant& item)>;
+  using WaitingView = std::function<QWidget*()>;
+  using EmptyView = std::function<QWidget*(const QString& query)>;
+  using ErrorView = std::function<QWidget*(const QString& message)>;
+
+  // Rows built for one answer at most: a long answer must not build a widget per item, and nobody
+  // reads past the first few dozen suggestions; typing more narrows the answer instead.
+  static constexpr int kMaxRows = 50;
+  // The panel's height at most, before it scrolls.
+  static constexpr int kMaxPanelHeight = 300;
+
+  // Without a controller the field keeps a text controller of its own.
+  explicit AutocompleteField(TextController* controller = nullptr, QWidget* parent = nullptr);
+  ~AutocompleteField() override;
+
+  TextController* controller() const { return m_controller; }
+  QLineEdit* editor() const;
+
+  void setHint(const QString& hint);
+  QString hint() const;
+  void setAlignment(Qt::Alignment alignment);
+  Qt::Alignment alignment() const;
+  // Shown inside the field's outline, before and after the text; the field takes the widget over.
+  // The one it replaces is deleted; nullptr only removes.
+  void setPrefix(QWidget* prefix);
+  void setSuffix(QWidget* suffix);
+  QWidget* prefix() const;
+  QWidget* suffix() const;
+
+  // Each search holds its own copy of the function until it ends, so the captures of a coroutine
+  // lambda live as long as its call, whatever becomes of the field.
+  void setSource(Source source) { m_source = std::move(source); }
+  void setDebounceMs(int milliseconds);
+  int debounceMs() const { return m_debounce.interval(); }
+  // Factories of what the panel shows; each is called for each showing, and the panel owns what it
+  // returns. Without one (or when it returns nullptr or throws): a row is the item's text form, the
+  // waiting view a small spinner, the empty view "No results" and the error view the message.
+  // Clicks inside the empty and error views reach their own buttons.
+  void setItemView(ItemView view) { m_itemView = std::move(view); }
+  void setWaitingView(WaitingView view) { m_waitingView = std::move(view); }
+  void setEmptyView(EmptyView view) { m_emptyView = std::move(view); }
+  void setErrorView(ErrorView view) { m_errorView = std::move(view); }
+
+  // Also drops a search waiting for its debounce or still running; the next keystroke asks again.
+  void closeSuggestions();
+  bool suggestionsOpen() const { return m_open; }
+  // Null until the panel first opens.
+  QWidget* panel() const { return m_panel; }
+
+ signals:
+  // A row was clicked, or Enter pressed on the highlighted one; the panel has closed. The field does
+  // not change its text: the receiver writes what it wants through the controller.
+  void chosen(const QVariant& item);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  enum class Page { Waiting, List, Empty, Error };
+
+  static QCoro::Task<> runSearch(QPointer<AutocompleteField> self, quint64 generation, Source source,
+                                 QString query);
+  void typed(const QString& text);
+  void fromController(const QString& text);
+  void askNow();
+  void answer(quint64 generation, const QString& query, const QVariantList& items, bool failed,
+              const QString& failure);
+  bool openPanel();
+  void buildPanel(QWidget* top);
+  void applyPanelLooks();
+  void showPage(Page page, QWidget* content);
+  QWidget* holder(const char* name, QWidget* view, Qt::Alignment alignment);
+  QWidget* buildList(const QVariantList& items);
+  void relayout();
+  void moveHighlight(int step);
+  void setHighlight(int row);
+  void choose(int row);
+  bool handleKey(QObject* watched, QKeyEvent* event);
+  void focusMoved(QWidget* now);
+
+  QPointer<TextController> m_controller;
+  AutocompleteEditor* m_editor;
+  Source m_source;
+  ItemView m_itemView;
+  WaitingView m_waitingView;
+  EmptyView m_emptyView;
+  ErrorView m_errorView;
+  QTimer m_debounce;
+
+  // The overlay lives in the window, not in this widget; built at the first opening.
+  QPointer<QWidget> m_barrier;
+  QPointer<QWidget> m_panel;
+  QScrollArea* m_scroll = nullptr;
+  Page m_page = Page::Waiting;
+  QVariantList m_shownItems;  // the items of the rows, in their order
+  QList<QPointer<AutocompleteRow>> m_rows;
+  int m_highlight = -1;
+  bool m_open = false;
+  quint64 m_generation = 0;  // of the latest search; an answer of another one is dropped
+  QMetaObject::Connection m_focusWatch;
+};
+
+}  // namespace platform

@@ -1,0 +1,410 @@
+// The daily report form as the user sees it: a new call and a correction, the doctor search over
+// the cache, the products and their responses, the help section, the note rule and the back
+// gesture.
+#include "app_fixture.h"
+#include "app_probe.h"
+#include "fake_backend.h"
+#include "fake_time_server.h"
+#include "test_await.h"
+
+#include "control/myservice/my_service.h"
+#include "control/report/dailyreport_form_con.h"
+#include "model/design/customdropmenu.h"
+#include "model/design/customdropmenumulti.h"
+#include "model/design/customtextformfield.h"
+
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/state/router.h"
+#include "platform/widgets/async_button.h"
+#include "platform/widgets/autocomplete_field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace testing_support;
+
+namespace {
+const char* kDoctors = "/API2/report/drname.php";
+const char* kItems = "/API2/report/report_item.php";
+
+QByteArray doctorRow(int id, const char* name, const char* pharmacy) {
+  return QStringLiteral(R"({"survey_id":%1,"survey_name":"%2","survey_region":"Al-Ashar","survey_pharmacy":"%3",)"
+                        R"("survey_class":"A+","survey_speciality":"Cardiology","survey_zone":"Basra"})")
+      .arg(id)
+      .arg(QString::fromUtf8(name), QString::fromUtf8(pharmacy))
+      .toUtf8();
+}
+
+const QByteArray kDoctorList = QByteArray(R"({"status":"success","data":[)") + doctorRow(101, "Hassan Ali", "Al-Shifa Pharmacy") +
+                               "," + doctorRow(102, "Omar Khalid", "Al-Razi Pharmacy") + "," +
+                               doctorRow(103, "زينب كاظم", "Al-Razi Pharmacy") + "]}";
+
+const QVariantMap kEditArguments{{"isEdit", true},
+                                 {"date", "2026-12-1"},
+                                 {"drname", "زينب كاظم"},
+                                 {"sequence", "2 times"},
+                                 {"items", "Cardiomax 10 mg, Zorvex"},
+                                 {"responses", "Positive, Reminder"},
+                                 {"visit", "Alone, Supervisor"},
+                                 {"need", "Supervisor, Ali Jasim"},
+                                 {"note", "Old note"},
+                                 {"zone", "Basra"},
+                                 {"reportid", "5120"}};
+
+struct Form {
+  FakeBackend backend;
+  FakeTimeServer time;
+  std::unique_ptr<AppFixture> app;
+  std::unique_ptr<AppProbe> probe;
+
+  explicit Form(const QVariant& arguments = {}) {
+    backend.script("/API2/users/profile.php", ScriptedReply::json(R"({"status":"success","data":[{"users_id":17,"users_approved":1}]})"));
+    backend.script("/API2/auth/enter.php", ScriptedReply::json(R"({"status":"success"})"));
+    backend.script("/API2/notification/fetch_notifications.php", ScriptedReply::json(R"({"status":"success","data":[]})"));
+    backend.script(kDoctors, ScriptedReply::json(kDoctorList));
+    backend.script(kItems, ScriptedReply::json(
+                               R"({"status":"success","data":[{"report_item_name":"Cardiomax 10 mg"},{"report_item_name":"Zorvex"},{"report_item_name":"Velpan"}]})"));
+    AppFixture::Options options;
+    options.config.base = backend.baseUrl();
+    options.config.timeServer = time.host();
+    options.config.timePort = time.port();
+    options.preferences = {{"logedIn", true}, {"id", "17"}, {"username", "Sara Ali"}, {"company", "zorv"},
+                           {"zone", "Basra"}, {"rule", "0"}, {"topicList", QStringList{"zorv"}}};
+    options.beforeStart = [](AppHost& host) {
+      for (const char* path : {"/surveyedit", "/surveyinsertview"}) AppFixture::addPage(host, path);
+    };
+    app = std::make_unique<AppFixture>(options);
+    probe = std::make_unique<AppProbe>(app->host());
+    if (arguments.isValid())
+      app->router().toNamed("/dailyreportform", arguments);
+    else
+      app->router().offAllNamed("/dailyreportform");
+    backend.clear();
+  }
+  DailyReporFormtCon* form() { return app->host().registry().find<DailyReporFormtCon>(); }
+  QWidget* page() { return app->router().currentPage(); }
+  template <class T = QWidget>
+  T* find(const char* name) {
+    return page()->findChild<T*>(QString::fromLatin1(name));
+  }
+  platform::AutocompleteField* search() { return page()->findChild<platform::AutocompleteField*>(); }
+  platform::Box* doctorBox() { return app->host().registry().find<MyService>()->boxStore()->openBox("MyBox"); }
+  // Types into the doctor search and waits for the panel to settle on a page other than waiting.
+  void typeSearch(const QString& text) {
+    QLineEdit* editor = search()->editor();
+    editor->setFocus();
+    editor->selectAll();
+    if (text.isEmpty() || text.front().unicode() < 0x80)
+      QTest::keyClicks(editor, text);
+    else
+      editor->insert(text);
+  }
+  QStringList rows() {
+    QStringList titles;
+    QWidget* panel = search()->panel();
+    if (!panel || !search()->suggestionsOpen()) return titles;
+    for (QWidget* row : panel->findChildren<QWidget*>("autocompleteRow")) {
+      if (!row->isVisible()) continue;
+      const QList<QLabel*> labels = row->findChildren<QLabel*>();
+      if (!labels.isEmpty()) titles << labels.first()->text();
+    }
+    return titles;
+  }
+  QString panelMessage() {
+    QWidget* panel = search()->panel();
+    if (!panel) return {};
+    auto* label = panel->findChild<QLabel*>("searchMessage");
+    return label && label->isVisible() ? label->text() : QString();
+  }
+  QStringList errors() {
+    QStringList messages;
+    for (QLabel* label : page()->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(page()) || label->text().isEmpty()) continue;
+      const QString name = label->objectName();
+      if (name.contains("rror")) messages << label->text();
+    }
+    return messages;
+  }
+};
+}  // namespace
+
+class TestReportForm : public QObject {
+  Q_OBJECT
+ private slots:
+  void newCallStartsEmpty();
+  void correctionShowsTheStoredCall();
+  void absentArgumentsReadAsEmpty();
+  void searchIgnoresLetterCase_data();
+  void searchIgnoresLetterCase();
+  void emptyCacheIsFilledFirst();
+  void emptyResultOffersReloadThenAdd();
+  void chooseAndCancelDoctor();
+  void doctorDetails();
+  void responsesStayWithTheirProducts();
+  void responseMenusFollowTheProducts();
+  void helpSectionFollowsTheRole();
+  void validationMessages();
+  void noteRule_data();
+  void noteRule();
+  void backGestureGoesHome_data();
+  void backGestureGoesHome();
+};
+
+void TestReportForm::newCallStartsEmpty() {
+  Form f;
+  DailyReporFormtCon* c = f.form();
+  QVERIFY(c && !c->isEdit);
+  QCOMPARE(c->needsRole.text(), QStringLiteral("None"));
+  QCOMPARE(c->visited.text(), QStringLiteral("Alone"));
+  QCOMPARE(c->userID, QStringLiteral("17"));
+  QCOMPARE(c->userName, QStringLiteral("Sara Ali"));
+  QCOMPARE(c->userCompany, QStringLiteral("zorv"));
+  QVERIFY(f.search());
+  QVERIFY(!f.find("showDoctorDetails")->isVisible());
+  QCOMPARE(f.page()->findChildren<CustomDropMenu*>("responseMenu").size(), 0);
+  QVERIFY(!f.find("leaderMenu"));
+  QCOMPARE(f.find<platform::AsyncButton>("submitReport")->text(), QStringLiteral("Add"));
+  QVERIFY(f.find<QLabel>("reportHeading"));
+  QCOMPARE(f.find<QLabel>("reportHeading")->text(), QStringLiteral("Complete the requirements and click 'Add'."));
+}
+
+void TestReportForm::correctionShowsTheStoredCall() {
+  Form f(kEditArguments);
+  DailyReporFormtCon* c = f.form();
+  QVERIFY(c->isEdit);
+  QCOMPARE(c->reportID, QStringLiteral("5120"));
+  QCOMPARE(c->drZone, QStringLiteral("Basra"));
+  QCOMPARE(c->issueDescription.text(), QString());
+  QVERIFY(!f.search());
+  auto* name = f.find<CustomTextFormField>("doctorNameField");
+  QVERIFY(name);
+  QVERIFY(!name->editor()->isEnabled());
+  QCOMPARE(name->editor()->layoutDirection(), Qt::RightToLeft);
+  QCOMPARE(f.find<platform::AsyncButton>("submitReport")->text(), QStringLiteral("Update"));
+  QVERIFY(!f.find("showDoctorDetails")->isVisible());
+  QCOMPARE(c->selectedItems(), (QStringList{"Cardiomax 10 mg", "Zorvex"}));
+  QCOMPARE(c->itemResponses(), (QStringList{"Positive", "Reminder"}));
+  const QList<CustomDropMenu*> responses = f.page()->findChildren<CustomDropMenu*>("responseMenu");
+  QCOMPARE(responses.size(), 2);
+  QCOMPARE(responses[1]->selectedItem(), QVariant("Reminder"));
+  QCOMPARE(f.find<CustomDropMenu>("needsMenu")->selectedItem(), QVariant("Supervisor, Ali Jasim"));
+  QVERIFY(!f.find("leaderMenu"));
+}
+
+void TestReportForm::absentArgumentsReadAsEmpty() {
+  QVariantMap arguments = kEditArguments;
+  arguments.remove("note");
+  arguments.insert("drname", QVariant());
+  arguments.insert("items", QVariant::fromValue(nullptr));
+  Form f(arguments);
+  QCOMPARE(f.form()->note.text(), QString());
+  QCOMPARE(f.form()->drname.text(), QString());
+  QCOMPARE(f.form()->selectedItems(), QStringList());
+}
+
+void TestReportForm::searchIgnoresLetterCase_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QStringList>("found");
+  QTest::newRow("name, other case") << "hASSAN" << QStringList{"Hassan Ali"};
+  QTest::newRow("part of a pharmacy") << "razi" << QStringList{"Omar Khalid", "زينب كاظم"};
+  QTest::newRow("Arabic") << "زينب" << QStringList{"زينب كاظم"};
+}
+
+void TestReportForm::searchIgnoresLetterCase() {
+  QFETCH(QString, typed);
+  QFETCH(QStringList, found);
+  Form f;
+  await(f.form()->getDataLoca(""));
+  f.typeSearch(typed);
+  QTRY_COMPARE(f.rows(), found);
+}
+
+void TestReportForm::emptyCacheIsFilledFirst() {
+  Form f;
+  QVERIFY(f.doctorBox()->isEmpty());
+  const QList<DrnameForTest> found = await(f.form()->getDataLoca("omar"));
+  QCOMPARE(f.backend.count(kDoctors), 1);
+  QCOMPARE(found.size(), 1);
+  QCOMPARE(found.first().surveyId, std::optional<QString>("102"));
+  // Filled once: the next search reads the cache.
+  await(f.form()->getDataLoca("ali"));
+  QCOMPARE(f.backend.count(kDoctors), 1);
+}
+
+void TestReportForm::emptyResultOffersReloadThenAdd() {
+  Form f;
+  await(f.form()->getDataLoca(""));
+  f.typeSearch("Nobody");
+  QTRY_COMPARE(f.panelMessage(), QStringLiteral("No results found for \"Nobody\""));
+  auto* reload = f.search()->panel()->findChild<QPushButton*>("searchMessageButton");
+  QCOMPARE(reload->text(), QStringLiteral("Reload Doctor's List"));
+  QTest::mouseClick(reload, Qt::LeftButton);
+  QTRY_VERIFY(!f.form()->doctorsLoading());
+  QCOMPARE(f.backend.count(kDoctors), 2);
+  QCOMPARE(f.form()->doctorSearch.text(), QString());
+  QTRY_VERIFY(f.search());
+  f.typeSearch("Nobody");
+  QTRY_COMPARE(f.panelMessage(), QStringLiteral("No results found. Please add new doctors below."));
+  auto* add = f.search()->panel()->findChild<QPushButton*>("searchMessageButton");
+  QCOMPARE(add->text(), QStringLiteral("Add new Doctor"));
+  QTest::mouseClick(add, Qt::LeftButton);
+  QTRY_COMPARE(f.app->router().stackNames(), (QStringList{"/dailyreportform", "/surveyinsertview"}));
+}
+
+void TestReportForm::chooseAndCancelDoctor() {
+  Form f;
+  await(f.form()->getDataLoca(""));
+  f.typeSearch("omar");
+  QTRY_COMPARE(f.rows(), QStringList{"Omar Khalid"});
+  QTest::mouseClick(f.search()->panel()->findChild<QWidget*>("autocompleteRow"), Qt::LeftButton);
+  DailyReporFormtCon* c = f.form();
+  QCOMPARE(c->chosenDoctor(), QStringLiteral("Omar Khalid"));
+  QCOMPARE(c->doctorSearch.text(), QStringLiteral("Omar Khalid"));
+  QCOMPARE(c->drid.text(), QStringLiteral("102"));
+  QCOMPARE(c->pharmacy.text(), QStringLiteral("Al-Razi Pharmacy"));
+  QCOMPARE(c->drClass.text(), QStringLiteral("A+"));
+  QVERIFY(f.find("showDoctorDetails")->isVisible());
+  QVERIFY(f.find<QToolButton>("doctorUpdateButton"));
+
+  QTest::mouseClick(f.find<QToolButton>("doctorCancelButton"), Qt::LeftButton);
+  QCOMPARE(c->chosenDoctor(), QString());
+  QCOMPARE(c->doctorSearch.text(), QString());
+  QCOMPARE(c->drid.text(), QStringLiteral("102"));  // kept until another doctor is chosen
+  QVERIFY(!f.find("showDoctorDetails")->isVisible());
+  QVERIFY(f.find<QToolButton>("doctorReloadButton"));
+  // A cancelled doctor does not count as chosen.
+  QVERIFY(!c->formKey->validate());
+  QVERIFY(f.errors().contains("This Is Required"));
+}
+
+void TestReportForm::doctorDetails() {
+  Form f;
+  await(f.form()->getDataLoca(""));
+  f.form()->chooseDoctor(f.form()->matchingDoctors(*f.doctorBox(), "hassan").first());
+  QTest::mouseClick(f.find<QPushButton>("showDoctorDetails"), Qt::LeftButton);
+  QCOMPARE(f.probe->dialogTitles(), QStringList{"Hassan Ali"});
+  QStringList lines;
+  for (QLabel* label : f.probe->topDialog()->content->findChildren<QLabel*>("doctorDetail")) lines << label->text();
+  QCOMPARE(lines, (QStringList{"Class: A+", "Speciality: Cardiology", "Pharmacy: Al-Shifa Pharmacy", "Zone: Basra",
+                               "Region: Al-Ashar"}));
+}
+
+void TestReportForm::responsesStayWithTheirProducts() {
+  Form f;
+  DailyReporFormtCon* c = f.form();
+  c->setSelectedItems({"A", "B", "C"});
+  c->setResponse(0, "Positive");
+  c->setResponse(1, "Negative");
+  c->setResponse(2, "Reminder");
+  QCOMPARE(c->responses.text(), QStringLiteral("Positive, Negative, Reminder"));
+  c->setSelectedItems({"B", "C"});
+  QCOMPARE(c->items.text(), QStringLiteral("B, C"));
+  QCOMPARE(c->responses.text(), QStringLiteral("Negative, Reminder"));
+  c->setSelectedItems({"D", "B", "C"});
+  QCOMPARE(c->itemResponses(), (QStringList{"", "Negative", "Reminder"}));
+  QCOMPARE(c->responses.text(), QStringLiteral(", Negative, Reminder"));
+}
+
+void TestReportForm::responseMenusFollowTheProducts() {
+  Form f;
+  DailyReporFormtCon* c = f.form();
+  c->setSelectedItems({"Cardiomax 10 mg", "Zorvex"});
+  QList<CustomDropMenu*> menus = f.page()->findChildren<CustomDropMenu*>("responseMenu");
+  QTRY_COMPARE(f.page()->findChildren<CustomDropMenu*>("responseMenu").size(), 2);
+  menus = f.page()->findChildren<CustomDropMenu*>("responseMenu");
+  QStringList labels;
+  for (QLabel* label : f.page()->findChildren<QLabel*>())
+    if (label->isVisibleTo(f.page()) && label->text().startsWith("Response for ")) labels << label->text();
+  QCOMPARE(labels, (QStringList{"Response for Cardiomax 10 mg", "Response for Zorvex"}));
+  // Choosing in the second menu answers for its product.
+  CustomDropMenu* second = nullptr;
+  for (CustomDropMenu* menu : menus)
+    if (menu->property("product").toString() == "Zorvex") second = menu;
+  QVERIFY(second);
+  QVERIFY(chooseInDropdown(second, QStringLiteral("Need more follow-up")));
+  QCOMPARE(c->itemResponses(), (QStringList{"", "Need more follow-up"}));
+}
+
+void TestReportForm::helpSectionFollowsTheRole() {
+  Form f;
+  DailyReporFormtCon* c = f.form();
+  c->updateNeeds("Supervisor");
+  QTRY_VERIFY(f.find("leaderMenu"));
+  QStringList labels;
+  for (QLabel* label : f.find("helpSection")->findChildren<QLabel*>()) labels << label->text();
+  QVERIFY(labels.contains("Which Supervisor do you need?"));
+  QVERIFY(labels.contains("Describe the problem"));
+  QVERIFY(!c->formKey->validate());
+  QVERIFY(f.errors().contains("Please select a Supervisor"));
+  QVERIFY(f.errors().contains("Please provide the issue."));
+
+  // Another role forgets the leader chosen for the old one.
+  c->chooseLeader({{"id", "4"}, {"name", "Ali Jasim"}, {"zone", "Basra"}});
+  QCOMPARE(c->needsText.text(), QStringLiteral("Supervisor, Ali Jasim"));
+  c->updateNeeds("Team leader");
+  QCOMPARE(c->leaderId, QString());
+  QCOMPARE(c->needsText.text(), QString());
+  QTRY_VERIFY(f.find("helpSection")->findChild<QLabel*>() &&
+              f.find("helpSection")->findChildren<QLabel*>().first()->text() == "Which Team leader do you need?");
+
+  c->updateNeeds("None");
+  QTRY_VERIFY(!f.find("leaderMenu"));
+}
+
+void TestReportForm::validationMessages() {
+  Form f;
+  f.form()->setSelectedItems({"Zorvex"});
+  QTest::mouseClick(f.find<platform::AsyncButton>("submitReport"), Qt::LeftButton);
+  QTRY_COMPARE(f.probe->dialogTitles(), QStringList{"Attention !!"});
+  QCOMPARE(f.probe->topDialog()->text, QStringLiteral("You have forgotten some requirements."));
+  const QStringList errors = f.errors();
+  QVERIFY2(errors.contains("This Is Required"), qPrintable(errors.join(" | ")));
+  QVERIFY(errors.contains("Please select a response"));
+  QCOMPARE(f.backend.count("/API2/report/new_dailyreport_insert.php"), 0);
+}
+
+void TestReportForm::noteRule_data() {
+  QTest::addColumn<QStringList>("answers");
+  QTest::addColumn<QString>("note");
+  QTest::addColumn<bool>("required");
+  QTest::newRow("reminder and positive") << QStringList{"Reminder", "Positive"} << "" << false;
+  QTest::newRow("negative without note") << QStringList{"Positive", "Negative"} << "" << true;
+  QTest::newRow("follow-up without note") << QStringList{"Need more follow-up", "Positive"} << "" << true;
+  QTest::newRow("negative with note") << QStringList{"Negative", "Positive"} << "Call back" << false;
+}
+
+void TestReportForm::noteRule() {
+  QFETCH(QStringList, answers);
+  QFETCH(QString, note);
+  QFETCH(bool, required);
+  Form f;
+  DailyReporFormtCon* c = f.form();
+  c->setSelectedItems({"A", "B"});
+  for (int i = 0; i < answers.size(); ++i) c->setResponse(i, answers[i]);
+  c->note.setText(note);
+  f.find<CustomTextFormField>("noteField")->validate();
+  const std::optional<QString> error = f.find<CustomTextFormField>("noteField")->errorText();
+  QCOMPARE(error.has_value(), required);
+  if (required)
+    QCOMPARE(*error, QStringLiteral("This is required because the response is negative or requires further follow-up."));
+}
+
+void TestReportForm::backGestureGoesHome_data() {
+  QTest::addColumn<bool>("edit");
+  QTest::newRow("new call") << false;
+  QTest::newRow("correction") << true;
+}
+
+void TestReportForm::backGestureGoesHome() {
+  QFETCH(bool, edit);
+  Form f(edit ? QVariant(kEditArguments) : QVariant());
+  f.app->router().backGesture();
+  QTRY_COMPARE(f.app->router().stackNames(), QStringList{"/home"});
+}
+
+QTEST_MAIN(TestReportForm)
+#include "tst_report_form.moc"

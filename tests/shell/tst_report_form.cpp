@@ -144,6 +144,8 @@ class TestReportForm : public QObject {
   void emptyResultOffersReloadThenAdd();
   void chooseAndCancelDoctor();
   void doctorDetails();
+  void closedDatePickerAsksTheSequence();
+  void productSearchOffersReload();
   void responsesStayWithTheirProducts();
   void responseMenusFollowTheProducts();
   void helpSectionFollowsTheRole();
@@ -291,6 +293,54 @@ void TestReportForm::doctorDetails() {
   for (QLabel* label : f.probe->topDialog()->content->findChildren<QLabel*>("doctorDetail")) lines << label->text();
   QCOMPARE(lines, (QStringList{"Class: A+", "Speciality: Cardiology", "Pharmacy: Al-Shifa Pharmacy", "Zone: Basra",
                                "Region: Al-Ashar"}));
+}
+
+void TestReportForm::productSearchOffersReload() {
+  Form f;
+  auto* menu = f.find<CustomDropMenuMulti>("itemsMenu");
+  QVERIFY(menu);
+  menu->openMenu();
+  // The product cache was empty: the opening filled it.
+  QTRY_COMPARE(f.backend.count(kItems), 1);
+  auto* search = menu->menu()->findChild<QLineEdit*>("dropdownSearch");
+  QVERIFY(search);
+  QTest::keyClicks(search, "Aspirin");
+  auto message = [&]() -> QString {
+    auto* label = menu->menu() ? menu->menu()->findChild<QLabel*>("searchMessage") : nullptr;
+    return label && label->isVisibleTo(menu->menu()) ? label->text() : QString();
+  };
+  QTRY_COMPARE(message(), QStringLiteral("No results found for \"Aspirin\"."));
+  auto* reload = menu->menu()->findChild<QPushButton*>("searchMessageButton");
+  QCOMPARE(reload->text(), QStringLiteral("Reload Items List"));
+  QTest::mouseClick(reload, Qt::LeftButton);
+  QTRY_VERIFY(f.form()->itemsReloaded);
+  QCOMPARE(f.backend.count(kItems), 2);
+  QVERIFY(!f.form()->itemsLoading);
+  // Once reloaded, a search that finds nothing says so plainly.
+  menu = f.find<CustomDropMenuMulti>("itemsMenu");
+  QTRY_VERIFY((menu = f.find<CustomDropMenuMulti>("itemsMenu")) && menu->isVisibleTo(f.page()));
+  menu->openMenu();
+  search = menu->menu()->findChild<QLineEdit*>("dropdownSearch");
+  QTest::keyClicks(search, "Aspirin");
+  QTRY_COMPARE(message(), QStringLiteral("Item Not Found"));
+}
+
+void TestReportForm::closedDatePickerAsksTheSequence() {
+  Form f;
+  f.backend.script("/API2/report/calculatesequence.php", ScriptedReply::json(R"j({"status":"success","data":[{"COUNT(*)":4}]})j"));
+  await(f.form()->getDataLoca(""));
+  f.form()->fieldate.setText("2026-12-3");
+  f.form()->chooseDoctor(f.form()->matchingDoctors(*f.doctorBox(), "omar").first());
+  QTRY_COMPARE(f.form()->sequence.text(), QStringLiteral("5 times"));
+  f.form()->sequence.clear();
+  QTest::mouseClick(f.find<CustomTextFormField>("fieldDateField")->editor(), Qt::LeftButton);
+  QTRY_COMPARE(f.probe->dialogTitles(), QStringList{"Select Date"});
+  auto* cancel = f.app->window().findChild<QPushButton*>("datePickerCancel");
+  QVERIFY(cancel);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  QTRY_COMPARE(f.form()->sequence.text(), QStringLiteral("5 times"));
+  QCOMPARE(f.backend.requestsTo("/API2/report/calculatesequence.php").last().field("month"), QStringLiteral("2026-12-3"));
+  QCOMPARE(f.form()->fieldate.text(), QStringLiteral("2026-12-3"));
 }
 
 void TestReportForm::responsesStayWithTheirProducts() {

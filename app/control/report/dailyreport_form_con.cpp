@@ -150,7 +150,12 @@ QCoro::Task<> DailyReporFormtCon::insertNewDoctro() {
   const QVariant result = co_await router->toNamed(QStringLiteral("/surveyinsertview"));
   if (!self || result.toString() != QLatin1String("done")) co_return;
   self->doctorSearch.clear();
-  co_await fetchDrAndStoreInBox(*host);
+  try {
+    co_await fetchDrAndStoreInBox(*host);
+  } catch (const std::exception& error) {
+    // The loader has told the user; the new doctor shows once the list can be reloaded.
+    qCInfo(lcReportForm) << "the doctor list was not refilled after the add:" << error.what();
+  }
 }
 
 QCoro::Task<> DailyReporFormtCon::openDoctorUpdate() {

@@ -1,5 +1,7 @@
 #include "platform/widgets/autocomplete_field.h"
 
+#include "platform/widgets/overlay_barrier.h"
+
 #include "platform/state/text_controller.h"
 #include "platform/widgets/searchable_dropdown.h"
 #include "platform/widgets/spinner.h"
@@ -59,27 +61,6 @@ void guarded(const char* what, Call call) {
     qCWarning(lcAutocomplete) << what << "failed";
   }
 }
-
-// Over the whole window but the field: a click on it closes the panel, and the page under it stays
-// still while the panel is open.
-class AutocompleteBarrier : public QWidget {
- public:
-  AutocompleteBarrier(std::function<void()> onTap, QWidget* parent)
-      : QWidget(parent), m_onTap(std::move(onTap)) {
-    setObjectName(QStringLiteral("autocompleteBarrier"));
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    event->accept();
-    m_onTap();
-  }
-  void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
-  void wheelEvent(QWheelEvent* event) override { event->accept(); }
-
- private:
-  std::function<void()> m_onTap;
-};
 
 // The panel's surface: the field's colours, rounded corners and a thin outline.
 class AutocompletePanel : public QWidget {
@@ -452,11 +433,11 @@ void AutocompleteField::closeSuggestions() {
 void AutocompleteField::buildPanel(QWidget* top) {
   for (QWidget* overlay : {m_panel.data(), m_barrier.data()}) retire(overlay);
   const QPointer<AutocompleteField> self(this);
-  m_barrier = new AutocompleteBarrier(
+  m_barrier = new OverlayBarrier(
       [self] {
         if (self) self->closeSuggestions();
       },
-      top);
+      QStringLiteral("autocompleteBarrier"), top);
   m_barrier->hide();
   auto* panel = new AutocompletePanel(top);
   panel->hide();

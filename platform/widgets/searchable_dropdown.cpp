@@ -1,5 +1,7 @@
 #include "platform/widgets/searchable_dropdown.h"
 
+#include "platform/widgets/overlay_barrier.h"
+
 #include "platform/widgets/spinner.h"
 
 #include <QApplication>
@@ -217,25 +219,6 @@ class DropdownRowDelegate : public QStyledItemDelegate {
 // ---------------------------------------------------------------------------------------------------
 
 namespace {
-// Behind the menu, over the whole window: a tap on it closes the menu, and the page under it stays
-// still while the menu is open.
-class DropdownBarrier : public QWidget {
- public:
-  DropdownBarrier(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
-    setObjectName(QStringLiteral("dropdownBarrier"));
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    event->accept();
-    m_onTap();
-  }
-  void wheelEvent(QWheelEvent* event) override { event->accept(); }
-
- private:
-  std::function<void()> m_onTap;
-};
-
 // The menu's surface: rounded corners and a thin outline. Its content is one child of the full
 // height, which the opening reveals by growing the surface.
 class DropdownMenuFrame : public QWidget {
@@ -416,7 +399,7 @@ void SearchableDropdownBase::buildMenu() {
   QWidget* top = window();
   for (QWidget* overlay : {m_menu.data(), m_barrier.data()})
     if (overlay) overlay->deleteLater();
-  m_barrier = new DropdownBarrier([this] { closeMenu(); }, top);
+  m_barrier = new OverlayBarrier([this] { closeMenu(); }, QStringLiteral("dropdownBarrier"), top);
   m_barrier->hide();
   m_menu = new DropdownMenuFrame(top);
   m_menu->hide();

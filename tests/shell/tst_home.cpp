@@ -29,8 +29,6 @@ const char* kProfile = "/API2/users/profile.php";
 
 QByteArray profileReply(const QByteArray& row) { return R"({"status":"success","data":[)" + row + "]}"; }
 
-const QByteArray kApproved = R"({"users_id":17,"users_approved":1})";
-
 // Signed in as `session` says, through the splash's real checks, on the home screen.
 struct Home {
   FakeBackend backend;
@@ -40,21 +38,9 @@ struct Home {
   QList<std::pair<QString, QVariant>> opened;  // the pages opened with their arguments
 
   explicit Home(const QVariantMap& session = {}) {
-    backend.script(kProfile, ScriptedReply::json(profileReply(kApproved)));
-    backend.script("/API2/auth/enter.php", ScriptedReply::json(R"({"status":"success"})"));
-    backend.script("/API2/notification/fetch_notifications.php", ScriptedReply::json(R"({"status":"success","data":[]})"));
-    AppFixture::Options options;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = time.host();
-    options.config.timePort = time.port();
-    options.preferences = {{"logedIn", true}, {"id", "17"}, {"company", "zorv"}, {"rule", "0"},
-                           {"position", "Medical Rep."}, {"topicList", QStringList{"zorv", "zorv0"}}};
-    for (auto it = session.begin(); it != session.end(); ++it) {
-      if (it.value().isValid())
-        options.preferences.insert(it.key(), it.value());
-      else
-        options.preferences.remove(it.key());
-    }
+    QVariantMap defaults{{"rule", "0"}, {"position", "Medical Rep."}, {"topicList", QStringList{"zorv", "zorv0"}}};
+    for (auto it = session.begin(); it != session.end(); ++it) defaults.insert(it.key(), it.value());
+    AppFixture::Options options = AppFixture::signedIn(backend, time, defaults);
     options.beforeStart = [this](AppHost& host) {
       for (const char* path : {"/dailyreportform", "/QuickSearchResponseView", "/DatabaseDetailsView", "/MSLDashboard",
                                "/MiniDashbordView", "/DashbordView", "/survey", "/NotificationPage"}) {

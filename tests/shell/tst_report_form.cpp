@@ -62,18 +62,11 @@ struct Form {
   std::unique_ptr<AppProbe> probe;
 
   explicit Form(const QVariant& arguments = {}) {
-    backend.script("/API2/users/profile.php", ScriptedReply::json(R"({"status":"success","data":[{"users_id":17,"users_approved":1}]})"));
-    backend.script("/API2/auth/enter.php", ScriptedReply::json(R"({"status":"success"})"));
-    backend.script("/API2/notification/fetch_notifications.php", ScriptedReply::json(R"({"status":"success","data":[]})"));
     backend.script(kDoctors, ScriptedReply::json(kDoctorList));
     backend.script(kItems, ScriptedReply::json(
                                R"({"status":"success","data":[{"report_item_name":"Cardiomax 10 mg"},{"report_item_name":"Zorvex"},{"report_item_name":"Velpan"}]})"));
-    AppFixture::Options options;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = time.host();
-    options.config.timePort = time.port();
-    options.preferences = {{"logedIn", true}, {"id", "17"}, {"username", "Sara Ali"}, {"company", "zorv"},
-                           {"zone", "Basra"}, {"rule", "0"}, {"topicList", QStringList{"zorv"}}};
+    AppFixture::Options options =
+        AppFixture::signedIn(backend, time, {{"username", "Sara Ali"}, {"zone", "Basra"}, {"rule", "0"}});
     options.beforeStart = [](AppHost& host) {
       for (const char* path : {"/surveyedit", "/surveyinsertview"}) AppFixture::addPage(host, path);
     };

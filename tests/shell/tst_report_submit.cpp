@@ -46,20 +46,13 @@ struct Report {
   std::unique_ptr<AppProbe> probe;
 
   explicit Report(const QVariant& arguments = {}, bool onTopOfDatabase = false) {
-    backend.script("/API2/users/profile.php", ScriptedReply::json(R"({"status":"success","data":[{"users_id":17,"users_approved":1}]})"));
-    backend.script("/API2/auth/enter.php", ScriptedReply::json(kSuccess));
-    backend.script("/API2/notification/fetch_notifications.php", ScriptedReply::json(R"({"status":"success","data":[]})"));
     backend.script(kSequence, ScriptedReply::json(R"j({"status":"success","data":[{"COUNT(*)":2}]})j"));
     backend.script(kLeaders, ScriptedReply::json(
                                  R"({"status":"success","data":[{"users_id":3,"users_name":"Zainab Hassan","users_zone":"Basra"},)"
                                  R"({"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra, Maysan"}]})"));
     backend.script(kNotify, ScriptedReply::json(kSuccess));
-    AppFixture::Options options;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = time.host();
-    options.config.timePort = time.port();
-    options.preferences = {{"logedIn", true},          {"id", "17"},     {"username", "Sara Ali"}, {"company", "zorv"},
-                           {"zone", "البصرة"}, {"rule", "0"}, {"topicList", QStringList{"zorv"}}};
+    AppFixture::Options options =
+        AppFixture::signedIn(backend, time, {{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}});
     options.beforeStart = [](AppHost& host) {
       for (const char* path : {"/DatabaseDetailsView", "/surveyedit", "/surveyinsertview"}) AppFixture::addPage(host, path);
     };

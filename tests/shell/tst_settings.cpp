@@ -44,16 +44,9 @@ struct Settings {
   std::unique_ptr<AppProbe> probe;
 
   explicit Settings(const QVariantMap& extra = {}) {
-    backend.script("/API2/users/profile.php", ScriptedReply::json(R"({"status":"success","data":[{"users_id":17,"users_approved":1}]})"));
-    backend.script("/API2/auth/enter.php", ScriptedReply::json(R"({"status":"success"})"));
-    backend.script("/API2/notification/fetch_notifications.php", ScriptedReply::json(R"({"status":"success","data":[]})"));
-    AppFixture::Options options;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = time.host();
-    options.config.timePort = time.port();
-    options.preferences = {{"logedIn", true},       {"id", "17"},     {"company", "zorv"},         {"rule", "0"},
-                           {"username", "Sara Ali"}, {"email", "rep@zorv.demo"}, {"topicList", QStringList{"zorv"}}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) options.preferences.insert(it.key(), it.value());
+    QVariantMap session{{"rule", "0"}, {"username", "Sara Ali"}, {"email", "rep@zorv.demo"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) session.insert(it.key(), it.value());
+    AppFixture::Options options = AppFixture::signedIn(backend, time, session);
     app = std::make_unique<AppFixture>(options);
     probe = std::make_unique<AppProbe>(app->host());
     emit app->router().currentPage()->findChild<platform::BottomBar*>()->tapped(4);

@@ -1,5 +1,8 @@
 #include "app_fixture.h"
 
+#include "fake_backend.h"
+#include "fake_time_server.h"
+
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -58,6 +61,29 @@ AppFixture::~AppFixture() {
 }
 
 platform::Router& AppFixture::router() { return *m_host->router(); }
+
+AppFixture::Options AppFixture::signedIn(FakeBackend& backend, FakeTimeServer& time, const QVariantMap& session) {
+  backend.script(QStringLiteral("/API2/users/profile.php"),
+                 ScriptedReply::json(R"({"status":"success","data":[{"users_id":17,"users_approved":1}]})"));
+  backend.script(QStringLiteral("/API2/auth/enter.php"), ScriptedReply::json(R"({"status":"success"})"));
+  backend.script(QStringLiteral("/API2/notification/fetch_notifications.php"),
+                 ScriptedReply::json(R"({"status":"success","data":[]})"));
+  Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = time.host();
+  options.config.timePort = time.port();
+  options.preferences = {{QStringLiteral("logedIn"), true},
+                         {QStringLiteral("id"), QStringLiteral("17")},
+                         {QStringLiteral("company"), QStringLiteral("zorv")},
+                         {QStringLiteral("topicList"), QStringList{QStringLiteral("zorv")}}};
+  for (auto it = session.begin(); it != session.end(); ++it) {
+    if (it.value().isValid())
+      options.preferences.insert(it.key(), it.value());
+    else
+      options.preferences.remove(it.key());
+  }
+  return options;
+}
 
 void AppFixture::addPage(AppHost& host, const QString& path) {
   platform::RouteDefinition route;

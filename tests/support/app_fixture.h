@@ -18,6 +18,9 @@ class Router;
 
 namespace testing_support {
 
+class FakeBackend;
+class FakeTimeServer;
+
 // A whole application as the program runs it, minus the program: a window with the engine's view,
 // the real stores in a temporary folder, start-up and the root built. Tests add their own pages.
 class AppFixture {
@@ -36,6 +39,11 @@ class AppFixture {
 
   // A backend and time server that cannot be reached, and short limits.
   static AppConfig testConfig();
+  // Signed in (id "17" of the firm "zorv", with its topic saved) against `backend` and `time`,
+  // with `session` written over that; a key given an invalid value is left out. The backend is
+  // scripted so that the splash's checks pass: the account approved, the session start taken, no
+  // notifications to pull. The application starts on "/home".
+  static Options signedIn(FakeBackend& backend, FakeTimeServer& time, const QVariantMap& session = {});
   ~AppFixture();
 
   AppHost& host() { return *m_host; }

@@ -1,17 +1,15 @@
 #include "plugins/local_notifications/local_notifications_plugin.h"
 
+#include "plugins/common/json_file.h"
+
 #include "engine/plugin_channels.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimeZone>
 
@@ -317,38 +315,18 @@ void LocalNotificationsPlugin::arm() {
 }
 
 void LocalNotificationsPlugin::load() {
-  QFile file(m_path);
-  if (!file.exists()) return;
-  QString problem;
-  if (!file.open(QIODevice::ReadOnly)) {
-    problem = file.errorString();
-  } else {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError) {
-      problem = error.errorString();
-    } else if (!document.object().value(kRemindersKey).isArray()) {
-      problem = QStringLiteral("no list of reminders");
-    } else {
-      for (const QJsonValue& item : document.object().value(kRemindersKey).toArray()) {
-        const std::optional<Reminder> reminder = fromJson(item.toObject());
-        if (reminder)
-          m_reminders.insert(reminder->id, *reminder);
-        else
-          qCWarning(lcLocalNotifications) << "a stored reminder cannot be read and is dropped";
-      }
-      return;
-    }
+  const std::optional<QJsonObject> stored =
+      json_file::load(m_path, QStringLiteral("reminders"), lcLocalNotifications(), [](const QJsonObject& object) {
+        return object.value(kRemindersKey).isArray() ? QString() : QStringLiteral("no list of reminders");
+      });
+  if (!stored) return;
+  for (const QJsonValue& item : stored->value(kRemindersKey).toArray()) {
+    const std::optional<Reminder> reminder = fromJson(item.toObject());
+    if (reminder)
+      m_reminders.insert(reminder->id, *reminder);
+    else
+      qCWarning(lcLocalNotifications) << "a stored reminder cannot be read and is dropped";
   }
-  // Keep the damaged file for a look later and start empty, so that one bad file cannot stop every
-  // later start.
-  const QString aside = m_path + QStringLiteral(".damaged-") +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-  const bool moved = QFile::rename(m_path, aside);
-  qCWarning(lcLocalNotifications).noquote()
-      << "the reminders file" << m_path << "cannot be read (" << problem << ");"
-      << (moved ? "moved to " + aside : QStringLiteral("ignored"));
 }
 
 QString LocalNotificationsPlugin::save(const QMap<qint32, Reminder>& reminders) const {
@@ -356,13 +334,5 @@ QString LocalNotificationsPlugin::save(const QMap<qint32, Reminder>& reminders) 
   for (const Reminder& reminder : reminders) list.append(toJson(reminder));
   QJsonObject object;
   object.insert(kRemindersKey, list);
-
-  const QFileInfo info(m_path);
-  if (!QDir().mkpath(info.absolutePath())) return QStringLiteral("cannot create %1").arg(info.absolutePath());
-  QSaveFile file(m_path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-  if (!file.commit()) return file.errorString();
-  return {};
+  return json_file::save(m_path, object);
 }

@@ -1,17 +1,14 @@
 #include "plugins/preferences/preferences_plugin.h"
 
+#include "plugins/common/json_file.h"
+
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -74,37 +71,12 @@ void PreferencesPlugin::registerWith(engine::Channels& channels, QObject* owner,
 void PreferencesPlugin::load() {
   if (m_loaded) return;
   m_loaded = true;
-  QFile file(m_path);
-  if (!file.exists()) return;
-  QString problem;
-  if (!file.open(QIODevice::ReadOnly)) {
-    problem = file.errorString();
-  } else {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError)
-      problem = error.errorString();
-    else if (!document.isObject())
-      problem = QStringLiteral("not a JSON object");
-    else {
-      const QJsonObject object = document.object();
-      for (auto it = object.begin(); it != object.end(); ++it) {
-        const QVariant value = fromJson(it.value());
-        if (value.isValid()) m_values.insert(it.key(), value);
-      }
-      return;
-    }
+  const std::optional<QJsonObject> stored = json_file::load(m_path, QStringLiteral("preferences"), lcPreferencesPlugin());
+  if (!stored) return;
+  for (auto it = stored->begin(); it != stored->end(); ++it) {
+    const QVariant value = fromJson(it.value());
+    if (value.isValid()) m_values.insert(it.key(), value);
   }
-  // Keep the damaged file for recovery and start empty, so that one bad write cannot stop every
-  // later start.
-  const QString aside = m_path + QStringLiteral(".damaged-") +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-  QFile::remove(aside);
-  const bool moved = QFile::rename(m_path, aside);
-  qCWarning(lcPreferencesPlugin).noquote() << "the preferences file" << m_path << "cannot be read (" << problem
-                                           << ");" << (moved ? "moved to " + aside : QStringLiteral("ignored"))
-                                           << "and starting empty";
 }
 
 void PreferencesPlugin::handle(const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
@@ -155,20 +127,7 @@ void PreferencesPlugin::save() {
   QJsonObject object;
   for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) object.insert(it.key(), toJson(it.value()));
 
-  QString problem;
-  const QFileInfo info(m_path);
-  if (!QDir().mkpath(info.absolutePath())) {
-    problem = QStringLiteral("cannot create %1").arg(info.absolutePath());
-  } else {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-      problem = file.errorString();
-    } else {
-      file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-      if (!file.commit()) problem = file.errorString();
-    }
-  }
+  const QString problem = json_file::save(m_path, object);
   if (!problem.isEmpty()) qCWarning(lcPreferencesPlugin).noquote() << "cannot save the preferences:" << problem;
   for (const engine::ChannelReply& reply : waiting) {
     if (problem.isEmpty())

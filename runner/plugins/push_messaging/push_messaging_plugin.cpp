@@ -1,17 +1,14 @@
 #include "plugins/push_messaging/push_messaging_plugin.h"
 
+#include "plugins/common/json_file.h"
+
 #include "engine/plugin_channels.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -89,32 +86,14 @@ void PushMessagingPlugin::handle(const QString& method, const QVariant& argument
 }
 
 void PushMessagingPlugin::load() {
-  QFile file(m_path);
-  if (!file.exists()) return;
-  QString problem;
-  if (!file.open(QIODevice::ReadOnly)) {
-    problem = file.errorString();
-  } else {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError) {
-      problem = error.errorString();
-    } else if (!document.object().value(kTopicsKey).isArray()) {
-      problem = QStringLiteral("no list of topics");
-    } else {
-      for (const QJsonValue& item : document.object().value(kTopicsKey).toArray())
-        if (isValidTopic(item.toString())) m_topics.insert(item.toString());
-      return;
-    }
-  }
-  // Keep the damaged file for a look later and start empty: the topics are re-subscribed by the
-  // application at its next sign-in anyway.
-  const QString aside = m_path + QStringLiteral(".damaged-") +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-  const bool moved = QFile::rename(m_path, aside);
-  qCWarning(lcPushPlugin).noquote() << "the push topics file" << m_path << "cannot be read (" << problem
-                                    << ");" << (moved ? "moved to " + aside : QStringLiteral("ignored"));
+  // A damaged file starts empty: the application subscribes its topics again at its next sign-in.
+  const std::optional<QJsonObject> stored =
+      json_file::load(m_path, QStringLiteral("push topics"), lcPushPlugin(), [](const QJsonObject& object) {
+        return object.value(kTopicsKey).isArray() ? QString() : QStringLiteral("no list of topics");
+      });
+  if (!stored) return;
+  for (const QJsonValue& item : stored->value(kTopicsKey).toArray())
+    if (isValidTopic(item.toString())) m_topics.insert(item.toString());
 }
 
 QString PushMessagingPlugin::save(const QSet<QString>& topics) const {
@@ -122,13 +101,5 @@ QString PushMessagingPlugin::save(const QSet<QString>& topics) const {
   sorted.sort();
   QJsonObject object;
   object.insert(kTopicsKey, QJsonArray::fromStringList(sorted));
-
-  const QFileInfo info(m_path);
-  if (!QDir().mkpath(info.absolutePath())) return QStringLiteral("cannot create %1").arg(info.absolutePath());
-  QSaveFile file(m_path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-  if (!file.commit()) return file.errorString();
-  return {};
+  return json_file::save(m_path, object);
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/autocomplete_field.h"
 
 #include "platform/widgets/overlay_barrier.h"
+#include "platform/widgets/widget_care.h"
 
 #include "platform/state/text_controller.h"
 #include "platform/widgets/searchable_dropdown.h"
@@ -42,24 +43,10 @@ QLabel* plainLabel(const QString& text, Qt::Alignment alignment) {
   return label;
 }
 
-// Takes a widget out of the tree at once and deletes it later: it may be handling an event.
-void retire(QWidget* widget) {
-  if (!widget) return;
-  widget->hide();
-  widget->setParent(nullptr);
-  widget->deleteLater();
-}
 
-// Runs a caller's factory; what it throws is logged and goes no further.
 template <class Call>
 void guarded(const char* what, Call call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    qCWarning(lcAutocomplete) << what << "failed:" << error.what();
-  } catch (...) {
-    qCWarning(lcAutocomplete) << what << "failed";
-  }
+  platform::guarded(lcAutocomplete(), what, call);
 }
 
 // The panel's surface: the field's colours, rounded corners and a thin outline.
@@ -330,11 +317,7 @@ QCoro::Task<> AutocompleteField::runSearch(QPointer<AutocompleteField> self, qui
     failure = QStringLiteral("Unknown error");
   }
   if (!self) co_return;
-  try {
-    self->answer(generation, query, items, failed, failure);
-  } catch (const std::exception& error) {
-    qCWarning(lcAutocomplete) << "showing the suggestions failed:" << error.what();
-  }
+  guarded("showing the suggestions", [&] { self->answer(generation, query, items, failed, failure); });
 }
 
 void AutocompleteField::answer(quint64 generation, const QString& query, const QVariantList& items,

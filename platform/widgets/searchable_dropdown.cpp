@@ -1,6 +1,7 @@
 #include "platform/widgets/searchable_dropdown.h"
 
 #include "platform/widgets/overlay_barrier.h"
+#include "platform/widgets/widget_care.h"
 
 #include "platform/widgets/spinner.h"
 
@@ -55,25 +56,12 @@ QLabel* centredText(const QString& text) {
 
 // Takes widgets out of the tree at once, deleting them later: one may be handling an event.
 void retire(const QList<QWidget*>& widgets) {
-  for (QWidget* widget : widgets) {
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-  }
+  for (QWidget* widget : widgets) platform::retire(widget);
 }
 
-// Runs a caller's function; what it throws is logged and goes no further.
 template <class Call>
 bool guarded(const char* what, Call call) {
-  try {
-    call();
-    return true;
-  } catch (const std::exception& error) {
-    qCWarning(lcDropdown) << what << "failed:" << error.what();
-  } catch (...) {
-    qCWarning(lcDropdown) << what << "failed";
-  }
-  return false;
+  return platform::guarded(lcDropdown(), what, call);
 }
 
 // A glyph of an icon font as an icon, for a line edit's action.

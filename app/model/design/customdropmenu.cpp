@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include "platform/widgets/widget_care.h"
+
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -129,14 +131,7 @@ CustomDropMenu::CustomDropMenu(CustomDropMenuOptions options, FormState* form, Q
     });
   }
   connect(this, &SearchableDropdown::itemChosen, this, [changed = m_options.onChanged](const QVariant& item) {
-    if (!changed) return;
-    try {
-      changed(item);
-    } catch (const std::exception& error) {
-      qCWarning(lcDropMenu) << "the choice's action failed:" << error.what();
-    } catch (...) {
-      qCWarning(lcDropMenu) << "the choice's action failed";
-    }
+    if (changed) platform::guarded(lcDropMenu(), "the choice's action", [&] { changed(item); });
   });
   if (form) form->add(this, this);
 }

@@ -4,6 +4,8 @@
 #include "model/design/waiting.h"
 #include "model/theme/apptheme.h"
 
+#include "platform/widgets/widget_care.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDropMenuMulti, "velmora.dropmenu.multi")
@@ -44,17 +46,9 @@ CustomDropMenuMulti::CustomDropMenuMulti(CustomDropMenuMultiOptions options, For
   });
   setSelectedItems(m_options.selectedItems);
 
-  connect(this, &SearchableMultiDropdown::selectionChanged, this,
-          [changed = m_options.onChanged](const QVariantList& items) {
-            if (!changed) return;
-            try {
-              changed(items);
-            } catch (const std::exception& error) {
-              qCWarning(lcDropMenuMulti) << "the choice's action failed:" << error.what();
-            } catch (...) {
-              qCWarning(lcDropMenuMulti) << "the choice's action failed";
-            }
-          });
+  connect(this, &SearchableMultiDropdown::selectionChanged, this, [changed = m_options.onChanged](const QVariantList& items) {
+    if (changed) platform::guarded(lcDropMenuMulti(), "the choice's action", [&] { changed(items); });
+  });
   if (form) form->add(this, this);
 }
 

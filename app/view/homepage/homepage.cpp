@@ -17,6 +17,7 @@
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
 #include "platform/widgets/pull_to_refresh.h"
+#include "platform/widgets/widget_care.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -214,13 +215,11 @@ void HomePage::rebuildAll() {
   QWidget* oldBar = m_appBar;
   m_appBar = buildAppBar();
   m_layout->replaceWidget(oldBar, m_appBar);
-  oldBar->setParent(nullptr);
-  oldBar->deleteLater();
+  platform::retire(oldBar);
   platform::BottomBar* oldBottom = m_bottomBar;
   m_bottomBar = buildBottomBar();
   m_layout->replaceWidget(oldBottom, m_bottomBar);
-  oldBottom->setParent(nullptr);
-  oldBottom->deleteLater();
+  platform::retire(oldBottom);
   m_appBar->raise();
   rebuildBody();
 }

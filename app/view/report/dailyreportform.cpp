@@ -27,6 +27,7 @@
 #include "platform/state/router.h"
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/spinner.h"
+#include "platform/widgets/widget_care.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -301,9 +302,7 @@ void DailyReportForm::replaceSection(QWidget* holder, QWidget* content) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* old = item->widget()) {
       if (m_controller) m_controller->formKey->removeWithin(old);
-      old->hide();
-      old->setParent(nullptr);
-      old->deleteLater();
+      platform::retire(old);
     }
     delete item;
   }

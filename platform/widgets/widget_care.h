@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QWidget>
+
+#include <exception>
+
+// Small cares that every widget taking callers' functions, or replacing its own children, needs.
+namespace platform {
+
+// Takes a widget out of the tree at once and deletes it later: it may be handling an event (a
+// button replacing itself from its own click, a dropdown whose choice rebuilt its section).
+inline void retire(QWidget* widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->setParent(nullptr);
+  widget->deleteLater();
+}
+
+// Runs a caller's function; what it throws is logged under `category` and goes no further.
+// True when it ran through.
+template <class Call>
+bool guarded(const QLoggingCategory& category, const char* what, Call&& call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& error) {
+    qCWarning(category) << what << "failed:" << error.what();
+  } catch (...) {
+    qCWarning(category) << what << "failed";
+  }
+  return false;
+}
+
+}  // namespace platform

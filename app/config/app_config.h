@@ -14,6 +14,7 @@ struct AppConfig {
   int requestInactivityMs = 30000;    // a post or transfer fails after this long without a byte moving
   int timeQueryTimeoutMs = 5000;      // network time query
   int startupLimitMs = 15000;         // start-up checks
+  int approvalWaitMs = 120000;        // the start-up approval check waits this long for its verdict
   int snackbarDurationMs = 60000;     // the error and success snackbar
 
   static AppConfig defaults();

@@ -36,6 +36,12 @@ QByteArray charsetOf(const QByteArray& contentType) {
   }
   return {};
 }
+// Ends the exchange when it has not finished within `ms`, however much or little has moved.
+void abortAfter(QNetworkReply* reply, int ms) {
+  QTimer::singleShot(ms, Qt::PreciseTimer, reply, [reply] {
+    if (reply->isRunning()) reply->abort();
+  });
+}
 }  // namespace
 
 QString HttpReply::text() const {
@@ -102,9 +108,7 @@ QCoro::Task<bool> HttpGateway::probe() {
   head.setTransferTimeout(0);
   QNetworkReply* reply = m_manager->head(head);
   // The limit covers the whole exchange, not just silence.
-  QTimer::singleShot(m_options.probeTimeoutMs, Qt::PreciseTimer, reply, [reply] {
-    if (reply->isRunning()) reply->abort();
-  });
+  abortAfter(reply, m_options.probeTimeoutMs);
   co_await reply;
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   reply->deleteLater();
@@ -119,7 +123,7 @@ QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply) {
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   result.answered = status.isValid() && status.toInt() > 0;
   result.status = status.toInt();
-  result.body = reply->readAll();
+  if (reply->isOpen()) result.body = reply->readAll();  // an aborted exchange has nothing to read
   result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
   if (!result.answered) result.errorText = reply->errorString();
   qCDebug(lcHttp).noquote() << "POST" << reply->url().toDisplayString(QUrl::RemoveQuery) << "->"
@@ -128,10 +132,12 @@ QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply) {
   co_return result;
 }
 
-QCoro::Task<HttpReply> HttpGateway::postForm(QUrl url, FormFields fields) {
+QCoro::Task<HttpReply> HttpGateway::postForm(QUrl url, FormFields fields, int answerWithinMs) {
   QNetworkRequest post = request(url);
   post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+  if (answerWithinMs > 0) post.setTransferTimeout(0);
   QNetworkReply* reply = m_manager->post(post, encodeFormBody(fields));
+  if (answerWithinMs > 0) abortAfter(reply, answerWithinMs);
   co_return co_await finish(reply);
 }
 

@@ -66,7 +66,9 @@ class HttpGateway : public QObject {
   // the probe's limit. Never throws.
   QCoro::Task<bool> probe();
 
-  QCoro::Task<HttpReply> postForm(QUrl url, FormFields fields);
+  // `answerWithinMs` above 0 replaces the inactivity limit for this post: the exchange may then take
+  // that long in all, however long the server stays silent before it answers.
+  QCoro::Task<HttpReply> postForm(QUrl url, FormFields fields, int answerWithinMs = 0);
 
   using Progress = std::function<void(qint64 done, qint64 total)>;
   // Text fields first, in order, then the files in order.

@@ -5,16 +5,19 @@
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
+#include "model/function/initialize_check.h"
 
 #include "platform/preferences/preferences.h"
+#include "platform/state/result_slot.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 #include "platform/update/code_push.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+
+#include <optional>
+#include <stdexcept>
 
 using namespace testing_support;
 
@@ -22,36 +25,42 @@ namespace {
 const char* kProfile = "/API2/users/profile.php";
 const char* kEnter = "/API2/auth/enter.php";
 
-// A patch service that the test scripts.
+// A patch service that the test scripts: its check can fail, and its download can be held until the
+// test lets it end.
 struct ScriptedUpdater : platform::CodePushUpdater {
   QString status = "upToDate";
-  int downloadMs = 0;
-  QString failure;
+  QString checkFailure;                        // not empty: the check fails with this error
+  std::optional<QString> failure;              // the download fails with this update error
+  std::shared_ptr<platform::ResultSlot> gate;  // the download ends once the test completes it
+  std::function<void()> whileDownloading;      // runs as the download starts
   int* checks = nullptr;
   QCoro::Task<QString> checkForUpdate() override {
     if (checks) ++*checks;
+    if (!checkFailure.isEmpty()) throw std::runtime_error(checkFailure.toStdString());
     co_return status;
   }
   QCoro::Task<> update() override {
     // The host, and this updater with it, may be gone when the download ends.
-    const QString failing = failure;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(downloadMs);
-    co_await timer;
-    if (!failing.isEmpty()) throw platform::UpdateError(failing.toStdString());
+    const std::optional<QString> failing = failure;
+    const std::shared_ptr<platform::ResultSlot> held = gate;
+    if (whileDownloading) whileDownloading();
+    if (held) co_await platform::awaitResult(held);
+    if (failing) throw platform::UpdateError(failing->toStdString());
   }
 };
 
 struct Start {
   FakeBackend backend;
   FakeTimeServer time;
+  AppConfig config = AppFixture::testConfig();
   int updateChecks = 0;
   std::unique_ptr<AppFixture> app;
   std::unique_ptr<AppProbe> probe;
 
-  void run(const QVariantMap& preferences, std::function<void(ScriptedUpdater&)> script = {}, int limitMs = 3000) {
+  void run(const QVariantMap& preferences, std::function<void(ScriptedUpdater&, AppHost&)> script = {},
+           int limitMs = 3000) {
     AppFixture::Options options;
+    options.config = config;
     options.config.base = backend.baseUrl();
     options.config.timeServer = time.host();
     options.config.timePort = time.port();
@@ -60,7 +69,7 @@ struct Start {
     options.beforeStart = [this, script](AppHost& host) {
       auto updater = std::make_unique<ScriptedUpdater>();
       updater->checks = &updateChecks;
-      if (script) script(*updater);
+      if (script) script(*updater, host);
       host.setUpdater(std::move(updater));
       AppFixture::addPage(host, "/home");
     };
@@ -88,8 +97,13 @@ class TestSplash : public QObject {
   void accountInOrderStaysSignedIn();
   void unreachableBackendGoesHome();
   void timeOutThenLateInactiveAnswer();
+  void approvalCheckGivesUpAfterItsWait();
   void endedSessionIsNotMovedByALateTimeOut();
+  void failingUpdateCheckAfterTheSessionEnded();
+  void updatingCannotBeDismissed();
   void patchInstalled();
+  void patchCompletedOverHomeAfterTheLimit();
+  void patchFailed_data();
   void patchFailed();
 };
 
@@ -169,38 +183,91 @@ void TestSplash::unreachableBackendGoesHome() {
 }
 
 void TestSplash::timeOutThenLateInactiveAnswer() {
+  QCOMPARE(AppConfig::defaults().approvalWaitMs, 120000);
   Start s;
+  // The verdict comes well after the start-up limit, and after the usual inactivity limit too.
+  s.config.requestInactivityMs = 300;
   s.backend.script(kProfile, {200, "application/json", profile(0), 1200});
   s.run(kSignedIn, {}, 300);
-  // At the limit: "/home", as the session still says signed in.
+  // At the limit: "/home", as the session still says signed in; nothing holds the screen.
   QCOMPARE(s.app->router().stackNames(), QStringList{"/home"});
   // The late answer still ends the session.
-  QTRY_COMPARE_WITH_TIMEOUT(s.app->router().stackNames(), (QStringList{"/SignIn", "dialog:Attention !!"}), 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(s.app->router().stackNames(), (QStringList{"/SignIn", "dialog:Attention !!"}),
+                            10000);
   QVERIFY(s.prefs()->keys().isEmpty());
+}
+
+void TestSplash::approvalCheckGivesUpAfterItsWait() {
+  Start s;
+  s.config.approvalWaitMs = 400;
+  s.backend.script(kProfile, {200, "application/json", profile(0), 5000});
+  s.run(kSignedIn, {}, 200);
+  QCOMPARE(s.app->router().stackNames(), QStringList{"/home"});
+  // Past its own wait the check fails as any post does; the session stays.
+  QTRY_COMPARE_WITH_TIMEOUT(s.probe->snackbar().value_or(SnackbarInfo{}).message,
+                            QStringLiteral("Unknown error"), 10000);
+  QCOMPARE(s.app->router().stackNames(), QStringList{"/home"});
+  QCOMPARE(s.prefs()->getString("id"), std::optional<QString>("17"));
+  QCOMPARE(s.backend.count(kEnter), 0);
 }
 
 void TestSplash::endedSessionIsNotMovedByALateTimeOut() {
   Start s;
   s.backend.script(kProfile, ScriptedReply::json(profile(0)));
+  auto download = std::make_shared<platform::ResultSlot>();
   // The session ends at once, then the patch download outlasts the limit.
-  s.run(kSignedIn, [](ScriptedUpdater& u) {
+  s.run(
+      kSignedIn,
+      [download](ScriptedUpdater& u, AppHost&) {
+        u.status = "outdated";
+        u.gate = download;
+      },
+      300);
+  // The start-up has settled, so the limit has passed: it moved nothing.
+  QCOMPARE(s.app->router().stackNames(),
+           (QStringList{"/SignIn", "dialog:Attention !!", "dialog:Updating..."}));
+  download->complete(QVariant());
+  QTRY_COMPARE(s.app->router().stackNames(),
+               (QStringList{"/SignIn", "dialog:Attention !!", "dialog:Update Complete"}));
+}
+
+void TestSplash::failingUpdateCheckAfterTheSessionEnded() {
+  Start s;
+  s.backend.script(kProfile, ScriptedReply::json(profile(0)));
+  s.run(kSignedIn, [](ScriptedUpdater& u, AppHost&) { u.checkFailure = "the patch service is down"; });
+  QCOMPARE(s.updateChecks, 1);
+  // The failure would move to "/home"; the ended session keeps the user on the sign-in page.
+  QCOMPARE(s.app->router().stackNames(), (QStringList{"/SignIn", "dialog:Attention !!"}));
+  QCOMPARE(s.probe->topDialog()->text, QStringLiteral("The account has been inactive"));
+}
+
+void TestSplash::updatingCannotBeDismissed() {
+  Start s;
+  QStringList shown;
+  QStringList afterDismissals;
+  s.run({}, [&](ScriptedUpdater& u, AppHost& host) {
     u.status = "outdated";
-    u.downloadMs = 1500;
-  }, 500);
-  QTest::qWait(800);  // past the limit
-  QCOMPARE(s.app->router().stackNames().first(), QStringLiteral("/SignIn"));
-  QVERIFY(!s.app->router().stackNames().contains("/home"));
+    // While the patch downloads, the user tries every way of closing the dialog.
+    u.whileDownloading = [&, host = &host] {
+      platform::Router& router = *host->router();
+      shown = router.stackNames();
+      QWidget* layer = router.openDialogs().last()->parentWidget();
+      QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(2, 2));
+      QTest::keyClick(layer, Qt::Key_Escape);
+      router.backGesture();
+      afterDismissals = router.stackNames();
+    };
+  });
+  QCOMPARE(shown, (QStringList{"/SplashScreen", "dialog:Updating..."}));
+  QCOMPARE(afterDismissals, shown);
+  QCOMPARE(s.app->router().stackNames(), (QStringList{"/SignIn", "dialog:Update Complete"}));
 }
 
 void TestSplash::patchInstalled() {
   Start s;
-  s.run({}, [](ScriptedUpdater& u) {
-    u.status = "outdated";
-    u.downloadMs = 200;
-  });
-  // The splash waits for the update; "Updating..." cannot be dismissed.
-  QTRY_VERIFY(s.probe->dialogTitles().contains("Update Complete"));
-  QVERIFY(!s.probe->dialogTitles().contains("Updating..."));
+  s.run({}, [](ScriptedUpdater& u, AppHost&) { u.status = "outdated"; });
+  // The splash waited for the update, made its move, and the dialog shows over where it landed.
+  QCOMPARE(s.app->router().stackNames(), (QStringList{"/SignIn", "dialog:Update Complete"}));
   QCOMPARE(s.probe->topDialog()->text, QStringLiteral("The app needs to restart to apply the update."));
   // The restart has no handler on this platform: pressing it changes nothing.
   QVERIFY(s.probe->pressDialogButton("restartNow"));
@@ -208,17 +275,43 @@ void TestSplash::patchInstalled() {
   QVERIFY(s.probe->dialogTitles().contains("Update Complete"));
 }
 
-void TestSplash::patchFailed() {
+void TestSplash::patchCompletedOverHomeAfterTheLimit() {
   Start s;
-  s.run({}, [](ScriptedUpdater& u) {
+  s.backend.script(kProfile, ScriptedReply::json(profile(1)));
+  s.backend.script(kEnter, ScriptedReply::json(R"({"status":"success"})"));
+  auto download = std::make_shared<platform::ResultSlot>();
+  s.run(
+      kSignedIn,
+      [download](ScriptedUpdater& u, AppHost&) {
+        u.status = "outdated";
+        u.gate = download;
+      },
+      300);
+  // At the limit the stack was replaced: "Updating..." went with it.
+  QCOMPARE(s.app->router().stackNames(), QStringList{"/home"});
+  download->complete(QVariant());
+  QTRY_COMPARE(s.app->router().stackNames(), (QStringList{"/home", "dialog:Update Complete"}));
+}
+
+void TestSplash::patchFailed_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("with a text") << "Download failed";
+  QTest::newRow("without one") << "";
+}
+
+void TestSplash::patchFailed() {
+  QFETCH(QString, text);
+  Start s;
+  s.run({}, [text](ScriptedUpdater& u, AppHost&) {
     u.status = "outdated";
-    u.failure = "Download failed";
+    u.failure = text;
   });
   QCOMPARE(s.app->router().stackNames(), QStringList{"/SignIn"});
   const platform::SnackbarRequest* snack = s.app->router().snackbars()->current();
   QVERIFY(snack);
   QCOMPARE(snack->title, QStringLiteral("Update Error"));
-  QCOMPARE(snack->message, QStringLiteral("Download failed"));
+  // The error's own text form, whatever it is.
+  QCOMPARE(snack->message, text);
   QCOMPARE(snack->position, Qt::TopEdge);
   QCOMPARE(snack->durationMs, 3000);
 }

@@ -102,10 +102,11 @@ QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map,
 }
 
 namespace {
-QCoro::Task<std::optional<QJsonObject>> postData(AppHost* host, QUrl url, FormFields map, std::optional<QString> dbName) {
+QCoro::Task<std::optional<QJsonObject>> postData(AppHost* host, QUrl url, FormFields map,
+                                                 std::optional<QString> dbName, int answerWithinMs) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
-  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields, answerWithinMs);
   bool failed = false;
   try {
     if (!reply.answered) throw AppException(reply.errorText);
@@ -166,7 +167,7 @@ QCoro::Task<QJsonObject> postDataForNotifications(AppHost* host, FormFields map)
 }  // namespace
 
 QCoro::Task<std::optional<QJsonObject>> CrudUpdate::postData(QUrl url, FormFields map, std::optional<QString> dbName) {
-  return ::postData(m_host, std::move(url), std::move(map), std::move(dbName));
+  return ::postData(m_host, std::move(url), std::move(map), std::move(dbName), m_answerWithinMs);
 }
 
 QCoro::Task<QJsonObject> CrudUpdate::functionWithDialog(QUrl url, FormFields map, QString text,

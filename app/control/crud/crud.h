@@ -141,6 +141,13 @@ class CrudUpdate {
  public:
   explicit CrudUpdate(AppHost& host) : m_host(&host) {}
 
+  // The next postData may wait up to `ms` for its answer instead of failing after the usual
+  // inactivity limit (the start-up approval check, whose late verdict still counts).
+  CrudUpdate& waitForAnswerUpTo(int ms) {
+    m_answerWithinMs = ms;
+    return *this;
+  }
+
   // The decoded reply object, or nothing for an HTTP status other than 200 and 201. Any other
   // error shows "Unknown error" and throws.
   QCoro::Task<std::optional<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
@@ -184,4 +191,5 @@ class CrudUpdate {
 
  private:
   AppHost* m_host;
+  int m_answerWithinMs = 0;  // 0: the gateway's inactivity limit
 };

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 Q_LOGGING_CATEGORY(lcStartupCheck, "velmora.startup.check")
 
 namespace {
@@ -127,8 +129,12 @@ QCoro::Task<> InitializeCheck::_checkUserApproved(std::shared_ptr<State> state) 
   AppHost* host = state->host;
   FormFields fields;
   fields.append({QStringLiteral("id"), sessionTextForm(*host, SessionKeys::id)});
+  // The verdict may come long after the start-up limit has let the user in; a late "inactive" still
+  // ends the session, so the answer is not cut by the usual inactivity limit.
+  CrudUpdate crud(*host);
+  crud.waitForAnswerUpTo(host->config().approvalWaitMs);
   const std::optional<QJsonObject> reply =
-      co_await CrudUpdate(*host).postData(host->api(QStringLiteral("users/profile.php")), fields, QStringLiteral("users"));
+      co_await crud.postData(host->api(QStringLiteral("users/profile.php")), fields, QStringLiteral("users"));
   if (!reply) throw AppException(QStringLiteral("the approval check got no reply"));
   host = &alive(*state);
   const QString status = reply->value(QLatin1String("status")).toString();
@@ -169,17 +175,18 @@ QCoro::Task<> InitializeCheck::_checkForCodePushUpdate(std::shared_ptr<State> st
   host = &alive(*state);
   if (status != QLatin1String("outdated") || !host->router()) co_return;
   const platform::DialogHandle updating = host->router()->showDialog(updatingContent(*host), {false, QStringLiteral("Updating...")});
-  QString failure;
+  // The error's own text form, even when it is empty: the user sees what the updater said.
+  std::optional<QString> failure;
   try {
     co_await host->updater().update();
   } catch (const platform::UpdateError& error) {
-    failure = error.text().isEmpty() ? QStringLiteral("Update failed") : error.text();
+    failure = error.text();
   }
   if (!state->host) co_return;
   // Closes that dialog only: when the stack was replaced meanwhile, nothing else is closed.
   if (host->router()) host->router()->closeDialog(updating);
   if (!host->router()) co_return;
-  if (failure.isEmpty()) {
+  if (!failure) {
     if (state->moved)
       showUpdateComplete(*host);
     else
@@ -188,7 +195,7 @@ QCoro::Task<> InitializeCheck::_checkForCodePushUpdate(std::shared_ptr<State> st
   }
   platform::SnackbarRequest snack;
   snack.title = QStringLiteral("Update Error");
-  snack.message = failure;
+  snack.message = *failure;
   snack.durationMs = 3000;
   snack.position = Qt::TopEdge;
   host->router()->snackbars()->show(snack);

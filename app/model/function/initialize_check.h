@@ -15,7 +15,8 @@ class MyService;
 //                shows why on the sign-in page), then the session start is logged with the version;
 //   everyone:    a newer patch of the application logic?
 // A time-out or a failure first moves to "/home"; the checks go on and their late results still
-// take effect. The check owns itself through its coroutines: it outlives the splash page.
+// take effect: the approval verdict is awaited for up to two minutes, so a late "inactive" still
+// ends the session. The check owns itself through its coroutines: it outlives the splash page.
 class InitializeCheck {
  public:
   explicit InitializeCheck(AppHost& host);

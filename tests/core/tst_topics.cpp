@@ -5,13 +5,17 @@
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
+#include "control/notification/push_messaging.h"
 #include "model/class/app_exception.h"
 #include "model/function/send_notification_class.h"
 #include "model/function/subscribe_to_topic.h"
 
 #include "platform/preferences/preferences.h"
+#include "platform/state/router.h"
 
 #include <QTest>
+
+#include <optional>
 
 using namespace testing_support;
 
@@ -20,9 +24,11 @@ namespace {
 struct PushRecorder {
   QStringList subscribed;
   QStringList unsubscribed;
+  int initialised = 0;
   void install(engine::Channels& channels) {
     channels.setHandler("velmora/push_messaging", [this](const QString& method, const QVariant& args, const engine::ChannelReply& reply) {
       const QString topic = args.toMap().value("topic").toString();
+      if (method == "initialize") ++initialised;
       if (method == "subscribeToTopic") subscribed << topic;
       if (method == "unsubscribeFromTopic") unsubscribed << topic;
       reply.success(true);
@@ -48,7 +54,9 @@ class TestTopics : public QObject {
   void sanitizing();
   void sendingTopics_data();
   void sendingTopics();
+  void sendingNeedsATenant_data();
   void sendingNeedsATenant();
+  void pushClientIsInitialisedOncePerRun();
 };
 
 void TestTopics::topicsOfAUser_data() {
@@ -173,18 +181,55 @@ void TestTopics::sendingTopics() {
   QCOMPARE(values, fields);
 }
 
+void TestTopics::sendingNeedsATenant_data() {
+  QTest::addColumn<QString>("sender");
+  QTest::newRow("the tenant") << "company";
+  QTest::newRow("a zone") << "zone";
+  QTest::newRow("company-wide users") << "rule";
+  QTest::newRow("one user, without network time") << "user";
+}
+
 void TestTopics::sendingNeedsATenant() {
+  QFETCH(QString, sender);
   FakeBackend backend;
   AppFixture::Options options;
   options.config.base = backend.baseUrl();
   AppFixture app(options);
+  MyService* service = app.host().registry().find<MyService>();
   SendNotificationService notify(app.host());
-  QVERIFY_THROWS_EXCEPTION(AppException, await(notify.sendForCompany("Hi", "Body", app.host().registry().find<MyService>(), "x")));
-  QCOMPARE(backend.requests().size(), 0);
-  // No network time: nothing is sent either.
-  AppProbe probe(app.host());
-  QVERIFY_THROWS_EXCEPTION(AppException, await(notify.sendForByUserID("Hi", "Body", "4", "x")));
+  // The call hands back a task that fails; it never throws itself, so a caller that starts one from
+  // a slot without awaiting it cannot take the process down.
+  std::optional<QCoro::Task<QJsonObject>> task;
+  try {
+    if (sender == "company") task.emplace(notify.sendForCompany("Hi", "Body", service, "x"));
+    if (sender == "zone")
+      task.emplace(notify.sendForZone("Hi", "Body", service, QString::fromUtf8("البصرة"), "x"));
+    if (sender == "rule") task.emplace(notify.sendForRule(service, "x"));
+    if (sender == "user") task.emplace(notify.sendForByUserID("Hi", "Body", "4", "x"));
+  } catch (const std::exception& error) {
+    QFAIL(qPrintable(QStringLiteral("the call threw before its task existed: ") +
+                     QString::fromUtf8(error.what())));
+  }
+  QVERIFY(task);
+  QVERIFY_THROWS_EXCEPTION(AppException, await(std::move(*task)));
   QCOMPARE(backend.count("/API2/notification/send_notfication.php"), 0);
+}
+
+void TestTopics::pushClientIsInitialisedOncePerRun() {
+  AppFixture app;
+  PushRecorder push;
+  push.install(app.testEngine().channels());
+  AppHost* host = &app.host();
+  // The first to ask is a page being built; the client outlives it.
+  app.addPage("/asking", [host](platform::PageContext&, QWidget*) {
+    PushMessaging::of(*host).subscribeToTopic("zorv");
+  });
+  app.router().offAllNamed("/asking");
+  app.router().offAllNamed("/asking");  // a fresh page, the first one gone
+  PushMessaging::of(*host).unsubscribeFromTopic("zorv");
+  QTRY_COMPARE(push.unsubscribed, QStringList{"zorv"});
+  QCOMPARE(push.subscribed, (QStringList{"zorv", "zorv"}));
+  QCOMPARE(push.initialised, 1);
 }
 
 QTEST_MAIN(TestTopics)

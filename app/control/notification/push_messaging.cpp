@@ -4,6 +4,7 @@
 
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
+#include "platform/state/registry.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>
@@ -13,7 +14,11 @@ Q_LOGGING_CATEGORY(lcPush, "velmora.push")
 PushMessaging::PushMessaging(AppHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
 PushMessaging& PushMessaging::of(AppHost& host) {
-  return *host.registry().put<PushMessaging>([&host] { return new PushMessaging(host); });
+  platform::Registry& registry = host.registry();
+  // Permanent even when first asked for while a page is built: released with that page, it would
+  // be initialised again by the next one that asks.
+  const platform::Registry::ScopeGuard permanent(registry, platform::kPermanentScope);
+  return *registry.put<PushMessaging>([&host] { return new PushMessaging(host); });
 }
 
 void PushMessaging::ensureInitialised() {

@@ -14,7 +14,7 @@ class PushMessaging : public QObject {
  public:
   explicit PushMessaging(AppHost& host, QObject* parent = nullptr);
 
-  // The one client of the run, registered on first use.
+  // The one client of the run, registered for the whole run on first use, whatever page asks.
   static PushMessaging& of(AppHost& host);
 
   void subscribeToTopic(const QString& topic);

@@ -28,6 +28,16 @@ QCoro::Task<QJsonObject> send(AppHost* host, QString title, QString body, QStrin
   fields.append({QStringLiteral("page"), page});
   co_return co_await CrudUpdate(*host).postDataForNotifications(fields);
 }
+
+// The tenant as stored, followed by `suffix` when there is one. Without a tenant in the session the
+// task fails before posting; the call itself never throws, so a caller started from a slot is safe.
+QCoro::Task<QJsonObject> sendToTenant(AppHost* host, MyService* service, QString title, QString body,
+                                      QString content, std::optional<QString> suffix) {
+  const QString company = requireCompany(service);
+  const QString topic = suffix ? company + *suffix : company;
+  co_return co_await send(host, std::move(title), std::move(body), std::move(content), topic,
+                          QStringLiteral("none"), QStringLiteral("none"));
+}
 }  // namespace
 
 QCoro::Task<QJsonObject> SendNotificationService::_sendNotification(QString title, QString body, QString content,
@@ -45,20 +55,17 @@ QCoro::Task<QJsonObject> SendNotificationService::sendForByUserID(QString title,
 
 QCoro::Task<QJsonObject> SendNotificationService::sendForCompany(QString title, QString body, MyService* service,
                                                                  QString content) {
-  const QString company = requireCompany(service);
-  return _sendNotification(std::move(title), std::move(body), std::move(content), QString(), company,
-                           QStringLiteral("none"), QStringLiteral("none"));
+  return sendToTenant(m_host, service, std::move(title), std::move(body), std::move(content), std::nullopt);
 }
 
 QCoro::Task<QJsonObject> SendNotificationService::sendForZone(QString title, QString body, MyService* service,
                                                               QString zone, QString content) {
-  const QString company = requireCompany(service);
-  return _sendNotification(std::move(title), std::move(body), std::move(content), company,
-                           AppList::translatedZone(zone).value_or(zone), QStringLiteral("none"), QStringLiteral("none"));
+  return sendToTenant(m_host, service, std::move(title), std::move(body), std::move(content),
+                      AppList::translatedZone(zone).value_or(zone));
 }
 
 QCoro::Task<QJsonObject> SendNotificationService::sendForRule(MyService* service, QString content) {
-  const QString company = requireCompany(service);
-  return _sendNotification(QStringLiteral("Vacation Request"), QStringLiteral("New vacation has been requested"),
-                           std::move(content), company, QStringLiteral("2"), QStringLiteral("none"), QStringLiteral("none"));
+  return sendToTenant(m_host, service, QStringLiteral("Vacation Request"),
+                      QStringLiteral("New vacation has been requested"), std::move(content),
+                      QStringLiteral("2"));
 }

@@ -34,6 +34,8 @@ AppHost::~AppHost() { delete m_router.data(); }
 
 platform::Router* AppHost::router() const { return m_router; }
 
+platform::Router* AppHost::router(int id) const { return m_router ? m_router->nested(id) : nullptr; }
+
 void AppHost::setRouter(platform::Router* router) { m_router = router; }
 
 void AppHost::setUpdater(std::unique_ptr<platform::CodePushUpdater> updater) { m_updater = std::move(updater); }

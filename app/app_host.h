@@ -54,6 +54,9 @@ class AppHost : public QObject {
 
   // The main navigator's router; null until the root is built.
   platform::Router* router() const;
+  // The navigator with `id`: 0 the main one, 1 the inner navigator of the tabbed screen on show.
+  // Null when none with that id exists now.
+  platform::Router* router(int id) const;
   void setRouter(platform::Router* router);
 
   // Ends the application with a status; tests put their own in its place.

@@ -5,6 +5,7 @@
 #include "platform/state/page_context.h"
 #include "platform/state/snackbar_host.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QWidget>
@@ -81,6 +82,13 @@ void Router::removeAt(size_t index, const QVariant& result) {
   } else {
     if (m_view) m_view->removePage(entry.widget);
     else if (entry.widget) entry.widget->deleteLater();
+    // The page is deleted later; the pages of a navigator inside it, and their controllers, go now.
+    // It is no longer addressed either: a page that replaces the holder may build another one.
+    for (const QPointer<Router>& inner : QList<QPointer<Router>>(m_nested)) {
+      if (!inner || !entry.widget || !inner->view() || !entry.widget->isAncestorOf(inner->view())) continue;
+      m_nested.removeAll(inner);
+      inner->clear();
+    }
     m_registry.releaseScope(entry.id);
   }
   entry.result->complete(result);
@@ -93,6 +101,19 @@ QCoro::Task<QVariant> Router::toNamed(QString name, QVariant arguments) {
     qCWarning(lcRouter).noquote() << "no page for" << name;
     co_return QVariant();
   }
+  QPointer<Router> self(this);
+  while (self && self->m_building > 0) {
+    // Asked while a page is being built (its builder opened another page at once): pushed now, the
+    // new page would go below the one being built.
+    auto turn = std::make_shared<ResultSlot>();
+    QMetaObject::invokeMethod(
+        qApp, [turn] { turn->complete(QVariant()); }, Qt::QueuedConnection);
+    co_await awaitResult(turn);
+  }
+  if (!self) co_return QVariant();
+  // The table may have grown meanwhile: resolve again rather than keep a pointer into it.
+  route = m_routes.resolve(name, &parameters);
+  if (!route) co_return QVariant();
   std::shared_ptr<ResultSlot> result = push(*route, name, arguments, parameters);
   co_return co_await awaitResult(result);
 }
@@ -133,6 +154,26 @@ bool Router::offAllNamed(const QString& name, const QVariant& arguments) {
   push(*route, name, arguments, parameters);
   emit stackChanged();
   return true;
+}
+
+Router* Router::nested(int id) {
+  if (id == m_id) return this;
+  for (auto it = m_nested.crbegin(); it != m_nested.crend(); ++it) {
+    if (!*it) continue;
+    if (Router* found = (*it)->nested(id)) return found;
+  }
+  return nullptr;
+}
+
+void Router::addNested(Router* router) {
+  m_nested.removeAll(nullptr);
+  if (router && router != this && !m_nested.contains(router)) m_nested.append(router);
+}
+
+void Router::clear() {
+  if (m_entries.empty()) return;
+  while (!m_entries.empty()) removeAt(m_entries.size() - 1, {});
+  emit stackChanged();
 }
 
 void Router::back(const QVariant& result) {

@@ -45,7 +45,8 @@ class Router : public QObject {
   SnackbarHost* snackbars() const;
 
   // Opens the page on top; completes with the result it is closed with (nothing when it is
-  // closed otherwise, or at once when the name reaches no page).
+  // closed otherwise, or at once when the name reaches no page). Asked while a page is being built,
+  // it opens the page once that one is in place, as the other moves do.
   QCoro::Task<QVariant> toNamed(QString name, QVariant arguments = {});
   // Replaces the page on top (and the dialogs over it). False when the name reaches no page.
   bool offNamed(const QString& name, const QVariant& arguments = {});
@@ -71,6 +72,15 @@ class Router : public QObject {
   QString currentRoute() const;
   QWidget* currentPage() const;
   int pageCount() const;
+
+  // The navigator with `id` inside one of this router's pages (a tabbed screen's body), looked up
+  // through the nested navigators too; while several exist, the one built last. 0 is this one.
+  Router* nested(int id);
+  // A navigator built inside one of this router's pages: its pages go with that page, and their
+  // controllers are released with it, before the page that replaces it is built.
+  void addNested(Router* router);
+  // Removes every page and dialog at once.
+  void clear();
 
   // Asks the application to switch between its light and dark themes.
   void changeThemeMode(bool dark) { emit themeModeChanged(dark); }
@@ -102,6 +112,7 @@ class Router : public QObject {
   int m_id;
   std::vector<Entry> m_entries;
   int m_building = 0;  // pages being built right now
+  QList<QPointer<Router>> m_nested;  // oldest first
 };
 
 }  // namespace platform

@@ -5,10 +5,12 @@
 
 #include "platform/state/controller.h"
 #include "platform/state/navigator.h"
+#include "platform/state/nested_navigator.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +68,10 @@ class TestNavigation : public QObject {
   void staleDialogHandle();
   void snackbarsShowInOrder();
   void closeDialogActionPrefersTheSnackbar();
+  void innerNavigatorById();
+  void openingDuringABuildWaitsForIt();
+  void pageTransitions_data();
+  void pageTransitions();
 };
 
 void TestNavigation::resolution_data() {
@@ -324,6 +330,93 @@ void TestNavigation::closeDialogActionPrefersTheSnackbar() {
   QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/details"}));
   closeDialogAction(app.host());
   QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+}
+
+void TestNavigation::innerNavigatorById() {
+  AppFixture app;
+  AppHost* host = &app.host();
+  QList<FormCon*> seen;
+  app.addPage("/home");
+  app.addPage("/FeedbackStart", [&seen](PageContext& context, QWidget* page) {
+    platform::RouteTable tabs;
+    for (const char* path : {"/FeedbackView", "/FeedbackUserView"}) {
+      tabs.add({path, [path, &seen](PageContext& inner) -> QWidget* {
+                  seen << inner.registry.put<FormCon>([] { return new FormCon; });
+                  return new QLabel(path);
+                }});
+    }
+    auto* body = new platform::NestedNavigator(context, 1, std::move(tabs), "/FeedbackView", page);
+    body->setObjectName("feedbackTabs");
+  });
+  QVERIFY(!host->router(1));
+  QCOMPARE(host->router(0), &app.router());
+  app.router().offAllNamed("/FeedbackStart");
+  Router* tabs = host->router(1);
+  QVERIFY(tabs);
+  QCOMPARE(tabs->id(), 1);
+  QCOMPARE(tabs->stackNames(), QStringList{"/FeedbackView"});
+  // The tabs open their pages there, not on the main navigator; names it does not know give nothing.
+  tabs->toNamed("/FeedbackUserView");
+  tabs->toNamed("/home");
+  QCOMPARE(tabs->stackNames(), (QStringList{"/FeedbackView", "/FeedbackUserView"}));
+  QCOMPARE(app.router().stackNames(), QStringList{"/FeedbackStart"});
+  QCOMPARE(seen.size(), 2);
+  QCOMPARE(seen[0], seen[1]);  // both tab pages share their controller class
+
+  // The screen built anew: its tab pages' controller went with the old one, before the new was built.
+  app.router().offAllNamed("/FeedbackStart");
+  QCOMPARE(g_formControllers, 2);
+  QVERIFY(host->router(1) != tabs);
+  QCOMPARE(host->registry().find<FormCon>(), seen.last());
+  QVERIFY(seen.last() != seen.first());
+  // Gone with its screen.
+  app.router().offAllNamed("/home");
+  QVERIFY(!host->router(1));
+  QVERIFY(!host->registry().find<FormCon>());
+}
+
+void TestNavigation::openingDuringABuildWaitsForIt() {
+  AppFixture app;
+  app.addPage("/b");
+  app.addPage("/a", [](PageContext& context, QWidget*) { context.router.toNamed("/b"); });
+  app.router().offAllNamed("/a");
+  // Pushed now, "/b" would lie under the page being built.
+  QCOMPARE(app.router().stackNames(), QStringList{"/a"});
+  QTRY_COMPARE(app.router().stackNames(), (QStringList{"/a", "/b"}));
+}
+
+void TestNavigation::pageTransitions_data() {
+  QTest::addColumn<platform::Transition>("transition");
+  QTest::addColumn<int>("durationMs");
+  QTest::addColumn<QByteArray>("property");
+  QTest::newRow("the default") << platform::Transition::Default << 300 << QByteArray("opacity");
+  QTest::newRow("a horizontal slide") << platform::Transition::HorizontalSlide << 300 << QByteArray("pos");
+  QTest::newRow("a fade of half a second") << platform::Transition::Fade << 500 << QByteArray("opacity");
+}
+
+void TestNavigation::pageTransitions() {
+  QFETCH(platform::Transition, transition);
+  QFETCH(int, durationMs);
+  QFETCH(QByteArray, property);
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage("/profile", {}, transition, durationMs);
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/profile");
+  QWidget* page = app.router().currentPage();
+  const QList<QPropertyAnimation*> animations = page->findChildren<QPropertyAnimation*>();
+  QCOMPARE(animations.size(), 1);
+  QCOMPARE(animations.first()->propertyName(), property);
+  QCOMPARE(animations.first()->duration(), durationMs);
+  if (property == "pos") QCOMPARE(animations.first()->startValue().toPoint(), QPoint(page->width(), 0));
+  // The page ends where it belongs, fully shown.
+  QTRY_VERIFY(page->findChildren<QPropertyAnimation*>().isEmpty());
+  QCOMPARE(page->pos(), QPoint(0, 0));
+  QVERIFY(!page->graphicsEffect());
+  // The application's own pages enter with the default transition.
+  const platform::RouteDefinition* home = app.host().routes().resolve("/SignIn");
+  QCOMPARE(home->transition, platform::Transition::Default);
+  QCOMPARE(home->durationMs, 300);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -1,5 +1,7 @@
 #include "platform/state/dialog_layer.h"
 
+#include "platform/state/overlay.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,7 @@ namespace platform {
 DialogLayer::DialogLayer(QWidget* content, std::function<void()> onOutsideTap, QWidget* parent)
     : QWidget(parent), m_content(content), m_onOutsideTap(std::move(onOutsideTap)) {
   setObjectName(QStringLiteral("dialogLayer"));
+  markAsOverlay(this);
   content->setParent(this);
   content->show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/state/overlay.h"
+
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -17,6 +19,7 @@ class OverlayBarrier : public QWidget {
   OverlayBarrier(std::function<void()> onTap, const QString& objectName, QWidget* parent)
       : QWidget(parent), m_onTap(std::move(onTap)) {
     setObjectName(objectName);
+    markAsOverlay(this);  // the page under an open list takes no shortcut or pull
   }
 
  protected:

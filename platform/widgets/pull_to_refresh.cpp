@@ -1,5 +1,7 @@
 #include "platform/widgets/pull_to_refresh.h"
 
+#include "platform/state/overlay.h"
+
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -135,12 +137,20 @@ PullToRefresh::PullToRefresh(Action onRefresh, QWidget* parent)
   auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
   f5->setObjectName(QStringLiteral("pullToRefreshShortcut"));
   f5->setContext(Qt::WindowShortcut);
-  connect(f5, &QShortcut::activated, this, [this] { refresh(); });
+  connect(f5, &QShortcut::activated, this, [this] {
+    // A dialog or an open list over the page takes the page's keys: refreshing would rebuild the
+    // page and take the dialog (and what was typed in it) away.
+    if (!isOverlaid(this)) refresh();
+  });
 
+  m_overscrollIdle.setParent(this);
+  m_overscrollIdle.setObjectName(QStringLiteral("pullToRefreshWheelRest"));
   m_overscrollIdle.setSingleShot(true);
   m_overscrollIdle.setInterval(kOverscrollIdleMs);
   connect(&m_overscrollIdle, &QTimer::timeout, this, [this] {
+    // The wheel has rested: the next turn is a new one.
     m_overscroll = 0;
+    m_wheelTurnSpent = false;
     endPull();
   });
 }
@@ -208,6 +218,11 @@ bool PullToRefresh::atTop() const {
   return bar->value() <= bar->minimum();
 }
 
+bool PullToRefresh::scrolls() const {
+  const QScrollBar* bar = m_scroll->verticalScrollBar();
+  return bar->maximum() > bar->minimum();
+}
+
 bool PullToRefresh::isOurs(QObject* watched) const {
   if (!watched->isWidgetType() || !isVisible()) return false;
   auto* widget = static_cast<QWidget*>(watched);
@@ -242,7 +257,7 @@ bool PullToRefresh::mouseEvent(QObject* watched, QEvent* event) {
       m_pulling = false;
       m_pressAt = global;
       m_pressTarget = static_cast<QWidget*>(watched);
-      m_eligible = !m_refreshing && !isTextOrSlider(m_pressTarget, m_scroll->viewport());
+      m_eligible = !m_refreshing && !isTextOrSlider(m_pressTarget, m_scroll->viewport()) && !isOverlaid(this);
       return false;
     }
     case QEvent::MouseMove: {
@@ -285,7 +300,6 @@ bool PullToRefresh::mouseEvent(QObject* watched, QEvent* event) {
 bool PullToRefresh::wheelEvent(QEvent* event) {
   auto* wheel = static_cast<QWheelEvent*>(event);
   if (m_refreshing || m_pulling) return false;
-  const qreal limit = m_trigger * kWheelFactor;
   if (wheel->phase() == Qt::ScrollEnd) {
     // The fingers left the touchpad before the page went far enough.
     m_overscroll = 0;
@@ -293,22 +307,32 @@ bool PullToRefresh::wheelEvent(QEvent* event) {
     endPull();
     return false;
   }
+  if (wheel->phase() == Qt::ScrollBegin) m_wheelTurnSpent = false;  // the fingers came down: a new turn
   // A wheel gives 120 per notch; a touchpad gives pixels.
   const qreal step = !wheel->pixelDelta().isNull() ? wheel->pixelDelta().y() : wheel->angleDelta().y() / 3.0;
-  if (step <= 0 || !atTop()) {
+  if (step == 0) return false;
+  // Every event of the turn keeps it going; it has rested once the timer fires.
+  m_overscrollIdle.start();
+  // Only a page that scrolls, and that was at its top before this turn began, is pulled by the
+  // wheel: a casual turn over a page that cannot scroll, or a turn that just brought the page up to
+  // its top, refreshes nothing.
+  if (!scrolls() || step < 0 || !atTop()) {
+    if (scrolls()) m_wheelTurnSpent = true;  // the turn moves the page
     if (m_overscroll > 0) {
       m_overscroll = 0;
-      m_overscrollIdle.stop();
       endPull();
     }
     return false;
   }
+  if (m_wheelTurnSpent || wheel->phase() == Qt::ScrollMomentum || isOverlaid(this)) return false;
+  const qreal limit = m_trigger * kWheelFactor;
   m_overscroll += step;
   if (m_overscroll >= limit) {
+    // One turn, one refresh, however long the wheel goes on turning.
+    m_wheelTurnSpent = true;
     refresh();
     return true;
   }
-  m_overscrollIdle.start();
   showPull(m_overscroll / limit);
   return true;
 }
@@ -358,6 +382,7 @@ void PullToRefresh::hideEvent(QHideEvent* event) {
   m_pulling = false;
   m_eligible = false;
   m_overscroll = 0;
+  m_wheelTurnSpent = false;
   m_overscrollIdle.stop();
   endPull();
 }

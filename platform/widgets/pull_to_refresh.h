@@ -18,15 +18,17 @@ class RefreshIndicator;
 
 // A scrolling page that reloads when it is pulled down past its top, as touch screens do, in the
 // desktop's ways: dragging the page down with the mouse while it is scrolled to the top, scrolling
-// up past the top with a touchpad (or the wheel), or pressing F5 anywhere in its window. A small
-// spinner then shows over the top of the page until the asynchronous refresh action has finished;
-// a pull while it runs starts nothing.
+// up past the top with a touchpad (or the wheel) on a page that scrolls and was at its top before
+// the turn began, or pressing F5 anywhere in its window. A small spinner then shows over the top of
+// the page until the asynchronous refresh action has finished; a pull while it runs starts nothing.
+// While a dialog or an open list lies over the page, F5 and the pulls do nothing.
 //
 // A drag that becomes a pull takes the press away from the widget it began on (a button pressed
 // there is released outside itself, so it does not click); a press on a text field or a slider
 // never becomes a pull.
 //
-// Object names: "pullToRefresh", "pullToRefreshScroll" (the scroll area), "pullToRefreshIndicator".
+// Object names: "pullToRefresh", "pullToRefreshScroll" (the scroll area), "pullToRefreshIndicator",
+// "pullToRefreshWheelRest" (the timer that runs while a wheel turn goes on).
 class PullToRefresh : public QWidget {
   Q_OBJECT
  public:
@@ -64,6 +66,7 @@ class PullToRefresh : public QWidget {
  private:
   static QCoro::Task<> run(QPointer<PullToRefresh> self, Action action);
   bool atTop() const;
+  bool scrolls() const;
   bool isOurs(QObject* watched) const;
   bool mouseEvent(QObject* watched, QEvent* event);
   bool wheelEvent(QEvent* event);
@@ -89,7 +92,8 @@ class PullToRefresh : public QWidget {
 
   // Scrolling past the top, summed while the events keep coming.
   qreal m_overscroll = 0;
-  QTimer m_overscrollIdle;
+  QTimer m_overscrollIdle;        // fires once the wheel has rested: the turn is over
+  bool m_wheelTurnSpent = false;  // this turn scrolled the page or refreshed it: it pulls nothing more
 };
 
 }  // namespace platform

@@ -131,7 +131,7 @@ void NotificationController::markAsRead(const QString& id) {
     if (QString::number(model.notificationId) != id) continue;
     model.isRead = true;
     store();
-    recount();
+    recount();  // the bell's count follows the list at once, not only at the next fetch
     update();
     return;
   }

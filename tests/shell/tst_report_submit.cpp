@@ -53,6 +53,10 @@ struct Report {
     backend.script(kNotify, ScriptedReply::json(kSuccess));
     AppFixture::Options options =
         AppFixture::signedIn(backend, time, {{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}});
+    // The time server and the backend here answer (or refuse) at once: limits that only a loaded
+    // machine could reach would turn a reply branch into a network-time or probe failure.
+    options.config.timeQueryTimeoutMs = 30000;
+    options.config.probeTimeoutMs = 30000;
     options.beforeStart = [](AppHost& host) {
       for (const char* path : {"/DatabaseDetailsView", "/surveyedit", "/surveyinsertview"}) AppFixture::addPage(host, path);
     };

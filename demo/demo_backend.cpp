@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -115,6 +116,15 @@ DemoBackend::Reply DemoBackend::signIn(const Request& request) {
   if (!user || user->password != request.field(QStringLiteral("password")))
     return failure(QStringLiteral("failure"));
   if (!user->approved) return failure(QStringLiteral("not approved"));
+  // A sign-in that opens a session (nothing left to verify or fill in) gets a few notifications
+  // just after its answer has gone, so the home screen's first fetch finds them.
+  if (user->otpApproved && user->infoUpdated) {
+    const qint64 id = user->id;
+    QTimer::singleShot(0, this, [this, id] {
+      if (const DemoUser* signedIn = m_data.userById(id))
+        m_data.raiseArrivals(*signedIn, QDateTime::currentDateTime());
+    });
+  }
   return jsonReply({
       {QStringLiteral("status"), QStringLiteral("success")},
       {QStringLiteral("otp_approved"), yesNo(user->otpApproved)},

@@ -13,7 +13,8 @@ namespace demo {
 // The client's backend on 127.0.0.1, answering from DemoData, with a network-time server beside it.
 // Every request is a POST of form fields to /API2/<area>/<name>.php; a HEAD request to any path
 // answers 200 (the client's reachability probe) and an unknown path 404 {"status":"fail"}.
-// Each request's method and path is logged, never its fields: passwords travel in them.
+// Each request's method and path is logged, never its fields: passwords travel in them. A sign-in
+// that opens a session is followed by a few notifications to that user (DemoData::raiseArrivals).
 //
 // Adding an endpoint: write a handler member (request in, reply out) next to the others and register
 // it in registerEndpoints() with its path and the database its "dbName" must name. Its records go

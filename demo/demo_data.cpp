@@ -391,6 +391,37 @@ QList<DemoNotification> notifications(const QList<DemoUser>& users, const QDateT
   return list;
 }
 
+QList<DemoNotification> arrivals(const DemoUser& user, const QDateTime& at) {
+  const QString firstName = user.name.section(u' ', 0, 0);
+  const QString zone = splitZones(user.zone).value(0);
+  struct Item {
+    QString title;
+    QString body;
+    QString content;
+  };
+  const QList<Item> items{
+      {QStringLiteral("Welcome back"), QStringLiteral("Good to see you again, %1.").arg(firstName),
+       QStringLiteral("Your visits of today are in the plan.")},
+      {QStringLiteral("New doctors in your zone"), QStringLiteral("Two doctors were added in %1.").arg(zone),
+       QStringLiteral("Open the survey of your zone to see them.")},
+      {QStringLiteral("تذكير"), QStringLiteral("لا تنس إرسال تقارير اليوم قبل الساعة الثامنة مساءً"),
+       QStringLiteral("Reports sent after 8 PM are counted for the next day.")},
+  };
+  QList<DemoNotification> list;
+  for (const Item& item : items) {
+    DemoNotification n;
+    n.timestamp = at.toString(kDateTimeFormat);
+    n.title = item.title;
+    n.body = item.body;
+    n.topic = QStringLiteral("user") + QString::number(user.id);
+    n.content = item.content;
+    n.type = QStringLiteral("none");
+    n.page = QStringLiteral("none");
+    list.append(n);
+  }
+  return list;
+}
+
 QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>& doctors,
                           const QStringList& products, const QDateTime& now) {
   static const QStringList responses = {"Reminder", "Positive", "Negative", "Need more follow-up"};
@@ -483,6 +514,13 @@ qint64 DemoData::nextNotificationId() const {
   qint64 last = 0;
   for (const DemoNotification& n : notifications) last = std::max(last, n.id);
   return last + 1;
+}
+
+void DemoData::raiseArrivals(const DemoUser& user, const QDateTime& at) {
+  for (DemoNotification n : fixtures::arrivals(user, at)) {
+    n.id = nextNotificationId();
+    notifications.append(n);
+  }
 }
 
 QStringList splitZones(const QString& zones) {

@@ -160,6 +160,9 @@ QList<DemoDoctor> doctors(const QList<DemoPharmacy>& pharmacies);  // creation d
 QStringList products();
 QList<DemoDrugStore> drugStores();
 QList<DemoNotification> notifications(const QList<DemoUser>& users, const QDateTime& now);
+// What reaches `user` shortly after each sign-in, sent at `at` to the user's own topic: everything
+// in notifications() is older than any sign-in, and a session is only shown what came after it.
+QList<DemoNotification> arrivals(const DemoUser& user, const QDateTime& at);
 QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>& doctors,
                           const QStringList& products, const QDateTime& now);
 }  // namespace fixtures
@@ -181,6 +184,8 @@ struct DemoData {
   const DemoUser* userByEmail(const QString& email) const;  // case-insensitive, as the accounts table compares
   const DemoUser* userById(qint64 id) const;
   qint64 nextNotificationId() const;
+  // Appends arrivals() for `user`, numbered after the notifications so far.
+  void raiseArrivals(const DemoUser& user, const QDateTime& at);
 };
 
 // The zones of a "zone" value: several are joined by ",", with or without spaces.

@@ -4,6 +4,7 @@
 
 #include "demo_backend.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -11,6 +12,24 @@
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("velmora-demo-backend"));
+
+  // Asked for its usage (or given something it does not know), it says so and serves nothing: the
+  // ports stay free for whoever wants them.
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral(
+          "Serves the Velmora client's protocol from demo data on http://127.0.0.1:%1, with network "
+          "time on udp://127.0.0.1:%2, until it is stopped (Ctrl+C). A trial and test tool; the "
+          "README lists its accounts.")
+          .arg(VELMORA_DEMO_PORT)
+          .arg(VELMORA_DEMO_TIME_PORT));
+  parser.addHelpOption();
+  parser.process(app);
+  if (!parser.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "velmora-demo-backend: unexpected argument %s\n\n%s",
+                 qPrintable(parser.positionalArguments().first()), qPrintable(parser.helpText()));
+    return 2;
+  }
 
   demo::DemoBackend backend(VELMORA_DEMO_PORT, VELMORA_DEMO_TIME_PORT);
   if (!backend.isListening()) {

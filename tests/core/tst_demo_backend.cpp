@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSet>
 #include <QTest>
 
@@ -72,6 +73,10 @@ class TestDemoBackend : public QObject {
   void protocolEdges();
   void fixturesAreTheSameOnEveryStart();
   void networkTimeFollowsTheSystemClock();
+  void notificationsArriveAfterSignIn_data();
+  void notificationsArriveAfterSignIn();
+  void helpServesNothing_data();
+  void helpServesNothing();
 
  private:
   Answer post(const QString& endpoint, const FormFields& fields);
@@ -432,6 +437,79 @@ void TestDemoBackend::networkTimeFollowsTheSystemClock() {
   platform::NtpClient client(platform::Clock::system());
   const qint64 offset = await(client.queryOffset(QStringLiteral("127.0.0.1"), m_backend->timePort(), 3000));
   QVERIFY2(qAbs(offset) < 1000, qPrintable(QString::number(offset)));
+}
+
+void TestDemoBackend::notificationsArriveAfterSignIn_data() {
+  QTest::addColumn<QString>("email");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("topic");  // empty: nothing arrives
+  using namespace demo::accounts;
+  QTest::newRow("representative") << kRepresentative << demo::kPassword << "user1";
+  QTest::newRow("manager") << kManager << demo::kPassword << "user8";
+  QTest::newRow("wrong password") << kRepresentative << "Demo@2025"
+                                  << "";
+  QTest::newRow("e-mail not yet verified") << kNotVerified << demo::kPassword << "";
+}
+
+void TestDemoBackend::notificationsArriveAfterSignIn() {
+  QFETCH(QString, email);
+  QFETCH(QString, password);
+  QFETCH(QString, topic);
+  // Whole seconds, as the client's entry time has them; taken before signing in, as the client does.
+  QDateTime entered = QDateTime::currentDateTime();
+  entered = entered.addMSecs(-entered.time().msec());
+  const FormFields fetch{{"dbName", "zorv"},
+                         {"topic", kRepTopics + ",user8"},
+                         {"time", entered.toString(demo::kDateTimeFormat)}};
+  // Every fixture is older than a session that starts now.
+  QCOMPARE(post("notification/fetch_notifications.php", fetch).rows().size(), 0);
+  const qsizetype before = m_backend->data().notifications.size();
+  post("auth/new_sign_in.php", FormFields{{"dbName", "users"}, {"email", email}, {"password", password}});
+  if (topic.isEmpty()) {
+    QCOMPARE(post("notification/fetch_notifications.php", fetch).rows().size(), 0);
+    QCOMPARE(m_backend->data().notifications.size(), before);
+    return;
+  }
+  QTRY_COMPARE(m_backend->data().notifications.size(), before + 3);
+  const QJsonArray rows = post("notification/fetch_notifications.php", fetch).rows();
+  QCOMPARE(rows.size(), 3);
+  for (const QJsonValue& row : rows) {
+    QCOMPARE(row.toObject().value("notification_topic").toString(), topic);
+    const QDateTime at = QDateTime::fromString(row.toObject().value("notification_timestamp").toString(),
+                                               demo::kDateTimeFormat);
+    QVERIFY(at >= entered);
+    QVERIFY(at <= QDateTime::currentDateTime());
+  }
+  // Numbered after what was there, newest (the last raised) first.
+  QCOMPARE(idsOf(rows, "notification_id"), (QList<qint64>{before + 3, before + 2, before + 1}));
+}
+
+void TestDemoBackend::helpServesNothing_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("said");
+  QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage:";
+  QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage:";
+  QTest::newRow("an unknown option") << QStringList{"--port=1"} << 1 << "Unknown option";
+  QTest::newRow("an argument") << QStringList{"serve"} << 2 << "unexpected argument serve";
+}
+
+void TestDemoBackend::helpServesNothing() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, said);
+  QProcess program;
+  program.start(QStringLiteral(VELMORA_BIN_DIR "/velmora-demo-backend"), arguments);
+  // It answers and ends by itself, without taking the ports: a serving one would run on.
+  const bool ended = program.waitForFinished(20000);
+  if (!ended) program.kill();
+  QVERIFY(ended);
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), exitCode);
+  const QString output = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+  QVERIFY2(output.contains(said), qPrintable(output));
+  QVERIFY(!output.contains("Velmora demo backend on"));
+  if (exitCode == 0) QVERIFY(output.contains(QString::number(VELMORA_DEMO_PORT_FOR_TESTS)));
 }
 
 QTEST_GUILESS_MAIN(TestDemoBackend)

@@ -7,6 +7,7 @@
 
 #include "control/homepage/homepagecon.h"
 #include "control/myservice/my_service.h"
+#include "control/notification/notification_con.h"
 #include "control/report/dailyreport_form_con.h"
 #include "model/design/customtextformfield.h"
 #include "view/homepage/homepages.h"
@@ -16,6 +17,7 @@
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/bottom_bar.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -61,9 +63,12 @@ void TestDemoWalkthrough::firstSession() {
   auto* tab = app.router().currentPage()->findChild<HomePages*>();
   QVERIFY(tab);
   QCOMPARE(tab->dashboardTiles().last()->title(), lastTile);
+  // The demo sends a few notifications just after sign-in: the bell counts them.
+  HomePageCon* home = app.host().registry().find<HomePageCon>();
+  QTRY_COMPARE_WITH_TIMEOUT(home->notificationController->unreadCount(), 3, 10000);
+  QCOMPARE(app.router().currentPage()->findChild<QLabel*>("homeBellBadge")->text(), QStringLiteral("3"));
 
   // A refresh writes the same session again and builds the home screen anew.
-  HomePageCon* home = app.host().registry().find<HomePageCon>();
   const std::optional<QString> rule = prefs->getString("rule");
   await(home->updatePreference());
   QCOMPARE(app.router().stackNames(), QStringList{"/home"});

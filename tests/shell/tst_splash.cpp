@@ -76,6 +76,16 @@ struct Start {
     app = std::make_unique<AppFixture>(options);
     probe = std::make_unique<AppProbe>(app->host());
   }
+  // A patch is out; its download lasts until the test completes the slot handed back.
+  std::shared_ptr<platform::ResultSlot> runHoldingTheDownload(const QVariantMap& preferences, int limitMs) {
+    auto download = std::make_shared<platform::ResultSlot>();
+    auto script = [download](ScriptedUpdater& u, AppHost&) {
+      u.status = "outdated";
+      u.gate = download;
+    };
+    run(preferences, script, limitMs);
+    return download;
+  }
   platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
 };
 
@@ -214,15 +224,8 @@ void TestSplash::approvalCheckGivesUpAfterItsWait() {
 void TestSplash::endedSessionIsNotMovedByALateTimeOut() {
   Start s;
   s.backend.script(kProfile, ScriptedReply::json(profile(0)));
-  auto download = std::make_shared<platform::ResultSlot>();
   // The session ends at once, then the patch download outlasts the limit.
-  s.run(
-      kSignedIn,
-      [download](ScriptedUpdater& u, AppHost&) {
-        u.status = "outdated";
-        u.gate = download;
-      },
-      300);
+  const auto download = s.runHoldingTheDownload(kSignedIn, 300);
   // The start-up has settled, so the limit has passed: it moved nothing.
   QCOMPARE(s.app->router().stackNames(),
            (QStringList{"/SignIn", "dialog:Attention !!", "dialog:Updating..."}));
@@ -279,14 +282,7 @@ void TestSplash::patchCompletedOverHomeAfterTheLimit() {
   Start s;
   s.backend.script(kProfile, ScriptedReply::json(profile(1)));
   s.backend.script(kEnter, ScriptedReply::json(R"({"status":"success"})"));
-  auto download = std::make_shared<platform::ResultSlot>();
-  s.run(
-      kSignedIn,
-      [download](ScriptedUpdater& u, AppHost&) {
-        u.status = "outdated";
-        u.gate = download;
-      },
-      300);
+  const auto download = s.runHoldingTheDownload(kSignedIn, 300);
   // At the limit the stack was replaced: "Updating..." went with it.
   QCOMPARE(s.app->router().stackNames(), QStringList{"/home"});
   download->complete(QVariant());

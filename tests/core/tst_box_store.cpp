@@ -1,6 +1,7 @@
 #include "model/class/dr_name_for_msl.h"
 #include "model/class/drname_for_test.h"
 #include "model/class/notes_model.h"
+#include "model/class/notifications_model.h"
 
 #include "platform/boxstore/box_store.h"
 #include "platform/boxstore/ordered_map.h"
@@ -92,6 +93,7 @@ class TestBoxStore : public QObject {
   void deeplyNestedBoxMovedAside();
   void largestIntegerKey();
   void orderedMapsKeepTheirOrder();
+  void notificationsStoredInTableOrder();
   void badNames();
   void ownerOnlyFiles();
   void existingFilesMadeOwnerOnly();
@@ -519,6 +521,32 @@ void TestBoxStore::ownerOnlyFiles() {
   struct stat info {};
   QCOMPARE(::stat(QFile::encodeName(store->filePath("item")).constData(), &info), 0);
   QCOMPARE(info.st_mode & 0777, 0600u);
+}
+
+void TestBoxStore::notificationsStoredInTableOrder() {
+  NotificationsModel model;
+  model.notificationId = 7;
+  model.notificationTimestamp = "2026-12-01 09:05:00";
+  model.notificationTitle = "New Request";
+  model.isRead = true;
+  const QStringList order{"notification_id",   "notification_timestamp", "notification_title",
+                          "notification_body", "notification_topic",     "notification_content",
+                          "notification_type", "notification_page",      "isRead"};
+  auto store = makeStore(m_dir.filePath("notifications"));
+  const QByteArray bytes = encode(*store, QVariant::fromValue(model.toJson()));
+  qsizetype at = -1;
+  for (const QString& key : order) {
+    const qsizetype next = bytes.indexOf(text(key.toUtf8()));
+    QVERIFY2(next > at, qPrintable(key));
+    at = next;
+  }
+  // Read back, in this order or in the sorted one of earlier builds, it is the same record.
+  const QVariantMap sorted = decode(*store, bytes).toMap();
+  QCOMPARE(decode(*store, encode(*store, sorted)), QVariant(sorted));
+  const NotificationsModel read = NotificationsModel::fromJson(QJsonObject::fromVariantMap(sorted));
+  QCOMPARE(read.notificationId, 7);
+  QCOMPARE(read.notificationTitle, QStringLiteral("New Request"));
+  QVERIFY(read.isRead);
 }
 
 void TestBoxStore::existingFilesMadeOwnerOnly() {

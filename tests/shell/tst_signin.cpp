@@ -107,28 +107,23 @@ void TestSignIn::replies_data() {
       << QByteArray(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}") << ""
       << "Attention !!|You have another step to use the Velmora system. Please update your information."
       << info << "/SignIn" << false;
-  QTest::newRow("no account row") << QByteArray(R"({"status":"success","data":[]})") << ""
-                                  << "" << none << "/SignIn" << true;
-  QTest::newRow("a row without its id")
-      << QByteArray(R"({"status":"success","data":[{"users_id":null,"users_name":"x"}]})") << ""
-      << "" << none << "/SignIn" << true;
+  // Failures of the request itself: the button's failure face, no dialog of the sign-in's own.
+  const auto failsQuietly = [&](const char* name, const char* reply) {
+    QTest::newRow(name) << QByteArray(reply) << ""
+                        << "" << none << "/SignIn" << true;
+  };
+  failsQuietly("no account row", R"({"status":"success","data":[]})");
+  failsQuietly("a row without its id", R"({"status":"success","data":[{"users_id":null,"users_name":"x"}]})");
   // Session keys take a text, a number or null; anything else would be stored as JSON text.
-  QTest::newRow("an id that is an object")
-      << QByteArray(R"({"status":"success","data":[{"users_id":{"a":1},"users_name":"x"}]})") << ""
-      << "" << none << "/SignIn" << true;
-  QTest::newRow("a company that is a list")
-      << QByteArray(
-             R"({"status":"success","data":[{"users_id":17,"users_zone":"Basra","users_company":["zorv"]}]})")
-      << ""
-      << "" << none << "/SignIn" << true;
-  QTest::newRow("a rule that is a boolean")
-      << QByteArray(R"({"status":"success","data":[{"users_id":17,"users_rule":true}]})") << ""
-      << "" << none << "/SignIn" << true;
-  QTest::newRow("a verify row whose e-mail is an object")
-      << QByteArray(
-             R"({"status":"success","otp_approved":"No","data":[{"users_id":17,"users_email":{"a":1}}]})")
-      << ""
-      << "" << none << "/SignIn" << true;
+  failsQuietly("an id that is an object",
+               R"({"status":"success","data":[{"users_id":{"a":1},"users_name":"x"}]})");
+  failsQuietly(
+      "a company that is a list",
+      R"({"status":"success","data":[{"users_id":17,"users_zone":"Basra","users_company":["zorv"]}]})");
+  failsQuietly("a rule that is a boolean",
+               R"({"status":"success","data":[{"users_id":17,"users_rule":true}]})");
+  failsQuietly("a verify row whose e-mail is an object",
+               R"({"status":"success","otp_approved":"No","data":[{"users_id":17,"users_email":{"a":1}}]})");
   QTest::newRow("no network time") << success << "time"
                                    << "No Internet|Please connect to the internet and try again" << error
                                    << "/SignIn" << true;

@@ -191,7 +191,7 @@ void TestLookupCaches::mapsUnderOneKey() {
   QVERIFY(select.step());
   const QByteArray bytes(select.columnBlobView(0));
   qsizetype at = -1;
-  for (const QString& name : {"id", "name", "zone", "region"}) {
+  for (const char* name : {"id", "name", "zone", "region"}) {
     if (!first.contains(name)) continue;
     platform::BoxWriter key;
     key.writeText(name);

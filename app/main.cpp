@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <exception>
@@ -29,9 +31,25 @@ QCoro::Task<> startApp(AppHost& host) {
     failure = QStringLiteral("unknown error");
   }
   if (failure.isEmpty()) co_return;
-  qCCritical(lcStartup).noquote() << "Velmora could not start:" << failure;
-  // Posted, so that it ends the event loop even when start-up fails before the loop runs.
-  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+  const QString message = QStringLiteral("Velmora could not start: ") + failure;
+  qCCritical(lcStartup).noquote() << message;
+  // No page can show it (the root was never built), so a plain window does; the process ends with
+  // status 1 once it is closed. Not run modally: nothing here may nest an event loop.
+  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Velmora"), message, QMessageBox::Ok);
+  box->setObjectName(QStringLiteral("startupFailureDialog"));
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<AppHost> guard(&host);
+  QObject::connect(box, &QMessageBox::finished, box, [guard] {
+    // Posted, so that it ends the event loop even when the box closes before the loop runs.
+    QTimer::singleShot(0, qApp, [guard] {
+      if (guard)
+        guard->exitProcess(1);
+      else
+        QCoreApplication::exit(1);
+    });
+  });
+  box->open();
 }
 
 extern "C" Q_DECL_EXPORT void velmora_app_main(engine::Engine* engine) {

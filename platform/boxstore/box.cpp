@@ -1,11 +1,13 @@
 #include "platform/boxstore/box.h"
 
 #include "platform/boxstore/byte_io.h"
+#include "platform/boxstore/ordered_map.h"
 #include "platform/boxstore/sqlite_db.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -46,7 +48,7 @@ void Box::load() {
     BoxReader reader(bytes, &m_adapters);
     reader.skip();
     if (!reader.atEnd()) throw BoxReadError(QStringLiteral("trailing bytes after the value of key %1").arg(key.toText()));
-    if (intKey && key.toInt() >= m_nextKey) m_nextKey = key.toInt() + 1;
+    noteKey(key);
     const Entry* entry;
     if (m_entries.empty() || m_entries.back().key < key) {
       entry = &m_entries.emplace_back(std::move(key), QVariant());
@@ -76,6 +78,25 @@ void Box::decodeAll() const {
     if (entry.pending) valueOf(entry, &cache);
 }
 
+void Box::noteKey(const BoxKey& key) {
+  if (!key.isInt() || key.toInt() < 0) return;
+  const quint64 next = quint64(key.toInt()) + 1;  // at most 2^63: no overflow in 64 unsigned bits
+  if (next > m_nextKey) m_nextKey = next;
+}
+
+std::optional<qint64> Box::freeKeys(qsizetype count) const {
+  constexpr quint64 kEnd = quint64(std::numeric_limits<qint64>::max()) + 1;
+  if (quint64(count) > kEnd - m_nextKey) return std::nullopt;
+  return qint64(m_nextKey);
+}
+
+qint64 Box::reserveKeys(qsizetype count) const {
+  const std::optional<qint64> first = freeKeys(count);
+  if (!first)
+    throw BoxError(QStringLiteral("box \"%1\": no integer key is left after the largest one").arg(m_name));
+  return *first;
+}
+
 std::vector<Box::Entry>::const_iterator Box::find(const BoxKey& key) const {
   const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
                                    [](const Entry& entry, const BoxKey& k) { return entry.key < k; });
@@ -100,6 +121,12 @@ QByteArray Box::encode(const QVariant& value) const {
 
 // What reading the value back would give, so that the memory view and a later start agree.
 QVariant Box::normalized(const QVariant& value) const {
+  if (value.metaType() == QMetaType::fromType<OrderedMap>()) {
+    QVariantMap map;
+    for (const auto& [key, item] : *static_cast<const OrderedMap*>(value.constData()))
+      map.insert(key, normalized(item));
+    return map;
+  }
   switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -166,23 +193,25 @@ QList<qint64> Box::addAll(const QList<QVariant>& values) {
   QList<QByteArray> blobs;
   blobs.reserve(values.size());
   for (const QVariant& value : values) blobs.append(encode(value));
+  const qint64 first = reserveKeys(values.size());
   QList<qint64> keys;
   keys.reserve(values.size());
   guarded(m_name, "add", [&] {
     m_db->transaction([&] {
       SqliteStatement insert = m_db->prepare("INSERT INTO entries (key, value) VALUES (?, ?)");
       for (qsizetype i = 0; i < blobs.size(); ++i) {
-        insert.bindInt(1, m_nextKey + i);
+        insert.bindInt(1, first + i);
         insert.bindBlob(2, blobs[i]);
         insert.step();
         insert.reset();
       }
     });
   });
-  for (const QVariant& value : values) {
-    keys.append(m_nextKey);
-    store(BoxKey(m_nextKey++), normalized(value));
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    keys.append(first + i);
+    store(BoxKey(first + i), normalized(values[i]));
   }
+  m_nextKey = quint64(first) + quint64(values.size());
   emit changed();
   return keys;
 }
@@ -198,7 +227,7 @@ void Box::put(const BoxKey& key, const QVariant& value) {
     });
   });
   store(key, normalized(value));
-  if (key.isInt() && key.toInt() >= m_nextKey) m_nextKey = key.toInt() + 1;
+  noteKey(key);
   emit changed();
 }
 
@@ -225,12 +254,14 @@ void Box::replaceAll(const QList<QVariant>& values) {
   QList<QByteArray> blobs;
   blobs.reserve(values.size());
   for (const QVariant& value : values) blobs.append(encode(value));
+  // Every old key goes in the same transaction, so when the keys would run out they can start anew.
+  const qint64 first = freeKeys(values.size()).value_or(0);
   guarded(m_name, "replace", [&] {
     m_db->transaction([&] {
       m_db->exec("DELETE FROM entries");
       SqliteStatement insert = m_db->prepare("INSERT INTO entries (key, value) VALUES (?, ?)");
       for (qsizetype i = 0; i < blobs.size(); ++i) {
-        insert.bindInt(1, m_nextKey + i);
+        insert.bindInt(1, first + i);
         insert.bindBlob(2, blobs[i]);
         insert.step();
         insert.reset();
@@ -240,7 +271,9 @@ void Box::replaceAll(const QList<QVariant>& values) {
   // Integer keys sort before text keys, so the new entries can simply be laid out in order.
   m_entries.clear();
   m_entries.reserve(size_t(values.size()));
-  for (const QVariant& value : values) m_entries.emplace_back(BoxKey(m_nextKey++), normalized(value));
+  for (qsizetype i = 0; i < values.size(); ++i)
+    m_entries.emplace_back(BoxKey(first + i), normalized(values[i]));
+  m_nextKey = quint64(first) + quint64(values.size());
   emit changed();
 }
 
@@ -263,7 +296,7 @@ void Box::replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries) {
   m_entries.clear();
   for (const auto& [key, value] : entries) {
     store(key, normalized(value));
-    if (key.isInt() && key.toInt() >= m_nextKey) m_nextKey = key.toInt() + 1;
+    noteKey(key);
   }
   emit changed();
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,13 +51,15 @@ class Box : public QObject {
     for (const Entry& entry : m_entries) visit(entry.key, std::as_const(entry.value));
   }
 
-  // Adds under the next integer key and returns it.
+  // Adds under the next integer key (one past the largest integer key the box has held) and returns
+  // it. Throws BoxError when no integer key is left after the largest one.
   qint64 add(const QVariant& value);
   QList<qint64> addAll(const QList<QVariant>& values);
   void put(const BoxKey& key, const QVariant& value);
   void remove(const BoxKey& key);
   void clear();
   // Clears the box and adds `values`, in one transaction: a crash leaves the old content or the new.
+  // The keys go on from the largest one, or start again at 0 when they would run out.
   void replaceAll(const QList<QVariant>& values);
   // Clears the box and puts `entries` under their keys, in one transaction.
   void replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries);
@@ -81,12 +84,19 @@ class Box : public QObject {
   void store(const BoxKey& key, QVariant value);
   const QVariant& valueOf(const Entry& entry, class TextCache* cache = nullptr) const;
   void decodeAll() const;
+  // The next integer key follows every non-negative integer key seen.
+  void noteKey(const BoxKey& key);
+  // The first of `count` consecutive free integer keys from the next one; nothing (freeKeys) or
+  // BoxError (reserveKeys) when they would pass the largest integer.
+  std::optional<qint64> freeKeys(qsizetype count) const;
+  qint64 reserveKeys(qsizetype count) const;
 
   QString m_name;
   std::unique_ptr<SqliteDatabase> m_db;
   const AdapterSet& m_adapters;
   std::vector<Entry> m_entries;  // sorted by key
-  qint64 m_nextKey = 0;
+  // From 0 to 2^63: one past the largest key, which may itself be the largest qint64.
+  quint64 m_nextKey = 0;
 };
 
 }  // namespace platform

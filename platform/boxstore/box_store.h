@@ -8,13 +8,17 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
 
-// Named boxes in one folder, one SQLite file each ("<name>.box", owner-only). Adapters are
-// registered before the boxes that hold their records are opened. A box file that is damaged is
-// moved aside (kept for recovery) and the box starts empty.
+// Named boxes in one folder (owner-only), one SQLite file each ("<name>.box", owner-only). Adapters
+// are registered before the boxes that hold their records are opened. A box file that is damaged
+// (not a database, a record that does not read, one nested too deep or of a type no adapter has) is
+// moved aside, kept for recovery, and the box starts empty. When it cannot be moved, it stays where
+// it is, untouched, and the box starts empty in memory for this run; the user's file is never
+// deleted.
 class BoxStore : public QObject {
   Q_OBJECT
  public:
@@ -29,17 +33,21 @@ class BoxStore : public QObject {
   void registerAdapter(std::unique_ptr<TypeAdapter> adapter);
   const AdapterSet& adapters() const { return m_adapters; }
 
-  // Opens the box, or returns it when it is open already. Throws BoxError for a bad name, a file
-  // that cannot be opened, or a record of an unregistered type.
+  // Opens the box, or returns it when it is open already. Throws BoxError for a bad name or a file
+  // that cannot be opened (other than for damage).
   Box* openBox(const QString& name);
   Box* box(const QString& name) const { return m_boxes.value(name); }
   bool isBoxOpen(const QString& name) const { return m_boxes.contains(name); }
 
   static bool isValidName(const QString& name);
 
+  // Moves a damaged file aside; tests put one that fails in its place.
+  std::function<bool(const QString& from, const QString& to)> renameFile;
+
  private:
-  Box* tryOpen(const QString& name);
-  void moveAside(const QString& name, const QString& reason);
+  Box* tryOpen(const QString& name, bool inMemory = false);
+  // False when the file (or a journal beside it) could not be moved: it is then left in place.
+  bool moveAside(const QString& name, const QString& reason);
 
   QString m_directory;
   AdapterSet m_adapters;

@@ -1,5 +1,6 @@
 #include "platform/boxstore/byte_io.h"
 
+#include "platform/boxstore/ordered_map.h"
 #include "platform/boxstore/type_adapter.h"
 
 #include <QtEndian>
@@ -8,6 +9,27 @@
 #include <limits>
 
 namespace platform {
+
+// Counts one level of nesting for as long as it lives; a reader or writer that goes past
+// kMaxNesting fails instead of recursing on.
+class NestingGuard {
+ public:
+  enum Side { Reading, Writing };
+  NestingGuard(int& depth, Side side) : m_depth(depth) {
+    if (m_depth >= kMaxNesting) {
+      const QString message = QStringLiteral("a value nested deeper than %1 levels").arg(kMaxNesting);
+      if (side == Reading) throw BoxReadError(message);
+      throw BoxError(message);
+    }
+    ++m_depth;
+  }
+  ~NestingGuard() { --m_depth; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  int& m_depth;
+};
 
 void AdapterSet::add(std::unique_ptr<TypeAdapter> adapter) {
   const int id = adapter->typeId();
@@ -63,6 +85,11 @@ void BoxWriter::writeTextFields(std::initializer_list<std::optional<QString>> fi
   }
 }
 
+void BoxWriter::writeMapEntry(const QString& key, const QVariant& value) {
+  writeText(key);
+  write(value);
+}
+
 void BoxWriter::write(const QVariant& value) {
   // Only an empty QVariant (or a null pointer) is none: a text, even a null QString, is a text.
   if (!value.isValid() || value.typeId() == QMetaType::Nullptr) {
@@ -107,6 +134,7 @@ void BoxWriter::write(const QVariant& value) {
       return;
     }
     case QMetaType::QStringList: {
+      const NestingGuard level(m_depth, NestingGuard::Writing);
       const QStringList list = value.toStringList();
       writeByte(quint8(ValueKind::List));
       writeUint32(quint32(list.size()));
@@ -114,6 +142,7 @@ void BoxWriter::write(const QVariant& value) {
       return;
     }
     case QMetaType::QVariantList: {
+      const NestingGuard level(m_depth, NestingGuard::Writing);
       const QVariantList list = value.toList();
       writeByte(quint8(ValueKind::List));
       writeUint32(quint32(list.size()));
@@ -121,28 +150,33 @@ void BoxWriter::write(const QVariant& value) {
       return;
     }
     case QMetaType::QVariantMap: {
+      const NestingGuard level(m_depth, NestingGuard::Writing);
       const QVariantMap map = value.toMap();
       writeByte(quint8(ValueKind::Map));
       writeUint32(quint32(map.size()));
-      for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        writeText(it.key());
-        write(it.value());
-      }
+      for (auto it = map.cbegin(); it != map.cend(); ++it) writeMapEntry(it.key(), it.value());
       return;
     }
     case QMetaType::QVariantHash: {
+      const NestingGuard level(m_depth, NestingGuard::Writing);
       const QVariantHash hash = value.toHash();
       writeByte(quint8(ValueKind::Map));
       writeUint32(quint32(hash.size()));
-      for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
-        writeText(it.key());
-        write(it.value());
-      }
+      for (auto it = hash.cbegin(); it != hash.cend(); ++it) writeMapEntry(it.key(), it.value());
       return;
     }
     default:
+      if (value.metaType() == QMetaType::fromType<OrderedMap>()) {
+        const NestingGuard level(m_depth, NestingGuard::Writing);
+        const auto& map = *static_cast<const OrderedMap*>(value.constData());
+        writeByte(quint8(ValueKind::Map));
+        writeUint32(quint32(map.size()));
+        for (const auto& [key, item] : map) writeMapEntry(key, item);
+        return;
+      }
       if (m_adapters) {
         if (const TypeAdapter* adapter = m_adapters->byMetaType(value.typeId())) {
+          const NestingGuard level(m_depth, NestingGuard::Writing);
           writeByte(quint8(kRecordBase + adapter->typeId()));
           adapter->write(*this, value);
           return;
@@ -211,6 +245,7 @@ QVariant BoxReader::read() {
       return QVariant(QByteArray(take(qsizetype(length)), qsizetype(length)));
     }
     case ValueKind::List: {
+      const NestingGuard level(m_depth, NestingGuard::Reading);
       const quint32 count = readUint32();
       QVariantList list;
       list.reserve(qsizetype(std::min<quint32>(count, quint32(remaining()))));
@@ -218,6 +253,7 @@ QVariant BoxReader::read() {
       return list;
     }
     case ValueKind::Map: {
+      const NestingGuard level(m_depth, NestingGuard::Reading);
       const quint32 count = readUint32();
       QVariantMap map;
       for (quint32 i = 0; i < count; ++i) {
@@ -232,6 +268,7 @@ QVariant BoxReader::read() {
     const int typeId = kind - kRecordBase;
     const TypeAdapter* adapter = m_adapters ? m_adapters->byTypeId(typeId) : nullptr;
     if (!adapter) throw BoxUnknownTypeError(QStringLiteral("no adapter is registered for type id %1").arg(typeId));
+    const NestingGuard level(m_depth, NestingGuard::Reading);
     return adapter->read(*this);
   }
   throw BoxReadError(QStringLiteral("unknown value kind %1").arg(kind));
@@ -254,11 +291,13 @@ void BoxReader::skip() {
       take(qsizetype(readUint32()));
       return;
     case ValueKind::List: {
+      const NestingGuard level(m_depth, NestingGuard::Reading);
       const quint32 count = readUint32();
       for (quint32 i = 0; i < count; ++i) skip();
       return;
     }
     case ValueKind::Map: {
+      const NestingGuard level(m_depth, NestingGuard::Reading);
       const quint32 count = readUint32();
       for (quint32 i = 0; i < count; ++i) {
         if (readByte() != quint8(ValueKind::String)) throw BoxReadError(QStringLiteral("a map key that is not a text"));
@@ -272,6 +311,7 @@ void BoxReader::skip() {
     const int typeId = kind - kRecordBase;
     const TypeAdapter* adapter = m_adapters ? m_adapters->byTypeId(typeId) : nullptr;
     if (!adapter) throw BoxUnknownTypeError(QStringLiteral("no adapter is registered for type id %1").arg(typeId));
+    const NestingGuard level(m_depth, NestingGuard::Reading);
     adapter->validate(*this);
     return;
   }

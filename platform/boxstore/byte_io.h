@@ -29,6 +29,10 @@ enum class ValueKind : quint8 {
 };
 inline constexpr int kRecordBase = 32;
 inline constexpr int kMaxTypeId = 255 - kRecordBase;
+// How deep lists, maps and records may nest inside one value. The stored values nest three or four
+// levels; the bound keeps a crafted file from exhausting the stack of the reader, which walks a
+// value recursively, and the writer refuses what the reader would refuse.
+inline constexpr int kMaxNesting = 64;
 
 // The adapters known to one store, by type id and by record type.
 class AdapterSet {
@@ -54,8 +58,9 @@ class BoxWriter {
   void writeDouble(double value);
   void writeRawString(const QString& value);  // length and UTF-8 bytes, no kind byte
 
-  // Any value: none, numbers, booleans, texts, byte arrays, lists, maps and registered records.
-  // Throws BoxError for a value of a type the store cannot write.
+  // Any value: none, numbers, booleans, texts, byte arrays, lists, maps (an OrderedMap in its own
+  // key order) and registered records. Throws BoxError for a value of a type the store cannot
+  // write, or one nested deeper than kMaxNesting.
   void write(const QVariant& value);
   void writeText(const std::optional<QString>& value);
   // Writes a record's fields in the layout readFields() takes: the count, then each index and value.
@@ -65,8 +70,10 @@ class BoxWriter {
   QByteArray take() { return std::move(m_bytes); }
 
  private:
+  void writeMapEntry(const QString& key, const QVariant& value);
   const AdapterSet* m_adapters;
   QByteArray m_bytes;
+  int m_depth = 0;
 };
 
 // Shares the texts that repeat from record to record (zones, classes, regions) while a box is read,
@@ -98,7 +105,8 @@ class BoxReader {
   QString readRawString();
 
   // One value of any kind the store knows; none reads as an invalid QVariant. Throws BoxReadError,
-  // "Not enough bytes available." when the bytes end early.
+  // "Not enough bytes available." when the bytes end early, and for a value nested deeper than
+  // kMaxNesting.
   QVariant read();
   // Walks past one value of any kind, checking it as read() would, without building it.
   void skip();
@@ -119,11 +127,13 @@ class BoxReader {
 
  private:
   const char* take(qsizetype count);
+  friend class NestingGuard;
   const char* m_data;
   qsizetype m_size;
   qsizetype m_pos = 0;
   const AdapterSet* m_adapters;
   TextCache* m_cache;
+  int m_depth = 0;
 };
 
 // A value read back as a text or none: anything else is a read error naming `what`.

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -83,12 +84,28 @@ QByteArray SqliteStatement::columnBlobView(int column) const {
 
 SqliteDatabase::SqliteDatabase(const QString& path) {
   const QByteArray file = QFile::encodeName(path);
-  // Create the file ourselves so that it (and the journal files SQLite derives from it) is owner-only.
+  // Create the file ourselves so that it (and the journal files SQLite derives from it) is owner-only;
+  // a file left by an earlier run, or copied in, is made owner-only as well.
   const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-  const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
+  for (const char* journal : {"-wal", "-shm"}) ::chmod((file + journal).constData(), 0600);
+  openFile(file, SQLITE_OPEN_READWRITE, path);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::inMemory() {
+  std::unique_ptr<SqliteDatabase> db(new SqliteDatabase);
+  db->openFile(QByteArrayLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY,
+               QStringLiteral("memory"));
+  return db;
+}
+
+void SqliteDatabase::openFile(const QByteArray& file, int flags, const QString& what) {
+  const int rc = sqlite3_open_v2(file.constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    SqliteError error(rc, QStringLiteral("open %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
+    SqliteError error(rc, QStringLiteral("open %1: %2").arg(what, QString::fromUtf8(sqlite3_errstr(rc))));
     sqlite3_close(m_db);
     m_db = nullptr;
     throw error;

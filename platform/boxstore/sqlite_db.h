@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -56,8 +58,11 @@ class SqliteStatement {
 
 class SqliteDatabase {
  public:
-  // Opens (creating when absent) the file with owner-only permissions.
+  // Opens (creating when absent) the file; it and the journal files beside it are made owner-only,
+  // whatever mode an existing file had.
   explicit SqliteDatabase(const QString& path);
+  // A database in memory only, gone with this object.
+  static std::unique_ptr<SqliteDatabase> inMemory();
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -80,6 +85,8 @@ class SqliteDatabase {
   }
 
  private:
+  SqliteDatabase() = default;
+  void openFile(const QByteArray& file, int flags, const QString& what);
   void rollback() noexcept;
   sqlite3* m_db = nullptr;
 };

@@ -46,14 +46,35 @@ std::optional<QStringList> Preferences::getStringList(const QString& key) const 
 }
 
 QCoro::Task<bool> Preferences::send(QString method, QVariantMap arguments) {
+  QPointer<Preferences> self(this);
+  ++m_writes;
   const engine::ChannelResult result = co_await m_channels.call(kPreferences, method, arguments);
-  if (!result.ok) {
-    // The key is named, never its value: sessions pass through here.
-    qCWarning(lcPreferences).noquote() << method << arguments.value(QStringLiteral("key")).toString()
-                                       << "was not saved:" << result.errorMessage;
-    co_return false;
+  if (result.ok) co_return result.value.toBool();
+  // The key is named, never its value: sessions pass through here.
+  qCWarning(lcPreferences).noquote() << method << arguments.value(QStringLiteral("key")).toString()
+                                     << "was not saved:" << result.errorMessage;
+  co_await reload(self);
+  co_return false;
+}
+
+QCoro::Task<> Preferences::reload(QPointer<Preferences> self) {
+  while (self) {
+    const quint64 writes = self->m_writes;
+    engine::Channels& channels = self->m_channels;
+    const engine::ChannelResult result = co_await channels.call(kPreferences, QStringLiteral("getAll"));
+    if (!self || !result.ok) co_return;
+    // A write sent meanwhile was answered after this read: read again to include its outcome.
+    if (self->m_writes != writes) continue;
+    const QVariantMap values = result.value.toMap();
+    QStringList differing;
+    for (auto it = self->m_values.cbegin(); it != self->m_values.cend(); ++it)
+      if (values.value(it.key()) != it.value()) differing << it.key();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+      if (!self->m_values.contains(it.key())) differing << it.key();
+    self->m_values = values;
+    for (const QString& key : std::as_const(differing)) emit self->changed(key);
+    co_return;
   }
-  co_return result.value.toBool();
 }
 
 QCoro::Task<bool> Preferences::setString(QString key, QString value) {

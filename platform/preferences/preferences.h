@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -23,7 +24,8 @@ class PreferencesError : public std::runtime_error {
 // texts, kept by the runner's preferences plugin. This client holds the whole store in memory: a
 // write is visible to the next read at once, and the plugin persists it in the background. The
 // returned tasks complete when the plugin has written the file (true) or failed to (false); most
-// callers do not wait for them.
+// callers do not wait for them. A write that failed is undone here too: before its task completes
+// with false, the store is read back from the plugin, which holds what its file holds.
 class Preferences : public QObject {
   Q_OBJECT
  public:
@@ -55,9 +57,12 @@ class Preferences : public QObject {
  private:
   Preferences(engine::Channels& channels, QVariantMap values, QObject* parent);
   QCoro::Task<bool> send(QString method, QVariantMap arguments);
+  // Takes the plugin's values in place of the ones held here, once no write is in between.
+  static QCoro::Task<> reload(QPointer<Preferences> self);
 
   engine::Channels& m_channels;
   QVariantMap m_values;
+  quint64 m_writes = 0;  // counts the writes sent, so that a read-back older than a write is dropped
 };
 
 }  // namespace platform

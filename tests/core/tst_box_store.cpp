@@ -1,16 +1,21 @@
 #include "model/class/dr_name_for_msl.h"
 #include "model/class/drname_for_test.h"
 #include "model/class/notes_model.h"
+#include "model/class/notifications_model.h"
 
 #include "platform/boxstore/box_store.h"
+#include "platform/boxstore/ordered_map.h"
 #include "platform/boxstore/sqlite_db.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -81,9 +86,18 @@ class TestBoxStore : public QObject {
   void replaceAll();
   void failedWriteChangesNothing();
   void damagedFileMovedAside();
-  void unknownTypeInFileKeepsFile();
+  void unknownTypeMovedAside();
+  void unmovableDamagedFileIsKept();
+  void nestingLimit_data();
+  void nestingLimit();
+  void deeplyNestedBoxMovedAside();
+  void largestIntegerKey();
+  void orderedMapsKeepTheirOrder();
+  void notificationsStoredInTableOrder();
   void badNames();
   void ownerOnlyFiles();
+  void existingFilesMadeOwnerOnly();
+  void foldersOwnerOnlyUnderAnyUmask();
 };
 
 void TestBoxStore::recordBytes_data() {
@@ -350,13 +364,149 @@ void TestBoxStore::damagedFileMovedAside() {
   QCOMPARE(QDir(folder).entryList({"task.box.damaged-*"}).size(), 1);
 }
 
-void TestBoxStore::unknownTypeInFileKeepsFile() {
+void TestBoxStore::unknownTypeMovedAside() {
+  // A record of a type no adapter has would stop every start: the box is treated as damaged.
   const QString folder = m_dir.filePath("unknownfile");
   { makeStore(folder)->openBox("MyBox")->add(QVariant::fromValue(sampleDoctor())); }
   BoxStore bare(folder);  // no adapters registered
-  QVERIFY_THROWS_EXCEPTION(BoxError, bare.openBox("MyBox"));
-  QVERIFY(QDir(folder).entryList({"MyBox.box.damaged-*"}).isEmpty());
-  QCOMPARE(makeStore(folder)->openBox("MyBox")->size(), 1);
+  QVERIFY(bare.openBox("MyBox")->isEmpty());
+  const QStringList aside = QDir(folder).entryList({"MyBox.box.damaged-*"});
+  QCOMPARE(aside.filter(QRegularExpression("[0-9]$")).size(), 1);
+  // Nothing of it is lost: the file moved aside still holds the record.
+  auto reader = std::make_unique<SqliteDatabase>(
+      QDir(folder).filePath(aside.filter(QRegularExpression("[0-9]$")).first()));
+  SqliteStatement count = reader->prepare("SELECT COUNT(*) FROM entries");
+  QVERIFY(count.step());
+  QCOMPARE(count.columnInt(0), 1);
+}
+
+void TestBoxStore::unmovableDamagedFileIsKept() {
+  const QString folder = m_dir.filePath("unmovable");
+  const QByteArray damaged =
+      "this is not a database, just damaged bytes of some length........................";
+  QVERIFY(QDir().mkpath(folder));
+  const QString path = QDir(folder).filePath("item.box");
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+  }
+  {
+    auto store = makeStore(folder);
+    store->renameFile = [](const QString&, const QString&) { return false; };
+    Box* box = store->openBox("item");
+    QVERIFY(box->isEmpty());
+    box->add("for this run only");
+    QCOMPARE(box->values(), QVariantList{"for this run only"});
+  }
+  // The user's file is where it was, byte for byte, and nothing was written into it.
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), damaged);
+  QVERIFY(QDir(folder).entryList({"item.box.damaged-*"}).isEmpty());
+  // A later start that can move it does so.
+  QVERIFY(makeStore(folder)->openBox("item")->isEmpty());
+  QCOMPARE(QDir(folder).entryList({"item.box.damaged-*"}).size(), 1);
+}
+
+namespace {
+// `depth` lists inside one another, the innermost holding one text.
+QByteArray nestedLists(int depth) {
+  QByteArray bytes;
+  for (int i = 0; i < depth; ++i) bytes.append(hex("0a 01000000"));
+  return bytes + text("deep");
+}
+}  // namespace
+
+void TestBoxStore::nestingLimit_data() {
+  QTest::addColumn<int>("depth");
+  QTest::addColumn<bool>("readable");
+  QTest::newRow("at the limit") << kMaxNesting << true;
+  QTest::newRow("one past it") << kMaxNesting + 1 << false;
+  QTest::newRow("fifty thousand") << 50000 << false;
+}
+
+void TestBoxStore::nestingLimit() {
+  QFETCH(int, depth);
+  QFETCH(bool, readable);
+  const QByteArray bytes = nestedLists(depth);
+  BoxReader reader(bytes);
+  BoxReader skipper(bytes);
+  if (readable) {
+    QVariant value = reader.read();
+    for (int i = 0; i < depth; ++i) value = value.toList().value(0);
+    QCOMPARE(value, QVariant("deep"));
+    skipper.skip();
+    QVERIFY(skipper.atEnd());
+  } else {
+    QVERIFY_THROWS_EXCEPTION(BoxReadError, reader.read());
+    QVERIFY_THROWS_EXCEPTION(BoxReadError, skipper.skip());
+  }
+  // The store never writes a value it could not read back.
+  if (depth > 1000) return;
+  QVariant value("deep");
+  for (int i = 0; i < depth; ++i) value = QVariantList{value};
+  BoxWriter writer;
+  if (readable) {
+    writer.write(value);
+    QCOMPARE(writer.bytes(), bytes);
+  } else {
+    QVERIFY_THROWS_EXCEPTION(BoxError, writer.write(value));
+  }
+}
+
+void TestBoxStore::deeplyNestedBoxMovedAside() {
+  // About 250 KB of nested lists used to overflow the stack of the check at open.
+  const QString folder = m_dir.filePath("nested");
+  { makeStore(folder)->openBox("notifications")->put("notifications", QVariantList{}); }
+  {
+    SqliteDatabase db(QDir(folder).filePath("notifications.box"));
+    SqliteStatement update = db.prepare("UPDATE entries SET value = ?");
+    update.bindBlob(1, nestedLists(50000));
+    update.step();
+  }
+  auto store = makeStore(folder);
+  QVERIFY(store->openBox("notifications")->isEmpty());
+  QCOMPARE(
+      QDir(folder).entryList({"notifications.box.damaged-*"}).filter(QRegularExpression("[0-9]$")).size(), 1);
+}
+
+void TestBoxStore::largestIntegerKey() {
+  constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+  const QString folder = m_dir.filePath("largest");
+  {
+    auto store = makeStore(folder);
+    Box* box = store->openBox("task");
+    box->put(kLargest, "last");
+    // No key follows the largest one: the add fails and changes nothing.
+    QVERIFY_THROWS_EXCEPTION(BoxError, box->add("next"));
+    QCOMPARE(box->keys(), QList<BoxKey>{kLargest});
+  }
+  // The same when the key was read from the file.
+  auto store = makeStore(folder);
+  Box* box = store->openBox("task");
+  QVERIFY_THROWS_EXCEPTION(BoxError, box->addAll({"a", "b"}));
+  QCOMPARE(box->size(), 1);
+  // A replacement empties the box in the same step, so its keys start again.
+  box->replaceAll({"a", "b"});
+  QCOMPARE(box->keys(), (QList<BoxKey>{0, 1}));
+  QCOMPARE(box->add("c"), 2);
+}
+
+void TestBoxStore::orderedMapsKeepTheirOrder() {
+  auto store = makeStore(m_dir.filePath("ordered"));
+  platform::OrderedMap pharmacy{{"id", "4"}, {"name", "Nile"}, {"zone", "Basra"}, {"region", "Centre"}};
+  const QByteArray bytes = encode(*store, QVariant::fromValue(pharmacy));
+  QCOMPARE(bytes, hex("0b 04000000") + text("id") + text("4") + text("name") + text("Nile") + text("zone") +
+                      text("Basra") + text("region") + text("Centre"));
+  // It reads back as any map, and so do maps stored in sorted order by earlier builds.
+  const QVariantMap expected{{"id", "4"}, {"name", "Nile"}, {"zone", "Basra"}, {"region", "Centre"}};
+  QCOMPARE(decode(*store, bytes), QVariant(expected));
+  QCOMPARE(decode(*store, encode(*store, expected)), QVariant(expected));
+  // The memory view is what a restart reads.
+  Box* box = store->openBox("pharmacyName");
+  box->put("pharmacyName", QVariantList{QVariant::fromValue(pharmacy)});
+  QCOMPARE(box->get("pharmacyName"), QVariant(QVariantList{expected}));
 }
 
 void TestBoxStore::badNames() {
@@ -370,6 +520,59 @@ void TestBoxStore::ownerOnlyFiles() {
   store->openBox("item")->add("x");
   struct stat info {};
   QCOMPARE(::stat(QFile::encodeName(store->filePath("item")).constData(), &info), 0);
+  QCOMPARE(info.st_mode & 0777, 0600u);
+}
+
+void TestBoxStore::notificationsStoredInTableOrder() {
+  NotificationsModel model;
+  model.notificationId = 7;
+  model.notificationTimestamp = "2026-12-01 09:05:00";
+  model.notificationTitle = "New Request";
+  model.isRead = true;
+  const QStringList order{"notification_id",   "notification_timestamp", "notification_title",
+                          "notification_body", "notification_topic",     "notification_content",
+                          "notification_type", "notification_page",      "isRead"};
+  auto store = makeStore(m_dir.filePath("notifications"));
+  const QByteArray bytes = encode(*store, QVariant::fromValue(model.toJson()));
+  qsizetype at = -1;
+  for (const QString& key : order) {
+    const qsizetype next = bytes.indexOf(text(key.toUtf8()));
+    QVERIFY2(next > at, qPrintable(key));
+    at = next;
+  }
+  // Read back, in this order or in the sorted one of earlier builds, it is the same record.
+  const QVariantMap sorted = decode(*store, bytes).toMap();
+  QCOMPARE(decode(*store, encode(*store, sorted)), QVariant(sorted));
+  const NotificationsModel read = NotificationsModel::fromJson(QJsonObject::fromVariantMap(sorted));
+  QCOMPARE(read.notificationId, 7);
+  QCOMPARE(read.notificationTitle, QStringLiteral("New Request"));
+  QVERIFY(read.isRead);
+}
+
+void TestBoxStore::existingFilesMadeOwnerOnly() {
+  const QString folder = m_dir.filePath("modes-existing");
+  { makeStore(folder)->openBox("item")->add("x"); }
+  const QByteArray path = QFile::encodeName(QDir(folder).filePath("item.box"));
+  QCOMPARE(::chmod(path.constData(), 0644), 0);
+  makeStore(folder)->openBox("item");
+  struct stat info {};
+  QCOMPARE(::stat(path.constData(), &info), 0);
+  QCOMPARE(info.st_mode & 0777, 0600u);
+}
+
+void TestBoxStore::foldersOwnerOnlyUnderAnyUmask() {
+  // Under umask 000 a folder would be world-writable, and another user could plant a box in it.
+  const mode_t previous = ::umask(0);
+  const QString folder = m_dir.filePath("umask/data/Velmora");
+  makeStore(folder)->openBox("item")->add("x");
+  ::umask(previous);
+  for (const QString& made : {m_dir.filePath("umask"), m_dir.filePath("umask/data"), folder}) {
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(made).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0700u);
+  }
+  struct stat info {};
+  QCOMPARE(::stat(QFile::encodeName(QDir(folder).filePath("item.box")).constData(), &info), 0);
   QCOMPARE(info.st_mode & 0777, 0600u);
 }
 

@@ -9,6 +9,7 @@
 #include "model/function/lookup_caches.h"
 
 #include "platform/boxstore/box_store.h"
+#include "platform/boxstore/sqlite_db.h"
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
@@ -184,6 +185,20 @@ void TestLookupCaches::mapsUnderOneKey() {
   QCOMPARE(stored.size(), 1);
   QCOMPARE(stored.first().toMap(), first);
   QCOMPARE(w.box(box.toUtf8())->keys().size(), 1);
+  // The file keeps each map's keys in the order given ("id", "name", "zone", "region"), not sorted.
+  platform::SqliteDatabase file(w.app->host().registry().find<MyService>()->boxStore()->filePath(box));
+  platform::SqliteStatement select = file.prepare("SELECT value FROM entries");
+  QVERIFY(select.step());
+  const QByteArray bytes(select.columnBlobView(0));
+  qsizetype at = -1;
+  for (const char* name : {"id", "name", "zone", "region"}) {
+    if (!first.contains(name)) continue;
+    platform::BoxWriter key;
+    key.writeText(name);
+    const qsizetype next = bytes.indexOf(key.bytes());
+    QVERIFY2(next > at, qPrintable(name));
+    at = next;
+  }
 }
 
 void TestLookupCaches::mapFailuresKeepTheOldList() {

@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -25,6 +29,9 @@ class TestPreferences : public QObject {
   void corruptFileMovedAside_data();
   void corruptFileMovedAside();
   void fileIsOwnerOnly();
+  void foldersOwnerOnlyUnderAnyUmask();
+  void outOfRangeNumbersAreDropped();
+  void failedSaveIsUndone();
   void openFailsWithoutPlugin();
 };
 
@@ -113,13 +120,92 @@ void TestPreferences::corruptFileMovedAside() {
   QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("logedIn"), QJsonValue(false));
 }
 
+namespace {
+mode_t modeOf(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+  return info.st_mode & 0777;
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+}  // namespace
+
 void TestPreferences::fileIsOwnerOnly() {
+  QTemporaryDir dir;
+  {
+    TestEngine host(dir.path());
+    std::unique_ptr<Preferences> prefs(await(Preferences::open(host.channels())));
+    QVERIFY(await(prefs->setString("email", "a@b.c")));
+    QCOMPARE(modeOf(host.preferencesFile()), 0600u);
+    // A file that an older build or a copy left readable by others...
+    QCOMPARE(::chmod(QFile::encodeName(host.preferencesFile()).constData(), 0644), 0);
+  }
+  // ...is made owner-only when it is opened, before anything is written.
+  TestEngine host(dir.path());
+  std::unique_ptr<Preferences> prefs(await(Preferences::open(host.channels())));
+  QCOMPARE(prefs->getString("email"), std::optional<QString>("a@b.c"));
+  QCOMPARE(modeOf(host.preferencesFile()), 0600u);
+}
+
+void TestPreferences::foldersOwnerOnlyUnderAnyUmask() {
+  // Under umask 000 the folders would be world-writable, and another user could plant a session.
+  QTemporaryDir dir;
+  TestEngine host(dir.filePath("home"));
+  std::unique_ptr<Preferences> prefs(await(Preferences::open(host.channels())));
+  const mode_t previous = ::umask(0);
+  const bool saved = await(prefs->setBool("logedIn", true));
+  ::umask(previous);
+  QVERIFY(saved);
+  QCOMPARE(modeOf(dir.filePath("home")), 0700u);
+  QCOMPARE(modeOf(QFileInfo(host.preferencesFile()).absolutePath()), 0700u);
+  QCOMPARE(modeOf(host.preferencesFile()), 0600u);
+}
+
+void TestPreferences::outOfRangeNumbersAreDropped() {
+  // Only integers are stored as numbers; one that no 64-bit integer holds is not read as one.
+  TestEngine host;
+  writeFile(host.preferencesFile(), R"({"color":4294967295,"day":-9223372036854775808,"huge":1e300,)"
+                                    R"("past":9223372036854775808,"below":-9.3e18,"half":1.5})");
+  std::unique_ptr<Preferences> prefs(await(Preferences::open(host.channels())));
+  QCOMPARE(prefs->getInt("color"), std::optional<qint64>(4294967295));
+  QCOMPARE(prefs->getInt("day"), std::optional<qint64>(std::numeric_limits<qint64>::min()));
+  for (const char* key : {"huge", "past", "below", "half"}) QVERIFY2(!prefs->containsKey(key), key);
+}
+
+void TestPreferences::failedSaveIsUndone() {
   TestEngine host;
   std::unique_ptr<Preferences> prefs(await(Preferences::open(host.channels())));
-  QVERIFY(await(prefs->setString("email", "a@b.c")));
-  struct stat info {};
-  QCOMPARE(::stat(QFile::encodeName(host.preferencesFile()).constData(), &info), 0);
-  QCOMPARE(info.st_mode & 0777, 0600u);
+  QVERIFY(await(prefs->setString("id", "7")));
+  QVERIFY(await(prefs->setBool("logedIn", true)));
+  // A path that cannot become a file, which holds even for root (a read-only folder does not).
+  const QString path = host.preferencesFile();
+  QVERIFY(QFile::remove(path));
+  QVERIFY(QDir().mkpath(path + "/kept"));
+  QStringList changed;
+  QObject::connect(prefs.get(), &Preferences::changed, prefs.get(),
+                   [&](const QString& key) { changed << key; });
+  QVERIFY(!await(prefs->clear()));
+  // The store reads back what its file holds, and says which keys came back.
+  QCOMPARE(prefs->getString("id"), std::optional<QString>("7"));
+  QCOMPARE(prefs->getBool("logedIn"), std::optional<bool>(true));
+  QCOMPARE(QSet<QString>(changed.begin(), changed.end()), (QSet<QString>{"id", "logedIn"}));
+  prefs->setString("zone", "Basra");
+  QVERIFY(!await(prefs->setString("id", "8")));
+  QCOMPARE(prefs->getString("id"), std::optional<QString>("7"));
+  QVERIFY(!prefs->containsKey("zone"));
+  // Once the file can be written again, a change the caller was told had failed does not come back.
+  QVERIFY(QDir(path).removeRecursively());
+  QVERIFY(await(prefs->setBool("isDarkMode", true)));
+  TestEngine again(host.folder());
+  std::unique_ptr<Preferences> reopened(await(Preferences::open(again.channels())));
+  const QStringList keys = reopened->keys();
+  QCOMPARE(QSet<QString>(keys.begin(), keys.end()), (QSet<QString>{"id", "logedIn", "isDarkMode"}));
+  QCOMPARE(reopened->getString("id"), std::optional<QString>("7"));
 }
 
 void TestPreferences::openFailsWithoutPlugin() {

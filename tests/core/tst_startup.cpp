@@ -3,12 +3,16 @@
 
 #include "app_host.h"
 #include "control/myservice/my_service.h"
+#include "main.h"
 #include "model/class/drname_for_test.h"
 #include "model/theme/theme_services.h"
 
 #include "platform/boxstore/box_store.h"
 #include "platform/preferences/preferences.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 
@@ -21,7 +25,8 @@ class TestStartup : public QObject {
   void emptyStoresGiveEmptyBoxes();
   void darkModeIsRead_data();
   void darkModeIsRead();
-  void failedStartPrintsOneMessageAndExits();
+  void failedStartShowsTheMessageThenExits();
+  void failedStartPrintsOneMessage();
 };
 
 void TestStartup::emptyStoresGiveEmptyBoxes() {
@@ -78,8 +83,36 @@ void TestStartup::darkModeIsRead() {
   QCOMPARE(app.registry().find<ThemeController>()->isDark(), dark);
 }
 
-void TestStartup::failedStartPrintsOneMessageAndExits() {
-  // The data folder is a plain file, so the box store cannot be created.
+void TestStartup::failedStartShowsTheMessageThenExits() {
+  // The documents folder is a plain file, so the box store cannot be made there.
+  TestEngine host;
+  QFile blocker(host.documentsFolder());
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  AppHost app(host.engine());
+  QList<int> exits;
+  app.exitProcess = [&exits](int status) { exits << status; };
+  startApp(app);
+  QMessageBox* box = nullptr;
+  QVERIFY(QTest::qWaitFor([&box] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == "startupFailureDialog" && widget->isVisible())
+        box = qobject_cast<QMessageBox*>(widget);
+    return box != nullptr;
+  }));
+  QVERIFY(box->text().startsWith("Velmora could not start: "));
+  QVERIFY(box->text().contains(host.documentsFolder()));
+  QCOMPARE(box->textFormat(), Qt::PlainText);
+  // The process waits for the user; closing the dialog ends it with status 1.
+  QTest::qWait(50);
+  QVERIFY(exits.isEmpty());
+  QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  QTRY_COMPARE(exits, QList<int>{1});
+}
+
+void TestStartup::failedStartPrintsOneMessage() {
+  // The program itself, with a data folder that is a plain file: one line on the console, and the
+  // same message in a dialog that keeps the process until it is closed.
   QTemporaryDir dir;
   QFile blocker(dir.filePath("data"));
   QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -91,11 +124,18 @@ void TestStartup::failedStartPrintsOneMessageAndExits() {
   env.insert("QT_QPA_PLATFORM", "offscreen");
   velmora.setProcessEnvironment(env);
   velmora.start(QStringLiteral(VELMORA_BIN_DIR "/Velmora"), {});
-  QVERIFY(velmora.waitForFinished(30000));
-  QCOMPARE(velmora.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(velmora.exitCode(), 1);
-  const QString errors = QString::fromUtf8(velmora.readAllStandardError());
+  QString errors;
+  QVERIFY(QTest::qWaitFor(
+      [&] {
+        velmora.waitForReadyRead(100);
+        errors += QString::fromUtf8(velmora.readAllStandardError());
+        return errors.contains("Velmora could not start:") || velmora.state() == QProcess::NotRunning;
+      },
+      30000));
   QCOMPARE(errors.count("Velmora could not start:"), 1);
+  QCOMPARE(velmora.state(), QProcess::Running);
+  velmora.kill();
+  velmora.waitForFinished(5000);
 }
 
 QTEST_MAIN(TestStartup)

@@ -95,6 +95,7 @@ class TestHome : public QObject {
   void quickSearchOpensTheResults();
   void refreshWritesInOrder();
   void refreshWithoutRuleStoresNull();
+  void refreshFailureWritesNothing_data();
   void refreshFailureWritesNothing();
   void refreshByF5();
   void backGestureAsksToExit();
@@ -282,19 +283,33 @@ void TestHome::refreshWithoutRuleStoresNull() {
   QVERIFY(!captions(home.tab()->dashboardTiles()).contains("Users Management"));
 }
 
+void TestHome::refreshFailureWritesNothing_data() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<bool>("time");  // the time server answers
+  QTest::newRow("refused") << 200 << QByteArray(R"({"status":"fail"})") << true;
+  QTest::newRow("HTTP 500") << 500 << QByteArray("{}") << true;
+  QTest::newRow("no network time") << 200 << profileReply(R"({"users_id":17,"users_rule":1})") << false;
+  // Session keys take a text, a number or null: such a company would be posted as "dbName".
+  QTest::newRow("a company that is a list")
+      << 200 << profileReply(R"({"users_id":17,"users_rule":1,"users_company":["zorv","other"]})") << true;
+  QTest::newRow("a zone that is an object")
+      << 200 << profileReply(R"({"users_id":17,"users_zone":{"a":1}})") << true;
+}
+
 void TestHome::refreshFailureWritesNothing() {
+  QFETCH(int, status);
+  QFETCH(QByteArray, body);
+  QFETCH(bool, time);
   Home home;
   QStringList written;
   QObject::connect(home.prefs(), &platform::Preferences::changed, home.prefs(), [&](const QString& key) { written << key; });
-  home.backend.script(kProfile, ScriptedReply::json(R"({"status":"fail"})"));
-  await(home.controller()->updatePreference());
-  home.backend.script(kProfile, ScriptedReply::json("{}", 500));
-  await(home.controller()->updatePreference());
-  home.time.setMode(FakeTimeServer::Mode::Refusing);
-  home.backend.script(kProfile, ScriptedReply::json(profileReply(R"({"users_id":17,"users_rule":1})")));
+  if (!time) home.time.setMode(FakeTimeServer::Mode::Refusing);
+  home.backend.script(kProfile, ScriptedReply::json(body, status));
   await(home.controller()->updatePreference());
   QCOMPARE(written, QStringList());
   QCOMPARE(home.prefs()->getString("rule"), std::optional<QString>("0"));
+  QCOMPARE(home.prefs()->getString("company"), std::optional<QString>("zorv"));
 }
 
 void TestHome::refreshByF5() {

@@ -15,6 +15,7 @@
 
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
+#include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/autocomplete_field.h"
@@ -134,6 +135,7 @@ class TestReportForm : public QObject {
   void searchIgnoresLetterCase_data();
   void searchIgnoresLetterCase();
   void emptyCacheIsFilledFirst();
+  void anotherSessionsCacheIsRefilled();
   void emptyResultOffersReloadThenAdd();
   void chooseAndCancelDoctor();
   void doctorDetails();
@@ -228,6 +230,41 @@ void TestReportForm::emptyCacheIsFilledFirst() {
   // Filled once: the next search reads the cache.
   await(f.form()->getDataLoca("ali"));
   QCOMPARE(f.backend.count(kDoctors), 1);
+}
+
+void TestReportForm::anotherSessionsCacheIsRefilled() {
+  Form f;
+  QCOMPARE(await(f.form()->getDataLoca("")).size(), 3);
+  QCOMPARE(await(f.form()->loadDataFromBox("")).size(), 3);
+  // The next user of this device, in another zone (the preferences were reset, or sign-out could
+  // not empty the boxes): the Basra doctors and products are not theirs to see.
+  platform::Preferences* prefs = f.app->host().registry().find<MyService>()->preferences;
+  prefs->setString("id", "21");
+  prefs->setString("zone", "Baghdad Rusafa");
+  f.backend.clear();
+  f.backend.script(kDoctors,
+                   ScriptedReply::json(QByteArray(R"({"status":"success","data":[)") +
+                                       doctorRow(201, "Ali Baghdadi", "Al-Mansour Pharmacy") + "]}"));
+  f.backend.script(kItems,
+                   ScriptedReply::json(R"({"status":"success","data":[{"report_item_name":"Rusafin"}]})"));
+  const QList<DrnameForTest> found = await(f.form()->getDataLoca(""));
+  QCOMPARE(f.backend.count(kDoctors), 1);
+  QCOMPARE(f.backend.requestsTo(kDoctors).first().field("myzone"), QStringLiteral("Baghdad Rusafa"));
+  QCOMPARE(found.size(), 1);
+  QCOMPARE(found.first().surveyName, std::optional<QString>("Ali Baghdadi"));
+  QCOMPARE(await(f.form()->loadDataFromBox("")), QStringList{"Rusafin"});
+  // Now it is this session's: searched without asking again.
+  await(f.form()->getDataLoca("ali"));
+  QCOMPARE(f.backend.count(kDoctors), 1);
+  // A cache whose owner is unknown (an earlier build filled it and kept none) is refilled as well.
+  DrnameForTest old;
+  old.surveyName = "Old Basra doctor";
+  f.doctorBox()->replaceAll({QVariant::fromValue(old)});
+  f.app->host().registry().find<MyService>()->boxStore()->openBox("lookupOwners")->remove("MyBox");
+  const QList<DrnameForTest> again = await(f.form()->getDataLoca(""));
+  QCOMPARE(f.backend.count(kDoctors), 2);
+  QCOMPARE(again.size(), 1);
+  QCOMPARE(again.first().surveyName, std::optional<QString>("Ali Baghdadi"));
 }
 
 void TestReportForm::emptyResultOffersReloadThenAdd() {

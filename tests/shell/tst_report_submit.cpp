@@ -272,7 +272,8 @@ void TestReportSubmit::replyBranches_data() {
   QTest::newRow("add refused") << false << "status" << "You have forgotten some requirements." << false;
   QTest::newRow("add, HTTP 500") << false << "http" << "You have forgotten some requirements." << false;
   QTest::newRow("add, backend unreachable") << false << "offline" << "No Internet" << true;
-  QTest::newRow("add, no network time") << false << "time" << "" << true;
+  QTest::newRow("add, no network time") << false << "time"
+                                        << "No Internet" << true;
   QTest::newRow("edit refused") << true << "status" << "No Internet" << false;
   QTest::newRow("edit, backend unreachable") << true << "offline" << "No Internet" << true;
 }
@@ -322,6 +323,11 @@ void TestReportSubmit::sequenceCounts_data() {
   QTest::newRow("count as digits") << QByteArray(R"j({"status":"success","data":[{"COUNT(*)":"0"}]})j") << "1 times";
   QTest::newRow("first call of the month") << QByteArray(R"({"status":"success","data":[]})") << "1 times";
   QTest::newRow("refused: unchanged") << QByteArray(R"({"status":"fail"})") << "";
+  // Out of range: no count, rather than a conversion that has no defined result.
+  QTest::newRow("a count no integer holds")
+      << QByteArray(R"j({"status":"success","data":[{"COUNT(*)":1e300}]})j") << "";
+  QTest::newRow("the largest integer, which has no next")
+      << QByteArray(R"j({"status":"success","data":[{"COUNT(*)":"9223372036854775807"}]})j") << "";
 }
 
 void TestReportSubmit::sequenceCounts() {

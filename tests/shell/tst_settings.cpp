@@ -23,13 +23,15 @@
 #include "plugins/share/share_plugin.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QUrlQuery>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrlQuery>
 
 using namespace testing_support;
 
@@ -93,6 +95,7 @@ class TestSettings : public QObject {
   void modeSwitchToggles();
   void signOutClearsTheSession();
   void signOutDeclined();
+  void signOutThatCannotBeSavedSaysSo();
 };
 
 void TestSettings::aboutCardAndRows() {
@@ -296,6 +299,31 @@ void TestSettings::signOutDeclined() {
   QTRY_COMPARE(s.probe->dialogTitles(), QStringList());
   QCOMPARE(s.app->router().stackNames(), QStringList{"/home"});
   QCOMPARE(s.prefs()->getBool("logedIn"), std::optional<bool>(true));
+}
+
+void TestSettings::signOutThatCannotBeSavedSaysSo() {
+  // A configuration folder that cannot take the file: a path that cannot become a file fails the
+  // write even for root, for whom a read-only folder is still writable.
+  Settings s;
+  platform::BoxStore* boxes = s.app->host().registry().find<MyService>()->boxStore();
+  boxes->openBox("MyBox")->put("k", QString("v"));
+  const QString path = s.app->testEngine().preferencesFile();
+  QVERIFY(QFile::remove(path));
+  QVERIFY(QDir().mkpath(path + "/kept"));
+  s.tapRow("rowLogOut");
+  QVERIFY(s.probe->pressDialogButton("dialogLeftButton"));
+  QTRY_COMPARE(s.probe->dialogTitles(), QStringList{"Attention !!"});
+  QCOMPARE(
+      s.probe->topDialog()->text,
+      QStringLiteral(
+          "The sign-out could not be saved on this device, so you are still signed in. Please try again."));
+  // Nothing pretends the session ended: still home, still signed in, the user's boxes as they were.
+  QCOMPARE(s.app->router().stackNames(), (QStringList{"/home", "dialog:Attention !!"}));
+  QCOMPARE(s.prefs()->getBool("logedIn"), std::optional<bool>(true));
+  QCOMPARE(s.prefs()->getString("id"), std::optional<QString>("17"));
+  QVERIFY(!boxes->openBox("MyBox")->isEmpty());
+  // And the topics stay with the session.
+  QTRY_VERIFY(!s.prefs()->getStringList("topicList").value_or(QStringList()).isEmpty());
 }
 
 QTEST_MAIN(TestSettings)

@@ -7,12 +7,16 @@
 #include "control/auth/signincon.h"
 #include "control/myservice/my_service.h"
 #include "model/design/customtextformfield.h"
+#include "model/design/dialog_frame.h"
 
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
 #include "platform/widgets/async_button.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testing_support;
@@ -79,41 +83,97 @@ class TestSignIn : public QObject {
 
 void TestSignIn::replies_data() {
   QTest::addColumn<QByteArray>("reply");
+  QTest::addColumn<QString>("fault");   // "time": no network time; "unsaved": the store cannot be written
   QTest::addColumn<QString>("dialog");  // title|text, or empty
+  QTest::addColumn<int>("kind");        // the dialog's DialogKind
   QTest::addColumn<QString>("route");
   QTest::addColumn<bool>("failed");  // the button's failure face
+  const QByteArray success = R"({"status":"success","data":[)" + kRow + "]}";
+  const int none = -1;
+  const int error = int(DialogKind::error);
+  const int info = int(DialogKind::info);
   QTest::newRow("wrong credentials win over the other flags")
-      << QByteArray(R"({"status":"failure","otp_approved":"No","data":[]})")
-      << "Attention !!|The email or password is either incorrect" << "/SignIn" << false;
+      << QByteArray(R"({"status":"failure","otp_approved":"No","data":[]})") << ""
+      << "Attention !!|The email or password is either incorrect" << error << "/SignIn" << false;
   QTest::newRow("not activated wins over missing information")
-      << QByteArray(R"({"status":"not approved","info_updated":"No","data":[]})")
-      << "Attention !!|This account is not activated." << "/SignIn" << false;
+      << QByteArray(R"({"status":"not approved","info_updated":"No","data":[]})") << ""
+      << "Attention !!|This account is not activated." << info << "/SignIn" << false;
   QTest::newRow("not verified comes before the information step")
       << QByteArray(R"({"status":"success","otp_approved":"No","info_updated":"No","data":[)" + kRow + "]}")
-      << "Attention !!|Your email address has not yet been verified. Please verify your email address." << "/SignIn" << false;
-  QTest::newRow("information missing") << QByteArray(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}")
-                                       << "Attention !!|You have another step to use the Velmora system. Please update your information."
-                                       << "/SignIn" << false;
-  QTest::newRow("no account row") << QByteArray(R"({"status":"success","data":[]})") << "" << "/SignIn" << true;
-  QTest::newRow("a row without its id") << QByteArray(R"({"status":"success","data":[{"users_id":null,"users_name":"x"}]})")
-                                        << "" << "/SignIn" << true;
-  QTest::newRow("success") << QByteArray(R"({"status":"success","data":[)" + kRow + "]}") << "" << "/home" << false;
+      << ""
+      << "Attention !!|Your email address has not yet been verified. Please verify your email address."
+      << info << "/SignIn" << false;
+  QTest::newRow("information missing")
+      << QByteArray(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}") << ""
+      << "Attention !!|You have another step to use the Velmora system. Please update your information."
+      << info << "/SignIn" << false;
+  // Failures of the request itself: the button's failure face, no dialog of the sign-in's own.
+  const auto failsQuietly = [&](const char* name, const char* reply) {
+    QTest::newRow(name) << QByteArray(reply) << ""
+                        << "" << none << "/SignIn" << true;
+  };
+  failsQuietly("no account row", R"({"status":"success","data":[]})");
+  failsQuietly("a row without its id", R"({"status":"success","data":[{"users_id":null,"users_name":"x"}]})");
+  // Session keys take a text, a number or null; anything else would be stored as JSON text.
+  failsQuietly("an id that is an object",
+               R"({"status":"success","data":[{"users_id":{"a":1},"users_name":"x"}]})");
+  failsQuietly(
+      "a company that is a list",
+      R"({"status":"success","data":[{"users_id":17,"users_zone":"Basra","users_company":["zorv"]}]})");
+  failsQuietly("a rule that is a boolean",
+               R"({"status":"success","data":[{"users_id":17,"users_rule":true}]})");
+  failsQuietly("a verify row whose e-mail is an object",
+               R"({"status":"success","otp_approved":"No","data":[{"users_id":17,"users_email":{"a":1}}]})");
+  QTest::newRow("no network time") << success << "time"
+                                   << "No Internet|Please connect to the internet and try again" << error
+                                   << "/SignIn" << true;
+  QTest::newRow("the session cannot be saved") << success << "unsaved"
+                                               << "Attention !!|The sign-in could not be saved on this "
+                                                  "device, so you are not signed in. Please try again."
+                                               << error << "/SignIn" << true;
+  QTest::newRow("success") << success << ""
+                           << "" << none << "/home" << false;
 }
 
 void TestSignIn::replies() {
   QFETCH(QByteArray, reply);
+  QFETCH(QString, fault);
   QFETCH(QString, dialog);
+  QFETCH(int, kind);
   QFETCH(QString, route);
   QFETCH(bool, failed);
   Screen s;
   s.backend.script(kSignIn, ScriptedReply::json(reply));
+  if (fault == "time") s.time.setMode(FakeTimeServer::Mode::Refusing);
+  if (fault == "unsaved") {
+    // A path that cannot become a file: a write fails even for root, unlike a read-only folder.
+    const QString path = s.app->testEngine().preferencesFile();
+    QFile::remove(path);
+    QVERIFY(QDir().mkpath(path + "/kept"));
+  }
   s.type("rep@zorv.demo", "Demo@2026");
   const platform::AsyncButton::State outcome = s.press();
   QCOMPARE(outcome == platform::AsyncButton::State::Error, failed);
   QCOMPARE(s.app->router().currentRoute(), route);
   const auto top = s.probe->topDialog();
   QCOMPARE(top ? top->title + "|" + top->text : QString(), dialog);
-  if (route != "/home") QVERIFY(!s.prefs()->containsKey("logedIn"));
+  if (top) {
+    auto* frame = qobject_cast<DialogFrame*>(top->content);
+    if (!frame) frame = top->content->findChild<DialogFrame*>();
+    QVERIFY(frame);
+    QCOMPARE(int(frame->kind()), kind);
+  }
+  // A sign-in that did not end on the home screen leaves no session key behind.
+  if (route != "/home") {
+    for (const char* key :
+         {"id", "username", "position", "zone", "email", "rule", "company", "logedIn", "timeEnter"})
+      QVERIFY2(!s.prefs()->containsKey(key), key);
+    QCOMPARE(s.app->router().stackNames().filter(QRegularExpression("^/")), QStringList{"/SignIn"});
+  }
+  if (fault == "time") {
+    QCOMPARE(s.backend.count(kSignIn), 0);
+    return;
+  }
   const RecordedRequest sent = s.backend.requestsTo(kSignIn).value(0);
   QCOMPARE(sent.fieldNames(), (QStringList{"dbName", "email", "password"}));
   QCOMPARE(sent.field("dbName"), QStringLiteral("users"));

@@ -4,6 +4,7 @@
 #include "control/crud/crud.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session_keys.h"
+#include "control/myservice/session_row.h"
 #include "model/class/json_text.h"
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
@@ -18,17 +19,25 @@
 #include <QPointer>
 
 namespace {
-// A null or missing text of the reply row is stored as the empty text.
-QString textOrEmpty(const QJsonObject& row, const char* key) {
-  const QJsonValue value = row.value(QLatin1String(key));
-  return value.isNull() || value.isUndefined() ? QString() : textForm(value);
+// A row value that no session key can take fails the attempt as a failed request does, before
+// anything is written.
+QString requiredSessionValue(const QJsonObject& row, const char* key) {
+  const std::optional<QString> value = sessionValue(row, key, QStringLiteral("null"));
+  if (!value)
+    throw AppException(QStringLiteral("the sign-in reply holds a %1 that is not a text or a number")
+                           .arg(QLatin1String(key)));
+  return *value;
 }
+
 // Built outside the coroutine: GCC 12 mishandles some brace initialisers in coroutine bodies.
 DialogWithBtnOptions verifyOptions() {
   DialogWithBtnOptions options;
   options.desc = QStringLiteral("Your email address has not yet been verified. Please verify your email address.");
   return options;
 }
+
+const QString kNotSaved = QStringLiteral(
+    "The sign-in could not be saved on this device, so you are not signed in. Please try again.");
 
 DialogWithBtnOptions updateOptions() {
   DialogWithBtnOptions options;
@@ -55,7 +64,7 @@ QCoro::Task<> SignInCon::signIn() { return attempt(QPointer<SignInCon>(this)); }
 QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
   if (!self) co_return;
   AppHost* host = &self->m_host;
-  const QString entryTime = co_await timeNow(*host);
+  const QString entryTime = co_await timeNowForAction(*host);
   if (!self) co_return;
   if (!self->formKey->validate()) {
     dialogWithoutBtn(*host, QStringLiteral("I think you forget some requirement"), QString(), DialogKind::warning);
@@ -83,7 +92,7 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
   QPointer<AppHost> guard(host);
   MyService* service = self->service;
   if (reply->value(QLatin1String("otp_approved")).toString() == QLatin1String("No")) {
-    const QString email = textForm(row.value(QLatin1String("users_email")));
+    const QString email = requiredSessionValue(row, "users_email");
     dialogWithBtn(
         *host, DialogKind::info, QStringLiteral("Attention !!"), QStringLiteral("Later"),
         [guard] {
@@ -99,7 +108,7 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
     co_return;
   }
   if (reply->value(QLatin1String("info_updated")).toString() == QLatin1String("No")) {
-    const QString id = textForm(row.value(QLatin1String("users_id")));
+    const QString id = requiredSessionValue(row, "users_id");
     dialogWithBtn(
         *host, DialogKind::info, QStringLiteral("Attention !!"), QStringLiteral("Later"),
         [guard] {
@@ -118,20 +127,28 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
   // session to write, and the attempt fails as any failed request does.
   const QJsonValue id = row.value(QLatin1String("users_id"));
   if (id.isUndefined() || id.isNull()) throw AppException(QStringLiteral("the sign-in reply names no account"));
-  self->writeSession(row, entryTime);
+  const QString userId = requiredSessionValue(row, "users_id");
+  const std::optional<SessionRow> session = SessionRow::read(row);
+  if (!session) throw AppException(QStringLiteral("the sign-in reply holds a value no session key takes"));
+  // The session counts only once it is saved: a store that cannot be written (a read-only or full
+  // folder) would otherwise open home now and the sign-in page again at the next start.
+  std::vector<QCoro::Task<bool>> writes = writeSession(*service->preferences, userId, *session, entryTime);
+  const bool saved = co_await allSaved(std::move(writes));
+  if (!guard) co_return;
+  if (!saved) {
+    dialogWithoutBtn(*guard, QStringLiteral("Attention !!"), kNotSaved, DialogKind::error);
+    throw AppException(QStringLiteral("the session was not saved"));
+  }
   setupUserNotifications(service, true);
-  if (host->router()) host->router()->offAllNamed(QStringLiteral("/home"));
+  if (guard->router()) guard->router()->offAllNamed(QStringLiteral("/home"));
 }
 
-void SignInCon::writeSession(const QJsonObject& row, const QString& entryTime) {
-  platform::Preferences* prefs = service->preferences;
-  prefs->setString(SessionKeys::id, textForm(row.value(QLatin1String("users_id"))));
-  prefs->setString(SessionKeys::username, textOrEmpty(row, "users_name"));
-  prefs->setString(SessionKeys::position, textOrEmpty(row, "users_position"));
-  prefs->setString(SessionKeys::zone, textOrEmpty(row, "users_zone"));
-  prefs->setString(SessionKeys::email, textOrEmpty(row, "users_email"));
-  prefs->setString(SessionKeys::rule, textForm(row.value(QLatin1String("users_rule"))));
-  prefs->setString(SessionKeys::company, textOrEmpty(row, "users_company"));
-  prefs->setBool(SessionKeys::logedIn, true);
-  prefs->setString(SessionKeys::timeEnter, entryTime);
+std::vector<QCoro::Task<bool>> SignInCon::writeSession(platform::Preferences& prefs, const QString& id,
+                                                       const SessionRow& row, const QString& entryTime) {
+  std::vector<QCoro::Task<bool>> writes;
+  writes.push_back(prefs.setString(SessionKeys::id, id));
+  row.write(prefs, writes);
+  writes.push_back(prefs.setBool(SessionKeys::logedIn, true));
+  writes.push_back(prefs.setString(SessionKeys::timeEnter, entryTime));
+  return writes;
 }

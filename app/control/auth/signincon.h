@@ -8,14 +8,22 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 
+#include <vector>
+
 class AppHost;
 class MyService;
+struct SessionRow;
+namespace platform {
+class Preferences;
+}
 
 // The sign-in form: the typed e-mail and password and the attempt itself.
 //
-// An attempt: network time first (the session's entry time), then the form, then the post; the
-// reply decides in this order: wrong credentials, not activated, e-mail not verified ("Verify"),
-// personal information missing ("Update"), else the session is written and "/home" opens.
+// An attempt: network time first (the session's entry time; none: "No Internet"), then the form,
+// then the post; the reply decides in this order: wrong credentials, not activated, e-mail not
+// verified ("Verify"), personal information missing ("Update"), else the session is written and,
+// once it is saved, "/home" opens. A row value that is not a text, a number or null fails the
+// attempt with nothing written; a session that cannot be saved is reported and not signed in.
 class SignInCon : public platform::Controller {
   Q_OBJECT
  public:
@@ -34,6 +42,8 @@ class SignInCon : public platform::Controller {
 
  private:
   static QCoro::Task<> attempt(QPointer<SignInCon> self);
-  void writeSession(const QJsonObject& row, const QString& entryTime);
+  // The nine session keys in their order; the tasks of the writes.
+  static std::vector<QCoro::Task<bool>> writeSession(platform::Preferences& prefs, const QString& id,
+                                                     const SessionRow& row, const QString& entryTime);
   AppHost& m_host;
 };

@@ -5,8 +5,8 @@
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
 #include "control/myservice/session_keys.h"
+#include "control/myservice/session_row.h"
 #include "control/notification/notification_con.h"
-#include "model/class/json_text.h"
 #include "model/design/app_icons.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/subscribe_to_topic.h"
@@ -31,12 +31,6 @@ QStringList makeHours() {
 
 QVariantMap colorOption(const char* name, QRgb argb) {
   return {{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("color"), qint64(argb)}};
-}
-
-// A text of a reply row: the empty text for a missing or null value.
-QString textOrEmpty(const QJsonObject& row, const char* key) {
-  const QJsonValue value = row.value(QLatin1String(key));
-  return value.isNull() || value.isUndefined() ? QString() : textForm(value);
 }
 
 // The first row of the reply's "data", or nothing when there is none.
@@ -122,6 +116,12 @@ QCoro::Task<> HomePageCon::updatePreference() {
     qCWarning(lcHome) << "the session refresh came back without a user row";
     co_return;
   }
+  const std::optional<SessionRow> session = SessionRow::read(*row);
+  if (!session) {
+    qCWarning(lcHome)
+        << "the session refresh holds a value no session key takes; the session stays as it was";
+    co_return;
+  }
 
   QString now;
   try {
@@ -135,12 +135,9 @@ QCoro::Task<> HomePageCon::updatePreference() {
   // Reads the topics saved so far, before the new values replace the ones they were formed from.
   setupUserNotifications(myService, false);
   self->update();
-  preferences->setString(SessionKeys::username, textOrEmpty(*row, "users_name"));
-  preferences->setString(SessionKeys::position, textOrEmpty(*row, "users_position"));
-  preferences->setString(SessionKeys::zone, textOrEmpty(*row, "users_zone"));
-  preferences->setString(SessionKeys::email, textOrEmpty(*row, "users_email"));
-  preferences->setString(SessionKeys::rule, textForm(row->value(QLatin1String("users_rule"))));
-  preferences->setString(SessionKeys::company, textOrEmpty(*row, "users_company"));
+  // Not awaited: the refresh goes on with what it wrote, as every writer does.
+  std::vector<QCoro::Task<bool>> writes;
+  session->write(*preferences, writes);
   preferences->setString(SessionKeys::timeEnter, now);
   setupUserNotifications(myService, true);
   self->update();
@@ -181,16 +178,26 @@ QCoro::Task<> HomePageCon::sendContact() {
 // Works on the app-wide service and the host only, which outlive every page, so that a sign-out
 // once begun ends on the sign-in page even when this controller goes meanwhile.
 QCoro::Task<> HomePageCon::signOut() {
-  AppHost* host = &m_host;
-  MyService* myService = service;
+  QPointer<AppHost> host(&m_host);
+  QPointer<MyService> myService(service);
   if (!myService || !myService->preferences) co_return;
   // Reads the saved topics before they are cleared with the rest.
   setupUserNotifications(myService, false);
-  try {
-    co_await myService->preferences->clear();
-  } catch (const std::exception& error) {
-    qCWarning(lcHome) << "the preferences could not be cleared:" << error.what();
+  const bool cleared = co_await myService->preferences->clear();
+  if (!host || !myService) co_return;
+  if (!cleared) {
+    // The store has read back what its file still holds, the same signed-in session: say so and stay,
+    // rather than show the sign-in page and open home as the same user at the next start.
+    setupUserNotifications(myService, true);
+    dialogWithoutBtn(
+        *host, QStringLiteral("Attention !!"),
+        QStringLiteral("The sign-out could not be saved on this device, so you are still signed in. "
+                       "Please try again."),
+        DialogKind::error);
+    co_return;
   }
+  // A box that cannot be emptied keeps the records of this session, which the next one refuses
+  // to show (the caches know whose they are).
   platform::BoxStore* boxes = myService->boxStore();
   for (const QString& name : signOutClearedBoxes()) {
     try {

@@ -24,6 +24,7 @@ class NotificationController;
 //
 // Session refresh (updatePreference), each step waiting for the one before:
 //   post users/profile.php (database "users", "id")   not a success: nothing changes
+//   the row's values                                   not a text, number or null: nothing is written
 //   network time                                       no time: nothing is written
 //   unsubscribe the saved topics, signal an update
 //   write username, position, zone, email, rule, company, then timeEnter
@@ -61,7 +62,8 @@ class HomePageCon : public platform::Controller {
   // layer has told the user.
   QCoro::Task<> sendContact();
   // Ends the session: unsubscribes the topics, clears the preferences and the user's boxes, then
-  // "/SignIn". Never throws.
+  // "/SignIn". When the preferences cannot be cleared it says so and the session goes on, signed
+  // in. Never throws.
   QCoro::Task<> signOut();
 
   // The boxes sign-out empties, in order; "notesbox", "task" and "planBox" are kept for the next

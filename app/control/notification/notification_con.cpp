@@ -54,7 +54,8 @@ QList<NotificationsModel> NotificationController::stored() const {
 void NotificationController::store() {
   if (!notificationsBox) return;
   QVariantList maps;
-  for (const NotificationsModel& model : std::as_const(notificationList)) maps.append(model.toJson());
+  for (const NotificationsModel& model : std::as_const(notificationList))
+    maps.append(QVariant::fromValue(model.toJson()));
   try {
     notificationsBox->put(kListKey, maps);
   } catch (const std::exception& error) {

@@ -121,6 +121,8 @@ QList<DrnameForTest> DailyReporFormtCon::matchingDoctors(const platform::Box& bo
 QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::getDataLoca(QString query) {
   QPointer<DailyReporFormtCon> self(this);
   AppHost* host = &m_host;
+  // Another session's doctors are never offered: the cache is emptied and refilled first.
+  if (doctorBox && !claimLookupCache(*host, *doctorBox)) co_return QList<DrnameForTest>();
   if (doctorBox && doctorBox->isEmpty()) co_await fetchDrAndStoreInBox(*host);
   if (!self || !self->doctorBox) co_return QList<DrnameForTest>();
   co_return matchingDoctors(*self->doctorBox, query);
@@ -206,6 +208,7 @@ void DailyReporFormtCon::cancelDoctor() {
 QCoro::Task<QStringList> DailyReporFormtCon::loadDataFromBox(QString query) {
   QPointer<DailyReporFormtCon> self(this);
   AppHost* host = &m_host;
+  if (itemBox && !claimLookupCache(*host, *itemBox)) co_return QStringList();
   if (itemBox && itemBox->isEmpty()) co_await getProductList(*host);
   QStringList names;
   if (!self || !self->itemBox) co_return names;

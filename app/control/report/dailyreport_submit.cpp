@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcReportSubmit, "velmora.report.submit")
 
 namespace {
@@ -54,15 +56,19 @@ void forgottenWarning(AppHost& host, const QString& title, const QString& text) 
   dialogWithoutBtn(host, title, text, DialogKind::warning);
 }
 
-// "COUNT(*)" as the backend sends it: a number, or its digits as text.
+// "COUNT(*)" as the backend sends it: an integral number, or its digits as text. A value out of
+// range (or one whose next count would be) reads as no count, so the sequence stays as it was.
 std::optional<qint64> countOf(const QJsonValue& value) {
-  if (value.isDouble()) return qint64(value.toDouble());
-  if (value.isString()) {
+  std::optional<qint64> count;
+  if (value.isDouble()) {
+    count = jsonInteger(value);
+  } else if (value.isString()) {
     bool ok = false;
-    const qint64 count = value.toString().trimmed().toLongLong(&ok);
-    if (ok) return count;
+    const qint64 digits = value.toString().trimmed().toLongLong(&ok);
+    if (ok) count = digits;
   }
-  return std::nullopt;
+  if (count && *count == std::numeric_limits<qint64>::max()) return std::nullopt;
+  return count;
 }
 }  // namespace
 
@@ -88,7 +94,7 @@ QCoro::Task<> DailyReporFormtCon::_addReport() {
     update();
     co_return;
   }
-  const QString timestamp = co_await timeNow(*host);
+  const QString timestamp = co_await timeNowForAction(*host);
   if (!self || !host) co_return;
 
   const bool needsHelp = needsRole.text() != kNone;

@@ -30,7 +30,7 @@ NotificationsModel NotificationsModel::fromJson(const QJsonObject& json) {
   return model;
 }
 
-QVariantMap NotificationsModel::toJson() const {
+platform::OrderedMap NotificationsModel::toJson() const {
   return {
       {QStringLiteral("notification_id"), notificationId},
       {QStringLiteral("notification_timestamp"), notificationTimestamp},

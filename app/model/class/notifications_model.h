@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/boxstore/ordered_map.h"
+
 #include <QJsonObject>
 #include <QString>
-#include <QVariantMap>
 
 // One pulled notification, as the backend sends it and the box "notifications" keeps it.
 struct NotificationsModel {
@@ -19,6 +20,6 @@ struct NotificationsModel {
   // Every field is required and read strictly by type ("isRead" may be missing or null: false).
   // Throws std::invalid_argument otherwise.
   static NotificationsModel fromJson(const QJsonObject& json);
-  // The nine keys.
-  QVariantMap toJson() const;
+  // The nine keys, in the order above (the box keeps them so).
+  platform::OrderedMap toJson() const;
 };

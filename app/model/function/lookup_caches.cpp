@@ -10,12 +10,37 @@
 
 #include "platform/boxstore/box_store.h"
 
+#include "platform/boxstore/ordered_map.h"
+
 #include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLookupCaches, "velmora.lookup")
 
 namespace {
 platform::Box* openBox(AppHost& host, const QString& name) {
   platform::BoxStore* store = host.registry().find<MyService>()->boxStore();
   return store->openBox(name);
+}
+
+// The session a cache filled now belongs to: its user, tenant and zone, as requests send them.
+QVariant sessionOwner(AppHost& host) {
+  return QVariantList{sessionTextForm(host, SessionKeys::id), sessionTextForm(host, SessionKeys::company),
+                      sessionTextForm(host, SessionKeys::zone)};
+}
+
+platform::Box* ownersBox(AppHost& host) { return openBox(host, QStringLiteral("lookupOwners")); }
+
+// Replaces a cache's content for `owner`. A change of owner is recorded around the replacement:
+// the old owner goes first and the new one is written after, so a fill that fails half-way leaves
+// a cache of no known owner, which is refilled before it is shown.
+template <class Replace>
+void fillLookupCache(AppHost& host, platform::Box& box, const QVariant& owner, Replace&& replace) {
+  platform::Box* owners = ownersBox(host);
+  const bool sameOwner = owners->get(box.name()) == owner;
+  if (!sameOwner) owners->remove(box.name());
+  replace();
+  if (!sameOwner) owners->put(box.name(), owner);
 }
 
 struct MapShape {
@@ -34,15 +59,18 @@ QVariantList mapRows(const QJsonObject& reply, const MapShape& shape) {
   for (const QJsonValue& row : data.toArray()) {
     if (!row.isObject()) throw AppException(QStringLiteral("a row of \"data\" is not an object"));
     const QJsonObject object = row.toObject();
-    QVariantMap entry;
-    for (const auto& [stored, from] : shape.keys) entry.insert(QLatin1String(stored), textForm(object.value(QLatin1String(from))));
-    list.append(entry);
+    // Stored in the order of the shape's keys.
+    platform::OrderedMap entry;
+    for (const auto& [stored, from] : shape.keys)
+      entry.append({QLatin1String(stored), textForm(object.value(QLatin1String(from)))});
+    list.append(QVariant::fromValue(entry));
   }
   return list;
 }
 
 QCoro::Task<> storeMapsInBox(AppHost* host, MapShape shape, FormFields fields) {
   platform::Box* box = openBox(*host, QLatin1String(shape.box));
+  const QVariant owner = sessionOwner(*host);
   const std::optional<QJsonObject> reply =
       co_await CrudUpdate(*host).postData(host->api(QLatin1String(shape.endpoint)), fields, QLatin1String(shape.database));
   if (!reply || !crud_detail::isSuccess(*reply)) {
@@ -52,13 +80,27 @@ QCoro::Task<> storeMapsInBox(AppHost* host, MapShape shape, FormFields fields) {
   const QVariantList list = mapRows(*reply, shape);
   QList<QPair<platform::BoxKey, QVariant>> entries;
   entries.append({platform::BoxKey(QLatin1String(shape.key)), list});
-  box->replaceEntries(entries);
+  fillLookupCache(*host, *box, owner, [&] { box->replaceEntries(entries); });
 }
 }  // namespace
+
+bool claimLookupCache(AppHost& host, platform::Box& box) {
+  if (box.isEmpty() || ownersBox(host)->get(box.name()) == sessionOwner(host)) return true;
+  try {
+    box.clear();
+    return true;
+  } catch (const std::exception& error) {
+    qCWarning(lcLookupCaches).noquote()
+        << "the cache" << box.name()
+        << "holds another session's records and cannot be emptied:" << error.what();
+    return false;
+  }
+}
 
 QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
   AppHost* host = &hostRef;
   platform::Box* box = openBox(*host, QStringLiteral("MyBox"));
+  const QVariant owner = sessionOwner(*host);
   const bool online = co_await checkNet(*host);
   if (!online) {
     noInernet(*host);
@@ -88,7 +130,7 @@ QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
       doctor.readRow(row.toObject());
       doctors.append(QVariant::fromValue(doctor));
     }
-    box->replaceAll(doctors);
+    fillLookupCache(*host, *box, owner, [&] { box->replaceAll(doctors); });
   } catch (const std::exception&) {
     failed = true;
   }
@@ -101,6 +143,7 @@ QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
 QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
   AppHost* host = &hostRef;
   platform::Box* box = openBox(*host, QStringLiteral("item"));
+  const QVariant owner = sessionOwner(*host);
   const std::optional<QJsonObject> reply =
       co_await CrudUpdate(*host).postData(host->api(QStringLiteral("report/report_item.php")), {});
   if (reply && crud_detail::isSuccess(*reply)) {
@@ -108,7 +151,7 @@ QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
     if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
     QList<QVariant> names;
     for (const QJsonValue& row : data.toArray()) names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));
-    box->replaceAll(names);
+    fillLookupCache(*host, *box, owner, [&] { box->replaceAll(names); });
   }
   co_return QStringList();
 }

@@ -2,9 +2,12 @@
 
 #include "app_host.h"
 #include "model/class/app_exception.h"
+#include "model/function/noinernet.h"
 
 #include "platform/net/clock.h"
 #include "platform/net/ntp_client.h"
+
+#include <QPointer>
 
 QCoro::Task<QString> timeNow(AppHost& host) {
   qint64 offset = 0;
@@ -18,4 +21,18 @@ QCoro::Task<QString> timeNow(AppHost& host) {
   if (!failure.isNull()) throw AppException(failure);
   // A pattern formats with ASCII digits whatever the locale.
   co_return host.clock().now().addMSecs(offset).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QCoro::Task<QString> timeNowForAction(AppHost& hostRef) {
+  QPointer<AppHost> host(&hostRef);
+  QString time;
+  std::optional<AppException> failure;
+  try {
+    time = co_await timeNow(*host);
+  } catch (const AppException& error) {
+    failure = error;
+  }
+  if (!failure) co_return time;
+  if (host) noInernet(*host);
+  throw *failure;
 }

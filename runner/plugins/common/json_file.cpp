@@ -1,5 +1,7 @@
 #include "plugins/common/json_file.h"
 
+#include "engine/private_folder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,11 @@ std::optional<QJsonObject> load(const QString& path, const QString& what, const 
       problem = QStringLiteral("not a JSON object");
     else if (check)
       problem = check(document.object());
-    if (problem.isEmpty()) return document.object();
+    if (problem.isEmpty()) {
+      // Saved owner-only; a file left by an older build or copied in is made so as well.
+      file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      return document.object();
+    }
   }
   const QString aside =
       path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -40,7 +46,8 @@ std::optional<QJsonObject> load(const QString& path, const QString& what, const 
 
 QString save(const QString& path, const QJsonObject& object) {
   const QFileInfo info(path);
-  if (!QDir().mkpath(info.absolutePath())) return QStringLiteral("cannot create %1").arg(info.absolutePath());
+  if (!engine::makePrivateFolder(info.absolutePath()))
+    return QStringLiteral("cannot create %1").arg(info.absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -2,6 +2,7 @@
 
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
+#include "engine/private_folder.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -11,7 +12,11 @@ namespace path_provider_plugin {
 namespace {
 QString folder(QStandardPaths::StandardLocation location) {
   const QString path = QStandardPaths::writableLocation(location);
-  if (path.isEmpty() || !QDir().mkpath(path)) return {};
+  if (path.isEmpty()) return {};
+  // The application's own folders are owner-only; the temporary and downloads folders are not ours.
+  const bool own =
+      location == QStandardPaths::AppDataLocation || location == QStandardPaths::AppLocalDataLocation;
+  if (!(own ? engine::makePrivateFolder(path) : QDir().mkpath(path))) return {};
   return path;
 }
 }  // namespace

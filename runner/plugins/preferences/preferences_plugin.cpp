@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcPreferencesPlugin, "velmora.runner.preferences")
 
 namespace {
@@ -23,8 +25,11 @@ QVariant fromJson(const QJsonValue& value) {
     case QJsonValue::String:
       return value.toString();
     case QJsonValue::Double: {
+      // Only integers are stored as numbers. The range is checked before the conversion, which is
+      // undefined for a number that does not fit.
       const double number = value.toDouble();
-      if (number != double(qint64(number))) return {};
+      constexpr double kLimit = 9223372036854775808.0;  // 2^63
+      if (!(number >= -kLimit && number < kLimit) || std::trunc(number) != number) return {};
       return qlonglong(number);
     }
     case QJsonValue::Array: {
@@ -77,6 +82,7 @@ void PreferencesPlugin::load() {
     const QVariant value = fromJson(it.value());
     if (value.isValid()) m_values.insert(it.key(), value);
   }
+  m_saved = m_values;
 }
 
 void PreferencesPlugin::handle(const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
@@ -128,7 +134,14 @@ void PreferencesPlugin::save() {
   for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) object.insert(it.key(), toJson(it.value()));
 
   const QString problem = json_file::save(m_path, object);
-  if (!problem.isEmpty()) qCWarning(lcPreferencesPlugin).noquote() << "cannot save the preferences:" << problem;
+  if (problem.isEmpty()) {
+    m_saved = m_values;
+  } else {
+    // What was not saved is dropped, so that the store answers what the file holds and a later
+    // write does not persist a change its caller was told had failed.
+    qCWarning(lcPreferencesPlugin).noquote() << "cannot save the preferences:" << problem;
+    m_values = m_saved;
+  }
   for (const engine::ChannelReply& reply : waiting) {
     if (problem.isEmpty())
       reply.success(true);

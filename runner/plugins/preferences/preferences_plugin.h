@@ -8,7 +8,8 @@
 
 // The native side of the preferences store: typed values (text, boolean, integer, list of texts) in
 // one JSON file, owner-only, replaced atomically. Writes that arrive together are saved together on
-// the next turn of the event loop; each is answered once the file is saved.
+// the next turn of the event loop; each is answered once the file is saved. When the file cannot be
+// saved, every write of that turn fails and is undone: the store always holds what the file holds.
 class PreferencesPlugin : public QObject {
   Q_OBJECT
  public:
@@ -27,6 +28,7 @@ class PreferencesPlugin : public QObject {
 
   QString m_path;
   QVariantMap m_values;
+  QVariantMap m_saved;  // what the file holds
   bool m_loaded = false;
   bool m_saveScheduled = false;
   QList<engine::ChannelReply> m_waiting;

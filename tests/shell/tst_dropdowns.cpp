@@ -29,7 +29,7 @@
 #include <functional>
 #include <stdexcept>
 
-using platform::DropdownListModel;
+using platform::ItemListModel;
 using platform::SearchableDropdownBase;
 using testing_support::AppFixture;
 using testing_support::findByName;
@@ -531,8 +531,8 @@ void TestDropdowns::singleChoiceShowsAndReports() {
   QCOMPARE(menu->selectedItem(), QVariant(record(2, QStringLiteral("Basra"))));
   // The chosen row is marked at the next opening.
   menu->openMenu();
-  QVERIFY(menu->listModel()->index(1).data(DropdownListModel::SelectedRole).toBool());
-  QVERIFY(!menu->listModel()->index(0).data(DropdownListModel::SelectedRole).toBool());
+  QVERIFY(menu->listModel()->index(1).data(ItemListModel::SelectedRole).toBool());
+  QVERIFY(!menu->listModel()->index(0).data(ItemListModel::SelectedRole).toBool());
   QVERIFY(menu->listModel()->index(1).data(Qt::BackgroundRole).isValid());
   QVERIFY(!menu->tapRow(5));
   QVERIFY(menu->tapItem(record(1, QStringLiteral("Baghdad"))));

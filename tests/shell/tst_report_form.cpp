@@ -18,6 +18,7 @@
 #include "platform/state/router.h"
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/autocomplete_field.h"
+#include "platform/widgets/item_list.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -96,16 +97,21 @@ struct Form {
     else
       editor->insert(text);
   }
+  // The names of the suggestions listed.
   QStringList rows() {
     QStringList titles;
-    QWidget* panel = search()->panel();
-    if (!panel || !search()->suggestionsOpen()) return titles;
-    for (QWidget* row : panel->findChildren<QWidget*>("autocompleteRow")) {
-      if (!row->isVisible()) continue;
-      const QList<QLabel*> labels = row->findChildren<QLabel*>();
-      if (!labels.isEmpty()) titles << labels.first()->text();
-    }
+    platform::ItemListView* list = search()->suggestionList();
+    if (!list || !list->isVisible() || !search()->suggestionsOpen()) return titles;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      titles << list->model()->index(row, 0).data().toString();
     return titles;
+  }
+  // A real click on a suggestion.
+  void clickRow(int row) {
+    platform::ItemListView* list = search()->suggestionList();
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
   }
   QString panelMessage() {
     QWidget* panel = search()->panel();
@@ -255,7 +261,7 @@ void TestReportForm::chooseAndCancelDoctor() {
   await(f.form()->getDataLoca(""));
   f.typeSearch("omar");
   QTRY_COMPARE(f.rows(), QStringList{"Omar Khalid"});
-  QTest::mouseClick(f.search()->panel()->findChild<QWidget*>("autocompleteRow"), Qt::LeftButton);
+  f.clickRow(0);
   DailyReporFormtCon* c = f.form();
   QCOMPARE(c->chosenDoctor(), QStringLiteral("Omar Khalid"));
   QCOMPARE(c->doctorSearch.text(), QStringLiteral("Omar Khalid"));

@@ -6,6 +6,8 @@
 #include "model/theme/apptextstyle.h"
 #include "model/theme/apptheme.h"
 
+#include "platform/widgets/plain_tooltip.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -29,7 +31,7 @@ class ElidingLabel : public QLabel {
   explicit ElidingLabel(QString text) : m_full(std::move(text)) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(m_full);
+    setToolTip(platform::plainToolTip(m_full));  // the text is outside text: never markup
   }
   QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
   QSize sizeHint() const override {

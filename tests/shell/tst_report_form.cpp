@@ -142,6 +142,9 @@ class TestReportForm : public QObject {
   void emptyCacheIsFilledFirst();
   void emptyResultOffersReloadThenAdd();
   void chooseAndCancelDoctor();
+  void emptiedSearchListsTheZone();
+  void doctorIsRequired_data();
+  void doctorIsRequired();
   void doctorDetails();
   void closedDatePickerAsksTheSequence();
   void productSearchOffersReload();
@@ -277,9 +280,49 @@ void TestReportForm::chooseAndCancelDoctor() {
   QCOMPARE(c->drid.text(), QStringLiteral("102"));  // kept until another doctor is chosen
   QVERIFY(!f.find("showDoctorDetails")->isVisible());
   QVERIFY(f.find<QToolButton>("doctorReloadButton"));
-  // A cancelled doctor does not count as chosen.
-  QVERIFY(!c->formKey->validate());
-  QVERIFY(f.errors().contains("This Is Required"));
+}
+
+void TestReportForm::emptiedSearchListsTheZone() {
+  Form f;
+  await(f.form()->getDataLoca(""));
+  f.typeSearch("omar");
+  QTRY_COMPARE(f.rows(), QStringList{"Omar Khalid"});
+  QTest::keyClick(f.search()->editor(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f.search()->editor(), Qt::Key_Backspace);
+  QCOMPARE(f.form()->doctorSearch.text(), QString());
+  QTRY_COMPARE(f.rows(), (QStringList{"Hassan Ali", "Omar Khalid", "زينب كاظم"}));
+}
+
+void TestReportForm::doctorIsRequired_data() {
+  QTest::addColumn<QString>("doctor");  // "none", "cancelled" or "chosen"
+  QTest::newRow("no doctor") << "none";
+  QTest::newRow("a cancelled doctor") << "cancelled";
+  QTest::newRow("a chosen doctor") << "chosen";
+}
+
+// A new call complete in every other field: the doctor alone decides.
+void TestReportForm::doctorIsRequired() {
+  QFETCH(QString, doctor);
+  Form f;
+  DailyReporFormtCon* c = f.form();
+  await(c->getDataLoca(""));
+  c->fieldate.setText("2026-12-3");
+  c->setSelectedItems({"Zorvex"});
+  c->setResponse(0, "Positive");
+  if (doctor != "none") c->chooseDoctor(c->matchingDoctors(*f.doctorBox(), "omar").first());
+  if (doctor == "cancelled") QTest::mouseClick(f.find<QToolButton>("doctorCancelButton"), Qt::LeftButton);
+  f.backend.clear();
+  QTest::mouseClick(f.find<platform::AsyncButton>("submitReport"), Qt::LeftButton);
+  const char* insert = "/API2/report/new_dailyreport_insert.php";
+  if (doctor == "chosen") {
+    QTRY_COMPARE(f.backend.count(insert), 1);
+    QCOMPARE(f.errors(), QStringList());
+    return;
+  }
+  QTRY_COMPARE(f.probe->dialogTitles(), QStringList{"Attention !!"});
+  QCOMPARE(f.errors(), QStringList{"This Is Required"});
+  QVERIFY(f.find<QLabel>("doctorSearchError")->isVisibleTo(f.page()));
+  QCOMPARE(f.backend.count(insert), 0);
 }
 
 void TestReportForm::doctorDetails() {

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "app_probe.h"
 
 #include "platform/state/text_controller.h"
 #include "platform/widgets/autocomplete_field.h"
@@ -14,7 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,14 +67,6 @@ QString nameOf(const QVariant& item) { return item.toMap().value(QStringLiteral(
 QVariantList threeDoctors() {
   return {doctor(1, QStringLiteral("Dr. Ali")), doctor(2, QStringLiteral("Dr. Omar")),
           doctor(3, QStringLiteral("Dr. Sara"))};
-}
-
-// What a tooltip shows for its text: markup rendered when the text looks like markup.
-QString shownAsToolTip(const QString& tip) {
-  if (!Qt::mightBeRichText(tip)) return tip;
-  QTextDocument document;
-  document.setHtml(tip);
-  return document.toPlainText();
 }
 
 QLabel* plain(const QString& text) {
@@ -286,7 +278,7 @@ void TestAutocomplete::waitingThenRows() {
     QCOMPARE(label->textFormat(), Qt::PlainText);
   // Each row's tooltip shows its text as it is.
   for (int row = 0; row < form.rowCount(); ++row)
-    QCOMPARE(shownAsToolTip(form.list()->model()->index(row, 0).data(Qt::ToolTipRole).toString()), rows[row]);
+    QCOMPARE(testing_support::shownToolTip(form.list()->viewport(), form.rowRect(row).center()), rows[row]);
   if (!ownViews) return;
   QTRY_VERIFY(!built.isEmpty());  // the caller's rows are drawn from its views
   for (const QString& name : std::as_const(built)) QVERIFY(rows.contains(name));
@@ -624,7 +616,7 @@ void TestAutocomplete::panelIsAnOverlayUnderTheField() {
   QVERIFY(panel->height() < AutocompleteField::kMaxPanelHeight);
   QVERIFY(panel->height() >= form.rowRect(0).height() * 2);
   QTRY_COMPARE(form.list()->verticalScrollBar()->maximum(), 0);  // nothing to scroll
-  QCOMPARE(shownAsToolTip(form.list()->model()->index(1, 0).data(Qt::ToolTipRole).toString()), longName);
+  QCOMPARE(testing_support::shownToolTip(form.list()->viewport(), form.rowRect(1).center()), longName);
 }
 
 void TestAutocomplete::prefixAndSuffixAreReplaceable() {

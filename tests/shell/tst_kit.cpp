@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "app_probe.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -8,6 +9,8 @@
 #include "model/design/custom_clip_path.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/form_state.h"
+#include "model/design/app_icons.h"
+#include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/responsive.h"
 #include "model/design/validators.h"
@@ -84,6 +87,8 @@ class TestKit : public QObject {
   void actionButtonVisibility();
   void floatingButtonOpensItsRoute();
   void clipPathWave();
+  void toolTipsShowOutsideTextAsIs_data();
+  void toolTipsShowOutsideTextAsIs();
   void picturesOfTheKit();
 };
 
@@ -379,6 +384,32 @@ void TestKit::clipPathWave() {
   QVERIFY(path.contains(QPointF(100, 120)));
   QVERIFY(!path.contains(QPointF(200, 160)));  // below the middle of the wave
   QCOMPARE(path.boundingRect().top(), 0.0);
+}
+
+void TestKit::toolTipsShowOutsideTextAsIs_data() {
+  QTest::addColumn<QString>("widget");
+  QTest::addColumn<QString>("text");
+  for (const char* widget : {"GenrealInfo", "elidedLabel"}) {
+    QTest::addRow("%s, markup", widget) << widget << "<b>Dr. Ali</b> & <i>partners</i>";
+    QTest::addRow("%s, comparisons", widget) << widget << "dose < 5 mg > 2 mg";
+    QTest::addRow("%s, two lines", widget) << widget << "first line\nsecond line";
+  }
+}
+
+// The cut rows of outside text (a user's info, a notification's body) carry the whole text as their
+// tooltip, which shows it exactly as it is.
+void TestKit::toolTipsShowOutsideTextAsIs() {
+  QFETCH(QString, widget);
+  QFETCH(QString, text);
+  AppFixture app({320, 400});
+  QWidget* row = onPage(app, [&]() -> QWidget* {
+    if (widget == "GenrealInfo") return GenrealInfo(AppIcons::kInfo, text);
+    return elidedLabel(text, QStringLiteral("genrealInfoText"));
+  });
+  auto* label = row->objectName() == "genrealInfoText" ? qobject_cast<QLabel*>(row)
+                                                       : row->findChild<QLabel*>("genrealInfoText");
+  QVERIFY(label);
+  QCOMPARE(shownToolTip(label), text);
 }
 
 void TestKit::picturesOfTheKit() {

@@ -155,7 +155,9 @@ void TestKit::buttonDownloadFailure() {
   QTest::mouseClick(button, Qt::LeftButton);
   QTRY_COMPARE(button->state(), platform::AsyncButton::State::Error);
   QCOMPARE(button->text(), QStringLiteral("error"));
-  QVERIFY(button->styleSheet().contains(AppColors::destructiveRed().name(QColor::HexArgb)));
+  // Drawn red: the pill's colour at the middle of its top edge, clear of the text.
+  const QImage face = button->grab().toImage();
+  QCOMPARE(face.pixelColor(face.width() / 2, 3), AppColors::destructiveRed());
   QTRY_COMPARE(button->text(), QStringLiteral("Send"));
   // The button went away while its action ran: the action is not cut short.
   bool finished = false;

@@ -8,6 +8,7 @@
 
 #include "control/homepage/homepagecon.h"
 #include "control/myservice/my_service.h"
+#include "model/design/app_icons.h"
 #include "model/design/customdropmenu.h"
 #include "model/design/customtextformfield.h"
 #include "model/theme/theme_services.h"
@@ -80,6 +81,8 @@ class TestSettings : public QObject {
   Q_OBJECT
  private slots:
   void aboutCardAndRows();
+  void rowTitlesInTheLargeTitleColour_data();
+  void rowTitlesInTheLargeTitleColour();
   void settingsDialogDefaults();
   void settingsDialogWrites();
   void storedColourShown_data();
@@ -108,6 +111,53 @@ void TestSettings::aboutCardAndRows() {
   QStringList subtitle;
   for (auto* label : s.tab()->findChild<QWidget*>("rowChangeDatabaseTime")->findChildren<QLabel*>()) subtitle << label->text();
   QVERIFY(subtitle.contains("Change the the colors of time after.\nDefault is 12:00 AM\nDefault is Next Day"));
+}
+
+void TestSettings::rowTitlesInTheLargeTitleColour_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+// The six rows in their order, each with its title; the titles of the rows and of the About card in
+// the theme's large-title colour (white in the dark mode), as drawn.
+void TestSettings::rowTitlesInTheLargeTitleColour() {
+  QFETCH(bool, dark);
+  Settings s({{"isDarkMode", dark}});
+  const QList<std::pair<const char*, QString>> rows{{"rowChangeMode", "Change Mode"},
+                                                    {"rowChangeDatabaseTime", "Change Database Time"},
+                                                    {"rowShare", "Share the Velmora"},
+                                                    {"rowContactUs", "Contact Us"},
+                                                    {"rowAbout", "About"},
+                                                    {"rowLogOut", "Log Out"}};
+  int lastY = -1;
+  const QColor title = dark ? QColor(Qt::white) : QColor(0, 0, 0, 0xDD);
+  QList<QLabel*> titles;
+  for (const auto& [name, text] : rows) {
+    QWidget* row = s.tab()->findChild<QWidget*>(name);
+    QVERIFY2(row, name);
+    QVERIFY2(row->y() > lastY, name);  // in this order, top to bottom
+    lastY = row->y();
+    auto* label = row->findChild<QLabel*>("customListTile2Title");
+    QVERIFY2(label, name);
+    QCOMPARE(label->text(), text);
+    titles << label;
+  }
+  titles << s.tab()->findChild<QWidget*>("aboutCard")->findChildren<QLabel*>("customListTileTitle");
+  QCOMPARE(titles.size(), 10);
+  const QImage tab = s.tab()->grab().toImage();
+  for (QLabel* label : titles) {
+    QCOMPARE(label->palette().color(QPalette::WindowText), title);
+    // The darkest (light mode) or lightest (dark mode) pixel of the drawn title is its ink.
+    const QRect area(label->mapTo(s.tab(), QPoint(0, 0)), label->size());
+    int best = dark ? 0 : 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const int grey = qGray(tab.pixel(x, y));
+        best = dark ? qMax(best, grey) : qMin(best, grey);
+      }
+    QVERIFY2(dark ? best > 240 : best < 60, qPrintable(label->text() + QString::number(best)));
+  }
 }
 
 void TestSettings::settingsDialogDefaults() {
@@ -265,8 +315,17 @@ void TestSettings::modeSwitchToggles() {
   s.tapRow("rowChangeMode");
   QVERIFY(theme->isDark());
   QCOMPARE(s.prefs()->getBool("isDarkMode"), std::optional<bool>(true));
-  // The tab is rebuilt with the sun in front of the row.
-  QTRY_VERIFY(s.tab() && s.tab()->findChild<QWidget*>("rowChangeMode")->property("leadingIcon").toInt() != 0);
+  // The glyph in front of the row: its first label.
+  const auto leading = [&s]() -> QString {
+    QWidget* row = s.tab() ? s.tab()->findChild<QWidget*>("rowChangeMode") : nullptr;
+    const QList<QLabel*> labels = row ? row->findChildren<QLabel*>() : QList<QLabel*>();
+    return labels.isEmpty() ? QString() : labels.first()->text();
+  };
+  // The tab is rebuilt with the sun in front of the row; switched back, with the moon.
+  QTRY_COMPARE(leading(), AppIcons::glyph(AppIcons::kLightMode));
+  s.tapRow("rowChangeMode");
+  QVERIFY(!theme->isDark());
+  QTRY_COMPARE(leading(), AppIcons::glyph(AppIcons::kDarkMode));
 }
 
 void TestSettings::signOutClearsTheSession() {

@@ -97,7 +97,9 @@ QWidget* CustomListTile(const QString& title, const QString& subtitle) {
   column->setContentsMargins(20, 6, 20, 6);
   column->setSpacing(2);
   QLabel* titleLabel = plainLabel(title, QStringLiteral("customListTileTitle"));
-  fontStyle13W500().applyTo(titleLabel);
+  TextStyle titleStyle = fontStyle13W500();
+  titleStyle.color = largeTitleColor();
+  titleStyle.applyTo(titleLabel);
   QLabel* value = plainLabel(subtitle, QStringLiteral("customListTileSubtitle"));
   value->setWordWrap(true);
   fontStyle18().applyTo(value);
@@ -118,7 +120,9 @@ QWidget* CustomListTile2(const QString& title, const std::optional<QString>& sub
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   QLabel* titleLabel = plainLabel(title, QStringLiteral("customListTile2Title"));
-  fontStyle18().applyTo(titleLabel);
+  TextStyle titleStyle = fontStyle18();
+  titleStyle.color = largeTitleColor();
+  titleStyle.applyTo(titleLabel);
   texts->addWidget(titleLabel);
   if (subtitle) {
     QLabel* sub = plainLabel(*subtitle, QStringLiteral("customListTile2Subtitle"));

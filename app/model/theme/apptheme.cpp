@@ -112,3 +112,5 @@ void AppTheme::apply(const ThemeData& theme, QWidget* animateOver) {
 }
 
 bool isDarkModeInForce() { return qApp && qApp->property(kDarkProperty).toBool(); }
+
+QColor largeTitleColor() { return isDarkModeInForce() ? QColor(Qt::white) : QColor(0, 0, 0, 0xDD); }

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +75,7 @@ class TestKit : public QObject {
   void handlingWidgetStates();
   void buttonDownloadFaces();
   void buttonDownloadFailure();
+  void buttonDownloadSlidesItsFaces();
   void ampersandRefused();
   void ownFormattersReplaceTheFilter();
   void arabicDigits_data();
@@ -171,6 +173,36 @@ void TestKit::buttonDownloadFailure() {
   QTest::mouseClick(doomed->button(), Qt::LeftButton);
   delete doomed;
   QTRY_VERIFY(finished);
+}
+
+// A new face slides in from below over 250 ms and the width follows from the old face's.
+void TestKit::buttonDownloadSlidesItsFaces() {
+  AppFixture app;
+  auto* download = static_cast<ButtonDownload*>(onPage(
+      app, [&] { return new ButtonDownload([]() { return delayed(1500, false); }, AppColors::accent(), "Send report"); }));
+  platform::AsyncButton* button = download->button();
+  QTRY_VERIFY(button->width() > 60);
+  const int idle = button->width();
+  auto* face = button->findChild<QVariantAnimation*>("asyncButtonFace");
+  QVERIFY(face);
+  QCOMPARE(face->duration(), 250);
+  QCOMPARE(button->faceOffset(), 0);
+  QTest::mouseClick(button, Qt::LeftButton);
+  auto* spinner = button->findChild<QWidget*>("circularSpinner");
+  // At the start: the spinner a whole height below its place, the pill as wide as the text's.
+  QCOMPARE(button->faceOffset(), button->height());
+  QVERIFY(spinner->y() >= button->height());
+  QCOMPARE(button->sizeHint().width(), idle);
+  // Half-way through: on its way up, the width between the two faces'.
+  face->setCurrentTime(125);
+  QVERIFY(button->faceOffset() > 0 && button->faceOffset() < button->height());
+  QVERIFY(button->sizeHint().width() < idle && button->sizeHint().width() > 32);
+  // At the end: in its place, a small square round the 16-pixel spinner.
+  face->setCurrentTime(250);
+  QCOMPARE(button->faceOffset(), 0);
+  QCOMPARE(button->sizeHint().width(), 32);
+  QTRY_COMPARE(button->width(), 32);
+  QVERIFY((spinner->geometry().center() - button->rect().center()).manhattanLength() <= 1);  // centred
 }
 
 void TestKit::ampersandRefused() {

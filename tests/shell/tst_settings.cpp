@@ -256,10 +256,17 @@ void TestSettings::contactNeedsAType() {
   Settings s;
   s.tapRow("rowContactUs");
   QCOMPARE(s.probe->dialogTitles(), QStringList{"Contact Us"});
+  CustomDropMenu* type = menu(s.dialog(), "contactTypeMenu");
+  QTRY_VERIFY(!s.dialog()->graphicsEffect());  // entered: at its full size
+  QTRY_VERIFY(type->field()->height() >= type->field()->sizeHint().height());
+  const int fieldHeight = type->field()->height();
   QVERIFY(s.probe->pressDialogButton("contactSend"));
   QTRY_COMPARE(s.probe->dialogTitles(), (QStringList{"Contact Us", "Attention !!"}));
   QCOMPARE(s.probe->topDialog()->text, QStringLiteral("You have forgotten some requirements."));
   QCOMPARE(s.backend.count(kContact), 0);
+  // The message under the dropdown grows the dialog; the dropdown keeps its height.
+  QVERIFY(type->findChild<QLabel*>("dropdownError")->isVisibleTo(type));
+  QTRY_COMPARE(type->field()->height(), fieldHeight);
 }
 
 void TestSettings::contactPostsAndThanks() {

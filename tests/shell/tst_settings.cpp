@@ -15,12 +15,14 @@
 #include "view/homepage/morepage.h"
 
 #include "engine/channels.h"
+#include "engine/engine_view.h"
 #include "engine/plugin_channels.h"
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
+#include "platform/widgets/focus_ring.h"
 #include "plugins/share/share_plugin.h"
 
 #include <QClipboard>
@@ -29,6 +31,8 @@
 #include <QUrlQuery>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -83,6 +87,9 @@ class TestSettings : public QObject {
   void aboutCardAndRows();
   void rowTitlesInTheLargeTitleColour_data();
   void rowTitlesInTheLargeTitleColour();
+  void fitsAtTheMinimumSize();
+  void tabFollowsTheReadingOrder();
+  void focusedControlShowsIt();
   void settingsDialogDefaults();
   void settingsDialogWrites();
   void storedColourShown_data();
@@ -158,6 +165,61 @@ void TestSettings::rowTitlesInTheLargeTitleColour() {
       }
     QVERIFY2(dark ? best > 240 : best < 60, qPrintable(label->text() + QString::number(best)));
   }
+}
+
+// The window goes no smaller than the size at which every screen fits; there, the Settings cards fit
+// the width and only scroll up and down.
+void TestSettings::fitsAtTheMinimumSize() {
+  Settings s;
+  s.app->window().resize(300, 400);
+  QTRY_COMPARE(s.app->window().size(), engine::EngineView::kMinimumSize);
+  QTRY_COMPARE(s.tab()->width(), s.tab()->parentWidget()->width());
+  auto* scroll = s.app->router().currentPage()->findChild<QScrollArea*>("pullToRefreshScroll");
+  QVERIFY(scroll);
+  QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+  for (const char* row : {"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowLogOut"}) {
+    QWidget* card = s.tab()->findChild<QWidget*>(row);
+    QVERIFY2(card->geometry().right() < scroll->viewport()->width(), row);
+  }
+}
+
+// From the bell of the app bar, Tab goes down the rows and then along the bottom bar.
+void TestSettings::tabFollowsTheReadingOrder() {
+  Settings s;
+  QWidget* bell = s.app->router().currentPage()->findChild<QWidget*>("homeBell");
+  QVERIFY(bell);
+  QStringList order;
+  QWidget* next = bell;
+  for (int i = 0; i < 11; ++i) {
+    do next = next->nextInFocusChain();
+    while (next != bell && !(next->isVisibleTo(&s.app->window()) && next->isEnabled() &&
+                             (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy()));
+    order << next->objectName();
+  }
+  QCOMPARE(order, (QStringList{"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout",
+                               "rowLogOut", "tabHome", "tabProfile", "tabReport", "tabSearch", "tabSettings"}));
+}
+
+// A focused row is outlined by the focus ring, which follows the focus to the next control.
+void TestSettings::focusedControlShowsIt() {
+  Settings s;
+  s.app->window().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&s.app->window()));
+  QWidget* row = s.tab()->findChild<QWidget*>("rowShare");
+  row->setFocus(Qt::TabFocusReason);
+  auto* ring = platform::FocusRing::instance();
+  QVERIFY(ring);
+  QTRY_VERIFY(ring->isVisible());
+  QCOMPARE(ring->widget(), row);
+  QVERIFY(ring->geometry().contains(row->geometry()));
+  // Drawn: the middle of the ring's top edge is the ring's colour, on the page above the row.
+  QTRY_VERIFY(!s.app->router().currentPage()->graphicsEffect());  // the page's fade is over
+  const QImage picture = s.app->window().grab().toImage();
+  const QPoint edge = ring->mapTo(&s.app->window(), QPoint(ring->width() / 2, 1));
+  QCOMPARE(picture.pixelColor(edge).rgb(), ring->color().rgb());
+  // On to the next row.
+  QTest::keyClick(row, Qt::Key_Tab);
+  QTRY_COMPARE(ring->widget(), s.tab()->findChild<QWidget*>("rowContactUs"));
 }
 
 void TestSettings::settingsDialogDefaults() {

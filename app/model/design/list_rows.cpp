@@ -120,6 +120,7 @@ QWidget* CustomListTile2(const QString& title, const std::optional<QString>& sub
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   QLabel* titleLabel = plainLabel(title, QStringLiteral("customListTile2Title"));
+  titleLabel->setWordWrap(true);  // a narrow window wraps the title rather than widening the card
   TextStyle titleStyle = fontStyle18();
   titleStyle.color = largeTitleColor();
   titleStyle.applyTo(titleLabel);

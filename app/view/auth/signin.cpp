@@ -181,6 +181,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("signInScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the page's controls, which it scrolls into view
   scroll->setWidgetResizable(true);
   scroll->setWidget(new ResponsiveDesign(form));
   auto* layout = new QVBoxLayout(this);

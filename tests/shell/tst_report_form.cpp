@@ -147,6 +147,7 @@ class TestReportForm : public QObject {
   void doctorIsRequired();
   void doctorDetails();
   void closedDatePickerAsksTheSequence();
+  void dateFieldOpensFromTheKeyboard();
   void productSearchOffersReload();
   void responsesStayWithTheirProducts();
   void responseMenusFollowTheProducts();
@@ -383,6 +384,14 @@ void TestReportForm::closedDatePickerAsksTheSequence() {
   QTRY_COMPARE(f.form()->sequence.text(), QStringLiteral("5 times"));
   QCOMPARE(f.backend.requestsTo("/API2/report/calculatesequence.php").last().field("month"), QStringLiteral("2026-12-3"));
   QCOMPARE(f.form()->fieldate.text(), QStringLiteral("2026-12-3"));
+}
+
+void TestReportForm::dateFieldOpensFromTheKeyboard() {
+  Form f;
+  QWidget* date = f.find<CustomTextFormField>("fieldDateField")->editor();
+  QVERIFY(date->focusPolicy() & Qt::TabFocus);
+  QTest::keyClick(date, Qt::Key_Space);
+  QTRY_COMPARE(f.probe->dialogTitles(), QStringList{"Select Date"});
 }
 
 void TestReportForm::responsesStayWithTheirProducts() {

@@ -196,7 +196,9 @@ QWidget* DailyReportForm::buildCard() {
   date.prefixIcon = AppIcons::kCalendarToday;
   date.readOnly = true;
   date.showCursor = false;
-  date.focusable = false;
+  // Reached by Tab like every control, it opens the picker with Space or Enter; one line, so that
+  // the calendar icon sits inside its outline.
+  date.maxLines = 1;
   date.form = form;
   date.objectName = QStringLiteral("fieldDateField");
   date.validator = [](const QString& text) -> std::optional<QString> {

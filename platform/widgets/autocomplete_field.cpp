@@ -407,14 +407,7 @@ void AutocompleteField::applyPanelLooks() {
   viewport->setBackgroundRole(QPalette::Window);
   viewport->setAutoFillBackground(field.color(QPalette::Base).alpha() == 255);
   m_list->setFont(m_editor->font());
-  QColor thumb = field.color(QPalette::Text);
-  thumb.setAlpha(90);
-  m_scroll->verticalScrollBar()->setStyleSheet(
-      QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
-                     " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                     " QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page"
-                     " { height: 0px; background: transparent; }")
-          .arg(thumb.name(QColor::HexArgb)));
+  setThinScrollBar(m_scroll->verticalScrollBar(), field.color(QPalette::Text));
 }
 
 void AutocompleteField::showPage(Page page, QWidget* content) {

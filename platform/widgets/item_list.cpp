@@ -33,6 +33,17 @@ QString recordText(const Map& map) {
 }
 }  // namespace
 
+void setThinScrollBar(QScrollBar* bar, const QColor& text) {
+  QColor thumb = text;
+  thumb.setAlpha(90);
+  bar->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
+                     " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                     " QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page"
+                     " { height: 0px; background: transparent; }")
+          .arg(thumb.name(QColor::HexArgb)));
+}
+
 QString dropdownItemText(const QVariant& item) {
   switch (item.typeId()) {
     case QMetaType::UnknownType:
@@ -314,14 +325,7 @@ void ItemListView::forgetRows() {
 
 void ItemListView::setColors(const QColor& text, const QColor& highlight) {
   m_delegate->setHighlight(highlight);
-  QColor thumb = text;
-  thumb.setAlpha(90);
-  verticalScrollBar()->setStyleSheet(
-      QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
-                     " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                     " QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page"
-                     " { height: 0px; background: transparent; }")
-          .arg(thumb.name(QColor::HexArgb)));
+  setThinScrollBar(verticalScrollBar(), text);
   viewport()->update();
 }
 

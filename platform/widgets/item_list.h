@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class QScrollBar;
+
 namespace platform {
 
 class ItemRowDelegate;
@@ -23,6 +25,9 @@ using ItemRowView = std::function<QWidget*(const QVariant& item, bool selected)>
 // The text form of an item, which a search looks in: a text as it is, a number in digits, a record
 // as "{key: value, ...}" and a list as "[a, b]", recursively; nothing reads "null".
 QString dropdownItemText(const QVariant& item);
+
+// The thin vertical scroll bar of the overlays' lists: a rounded thumb of the text's colour, faint.
+void setThinScrollBar(QScrollBar* bar, const QColor& text);
 
 // The rows of a list of outside data: the whole list and the rows shown of it (all, or those a
 // search keeps), in list order. Labels and the lower-cased texts a search compares are worked out

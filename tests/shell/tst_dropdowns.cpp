@@ -817,7 +817,8 @@ void TestDropdowns::pictures() {
     const QImage glyph = icon->grab().toImage();
     int accentPixels = 0;
     for (int y = 0; y < glyph.height(); ++y)
-      for (int x = 0; x < glyph.width(); ++x) accentPixels += glyph.pixelColor(x, y) == AppColors::accent() ? 1 : 0;
+      for (int x = 0; x < glyph.width(); ++x)
+        accentPixels += glyph.pixelColor(x, y) == AppColors::accent() ? 1 : 0;
     QVERIFY2(accentPixels > 10, qPrintable(QString::number(accentPixels)));
     // A picture of the window with the menu open; the menu's surface is `surface`.
     const auto picture = [&](SearchableDropdownBase* dropdown, const QString& name, const QColor& surface) {

@@ -4,12 +4,12 @@
 
 #include "control/myservice/my_service.h"
 #include "model/class/number_formated.h"
+#include "model/design/app_icons.h"
 #include "model/design/buttondownload.h"
 #include "model/design/buttons.h"
 #include "model/design/custom_clip_path.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/form_state.h"
-#include "model/design/app_icons.h"
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/responsive.h"
@@ -23,18 +23,18 @@
 #include "platform/state/text_controller.h"
 
 #include <QApplication>
-#include <QCoro/QCoroTimer>
-#include <QSignalSpy>
 #include <QClipboard>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace testing_support;
 
@@ -178,8 +178,9 @@ void TestKit::buttonDownloadFailure() {
 // A new face slides in from below over 250 ms and the width follows from the old face's.
 void TestKit::buttonDownloadSlidesItsFaces() {
   AppFixture app;
-  auto* download = static_cast<ButtonDownload*>(onPage(
-      app, [&] { return new ButtonDownload([]() { return delayed(1500, false); }, AppColors::accent(), "Send report"); }));
+  auto* download = static_cast<ButtonDownload*>(onPage(app, [&] {
+    return new ButtonDownload([]() { return delayed(1500, false); }, AppColors::accent(), "Send report");
+  }));
   platform::AsyncButton* button = download->button();
   QTRY_VERIFY(button->width() > 60);
   const int idle = button->width();

@@ -229,7 +229,8 @@ void TestNotifications::thePage() {
 
   w.store({{5, false}, {3, true}});
   // Other users' texts, which look like markup.
-  w.backend.script(kFetch, ScriptedReply::json(reply({row(9, "<b>Welcome</b>").replace("Body 9", "Body <i>9</i> & more")})));
+  w.backend.script(kFetch, ScriptedReply::json(
+                               reply({row(9, "<b>Welcome</b>").replace("Body 9", "Body <i>9</i> & more")})));
   QTRY_COMPARE(w.backend.count(kFetch), 1);  // the first fetch, a second after the page opened
   auto* controller = w.app->host().registry().find<NotificationController>();
   QTRY_COMPARE(ids(*controller), (QList<qint64>{9, 5, 3}));

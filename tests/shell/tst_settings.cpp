@@ -28,13 +28,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QUrlQuery>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrlQuery>
 
 using namespace testing_support;
 
@@ -196,8 +196,9 @@ void TestSettings::tabFollowsTheReadingOrder() {
                              (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy()));
     order << next->objectName();
   }
-  QCOMPARE(order, (QStringList{"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout",
-                               "rowLogOut", "tabHome", "tabProfile", "tabReport", "tabSearch", "tabSettings"}));
+  QCOMPARE(order,
+           (QStringList{"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout",
+                        "rowLogOut", "tabHome", "tabProfile", "tabReport", "tabSearch", "tabSettings"}));
 }
 
 // A focused row is outlined by the focus ring, which follows the focus to the next control.

@@ -232,7 +232,8 @@ void TestSignIn::headerTextsStayOnTheAccent_data() {
   QTest::addColumn<bool>("dark");
   QTest::addColumn<int>("width");
   for (const bool dark : {false, true})
-    for (const int width : {360, 1000}) QTest::addRow("%s, %d wide", dark ? "dark" : "light", width) << dark << width;
+    for (const int width : {360, 1000})
+      QTest::addRow("%s, %d wide", dark ? "dark" : "light", width) << dark << width;
 }
 
 // Both header texts lie on the accent panel, above its wave, in either mode and width.
@@ -252,7 +253,8 @@ void TestSignIn::headerTextsStayOnTheAccent() {
     const QRect box(label->mapTo(&s.app->window(), QPoint((label->width() - textWidth) / 2, 0)),
                     QSize(textWidth, label->height()));
     const QRect around = box.adjusted(-3, -2, 3, 2);  // just clear of the glyphs
-    for (const QPoint corner : {around.topLeft(), around.topRight(), around.bottomLeft(), around.bottomRight()})
+    for (const QPoint corner :
+         {around.topLeft(), around.topRight(), around.bottomLeft(), around.bottomRight()})
       QVERIFY2(picture.pixelColor(corner) == AppColors::accent(),
                qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(corner.x()).arg(corner.y())));
   }

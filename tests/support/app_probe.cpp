@@ -117,7 +117,8 @@ QString shownToolTip(QWidget* widget, QPoint at) {
   // The tooltip's own label shows the text as a label with automatic format does.
   QLabel* tip = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible()) tip = qobject_cast<QLabel*>(top);
+    if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+      tip = qobject_cast<QLabel*>(top);
   const QString text = tip ? tip->text() : QToolTip::text();
   QToolTip::hideText();
   if (!Qt::mightBeRichText(text)) return text;

@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 std::optional<QString> runFormatters(const Formatters& formatters, const QString& oldText, const QString& newText) {

@@ -18,13 +18,13 @@
 #include "platform/state/router.h"
 
 #include <QLabel>
-#include <QtMath>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 // The accent panel, its lower edge cut by the wave.
@@ -115,33 +115,35 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   auto passwordEditor = std::make_shared<QPointer<QLineEdit>>();
   auto signInButton = std::make_shared<QPointer<platform::AsyncButton>>();
   column->addWidget(CustomTextLabel(QStringLiteral("E-mail")));
-  column->addWidget(new CustomTextFormField(m_controller->email,
-                                            {.hint = QStringLiteral("Enter the email address."),
-                                             .keyboard = KeyboardKind::emailAddress,
-                                             .prefixIcon = AppIcons::kMail,
-                                             .validator = [](const QString& v) { return validInput(v, 2, 50, QStringLiteral("email")); },
-                                             .onDone =
-                                                 [passwordEditor] {
-                                                   if (*passwordEditor) (*passwordEditor)->setFocus(Qt::TabFocusReason);
-                                                 },
-                                             .maxLines = 1,
-                                             .form = m_controller->formKey,
-                                             .objectName = QStringLiteral("emailField")}));
+  column->addWidget(new CustomTextFormField(
+      m_controller->email,
+      {.hint = QStringLiteral("Enter the email address."),
+       .keyboard = KeyboardKind::emailAddress,
+       .prefixIcon = AppIcons::kMail,
+       .validator = [](const QString& v) { return validInput(v, 2, 50, QStringLiteral("email")); },
+       .onDone =
+           [passwordEditor] {
+             if (*passwordEditor) (*passwordEditor)->setFocus(Qt::TabFocusReason);
+           },
+       .maxLines = 1,
+       .form = m_controller->formKey,
+       .objectName = QStringLiteral("emailField")}));
 
   column->addWidget(CustomTextLabel(QStringLiteral("Password")));
   QToolButton* eye = iconButton(AppIcons::kVisibility, 22, AppColors::accent(), QStringLiteral("showPasswordButton"));
-  auto* passwordField = new CustomTextFormField(m_controller->password, {.hint = QStringLiteral("Enter your password."),
-                                                                        .hideText = true,
-                                                                        .suffix = eye,
-                                                                        .prefixIcon = AppIcons::kLock,
-                                                                        .validator = passwordRule,
-                                                                        .onDone =
-                                                                            [signInButton] {
-                                                                              if (*signInButton) (*signInButton)->click();
-                                                                            },
-                                                                        .maxLines = 1,
-                                                                        .form = m_controller->formKey,
-                                                                        .objectName = QStringLiteral("passwordField")});
+  auto* passwordField =
+      new CustomTextFormField(m_controller->password, {.hint = QStringLiteral("Enter your password."),
+                                                       .hideText = true,
+                                                       .suffix = eye,
+                                                       .prefixIcon = AppIcons::kLock,
+                                                       .validator = passwordRule,
+                                                       .onDone =
+                                                           [signInButton] {
+                                                             if (*signInButton) (*signInButton)->click();
+                                                           },
+                                                       .maxLines = 1,
+                                                       .form = m_controller->formKey,
+                                                       .objectName = QStringLiteral("passwordField")});
   m_password = qobject_cast<QLineEdit*>(passwordField->editor());
   *passwordEditor = m_password;
   column->addWidget(passwordField);

@@ -90,20 +90,24 @@ void ItemListModel::filter(const QString& needle) {
     m_rows.resize(size_t(count));
     for (int i = 0; i < count; ++i) m_rows[size_t(i)] = i;
   } else {
-    if (m_keys.size() != size_t(count)) {  // the first search of this list
-      m_keys.resize(size_t(count));
-      m_labelKeys.assign(m_label ? size_t(count) : 0, QString());
-      for (int i = 0; i < count; ++i) {
-        m_keys[size_t(i)] = dropdownItemText(m_all[i]).toLower();
-        if (m_label) m_labelKeys[size_t(i)] = labelOf(i).toLower();
-      }
-    }
+    prepareSearch();
     const bool labels = !m_labelKeys.empty();
     for (int i = 0; i < count; ++i)
       if (m_keys[size_t(i)].contains(needle) || (labels && m_labelKeys[size_t(i)].contains(needle)))
         m_rows.push_back(i);
   }
   endResetModel();
+}
+
+void ItemListModel::prepareSearch() {
+  const int count = int(m_all.size());
+  if (m_keys.size() == size_t(count) && count > 0) return;  // done for this list
+  m_keys.resize(size_t(count));
+  m_labelKeys.assign(m_label ? size_t(count) : 0, QString());
+  for (int i = 0; i < count; ++i) {
+    m_keys[size_t(i)] = dropdownItemText(m_all[i]).toLower();
+    if (m_label) m_labelKeys[size_t(i)] = labelOf(i).toLower();
+  }
 }
 
 const QString& ItemListModel::labelOf(int source) const {

@@ -47,6 +47,9 @@ class ItemListModel : public QAbstractListModel {
   // Keeps the rows whose text form, or else label, contains `needle` (lower-cased already); an
   // empty needle keeps every row.
   void filter(const QString& needle);
+  // Works out the texts a search compares now rather than at the first search: a list that will be
+  // searched pays for it when it is shown, not at the first keystroke.
+  void prepareSearch();
 
   const QVariantList& all() const { return m_all; }
   int sourceAt(int row) const { return m_rows[row]; }

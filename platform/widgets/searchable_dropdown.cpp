@@ -425,6 +425,7 @@ void SearchableDropdownBase::fillList(const QVariantList& all) {
   DropdownItemLabel label;
   if (m_itemLabel) label = [this](const QVariant& item) { return labelFor(item); };
   m_model->setList(all, label);
+  if (m_searchable) m_model->prepareSearch();
   if (m_list) m_list->forgetRows();
   listReplaced();
 }

@@ -164,6 +164,7 @@ class TestAutocomplete : public QObject {
   void waitingThenRows_data();
   void waitingThenRows();
   void largeAnswerListsEveryItem();
+  void immediateAnswerShowsNoWaitingPage();
   void staleAnswerIsDropped_data();
   void staleAnswerIsDropped();
   void emptyViewButtonIsClickable();
@@ -323,6 +324,21 @@ void TestAutocomplete::largeAnswerListsEveryItem() {
   QTest::keyClick(form.field->editor(), Qt::Key_Return);
   QCOMPARE(chosen, QVariantList{QStringLiteral("Doctor 19999")});
   QVERIFY(built <= 3 * onScreen);  // the scrolling drew the rows it passed on screen only
+}
+
+// A source that answers without suspending (a search of a local cache) goes straight to its rows.
+void TestAutocomplete::immediateAnswerShowsNoWaitingPage() {
+  Form form;
+  int waitingViews = 0;
+  form.field->setWaitingView([&waitingViews] {
+    ++waitingViews;
+    return plain(QStringLiteral("Searching"));
+  });
+  form.field->setSource([](QString query) -> QCoro::Task<QVariantList> { co_return QVariantList{query + "1", query + "2"}; });
+  QVERIFY(form.ready());
+  QTest::keyClicks(form.field->editor(), QStringLiteral("dr"));
+  QTRY_COMPARE(form.rowTexts(), (QStringList{"dr1", "dr2"}));
+  QCOMPARE(waitingViews, 0);
 }
 
 void TestAutocomplete::staleAnswerIsDropped_data() {

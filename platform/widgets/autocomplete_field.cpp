@@ -27,25 +27,6 @@ Q_LOGGING_CATEGORY(lcAutocomplete, "velmora.platform.autocomplete")
 
 namespace platform {
 
-// Paints a widget's whole surface in one colour before the widget paints, and tells the window so.
-class OpaqueSurface : public QObject {
- public:
-  explicit OpaqueSurface(QWidget* widget) : QObject(widget) {
-    widget->setAttribute(Qt::WA_OpaquePaintEvent);
-    widget->installEventFilter(this);
-  }
-  QColor color = Qt::white;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      QPainter painter(static_cast<QWidget*>(watched));
-      painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), color);
-    }
-    return false;
-  }
-};
-
 namespace {
 constexpr int kPanelGap = 4;      // between the field and its panel
 constexpr int kWindowEdge = 8;    // the panel keeps this far from the window's edges
@@ -385,10 +366,6 @@ void AutocompleteField::buildPanel(QWidget* top) {
   m_scroll->setFocusPolicy(Qt::NoFocus);
   m_scroll->setAutoFillBackground(false);
   m_scroll->viewport()->setAutoFillBackground(false);
-  // The pages' surface is painted opaque, so that a new page repaints the panel alone and not the
-  // page under it, however costly that is to draw (the application's style sheet keeps a scroll
-  // area's own background transparent).
-  m_pageSurface = new OpaqueSurface(m_scroll->viewport());
   column->addWidget(m_scroll);
   m_list = new ItemListView(m_model, panel);
   m_list->setObjectName(QStringLiteral("autocompleteList"));
@@ -422,7 +399,6 @@ void AutocompleteField::applyPanelLooks() {
   highlight.setAlpha(120);
   m_list->setColors(field.color(QPalette::Text), highlight);
   m_list->setBackground(field.color(QPalette::Base));
-  m_pageSurface->color = field.color(QPalette::Base);
   m_list->setFont(m_editor->font());
   setThinScrollBar(m_scroll->verticalScrollBar(), field.color(QPalette::Text));
 }

@@ -154,7 +154,6 @@ class AutocompleteField : public QWidget {
   QPointer<QWidget> m_barrier;
   QPointer<QWidget> m_panel;
   QScrollArea* m_scroll = nullptr;
-  class OpaqueSurface* m_pageSurface = nullptr;
   ItemListModel* m_model = nullptr;
   ItemListView* m_list = nullptr;
   Page m_page = Page::Waiting;

@@ -1,7 +1,8 @@
 // The doctor cache with 20,000 doctors: loading them from a reply into "MyBox" end to end (probe,
 // post, decode, encode, one transaction), against the box store's own replaceAll of the same
 // records; and the report form's doctor search over them, the work of one pause in typing, which
-// must stay well under a frame (16.7 ms at 60 Hz).
+// must stay within a frame (16.7 ms at 60 Hz): the search alone, and the search as the form shows
+// it, from the pause to the listed suggestions laid out and painted.
 #include "support/ratio_reporter.h"
 
 #include "app_fixture.h"
@@ -15,13 +16,21 @@
 #include "platform/boxstore/box_store.h"
 #include "platform/preferences/preferences.h"
 
+#include "platform/state/router.h"
+#include "platform/widgets/autocomplete_field.h"
+#include "platform/widgets/item_list.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 constexpr int kDoctors = 20000;
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 QByteArray reply() {
   QJsonArray rows;
@@ -47,6 +56,8 @@ struct World {
     auto* prefs = app->host().registry().find<MyService>()->preferences;
     prefs->setString("zone", "Cairo");
     prefs->setString("company", "zorv");
+    prefs->setString("id", "17");
+    prefs->setString("username", "Sara Ali");
   }
   platform::Box* box() { return app->host().registry().find<MyService>()->boxStore()->box("MyBox"); }
 };
@@ -80,24 +91,94 @@ static void BM_ReplaceAllOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAllOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A pharmacy's doctors (about one in thirty match), one doctor by name, and nothing at all.
+// The whole zone (the field emptied), a pharmacy's doctors (about one in thirty match), one doctor by
+// name, and nothing at all, as the search field asks for them.
 static void BM_DoctorSearch(benchmark::State& state) {
-  static const QStringList queries{QStringLiteral("pharmacy 12"), QStringLiteral("محمود 19999"),
+  static const QStringList queries{QString(), QStringLiteral("pharmacy 12"), QStringLiteral("محمود 19999"),
                                    QStringLiteral("nobody")};
   const QString query = queries[state.range(0)];
   qsizetype found = 0;
   for (auto _ : state) {
-    const QList<DrnameForTest> matches = DailyReporFormtCon::matchingDoctors(*g_world->box(), query);
+    const QVariantList matches = DailyReporFormtCon::matchingDoctorItems(*g_world->box(), query);
     found = matches.size();
     benchmark::DoNotOptimize(found);
   }
   state.counters["matches"] = double(found);
 }
-BENCHMARK(BM_DoctorSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DoctorSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same searches through the report form's doctor field, from the pause in typing (the debounce
+// firing) to the suggestions listed and the window's next frame painted; "" is the field emptied by
+// typing, which lists the whole zone. The keystroke itself (its repaint of the field) comes before
+// the pause and is not counted.
+static void BM_DoctorSearchShown(benchmark::State& state) {
+  static const QStringList queries{QString(), QStringLiteral("pharmacy 12"), QStringLiteral("محمود 19999"),
+                                   QStringLiteral("nobody")};
+  const QString query = queries[state.range(0)];
+  platform::Router& router = g_world->app->router();
+  if (router.stackNames() != QStringList{QStringLiteral("/dailyreportform")}) {
+    router.offAllNamed(QStringLiteral("/dailyreportform"));
+    QTest::qWait(50);
+  }
+  auto* field = router.currentPage()->findChild<platform::AutocompleteField*>();
+  auto* debounce = field ? field->findChild<QTimer*>(QStringLiteral("autocompleteDebounce")) : nullptr;
+  if (!debounce) return state.SkipWithError("no doctor search on the form");
+  QWidget* window = field->window();
+  QLineEdit* editor = field->editor();
+  editor->setFocus();
+  int answers = 0;
+  const QMetaObject::Connection counting = QObject::connect(
+      field->suggestions(), &QAbstractItemModel::modelReset, field, [&answers] { ++answers; });
+  // While the user types the suggestions stay open, as high as the answer before: the opening and
+  // the resizing of the overlay (a repaint of the page under it) come before.
+  field->setDebounceMs(0);
+  editor->setText(QString());
+  if (query.isEmpty())
+    QTest::keyClicks(editor, QStringLiteral("a"));
+  else
+    editor->insert(query);
+  QTest::keyClick(editor, query.isEmpty() ? Qt::Key_Backspace : Qt::Key_End);
+  while (!field->suggestionsOpen()) QCoreApplication::processEvents();
+  QTest::qWait(50);
+  double worstMs = 0;
+  double totalMs = 0;
+  qint64 rounds = 0;
+  for (auto _ : state) {
+    // The text before the last key, shown without a search; then the last key (or the Backspace
+    // that empties the field), which arms the debounce; then its repaint.
+    field->setDebounceMs(60000);
+    editor->setText(query.isEmpty() ? QStringLiteral("x") : query.chopped(1));
+    if (query.isEmpty())
+      QTest::keyClick(editor, Qt::Key_Backspace);
+    else
+      editor->insert(query.right(1));
+    QCoreApplication::processEvents();
+    window->repaint();  // the keystroke's own frame, before the pause
+    const int before = answers;
+    QElapsedTimer timer;
+    timer.start();
+    debounce->setInterval(0);  // the pause ends: the running debounce fires at once
+    while (answers == before || !field->suggestionsOpen()) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);  // the next frame
+    const double ms = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(ms / 1000.0);
+    worstMs = qMax(worstMs, ms);
+    totalMs += ms;
+    ++rounds;
+  }
+  QObject::disconnect(counting);
+  state.counters["rows"] = field->suggestions()->rowCount();
+  state.counters["worst_ms"] = worstMs;
+  if (rounds > 0 && totalMs / rounds >= kFrameMs) state.SkipWithError("a pause costs more than a frame");
+}
+BENCHMARK(BM_DoctorSearchShown)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // A blinking caret repaints the report form's card, whose shadow is costly to draw; that cost is
+  // the card's, not the search's, and would land at random in the measured pauses.
+  QApplication::setCursorFlashTime(0);
   g_world = new World;
   run(fetchDrAndStoreInBox(g_world->app->host()));  // fills the box once for the replaceAll case
   benchmark::Initialize(&argc, argv);

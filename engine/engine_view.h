@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 namespace engine {
@@ -11,6 +12,11 @@ class EngineView : public QWidget {
   Q_OBJECT
  public:
   explicit EngineView(QWidget* parent = nullptr);
+
+  // The smallest size at which every screen of the application still fits (nothing scrolls
+  // sideways); a window showing the view keeps at least this size.
+  static constexpr QSize kMinimumSize{360, 560};
+  QSize minimumSizeHint() const override { return kMinimumSize; }
 
   // Shows `content` as the whole view; the view takes ownership and deletes the previous content.
   void setContent(QWidget* content);

@@ -63,6 +63,12 @@ void DialogLayer::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
+// The content, which has no layout above it, asks here when its size hint changed.
+bool DialogLayer::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) m_content->setGeometry(contentRect(m_scale));
+  return QWidget::event(event);
+}
+
 void DialogLayer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   m_content->setGeometry(contentRect(m_scale));

@@ -7,7 +7,9 @@
 namespace platform {
 
 // A dialog's place in the window: the page behind dimmed (black at 54 %), the content centred over
-// it, entering with a fade and a scale from 0.7 to 1 over 300 ms.
+// it, entering with a fade and a scale from 0.7 to 1 over 300 ms. The content keeps the size it
+// asks for: a message appearing in it (a field's "This is required") grows the dialog rather than
+// squeezing the fields.
 class DialogLayer : public QWidget {
   Q_OBJECT
  public:
@@ -19,6 +21,7 @@ class DialogLayer : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   QRect contentRect(qreal scale) const;

@@ -4,11 +4,10 @@
 #include "platform/widgets/widget_care.h"
 
 #include "platform/state/text_controller.h"
-#include "platform/widgets/searchable_dropdown.h"
+#include "platform/widgets/item_list.h"
 #include "platform/widgets/spinner.h"
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -163,67 +162,12 @@ class AutocompleteEditor : public QLineEdit {
   QPointer<QWidget> m_suffix;
 };
 
-// One suggestion: the caller's view of an item, plain, marked while highlighted. A click chooses it.
-class AutocompleteRow : public QWidget {
- public:
-  AutocompleteRow(int index, QWidget* view, std::function<void(int)> onChoose,
-                  std::function<void(int)> onHover)
-      : m_index(index), m_onChoose(std::move(onChoose)), m_onHover(std::move(onHover)) {
-    setObjectName(QStringLiteral("autocompleteRow"));
-    setProperty("highlighted", false);
-    setCursor(Qt::PointingHandCursor);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 8, 12, 8);
-    view->setParent(this);
-    column->addWidget(view);
-  }
-
-  void setHighlighted(bool highlighted) {
-    if (property("highlighted").toBool() == highlighted) return;
-    setProperty("highlighted", highlighted);
-    if (highlighted) {
-      QPalette marked = palette();
-      for (auto role : {QPalette::WindowText, QPalette::Text})
-        marked.setColor(role, marked.color(QPalette::HighlightedText));
-      setPalette(marked);
-    } else {
-      setPalette(QPalette());  // back to the panel's
-    }
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!property("highlighted").toBool()) return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Highlight));
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton)
-      event->accept();
-    else
-      event->ignore();
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    m_onChoose(m_index);  // the last step: the choice may take the whole field away
-  }
-  void enterEvent(QEnterEvent* event) override {
-    QWidget::enterEvent(event);
-    m_onHover(m_index);
-  }
-
- private:
-  int m_index;
-  std::function<void(int)> m_onChoose;
-  std::function<void(int)> m_onHover;
-};
-
 // ---------------------------------------------------------------------------------------------------
 
 AutocompleteField::AutocompleteField(TextController* controller, QWidget* parent)
     : QWidget(parent), m_debounce(this) {
   setObjectName(QStringLiteral("autocompleteField"));
+  m_model = new ItemListModel(this);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -278,7 +222,6 @@ void AutocompleteField::typed(const QString& text) {
   if (m_controller) m_controller->setText(text);
   // A receiver of the controller's signal may have rewritten the text, or taken this field away.
   if (!self || m_editor->text() != text) return;
-  if (text.isEmpty()) return closeSuggestions();
   m_debounce.start();
 }
 
@@ -290,14 +233,17 @@ void AutocompleteField::fromController(const QString& text) {
 
 void AutocompleteField::askNow() {
   const QString query = m_editor->text();
-  if (query.isEmpty() || !m_source) return closeSuggestions();
+  if (!m_source) return closeSuggestions();
   if (!openPanel()) return;
   const quint64 generation = ++m_generation;
+  const QPointer<AutocompleteField> self(this);
+  runSearch(self, generation, m_source, query);
+  // A source that answers at once (a search of a local cache) never shows the waiting page.
+  if (!self || m_answered == generation || generation != m_generation || !m_open) return;
   QWidget* waiting = nullptr;
   if (m_waitingView) guarded("the waiting view", [&] { waiting = m_waitingView(); });
   if (!waiting) waiting = new CircularSpinner(20, m_editor->palette().color(QPalette::Text));
   showPage(Page::Waiting, holder("autocompleteWaiting", waiting, Qt::AlignCenter));
-  runSearch(QPointer<AutocompleteField>(this), generation, m_source, query);
 }
 
 // Owned by no one: the source goes on when the field goes; only its answer is dropped. `source` is
@@ -324,6 +270,7 @@ void AutocompleteField::answer(quint64 generation, const QString& query, const Q
                                bool failed, const QString& failure) {
   // A newer search, or the closing, came since this one began.
   if (generation != m_generation || !m_open) return;
+  m_answered = generation;
   if (failed) {
     qCInfo(lcAutocomplete) << "the suggestions' source failed:" << failure;
     QWidget* view = nullptr;
@@ -337,7 +284,7 @@ void AutocompleteField::answer(quint64 generation, const QString& query, const Q
     if (!view) view = plainLabel(QStringLiteral("No results"), Qt::AlignHCenter);
     return showPage(Page::Empty, holder("autocompleteEmpty", view, {}));
   }
-  showPage(Page::List, buildList(items));
+  showList(items);
 }
 
 QWidget* AutocompleteField::holder(const char* name, QWidget* view, Qt::Alignment alignment) {
@@ -350,34 +297,18 @@ QWidget* AutocompleteField::holder(const char* name, QWidget* view, Qt::Alignmen
   return page;
 }
 
-QWidget* AutocompleteField::buildList(const QVariantList& items) {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("autocompleteList"));
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  m_shownItems = items.mid(0, kMaxRows);
-  m_rows.clear();
-  const QPointer<AutocompleteField> self(this);
-  const auto onChoose = [self](int row) {
-    if (self) self->choose(row);
-  };
-  const auto onHover = [self](int row) {
-    if (self) self->setHighlight(row);
-  };
-  const Qt::Alignment textAlignment = m_editor->alignment() & Qt::AlignHorizontal_Mask;
-  for (qsizetype i = 0; i < m_shownItems.size(); ++i) {
-    const QVariant& item = m_shownItems.at(i);
-    QWidget* view = nullptr;
-    if (m_itemView) guarded("a row view", [&] { view = m_itemView(item); });
-    if (!view) view = plainLabel(dropdownItemText(item), textAlignment);
-    auto* row = new AutocompleteRow(int(i), view, onChoose, onHover);
-    row->setParent(page);
-    column->addWidget(row);
-    m_rows << row;
-  }
-  column->addStretch(1);
-  return page;
+void AutocompleteField::showList(const QVariantList& items) {
+  ItemLabel label;
+  if (m_itemLabel)
+    label = [self = QPointer<AutocompleteField>(this)](const QVariant& item) {
+      QString text;
+      if (self) guarded("an item label", [&] { text = self->m_itemLabel(item); });
+      return text;
+    };
+  m_model->setAlignment(m_editor->alignment() & Qt::AlignHorizontal_Mask);
+  m_model->setList(items, std::move(label));
+  m_list->setRowView(rowView());  // the rows drawn for an earlier answer are of no use
+  showPage(Page::List, nullptr);
 }
 
 bool AutocompleteField::openPanel() {
@@ -436,7 +367,25 @@ void AutocompleteField::buildPanel(QWidget* top) {
   m_scroll->setAutoFillBackground(false);
   m_scroll->viewport()->setAutoFillBackground(false);
   column->addWidget(m_scroll);
+  m_list = new ItemListView(m_model, panel);
+  m_list->setObjectName(QStringLiteral("autocompleteList"));
+  // The focus stays in the field while the user picks with the pointer or the keys.
+  m_list->setFocusPolicy(Qt::NoFocus);
+  m_list->setMouseTracking(true);
+  m_list->hide();
+  connect(m_list, &QListView::entered, this, [self](const QModelIndex& index) {
+    if (self) self->m_list->highlightRow(index.row());
+  });
+  connect(m_list, &QListView::clicked, this, [self](const QModelIndex& index) {
+    if (self) self->choose(index.row());  // the last step: the choice may take the whole field away
+  });
+  column->addWidget(m_list);
   m_panel = panel;
+}
+
+ItemRowView AutocompleteField::rowView() const {
+  if (!m_itemView) return {};
+  return [view = m_itemView](const QVariant& item, bool) { return view(item); };
 }
 
 // The field's colours as they are now, so that a change of theme shows at the next opening.
@@ -446,14 +395,12 @@ void AutocompleteField::applyPanelLooks() {
   palette.setColor(QPalette::Window, field.color(QPalette::Base));
   palette.setColor(QPalette::WindowText, field.color(QPalette::Text));
   m_panel->setPalette(palette);
-  QColor thumb = field.color(QPalette::Text);
-  thumb.setAlpha(90);
-  m_scroll->verticalScrollBar()->setStyleSheet(
-      QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
-                     " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                     " QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page"
-                     " { height: 0px; background: transparent; }")
-          .arg(thumb.name(QColor::HexArgb)));
+  QColor highlight = field.color(QPalette::Highlight);
+  highlight.setAlpha(120);
+  m_list->setColors(field.color(QPalette::Text), highlight);
+  m_list->setBackground(field.color(QPalette::Base));
+  m_list->setFont(m_editor->font());
+  setThinScrollBar(m_scroll->verticalScrollBar(), field.color(QPalette::Text));
 }
 
 void AutocompleteField::showPage(Page page, QWidget* content) {
@@ -463,15 +410,18 @@ void AutocompleteField::showPage(Page page, QWidget* content) {
     retire(old);
   }
   m_page = page;
-  m_highlight = -1;
-  if (page != Page::List) {
-    m_rows.clear();
-    m_shownItems.clear();
+  m_list->highlightRow(-1);
+  const bool list = page == Page::List;
+  if (!list) m_model->setList({}, {});
+  m_list->setVisible(list);
+  m_scroll->setVisible(!list);
+  if (content) {
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // the panel's surface shows through
+    content->show();
+    m_scroll->verticalScrollBar()->setValue(0);
   }
-  m_scroll->setWidget(content);
-  content->setAutoFillBackground(false);  // the panel's surface shows through
-  content->show();
-  m_scroll->verticalScrollBar()->setValue(0);
+  m_list->scrollToTop();
   relayout();
 }
 
@@ -483,11 +433,15 @@ void AutocompleteField::relayout() {
   if (top != window()) return closeSuggestions();  // the field moved to another window
   const QRect field(m_editor->mapTo(top, QPoint(0, 0)), m_editor->size());
   m_barrier->setGeometry(top->rect());
-  m_barrier->setMask(QRegion(top->rect()).subtracted(QRegion(field)));
+  // A new mask repaints the whole window under the barrier: set it only when the field moved.
+  const QRegion outside = QRegion(top->rect()).subtracted(QRegion(field));
+  if (m_barrier->mask() != outside) m_barrier->setMask(outside);
   const int width = qMin(field.width(), top->width());
   const QMargins inset = m_panel->layout()->contentsMargins();
   int content = 0;
-  if (QWidget* page = m_scroll->widget()) {
+  if (m_page == Page::List) {
+    content = m_list->contentHeight(kMaxPanelHeight);
+  } else if (QWidget* page = m_scroll->widget()) {
     const int inner = qMax(0, width - inset.left() - inset.right());
     QLayout* layout = page->layout();
     content = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(inner)
@@ -504,26 +458,16 @@ void AutocompleteField::relayout() {
 }
 
 void AutocompleteField::moveHighlight(int step) {
-  const int count = int(m_rows.size());
+  const int count = m_model->rowCount();
   if (count == 0) return;
   // From nothing, down starts at the first row and up at the last; the ends hold.
-  const int row = m_highlight < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, m_highlight + step, count - 1);
-  setHighlight(row);
-}
-
-void AutocompleteField::setHighlight(int row) {
-  if (row == m_highlight) return;
-  if (m_highlight >= 0 && m_highlight < m_rows.size() && m_rows[m_highlight])
-    m_rows[m_highlight]->setHighlighted(false);
-  m_highlight = row >= 0 && row < m_rows.size() ? row : -1;
-  if (m_highlight < 0 || !m_rows[m_highlight]) return;
-  m_rows[m_highlight]->setHighlighted(true);
-  m_scroll->ensureWidgetVisible(m_rows[m_highlight], 0, 0);
+  const int now = m_list->highlightedRow();
+  m_list->highlightRow(now < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, now + step, count - 1));
 }
 
 void AutocompleteField::choose(int row) {
-  if (!m_open || m_page != Page::List || row < 0 || row >= m_shownItems.size()) return;
-  const QVariant item = m_shownItems.at(row);
+  if (!m_open || m_page != Page::List || row < 0 || row >= m_model->rowCount()) return;
+  const QVariant item = m_model->itemAtRow(row);
   closeSuggestions();
   emit chosen(item);  // the last step: a receiver may delete this field
 }
@@ -543,7 +487,7 @@ bool AutocompleteField::handleKey(QObject* watched, QKeyEvent* event) {
     closeSuggestions();
     return true;
   }
-  if (watched != m_editor || m_page != Page::List || m_rows.isEmpty()) return false;
+  if (watched != m_editor || m_page != Page::List || m_model->rowCount() == 0) return false;
   switch (key) {
     case Qt::Key_Down:
       moveHighlight(1);
@@ -551,10 +495,16 @@ bool AutocompleteField::handleKey(QObject* watched, QKeyEvent* event) {
     case Qt::Key_Up:
       moveHighlight(-1);
       return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+      const int page = qMax(1, m_list->viewport()->height() / qMax(1, m_list->rowHeight()) - 1);
+      moveHighlight(key == Qt::Key_PageDown ? page : -page);
+      return true;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (m_highlight < 0) return false;  // nothing picked: Enter is the form's
-      choose(m_highlight);
+      if (m_list->highlightedRow() < 0) return false;  // nothing picked: Enter is the form's
+      choose(m_list->highlightedRow());
       return true;
     default:
       return false;

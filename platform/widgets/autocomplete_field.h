@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/item_list.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -17,15 +19,14 @@ class TextController;
 namespace platform {
 
 class AutocompleteEditor;
-class AutocompleteRow;
 
 // A text field that offers suggestions for what is typed, in a panel under it.
 //
 // The text is the controller's, both ways. Only typing asks for suggestions: the debounce time after
 // the last typed change, the source is asked with the text as it stands (never trimmed; the source
-// decides what spaces mean). A text the controller is given (a choice written back, a reset) shows in
-// the field, asks nothing and closes the panel, dropping a search still waiting or running. An empty
-// text asks nothing either and closes the panel: there is nothing to suggest for.
+// decides what spaces mean, and an emptied field asks with the empty text: what it matches is the
+// source's to say). A text the controller is given (a choice written back, a reset) shows in the
+// field, asks nothing and closes the panel, dropping a search still waiting or running.
 //
 // The panel is an overlay inside the window (a child of the window's top-level widget, raised over
 // the page), under the field at its width, as high as its content up to a limit, then scrolling; over
@@ -34,29 +35,30 @@ class AutocompleteRow;
 // stays still (the panel could not follow a page that scrolls), while the field itself stays usable.
 // Escape closes the panel, as does the focus leaving for a widget outside field and panel, and the
 // field being hidden or deleted. The focus stays in the field while the panel is open: Down and Up
-// move a highlight over the rows (from nothing, Down takes the first and Up the last; the ends
-// hold), Enter chooses the highlighted row, and with nothing highlighted Enter is left to the form.
+// (and Page Down, Page Up) move a highlight over the rows (from nothing, Down takes the first and Up
+// the last; the ends hold), Enter chooses the highlighted row, and with nothing highlighted Enter is
+// left to the form. The pointer highlights the row under it.
 //
 // Panel states: closed -> waiting (the source runs) -> list | empty | error; a newer search sends it
-// back to waiting; only the latest search's answer is shown. The widget never filters: the rows are
-// the source's answer in its order, of which only the first kMaxRows are built.
+// back to waiting; only the latest search's answer is shown. A source that answers without
+// suspending goes straight to its answer, with no waiting page between. The widget never filters: the rows
+// are the whole of the source's answer in its order, in the lazily drawn list the dropdowns use
+// (ItemListView), so every match is reachable and only the rows on screen are ever drawn.
 //
-// Object names: "autocompleteField", "autocompleteEditor", "autocompletePanel", its pages
-// "autocompleteList" (holding each "autocompleteRow"), "autocompleteWaiting", "autocompleteEmpty"
-// and "autocompleteError" (holding the views built by their factories), and "autocompleteBarrier".
-// A row carries the property "highlighted" while the keyboard or the pointer is on it.
+// Object names: "autocompleteField", "autocompleteEditor", "autocompletePanel", its list
+// "autocompleteList" (an ItemListView; its model holds the answer), the pages in "autocompleteScroll":
+// "autocompleteWaiting", "autocompleteEmpty" and "autocompleteError" (holding the views built by
+// their factories), and "autocompleteBarrier".
 class AutocompleteField : public QWidget {
   Q_OBJECT
  public:
   using Source = std::function<QCoro::Task<QVariantList>(QString query)>;
   using ItemView = std::function<QWidget*(const QVariant& item)>;
+  using ItemLabel = std::function<QString(const QVariant& item)>;
   using WaitingView = std::function<QWidget*()>;
   using EmptyView = std::function<QWidget*(const QString& query)>;
   using ErrorView = std::function<QWidget*(const QString& message)>;
 
-  // Rows built for one answer at most: a long answer must not build a widget per item, and nobody
-  // reads past the first few dozen suggestions; typing more narrows the answer instead.
-  static constexpr int kMaxRows = 50;
   // The panel's height at most, before it scrolls.
   static constexpr int kMaxPanelHeight = 300;
 
@@ -86,8 +88,12 @@ class AutocompleteField : public QWidget {
   // Factories of what the panel shows; each is called for each showing, and the panel owns what it
   // returns. Without one (or when it returns nullptr or throws): a row is the item's text form, the
   // waiting view a small spinner, the empty view "No results" and the error view the message.
-  // Clicks inside the empty and error views reach their own buttons.
+  // Clicks inside the empty and error views reach their own buttons. A row view is drawn as a
+  // picture (it takes no input), every row as high as the first.
   void setItemView(ItemView view) { m_itemView = std::move(view); }
+  // The text of a row: its tooltip and, without a row view, the row itself. Default: the item's
+  // text form.
+  void setItemLabel(ItemLabel label) { m_itemLabel = std::move(label); }
   void setWaitingView(WaitingView view) { m_waitingView = std::move(view); }
   void setEmptyView(EmptyView view) { m_emptyView = std::move(view); }
   void setErrorView(ErrorView view) { m_errorView = std::move(view); }
@@ -97,6 +103,10 @@ class AutocompleteField : public QWidget {
   bool suggestionsOpen() const { return m_open; }
   // Null until the panel first opens.
   QWidget* panel() const { return m_panel; }
+  // The suggestions of the latest answer, in its order (empty unless the list shows).
+  ItemListModel* suggestions() const { return m_model; }
+  // The list of the panel; null until the panel first opens.
+  ItemListView* suggestionList() const { return m_list; }
 
  signals:
   // A row was clicked, or Enter pressed on the highlighted one; the panel has closed. The field does
@@ -122,10 +132,10 @@ class AutocompleteField : public QWidget {
   void applyPanelLooks();
   void showPage(Page page, QWidget* content);
   QWidget* holder(const char* name, QWidget* view, Qt::Alignment alignment);
-  QWidget* buildList(const QVariantList& items);
+  void showList(const QVariantList& items);
+  ItemRowView rowView() const;
   void relayout();
   void moveHighlight(int step);
-  void setHighlight(int row);
   void choose(int row);
   bool handleKey(QObject* watched, QKeyEvent* event);
   void focusMoved(QWidget* now);
@@ -134,6 +144,7 @@ class AutocompleteField : public QWidget {
   AutocompleteEditor* m_editor;
   Source m_source;
   ItemView m_itemView;
+  ItemLabel m_itemLabel;
   WaitingView m_waitingView;
   EmptyView m_emptyView;
   ErrorView m_errorView;
@@ -143,12 +154,12 @@ class AutocompleteField : public QWidget {
   QPointer<QWidget> m_barrier;
   QPointer<QWidget> m_panel;
   QScrollArea* m_scroll = nullptr;
+  ItemListModel* m_model = nullptr;
+  ItemListView* m_list = nullptr;
   Page m_page = Page::Waiting;
-  QVariantList m_shownItems;  // the items of the rows, in their order
-  QList<QPointer<AutocompleteRow>> m_rows;
-  int m_highlight = -1;
   bool m_open = false;
   quint64 m_generation = 0;  // of the latest search; an answer of another one is dropped
+  quint64 m_answered = 0;    // the latest search that has had its answer shown
   QMetaObject::Connection m_focusWatch;
 };
 

@@ -124,6 +124,7 @@ PullToRefresh::PullToRefresh(Action onRefresh, QWidget* parent)
   setObjectName(QStringLiteral("pullToRefresh"));
   m_scroll->setObjectName(QStringLiteral("pullToRefreshScroll"));
   m_scroll->setFrameShape(QFrame::NoFrame);
+  m_scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the page's controls, which it scrolls into view
   m_scroll->setWidgetResizable(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

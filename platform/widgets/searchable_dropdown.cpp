@@ -6,7 +6,6 @@
 #include "platform/widgets/spinner.h"
 
 #include <QApplication>
-#include <QCache>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -14,9 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -26,10 +23,9 @@ Q_LOGGING_CATEGORY(lcDropdown, "velmora.platform.dropdown")
 namespace platform {
 
 namespace {
-constexpr int kRowPadding = 16;  // added to the height of a text row
-constexpr int kMenuGap = 4;      // between the field and its menu
-constexpr int kWindowEdge = 8;   // the menu keeps this far from the window's edges
-constexpr int kMenuInset = 10;   // the menu's content keeps clear of the rounded corners
+constexpr int kMenuGap = 4;     // between the field and its menu
+constexpr int kWindowEdge = 8;  // the menu keeps this far from the window's edges
+constexpr int kMenuInset = 10;  // the menu's content keeps clear of the rounded corners
 enum Page { ListPage, LoadingPage, FailurePage, EmptyPage };
 
 QString colorText(const QColor& color) { return color.name(QColor::HexArgb); }
@@ -77,132 +73,7 @@ QIcon glyphIcon(const QString& glyph, const QFont& font, const QColor& color) {
   return QIcon(pixmap);
 }
 
-template <class Map>
-QString recordText(const Map& map) {
-  QStringList parts;
-  for (auto it = map.cbegin(); it != map.cend(); ++it)
-    parts << it.key() + QStringLiteral(": ") + dropdownItemText(*it);
-  return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
 }  // namespace
-
-QString dropdownItemText(const QVariant& item) {
-  switch (item.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-      return QStringLiteral("null");
-    case QMetaType::QVariantMap:
-      return recordText(item.toMap());
-    case QMetaType::QVariantHash:
-      return recordText(item.toHash());
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-      QStringList parts;
-      for (const QVariant& value : item.toList()) parts << dropdownItemText(value);
-      return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-    }
-    default:  // texts, numbers (whole ones in digits) and truth values
-      return item.toString();
-  }
-}
-
-// Draws the rows. Text rows are the style's own, all of one height. Rows of the caller's view are
-// pictures of the widgets it builds, measured once per item and drawn from a bounded cache, so a
-// long list never holds a widget per row.
-class DropdownRowDelegate : public QStyledItemDelegate {
- public:
-  DropdownRowDelegate(DropdownItemView view, QListView* list)
-      : QStyledItemDelegate(list), m_view(std::move(view)), m_list(list) {
-    m_pictures.setMaxCost(200);
-  }
-  void forget() {
-    m_heights.clear();
-    m_pictures.clear();
-  }
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!m_view) return {QStyledItemDelegate::sizeHint(option, index).width(), textRowHeight(option, index)};
-    const int width = rowWidth();
-    const quint64 key = keyOf(index);
-    auto it = m_heights.constFind(key);
-    if (it == m_heights.cend())
-      it = m_heights.insert(key, std::unique_ptr<QWidget>(build(index, width))->height());
-    return {width, *it};
-  }
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!m_view) return QStyledItemDelegate::paint(painter, option, index);
-    QStyleOptionViewItem panel(option);
-    initStyleOption(&panel, index);
-    panel.text.clear();
-    panel.features &= ~QStyleOptionViewItem::HasCheckIndicator;  // the caller's row shows the tick
-    const QWidget* widget = panel.widget;
-    (widget ? widget->style() : QApplication::style())
-        ->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
-    const quint64 key = keyOf(index);
-    QPixmap* picture = m_pictures.object(key);
-    if (!picture) {
-      // Without the window's background: the row's own colours over the panel drawn above.
-      const std::unique_ptr<QWidget> row(build(index, rowWidth()));
-      const qreal ratio = m_list->devicePixelRatioF();
-      picture = new QPixmap(row->size() * ratio);
-      picture->setDevicePixelRatio(ratio);
-      picture->fill(Qt::transparent);
-      row->render(picture, QPoint(), QRegion(), QWidget::DrawChildren);
-      m_pictures.insert(key, picture);
-    }
-    painter->drawPixmap(option.rect.topLeft(), *picture);
-  }
-
- private:
-  // One height for every text row, tall enough for Latin and Arabic script alike (a line in the
-  // Arabic fallback font is taller), so the rows line up and the menu knows its height at once.
-  int textRowHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem sample(option);
-    initStyleOption(&sample, index);
-    if (m_textHeight > 0 && sample.font == m_textFont) return m_textHeight;
-    sample.text = QStringLiteral("Ag \u0628\u063A\u062F\u0627\u062F");
-    const QWidget* widget = sample.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    m_textFont = sample.font;
-    m_textHeight =
-        style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), widget).height() + kRowPadding;
-    return m_textHeight;
-  }
-  int rowWidth() const {
-    const int width = qMax(40, m_list->viewport()->width());
-    if (width != m_width) {  // pictures of another width are of no use
-      m_width = width;
-      const_cast<DropdownRowDelegate*>(this)->forget();
-    }
-    return width;
-  }
-  static quint64 keyOf(const QModelIndex& index) {
-    return (quint64(index.data(DropdownListModel::SourceRole).toInt()) << 1) |
-           (index.data(DropdownListModel::SelectedRole).toBool() ? 1 : 0);
-  }
-  QWidget* build(const QModelIndex& index, int width) const {
-    QWidget* row = nullptr;
-    guarded("a row view", [&] {
-      row = m_view(index.data(DropdownListModel::ItemRole),
-                   index.data(DropdownListModel::SelectedRole).toBool());
-    });
-    if (!row) row = plainText(index.data(Qt::DisplayRole).toString());
-    row->ensurePolished();
-    row->resize(width,
-                qMax(1, row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height()));
-    if (row->layout()) row->layout()->activate();
-    return row;
-  }
-
-  DropdownItemView m_view;
-  QListView* m_list;
-  mutable int m_width = -1;
-  mutable int m_textHeight = -1;
-  mutable QFont m_textFont;
-  mutable QHash<quint64, int> m_heights;
-  mutable QCache<quint64, QPixmap> m_pictures;
-};
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -250,7 +121,7 @@ QWidget* makePage(const char* name) {
 
 SearchableDropdownBase::SearchableDropdownBase(bool multiple, QWidget* parent)
     : QWidget(parent), m_multiple(multiple), m_searchTimer(this), m_reveal(this) {
-  m_model = new DropdownListModel(this);
+  m_model = new ItemListModel(this);
   m_model->setCheckable(multiple);
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(4);
@@ -302,11 +173,7 @@ void SearchableDropdownBase::setItemLabel(DropdownItemLabel label) {
 
 void SearchableDropdownBase::setItemView(DropdownItemView view) {
   m_itemView = std::move(view);
-  if (!m_list) return;
-  delete m_rowDelegate;
-  m_rowDelegate = new DropdownRowDelegate(m_itemView, m_list);
-  m_list->setItemDelegate(m_rowDelegate);
-  m_list->setUniformItemSizes(!m_itemView);
+  if (m_list) m_list->setRowView(m_itemView);
 }
 
 void SearchableDropdownBase::setSearchable(bool searchable) {
@@ -415,15 +282,8 @@ void SearchableDropdownBase::buildMenu() {
 
   m_pages = new QStackedWidget(m_content);
   m_pages->setObjectName(QStringLiteral("dropdownBody"));
-  m_list = new QListView;
+  m_list = new ItemListView(m_model);
   m_list->setObjectName(QStringLiteral("dropdownList"));
-  m_list->setFrameShape(QFrame::NoFrame);
-  m_list->setSelectionMode(QAbstractItemView::NoSelection);
-  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  m_list->viewport()->setAutoFillBackground(false);
-  m_list->setModel(m_model);
   m_list->installEventFilter(this);
   connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { tapRow(index.row()); });
   setItemView(m_itemView);
@@ -448,14 +308,8 @@ void SearchableDropdownBase::applyMenuLooks() {
   listPalette.setColor(QPalette::Base, m_looks.checkBackground);  // the style fills check boxes with it
   m_list->setPalette(listPalette);
   if (hasFont(m_looks.rowFont)) m_list->setFont(m_looks.rowFont);
-  QColor thumb = m_looks.menuText;
-  thumb.setAlpha(90);
-  m_list->verticalScrollBar()->setStyleSheet(
-      QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
-                     " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                     " QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page"
-                     " { height: 0px; background: transparent; }")
-          .arg(colorText(thumb)));
+  m_list->setColors(m_looks.menuText, QColor());
+  m_list->setBackground(m_looks.menuBackground);
   if (hasFont(m_looks.headingFont)) m_headingLabel->setFont(m_looks.headingFont);
   setTextColor(m_headingLabel, m_looks.headingColor);
   const int pad = m_looks.headingPadding;
@@ -571,7 +425,8 @@ void SearchableDropdownBase::fillList(const QVariantList& all) {
   DropdownItemLabel label;
   if (m_itemLabel) label = [this](const QVariant& item) { return labelFor(item); };
   m_model->setList(all, label);
-  if (m_rowDelegate) m_rowDelegate->forget();
+  if (m_searchable) m_model->prepareSearch();
+  if (m_list) m_list->forgetRows();
   listReplaced();
 }
 
@@ -606,13 +461,7 @@ void SearchableDropdownBase::showPage(MenuState state, QWidget* view) {
 
 int SearchableDropdownBase::bodyHeight() const {
   if (m_state != MenuState::List) return m_pages->currentWidget()->layout()->sizeHint().height();
-  const int rows = m_model->rowCount();
-  if (rows == 0) return 0;
-  if (m_list->uniformItemSizes()) return qMin(rows, m_looks.menuMaxHeight) * m_list->sizeHintForRow(0);
-  int height = 0;
-  for (int row = 0; row < rows && height < m_looks.menuMaxHeight; ++row)
-    height += m_list->sizeHintForRow(row);
-  return height;
+  return m_list->contentHeight(m_looks.menuMaxHeight);
 }
 
 // Under the field (over it when there is more room there), as wide as the field, as high as its

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QBrush>
+#include "platform/widgets/item_list.h"
+
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QFont>
@@ -23,32 +23,24 @@
 #include <vector>
 
 class QLabel;
-class QListView;
 class QPushButton;
 class QStackedWidget;
 
 namespace platform {
 
-class DropdownRowDelegate;
-
 // Loads the items a menu adds after its fixed ones; asked with the search text of the moment the
 // menu opens. A failure is thrown.
 using DropdownLoader = std::function<QCoro::Task<QVariantList>(QString search)>;
 // The text an item is shown with.
-using DropdownItemLabel = std::function<QString(const QVariant& item)>;
-// A menu row of one's own; `selected` is the chosen item (single choice) or a ticked one. The row
-// is drawn as a picture of the widget, so it shows state and takes no input of its own.
-using DropdownItemView = std::function<QWidget*(const QVariant& item, bool selected)>;
+using DropdownItemLabel = ItemLabel;
+// A menu row of one's own (see ItemRowView): drawn as a picture, all rows as high as the first.
+using DropdownItemView = ItemRowView;
 // What the menu shows when nothing matches the search text.
 using DropdownEmptyView = std::function<QWidget*(const QString& search)>;
 // What the menu shows when the loader failed, with the failure's text.
 using DropdownFailureView = std::function<QWidget*(const QString& message)>;
 // What the menu shows while the loader runs.
 using DropdownWaitingView = std::function<QWidget*()>;
-
-// The text form of an item, which the search looks in: a text as it is, a number in digits, a
-// record as "{key: value, ...}" and a list as "[a, b]", recursively; nothing reads "null".
-QString dropdownItemText(const QVariant& item);
 
 // How a dropdown is drawn. Fonts left at their defaults are left to the application.
 struct DropdownLooks {
@@ -85,125 +77,6 @@ struct DropdownLooks {
   QFont tagFont;
   QString tagCloseGlyph = QStringLiteral("\u00D7");
   QFont tagCloseFont;
-};
-
-// The rows of a dropdown's menu: the whole list (fixed and loaded items) and the rows the search
-// keeps, in list order. The lower-cased texts are worked out once per list, so a keystroke only
-// compares. Multiple choice ticks by the index in the whole list; single choice marks the chosen.
-class DropdownListModel : public QAbstractListModel {
- public:
-  enum Role { ItemRole = Qt::UserRole + 1, SelectedRole, SourceRole };
-  using QAbstractListModel::QAbstractListModel;
-
-  void setCheckable(bool checkable) { m_checkable = checkable; }
-  void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
-  void setChosenColor(const QColor& color) { m_chosenColor = color; }
-  // A label function replaces the text form on the rows and is searched as well.
-  void setList(const QVariantList& all, const DropdownItemLabel& label) {
-    beginResetModel();
-    m_all = all;
-    const qsizetype count = all.size();
-    m_labels.assign(count, QString());
-    m_keys.assign(count, QString());
-    m_labelKeys.assign(label ? count : 0, QString());
-    m_rows.resize(count);
-    for (qsizetype i = 0; i < count; ++i) {
-      const QString text = dropdownItemText(all[i]);
-      m_keys[i] = text.toLower();
-      m_labels[i] = label ? label(all[i]) : text;
-      if (label) m_labelKeys[i] = m_labels[i].toLower();
-      m_rows[i] = int(i);
-    }
-    m_ticked.assign(count, 0);
-    m_chosen = -1;
-    endResetModel();
-  }
-  // Keeps the rows whose text form, or else label, contains `needle` (lower-cased already).
-  void filter(const QString& needle) {
-    beginResetModel();
-    m_rows.clear();
-    const bool labels = !m_labelKeys.empty();
-    for (int i = 0; i < int(m_keys.size()); ++i)
-      if (needle.isEmpty() || m_keys[i].contains(needle) || (labels && m_labelKeys[i].contains(needle)))
-        m_rows.push_back(i);
-    endResetModel();
-  }
-
-  const QVariantList& all() const { return m_all; }
-  int sourceAt(int row) const { return m_rows[row]; }
-  QVariant itemAtRow(int row) const { return m_all.value(m_rows[row]); }
-  QVariant itemAtSource(int source) const { return m_all.value(source); }
-  void setChosen(const QVariant& item) {
-    const int old = m_chosen;
-    m_chosen = item.isValid() ? int(m_all.indexOf(item)) : -1;
-    refreshSource(old);
-    refreshSource(m_chosen);
-  }
-  void tickWhere(const QVariantList& chosen) {
-    for (qsizetype i = 0; i < m_all.size(); ++i) m_ticked[i] = chosen.contains(m_all[i]) ? 1 : 0;
-    if (!m_rows.empty()) emit dataChanged(index(0), index(int(m_rows.size()) - 1));
-  }
-  void toggleTicked(int source) {
-    m_ticked[source] = m_ticked[source] ? 0 : 1;
-    refreshSource(source);
-  }
-  QVariantList tickedItems() const {
-    QVariantList ticked;
-    for (qsizetype i = 0; i < m_all.size(); ++i)
-      if (m_ticked[i]) ticked << m_all[i];
-    return ticked;
-  }
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(m_rows.size());
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
-    const int source = m_rows[index.row()];
-    const bool chosen = source == m_chosen;
-    switch (role) {
-      case Qt::DisplayRole:
-      case Qt::ToolTipRole:
-        return m_labels[source];
-      case Qt::TextAlignmentRole:
-        return int(m_alignment | Qt::AlignVCenter);
-      case Qt::CheckStateRole:
-        return m_checkable ? QVariant(int(m_ticked[source] ? Qt::Checked : Qt::Unchecked)) : QVariant();
-      case Qt::BackgroundRole:
-        return chosen && m_chosenColor.isValid() ? QVariant(QBrush(m_chosenColor)) : QVariant();
-      case ItemRole:
-        return m_all[source];
-      case SelectedRole:
-        return m_checkable ? m_ticked[source] != 0 : chosen;
-      case SourceRole:
-        return source;
-      default:
-        return {};
-    }
-  }
-  // Not user-checkable: a tap anywhere on the row ticks it, once.
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
-  }
-
- private:
-  void refreshSource(int source) {
-    const auto it = std::find(m_rows.cbegin(), m_rows.cend(), source);
-    if (source < 0 || it == m_rows.cend()) return;
-    const QModelIndex changed = index(int(it - m_rows.cbegin()));
-    emit dataChanged(changed, changed);
-  }
-
-  QVariantList m_all;
-  std::vector<QString> m_labels;
-  std::vector<QString> m_keys;
-  std::vector<QString> m_labelKeys;
-  std::vector<char> m_ticked;
-  std::vector<int> m_rows;
-  int m_chosen = -1;
-  bool m_checkable = false;
-  Qt::Alignment m_alignment = Qt::AlignLeading;
-  QColor m_chosenColor;
 };
 
 // The closed field: a read-only line edit, so it has the application's look of a text field (fill,
@@ -454,7 +327,7 @@ class SearchableDropdownBase : public QWidget {
   QLineEdit* field() const { return m_field; }
   // The items of the rows, in their order, and the model behind them.
   QVariantList shownItems() const;
-  DropdownListModel* listModel() const { return m_model; }
+  ItemListModel* listModel() const { return m_model; }
   QString searchText() const;
   // What the search timer does when it fires: narrows the rows to the search text.
   void filterNow();
@@ -482,7 +355,7 @@ class SearchableDropdownBase : public QWidget {
   // Shows the choice (and the hint) in the closed field again.
   virtual void refreshField() {}
   const QString& hint() const { return m_hint; }
-  DropdownListModel* model() const { return m_model; }
+  ItemListModel* model() const { return m_model; }
   DropdownFieldBox* fieldBox() const { return m_field; }
   void relayoutMenu();
 
@@ -519,7 +392,7 @@ class SearchableDropdownBase : public QWidget {
   QLabel* m_label;
   DropdownFieldBox* m_field;
   QLabel* m_error;
-  DropdownListModel* m_model;
+  ItemListModel* m_model;
 
   // The overlay, built at the first opening; it lives in the window, not in this widget.
   QPointer<QWidget> m_barrier;
@@ -529,8 +402,7 @@ class SearchableDropdownBase : public QWidget {
   QLabel* m_searchTitle = nullptr;
   QLineEdit* m_search = nullptr;
   QStackedWidget* m_pages = nullptr;
-  QListView* m_list = nullptr;
-  QPointer<DropdownRowDelegate> m_rowDelegate;
+  ItemListView* m_list = nullptr;
   QWidget* m_footer = nullptr;
 
   QTimer m_searchTimer;

@@ -1,7 +1,9 @@
 #include "app_fixture.h"
+#include "app_probe.h"
 
 #include "platform/state/text_controller.h"
 #include "platform/widgets/autocomplete_field.h"
+#include "platform/widgets/item_list.h"
 #include "platform/widgets/spinner.h"
 
 #include <QCoro/QCoroSignal>
@@ -21,6 +23,7 @@
 #include <vector>
 
 using platform::AutocompleteField;
+using platform::ItemListView;
 using testing_support::findByName;
 
 namespace {
@@ -127,14 +130,22 @@ struct Form {
     QWidget* found = findByName(field->panel(), name);
     return found && found->isVisible() ? found : nullptr;
   }
-  QList<QWidget*> rows() const {
-    QWidget* list = page(QStringLiteral("autocompleteList"));
-    return list ? list->findChildren<QWidget*>(QStringLiteral("autocompleteRow")) : QList<QWidget*>{};
+  // The list of suggestions, while it shows.
+  platform::ItemListView* list() const {
+    return qobject_cast<platform::ItemListView*>(page(QStringLiteral("autocompleteList")));
   }
+  int rowCount() const { return list() ? list()->model()->rowCount() : 0; }
   QStringList rowTexts() const {
     QStringList texts;
-    for (QWidget* row : rows()) texts << row->findChild<QLabel*>()->text();
+    for (int row = 0; row < rowCount(); ++row) texts << list()->model()->index(row, 0).data().toString();
     return texts;
+  }
+  QRect rowRect(int row) const { return list()->visualRect(list()->model()->index(row, 0)); }
+  // A real click on a row of the list.
+  void clickRow(int row) {
+    ItemListView* view = list();
+    view->scrollTo(view->model()->index(row, 0));
+    click(view->viewport(), rowRect(row).center());
   }
   // A real click through the window: it lands on whatever lies there, overlay or page.
   void click(QWidget* widget, QPoint at = QPoint(-1, -1)) {
@@ -152,7 +163,8 @@ class TestAutocomplete : public QObject {
   void controllerTextShowsWithoutAsking();
   void waitingThenRows_data();
   void waitingThenRows();
-  void largeAnswerBuildsTheFirstRowsOnly();
+  void largeAnswerListsEveryItem();
+  void immediateAnswerShowsNoWaitingPage();
   void staleAnswerIsDropped_data();
   void staleAnswerIsDropped();
   void emptyViewButtonIsClickable();
@@ -189,14 +201,17 @@ void TestAutocomplete::typingAsksOnceWithTheLastText() {
   // Another letter asks again, with the whole text as it stands.
   QTest::keyClicks(form.field->editor(), QStringLiteral("a "));
   QTRY_COMPARE(form.queries(), (QStringList{"sar", "sara "}));
-  // Emptying the field closes the panel and asks nothing.
+  // Emptying the field by typing asks again, with the empty text: what it matches is the source's
+  // to say (the doctor search lists the whole zone).
   form.field->editor()->selectAll();
   QTest::keyClick(form.field->editor(), Qt::Key_Backspace);
   QCOMPARE(form.text.text(), QString());
-  QVERIFY(!form.field->suggestionsOpen());
-  QVERIFY(!form.field->panel()->isVisible());
+  QTRY_COMPARE(form.queries(), (QStringList{"sar", "sara ", ""}));
+  QVERIFY(form.field->suggestionsOpen());
+  form.calls.back()->answer({QStringLiteral("Dr. Sara"), QStringLiteral("Dr. Omar")});
+  QTRY_COMPARE(form.rowTexts(), (QStringList{"Dr. Sara", "Dr. Omar"}));
   QTest::qWait(kSettle);
-  QCOMPARE(form.calls.size(), size_t(2));
+  QCOMPARE(form.calls.size(), size_t(3));
   // Without a source typing asks nothing and opens nothing.
   form.field->setSource({});
   QTest::keyClicks(form.field->editor(), QStringLiteral("x"));
@@ -238,9 +253,14 @@ void TestAutocomplete::waitingThenRows() {
   QFETCH(QVariantList, answer);
   QFETCH(QStringList, rows);
   Form form;
+  QStringList built;
   if (ownViews) {
     form.field->setWaitingView([] { return plain(QStringLiteral("Searching")); });
-    form.field->setItemView([](const QVariant& item) { return plain(nameOf(item)); });
+    form.field->setItemView([&built](const QVariant& item) {
+      built << nameOf(item);
+      return plain(nameOf(item));
+    });
+    form.field->setItemLabel(nameOf);
   }
   QVERIFY(form.ready());
   Call* call = form.typeAndWait(QStringLiteral("dr"));
@@ -251,34 +271,74 @@ void TestAutocomplete::waitingThenRows() {
     QCOMPARE(waiting->findChild<QLabel*>()->text(), QStringLiteral("Searching"));
   else
     QVERIFY(waiting->findChild<platform::CircularSpinner*>());
-  QVERIFY(form.rows().isEmpty());
+  QCOMPARE(form.rowCount(), 0);
   call->answer(answer);
   QTRY_COMPARE(form.rowTexts(), rows);
   QVERIFY(!form.page(QStringLiteral("autocompleteWaiting")));
   for (QLabel* label : form.field->panel()->findChildren<QLabel*>())
     QCOMPARE(label->textFormat(), Qt::PlainText);
+  // Each row's tooltip shows its text as it is.
+  for (int row = 0; row < form.rowCount(); ++row)
+    QCOMPARE(testing_support::shownToolTip(form.list()->viewport(), form.rowRect(row).center()), rows[row]);
+  if (!ownViews) return;
+  QTRY_VERIFY(!built.isEmpty());  // the caller's rows are drawn from its views
+  for (const QString& name : std::as_const(built)) QVERIFY(rows.contains(name));
 }
 
-void TestAutocomplete::largeAnswerBuildsTheFirstRowsOnly() {
+// Every match is listed, however many; only the rows on screen are ever built.
+void TestAutocomplete::largeAnswerListsEveryItem() {
   Form form;
+  int built = 0;
+  form.field->setItemView([&built](const QVariant& item) {
+    ++built;
+    return plain(item.toString());
+  });
+  QVariantList chosen;
+  QObject::connect(form.field, &AutocompleteField::chosen, form.field,
+                   [&](const QVariant& item) { chosen << item; });
   QVERIFY(form.ready());
   QVariantList many;
   for (int i = 0; i < 20000; ++i) many << QStringLiteral("Doctor %1").arg(i);
   Call* call = form.typeAndWait(QStringLiteral("doc"));
   QVERIFY(call);
   call->answer(many);
-  QTRY_COMPARE(int(form.rows().size()), AutocompleteField::kMaxRows);
-  QCOMPARE(form.rowTexts().first(), QStringLiteral("Doctor 0"));
-  QCOMPARE(form.rowTexts().last(), QStringLiteral("Doctor 49"));
-  // Held to its limit, the panel scrolls; the keyboard brings the highlighted row into view.
+  QTRY_COMPARE(form.rowCount(), 20000);
+  QCOMPARE(form.list()->model()->index(19999, 0).data().toString(), QStringLiteral("Doctor 19999"));
+  // Held to its limit, the panel scrolls.
   QCOMPARE(form.field->panel()->height(), AutocompleteField::kMaxPanelHeight);
-  auto* scroll = form.field->panel()->findChild<QScrollArea*>();
-  QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
-  QCOMPARE(scroll->verticalScrollBar()->value(), 0);
-  for (int i = 0; i < AutocompleteField::kMaxRows + 5; ++i)
-    QTest::keyClick(form.field->editor(), Qt::Key_Down);
-  QVERIFY(form.rows().last()->property("highlighted").toBool());
-  QCOMPARE(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+  QScrollBar* bar = form.list()->verticalScrollBar();
+  QTRY_VERIFY(bar->maximum() > 0);
+  QCOMPARE(bar->value(), 0);
+  const int onScreen = form.list()->viewport()->height() / form.rowRect(0).height() + 2;
+  QTRY_VERIFY(built > 0);
+  QVERIFY2(built <= onScreen, qPrintable(QString::number(built)));
+  // The keyboard reaches the last match and brings it into view; Enter chooses it.
+  QTest::keyClick(form.field->editor(), Qt::Key_Up);
+  QCOMPARE(form.list()->highlightedRow(), 19999);
+  QCOMPARE(bar->value(), bar->maximum());
+  QVERIFY(form.list()->viewport()->rect().contains(form.rowRect(19999)));
+  QTest::keyClick(form.field->editor(), Qt::Key_PageUp);
+  QVERIFY(form.list()->highlightedRow() < 19999);
+  QTest::keyClick(form.field->editor(), Qt::Key_PageDown);
+  QCOMPARE(form.list()->highlightedRow(), 19999);
+  QTest::keyClick(form.field->editor(), Qt::Key_Return);
+  QCOMPARE(chosen, QVariantList{QStringLiteral("Doctor 19999")});
+  QVERIFY(built <= 3 * onScreen);  // the scrolling drew the rows it passed on screen only
+}
+
+// A source that answers without suspending (a search of a local cache) goes straight to its rows.
+void TestAutocomplete::immediateAnswerShowsNoWaitingPage() {
+  Form form;
+  int waitingViews = 0;
+  form.field->setWaitingView([&waitingViews] {
+    ++waitingViews;
+    return plain(QStringLiteral("Searching"));
+  });
+  form.field->setSource([](QString query) -> QCoro::Task<QVariantList> { co_return QVariantList{query + "1", query + "2"}; });
+  QVERIFY(form.ready());
+  QTest::keyClicks(form.field->editor(), QStringLiteral("dr"));
+  QTRY_COMPARE(form.rowTexts(), (QStringList{"dr1", "dr2"}));
+  QCOMPARE(waitingViews, 0);
 }
 
 void TestAutocomplete::staleAnswerIsDropped_data() {
@@ -309,7 +369,7 @@ void TestAutocomplete::staleAnswerIsDropped() {
   if (olderFirst) {
     endOlder();
     QVERIFY(form.page(QStringLiteral("autocompleteWaiting")));  // still waiting for the newer one
-    QVERIFY(form.rows().isEmpty());
+    QCOMPARE(form.rowCount(), 0);
   }
   newer->answer({QStringLiteral("newer")});
   QTRY_COMPARE(form.rowTexts(), QStringList{"newer"});
@@ -342,7 +402,7 @@ void TestAutocomplete::emptyViewButtonIsClickable() {
   QWidget* empty = form.page(QStringLiteral("autocompleteEmpty"));
   QCOMPARE(shownFor, QStringList{"zed"});
   QCOMPARE(empty->findChild<QLabel*>()->text(), QStringLiteral("No doctor named zed"));
-  QVERIFY(form.rows().isEmpty());
+  QCOMPARE(form.rowCount(), 0);
   auto* add = findByName<QPushButton>(empty, QStringLiteral("addDoctor"));
   QVERIFY(add->isVisible());
   form.click(add);
@@ -372,13 +432,13 @@ void TestAutocomplete::errorViews() {
   auto* label = form.page(QStringLiteral("autocompleteError"))->findChild<QLabel*>();
   QCOMPARE(label->text(), shown);
   QCOMPARE(label->textFormat(), Qt::PlainText);
-  QVERIFY(form.rows().isEmpty());
+  QCOMPARE(form.rowCount(), 0);
   QVERIFY(form.field->suggestionsOpen());
   // The next keystroke searches again and the error gives way.
   Call* again = form.typeAndWait(QStringLiteral("a"));
   QVERIFY(again);
   again->answer(threeDoctors());
-  QTRY_COMPARE(int(form.rows().size()), 3);
+  QTRY_COMPARE(form.rowCount(), 3);
   QVERIFY(!form.page(QStringLiteral("autocompleteError")));
 }
 
@@ -411,8 +471,8 @@ void TestAutocomplete::choosing() {
   Call* call = form.typeAndWait(QStringLiteral("dr"));
   QVERIFY(call);
   call->answer(threeDoctors());
-  QTRY_COMPARE(int(form.rows().size()), 3);
-  if (clickRow >= 0) form.click(form.rows()[clickRow]);
+  QTRY_COMPARE(form.rowCount(), 3);
+  if (clickRow >= 0) form.clickRow(clickRow);
   for (int key : keys) QTest::keyClick(form.field->editor(), Qt::Key(key));
   if (chosenRow < 0) {
     QVERIFY(chosen.isEmpty());
@@ -440,10 +500,10 @@ void TestAutocomplete::choiceDropsAPendingDebounce() {
   Call* call = form.typeAndWait(QStringLiteral("dr"));
   QVERIFY(call);
   call->answer({QStringLiteral("Dr. Ali"), QStringLiteral("Dr. Omar")});
-  QTRY_COMPARE(int(form.rows().size()), 2);
+  QTRY_COMPARE(form.rowCount(), 2);
   form.field->setDebounceMs(60000);  // no timer can fire before the click, however slow the machine
   QTest::keyClicks(form.field->editor(), QStringLiteral("x"));
-  form.click(form.rows()[1]);
+  form.clickRow(1);
   QCOMPARE(form.text.text(), QStringLiteral("Dr. Omar"));
   // Shortening the interval restarts a timer still running: it would fire within the wait.
   form.field->setDebounceMs(kDebounce);
@@ -460,9 +520,9 @@ void TestAutocomplete::receiverMayDeleteTheField() {
   Call* call = form.typeAndWait(QStringLiteral("dr"));
   QVERIFY(call);
   call->answer(threeDoctors());
-  QTRY_COMPARE(int(form.rows().size()), 3);
+  QTRY_COMPARE(form.rowCount(), 3);
   QPointer<QWidget> panel = form.field->panel();
-  form.click(form.rows()[0]);
+  form.clickRow(0);
   QVERIFY(!form.field);
   QVERIFY(!panel || !panel->isVisible());
   QTRY_VERIFY(!panel);
@@ -472,7 +532,6 @@ void TestAutocomplete::closing_data() {
   QTest::addColumn<QString>("how");
   QTest::newRow("Escape") << "escape";
   QTest::newRow("a click outside") << "click outside";
-  QTest::newRow("the text emptied") << "emptied";
   QTest::newRow("the text set through the controller") << "controller";
   QTest::newRow("the field hidden") << "hidden";
   QTest::newRow("the focus moved to another input") << "focus";
@@ -494,9 +553,6 @@ void TestAutocomplete::closing() {
     QTest::keyClick(form.field->editor(), Qt::Key_Escape);
   } else if (how == "click outside") {
     form.click(&form.window, QPoint(form.window.width() - 10, form.window.height() - 10));
-  } else if (how == "emptied") {
-    QTest::keyClick(form.field->editor(), Qt::Key_Backspace);
-    QTest::keyClick(form.field->editor(), Qt::Key_Backspace);
   } else if (how == "controller") {
     form.text.setText(QStringLiteral("Dr. Ali"));
   } else if (how == "hidden") {
@@ -543,7 +599,7 @@ void TestAutocomplete::panelIsAnOverlayUnderTheField() {
   QVariantList many;
   for (int i = 0; i < 80; ++i) many << QStringLiteral("Doctor %1").arg(i);
   call->answer(many);
-  QTRY_COMPARE(int(form.rows().size()), AutocompleteField::kMaxRows);
+  QTRY_COMPARE(form.rowCount(), 80);
   QWidget* panel = form.field->panel();
   QCOMPARE(panel->objectName(), QStringLiteral("autocompletePanel"));
   QCOMPARE(panel->parentWidget(), &form.window);  // an overlay in the window, not a window
@@ -568,13 +624,15 @@ void TestAutocomplete::panelIsAnOverlayUnderTheField() {
   // A short answer: as high as its rows, no higher.
   Call* few = form.typeAndWait(QStringLiteral("t"));
   QVERIFY(few);
-  // A long name wraps; the rows stay as high as the wrapped text at the panel's width.
-  few->answer({QStringLiteral("Dr. Ali"),
-               QStringLiteral("Dr. Abdulrahman Al-Khafaji, Basra General Hospital, cardiology")});
-  QTRY_COMPARE(int(form.rows().size()), 2);
+  // A long name keeps to one line, cut with an ellipsis; its tooltip holds it whole.
+  const QString longName = QStringLiteral("Dr. Abdulrahman Al-Khafaji, Basra General Hospital, cardiology");
+  few->answer({QStringLiteral("Dr. Ali"), longName});
+  QTRY_COMPARE(form.rowCount(), 2);
+  QCOMPARE(form.rowRect(1).height(), form.rowRect(0).height());
   QVERIFY(panel->height() < AutocompleteField::kMaxPanelHeight);
-  QVERIFY(panel->height() >= form.rows()[0]->height() * 2);
-  QTRY_COMPARE(panel->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);  // nothing to scroll
+  QVERIFY(panel->height() >= form.rowRect(0).height() * 2);
+  QTRY_COMPARE(form.list()->verticalScrollBar()->maximum(), 0);  // nothing to scroll
+  QCOMPARE(testing_support::shownToolTip(form.list()->viewport(), form.rowRect(1).center()), longName);
 }
 
 void TestAutocomplete::prefixAndSuffixAreReplaceable() {

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testing_support;
@@ -48,8 +49,14 @@ void TestDialogs::buttonClosesThenActs() {
       [&] { events << "declined"; });
   auto* left = probe.topDialog()->content->findChild<QPushButton*>("dialogLeftButton");
   QCOMPARE(left->text(), QStringLiteral("Yes"));
-  // The left button is red unless the caller gives a colour.
-  QVERIFY(left->styleSheet().contains(QColor::fromRgba(0xFFF81100).name(QColor::HexArgb)));
+  // The left button is drawn red unless the caller gives a colour, the right one in the accent.
+  const auto fill = [](QWidget* button) {
+    const QImage face = button->grab().toImage();
+    return face.pixelColor(face.width() / 2, 3);  // the middle of the top edge, clear of the text
+  };
+  QCOMPARE(fill(left), QColor::fromRgba(0xFFF81100));
+  QCOMPARE(fill(probe.topDialog()->content->findChild<QPushButton*>("dialogRightButton")),
+           QColor::fromRgba(0xFFF1CCB3));
   QVERIFY(probe.pressDialogButton("dialogLeftButton"));
   QCOMPARE(events, QStringList{"deleted, dialogs open: 0"});
 
@@ -83,6 +90,10 @@ void TestDialogs::informationDialogTexts() {
   dialogWithoutBtn(app.host(), "<b>x</b>", "<i>y</i>", DialogKind::info);
   auto* title = probe.topDialog()->content->findChild<QLabel*>("dialogTitle");
   QCOMPARE(title->textFormat(), Qt::PlainText);
+  // A dialog without a text (the sign-in's warning) has nothing to size.
+  QTest::failOnWarning(QRegularExpression(QStringLiteral("Negative sizes")));
+  dialogWithoutBtn(app.host(), "I think you forget some requirement", "", DialogKind::warning);
+  QCOMPARE(probe.topDialog()->title, QStringLiteral("I think you forget some requirement"));
 }
 
 QTEST_MAIN(TestDialogs)

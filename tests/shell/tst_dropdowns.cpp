@@ -29,7 +29,7 @@
 #include <functional>
 #include <stdexcept>
 
-using platform::DropdownListModel;
+using platform::ItemListModel;
 using platform::SearchableDropdownBase;
 using testing_support::AppFixture;
 using testing_support::findByName;
@@ -531,8 +531,8 @@ void TestDropdowns::singleChoiceShowsAndReports() {
   QCOMPARE(menu->selectedItem(), QVariant(record(2, QStringLiteral("Basra"))));
   // The chosen row is marked at the next opening.
   menu->openMenu();
-  QVERIFY(menu->listModel()->index(1).data(DropdownListModel::SelectedRole).toBool());
-  QVERIFY(!menu->listModel()->index(0).data(DropdownListModel::SelectedRole).toBool());
+  QVERIFY(menu->listModel()->index(1).data(ItemListModel::SelectedRole).toBool());
+  QVERIFY(!menu->listModel()->index(0).data(ItemListModel::SelectedRole).toBool());
   QVERIFY(menu->listModel()->index(1).data(Qt::BackgroundRole).isValid());
   QVERIFY(!menu->tapRow(5));
   QVERIFY(menu->tapItem(record(1, QStringLiteral("Baghdad"))));
@@ -811,6 +811,15 @@ void TestDropdowns::pictures() {
       layout->addStretch(1);
     });
     app.router().offAllNamed(QStringLiteral("/form"));
+    // The prefix icon is drawn in the accent, as a text field's is.
+    auto* icon = single->findChild<QLabel*>(QStringLiteral("dropdownPrefixIcon"));
+    QVERIFY(icon);
+    const QImage glyph = icon->grab().toImage();
+    int accentPixels = 0;
+    for (int y = 0; y < glyph.height(); ++y)
+      for (int x = 0; x < glyph.width(); ++x)
+        accentPixels += glyph.pixelColor(x, y) == AppColors::accent() ? 1 : 0;
+    QVERIFY2(accentPixels > 10, qPrintable(QString::number(accentPixels)));
     // A picture of the window with the menu open; the menu's surface is `surface`.
     const auto picture = [&](SearchableDropdownBase* dropdown, const QString& name, const QColor& surface) {
       dropdown->openMenu();

@@ -1,13 +1,16 @@
 #include "app_fixture.h"
+#include "app_probe.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
 #include "model/class/number_formated.h"
+#include "model/design/app_icons.h"
 #include "model/design/buttondownload.h"
 #include "model/design/buttons.h"
 #include "model/design/custom_clip_path.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/form_state.h"
+#include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/responsive.h"
 #include "model/design/validators.h"
@@ -20,17 +23,18 @@
 #include "platform/state/text_controller.h"
 
 #include <QApplication>
-#include <QCoro/QCoroTimer>
-#include <QSignalSpy>
 #include <QClipboard>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace testing_support;
 
@@ -71,6 +75,7 @@ class TestKit : public QObject {
   void handlingWidgetStates();
   void buttonDownloadFaces();
   void buttonDownloadFailure();
+  void buttonDownloadSlidesItsFaces();
   void ampersandRefused();
   void ownFormattersReplaceTheFilter();
   void arabicDigits_data();
@@ -84,6 +89,8 @@ class TestKit : public QObject {
   void actionButtonVisibility();
   void floatingButtonOpensItsRoute();
   void clipPathWave();
+  void toolTipsShowOutsideTextAsIs_data();
+  void toolTipsShowOutsideTextAsIs();
   void picturesOfTheKit();
 };
 
@@ -150,7 +157,9 @@ void TestKit::buttonDownloadFailure() {
   QTest::mouseClick(button, Qt::LeftButton);
   QTRY_COMPARE(button->state(), platform::AsyncButton::State::Error);
   QCOMPARE(button->text(), QStringLiteral("error"));
-  QVERIFY(button->styleSheet().contains(AppColors::destructiveRed().name(QColor::HexArgb)));
+  // Drawn red: the pill's colour at the middle of its top edge, clear of the text.
+  const QImage face = button->grab().toImage();
+  QCOMPARE(face.pixelColor(face.width() / 2, 3), AppColors::destructiveRed());
   QTRY_COMPARE(button->text(), QStringLiteral("Send"));
   // The button went away while its action ran: the action is not cut short.
   bool finished = false;
@@ -164,6 +173,37 @@ void TestKit::buttonDownloadFailure() {
   QTest::mouseClick(doomed->button(), Qt::LeftButton);
   delete doomed;
   QTRY_VERIFY(finished);
+}
+
+// A new face slides in from below over 250 ms and the width follows from the old face's.
+void TestKit::buttonDownloadSlidesItsFaces() {
+  AppFixture app;
+  auto* download = static_cast<ButtonDownload*>(onPage(app, [&] {
+    return new ButtonDownload([]() { return delayed(1500, false); }, AppColors::accent(), "Send report");
+  }));
+  platform::AsyncButton* button = download->button();
+  QTRY_VERIFY(button->width() > 60);
+  const int idle = button->width();
+  auto* face = button->findChild<QVariantAnimation*>("asyncButtonFace");
+  QVERIFY(face);
+  QCOMPARE(face->duration(), 250);
+  QCOMPARE(button->faceOffset(), 0);
+  QTest::mouseClick(button, Qt::LeftButton);
+  auto* spinner = button->findChild<QWidget*>("circularSpinner");
+  // At the start: the spinner a whole height below its place, the pill as wide as the text's.
+  QCOMPARE(button->faceOffset(), button->height());
+  QVERIFY(spinner->y() >= button->height());
+  QCOMPARE(button->sizeHint().width(), idle);
+  // Half-way through: on its way up, the width between the two faces'.
+  face->setCurrentTime(125);
+  QVERIFY(button->faceOffset() > 0 && button->faceOffset() < button->height());
+  QVERIFY(button->sizeHint().width() < idle && button->sizeHint().width() > 32);
+  // At the end: in its place, a small square round the 16-pixel spinner.
+  face->setCurrentTime(250);
+  QCOMPARE(button->faceOffset(), 0);
+  QCOMPARE(button->sizeHint().width(), 32);
+  QTRY_COMPARE(button->width(), 32);
+  QVERIFY((spinner->geometry().center() - button->rect().center()).manhattanLength() <= 1);  // centred
 }
 
 void TestKit::ampersandRefused() {
@@ -379,6 +419,32 @@ void TestKit::clipPathWave() {
   QVERIFY(path.contains(QPointF(100, 120)));
   QVERIFY(!path.contains(QPointF(200, 160)));  // below the middle of the wave
   QCOMPARE(path.boundingRect().top(), 0.0);
+}
+
+void TestKit::toolTipsShowOutsideTextAsIs_data() {
+  QTest::addColumn<QString>("widget");
+  QTest::addColumn<QString>("text");
+  for (const char* widget : {"GenrealInfo", "elidedLabel"}) {
+    QTest::addRow("%s, markup", widget) << widget << "<b>Dr. Ali</b> & <i>partners</i>";
+    QTest::addRow("%s, comparisons", widget) << widget << "dose < 5 mg > 2 mg";
+    QTest::addRow("%s, two lines", widget) << widget << "first line\nsecond line";
+  }
+}
+
+// The cut rows of outside text (a user's info, a notification's body) carry the whole text as their
+// tooltip, which shows it exactly as it is.
+void TestKit::toolTipsShowOutsideTextAsIs() {
+  QFETCH(QString, widget);
+  QFETCH(QString, text);
+  AppFixture app({320, 400});
+  QWidget* row = onPage(app, [&]() -> QWidget* {
+    if (widget == "GenrealInfo") return GenrealInfo(AppIcons::kInfo, text);
+    return elidedLabel(text, QStringLiteral("genrealInfoText"));
+  });
+  auto* label = row->objectName() == "genrealInfoText" ? qobject_cast<QLabel*>(row)
+                                                       : row->findChild<QLabel*>("genrealInfoText");
+  QVERIFY(label);
+  QCOMPARE(shownToolTip(label), text);
 }
 
 void TestKit::picturesOfTheKit() {

@@ -228,7 +228,9 @@ void TestNotifications::thePage() {
   QCOMPARE(page->findChild<QLabel*>("notificationsEmpty")->text(), QStringLiteral("No Notifications Yet"));
 
   w.store({{5, false}, {3, true}});
-  w.backend.script(kFetch, ScriptedReply::json(reply({row(9, "<b>Welcome</b>")})));
+  // Other users' texts, which look like markup.
+  w.backend.script(kFetch, ScriptedReply::json(
+                               reply({row(9, "<b>Welcome</b>").replace("Body 9", "Body <i>9</i> & more")})));
   QTRY_COMPARE(w.backend.count(kFetch), 1);  // the first fetch, a second after the page opened
   auto* controller = w.app->host().registry().find<NotificationController>();
   QTRY_COMPARE(ids(*controller), (QList<qint64>{9, 5, 3}));
@@ -237,11 +239,14 @@ void TestNotifications::thePage() {
   auto* title = page->findChildren<QLabel*>("notificationTitle").first();
   QCOMPARE(title->text(), QStringLiteral("<b>Welcome</b>"));
   QCOMPARE(title->textFormat(), Qt::PlainText);
+  // The body's line, cut to fit, carries the whole body as its tooltip, shown as it is.
+  auto* body = page->findChildren<QLabel*>("notificationBody").first();
+  QCOMPARE(shownToolTip(body), QStringLiteral("Body <i>9</i> & more"));
   // Tapping a card marks it read and opens its full text.
   QWidget* card = page->findChildren<QWidget*>("notificationCard").first()->findChild<QFrame*>();
   QTest::mouseClick(card, Qt::LeftButton);
   QCOMPARE(probe.topDialog()->title, QStringLiteral("<b>Welcome</b>"));
-  QCOMPARE(probe.topDialog()->text, QStringLiteral("Body 9"));
+  QCOMPARE(probe.topDialog()->text, QStringLiteral("Body <i>9</i> & more"));
   QCOMPARE(controller->unreadCount(), 1);
   QTest::qWait(350);
   const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath("../screens");

@@ -19,6 +19,7 @@
 #include "platform/state/router.h"
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/autocomplete_field.h"
+#include "platform/widgets/item_list.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -97,16 +98,21 @@ struct Form {
     else
       editor->insert(text);
   }
+  // The names of the suggestions listed.
   QStringList rows() {
     QStringList titles;
-    QWidget* panel = search()->panel();
-    if (!panel || !search()->suggestionsOpen()) return titles;
-    for (QWidget* row : panel->findChildren<QWidget*>("autocompleteRow")) {
-      if (!row->isVisible()) continue;
-      const QList<QLabel*> labels = row->findChildren<QLabel*>();
-      if (!labels.isEmpty()) titles << labels.first()->text();
-    }
+    platform::ItemListView* list = search()->suggestionList();
+    if (!list || !list->isVisible() || !search()->suggestionsOpen()) return titles;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      titles << list->model()->index(row, 0).data().toString();
     return titles;
+  }
+  // A real click on a suggestion.
+  void clickRow(int row) {
+    platform::ItemListView* list = search()->suggestionList();
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
   }
   QString panelMessage() {
     QWidget* panel = search()->panel();
@@ -138,8 +144,12 @@ class TestReportForm : public QObject {
   void anotherSessionsCacheIsRefilled();
   void emptyResultOffersReloadThenAdd();
   void chooseAndCancelDoctor();
+  void emptiedSearchListsTheZone();
+  void doctorIsRequired_data();
+  void doctorIsRequired();
   void doctorDetails();
   void closedDatePickerAsksTheSequence();
+  void dateFieldOpensFromTheKeyboard();
   void productSearchOffersReload();
   void responsesStayWithTheirProducts();
   void responseMenusFollowTheProducts();
@@ -292,7 +302,7 @@ void TestReportForm::chooseAndCancelDoctor() {
   await(f.form()->getDataLoca(""));
   f.typeSearch("omar");
   QTRY_COMPARE(f.rows(), QStringList{"Omar Khalid"});
-  QTest::mouseClick(f.search()->panel()->findChild<QWidget*>("autocompleteRow"), Qt::LeftButton);
+  f.clickRow(0);
   DailyReporFormtCon* c = f.form();
   QCOMPARE(c->chosenDoctor(), QStringLiteral("Omar Khalid"));
   QCOMPARE(c->doctorSearch.text(), QStringLiteral("Omar Khalid"));
@@ -308,9 +318,49 @@ void TestReportForm::chooseAndCancelDoctor() {
   QCOMPARE(c->drid.text(), QStringLiteral("102"));  // kept until another doctor is chosen
   QVERIFY(!f.find("showDoctorDetails")->isVisible());
   QVERIFY(f.find<QToolButton>("doctorReloadButton"));
-  // A cancelled doctor does not count as chosen.
-  QVERIFY(!c->formKey->validate());
-  QVERIFY(f.errors().contains("This Is Required"));
+}
+
+void TestReportForm::emptiedSearchListsTheZone() {
+  Form f;
+  await(f.form()->getDataLoca(""));
+  f.typeSearch("omar");
+  QTRY_COMPARE(f.rows(), QStringList{"Omar Khalid"});
+  QTest::keyClick(f.search()->editor(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f.search()->editor(), Qt::Key_Backspace);
+  QCOMPARE(f.form()->doctorSearch.text(), QString());
+  QTRY_COMPARE(f.rows(), (QStringList{"Hassan Ali", "Omar Khalid", "زينب كاظم"}));
+}
+
+void TestReportForm::doctorIsRequired_data() {
+  QTest::addColumn<QString>("doctor");  // "none", "cancelled" or "chosen"
+  QTest::newRow("no doctor") << "none";
+  QTest::newRow("a cancelled doctor") << "cancelled";
+  QTest::newRow("a chosen doctor") << "chosen";
+}
+
+// A new call complete in every other field: the doctor alone decides.
+void TestReportForm::doctorIsRequired() {
+  QFETCH(QString, doctor);
+  Form f;
+  DailyReporFormtCon* c = f.form();
+  await(c->getDataLoca(""));
+  c->fieldate.setText("2026-12-3");
+  c->setSelectedItems({"Zorvex"});
+  c->setResponse(0, "Positive");
+  if (doctor != "none") c->chooseDoctor(c->matchingDoctors(*f.doctorBox(), "omar").first());
+  if (doctor == "cancelled") QTest::mouseClick(f.find<QToolButton>("doctorCancelButton"), Qt::LeftButton);
+  f.backend.clear();
+  QTest::mouseClick(f.find<platform::AsyncButton>("submitReport"), Qt::LeftButton);
+  const char* insert = "/API2/report/new_dailyreport_insert.php";
+  if (doctor == "chosen") {
+    QTRY_COMPARE(f.backend.count(insert), 1);
+    QCOMPARE(f.errors(), QStringList());
+    return;
+  }
+  QTRY_COMPARE(f.probe->dialogTitles(), QStringList{"Attention !!"});
+  QCOMPARE(f.errors(), QStringList{"This Is Required"});
+  QVERIFY(f.find<QLabel>("doctorSearchError")->isVisibleTo(f.page()));
+  QCOMPARE(f.backend.count(insert), 0);
 }
 
 void TestReportForm::doctorDetails() {
@@ -371,6 +421,14 @@ void TestReportForm::closedDatePickerAsksTheSequence() {
   QTRY_COMPARE(f.form()->sequence.text(), QStringLiteral("5 times"));
   QCOMPARE(f.backend.requestsTo("/API2/report/calculatesequence.php").last().field("month"), QStringLiteral("2026-12-3"));
   QCOMPARE(f.form()->fieldate.text(), QStringLiteral("2026-12-3"));
+}
+
+void TestReportForm::dateFieldOpensFromTheKeyboard() {
+  Form f;
+  QWidget* date = f.find<CustomTextFormField>("fieldDateField")->editor();
+  QVERIFY(date->focusPolicy() & Qt::TabFocus);
+  QTest::keyClick(date, Qt::Key_Space);
+  QTRY_COMPARE(f.probe->dialogTitles(), QStringList{"Select Date"});
 }
 
 void TestReportForm::responsesStayWithTheirProducts() {

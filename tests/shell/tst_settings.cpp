@@ -8,18 +8,21 @@
 
 #include "control/homepage/homepagecon.h"
 #include "control/myservice/my_service.h"
+#include "model/design/app_icons.h"
 #include "model/design/customdropmenu.h"
 #include "model/design/customtextformfield.h"
 #include "model/theme/theme_services.h"
 #include "view/homepage/morepage.h"
 
 #include "engine/channels.h"
+#include "engine/engine_view.h"
 #include "engine/plugin_channels.h"
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
+#include "platform/widgets/focus_ring.h"
 #include "plugins/share/share_plugin.h"
 
 #include <QClipboard>
@@ -29,6 +32,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrlQuery>
@@ -82,6 +87,11 @@ class TestSettings : public QObject {
   Q_OBJECT
  private slots:
   void aboutCardAndRows();
+  void rowTitlesInTheLargeTitleColour_data();
+  void rowTitlesInTheLargeTitleColour();
+  void fitsAtTheMinimumSize();
+  void tabFollowsTheReadingOrder();
+  void focusedControlShowsIt();
   void settingsDialogDefaults();
   void settingsDialogWrites();
   void storedColourShown_data();
@@ -111,6 +121,109 @@ void TestSettings::aboutCardAndRows() {
   QStringList subtitle;
   for (auto* label : s.tab()->findChild<QWidget*>("rowChangeDatabaseTime")->findChildren<QLabel*>()) subtitle << label->text();
   QVERIFY(subtitle.contains("Change the the colors of time after.\nDefault is 12:00 AM\nDefault is Next Day"));
+}
+
+void TestSettings::rowTitlesInTheLargeTitleColour_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+// The six rows in their order, each with its title; the titles of the rows and of the About card in
+// the theme's large-title colour (white in the dark mode), as drawn.
+void TestSettings::rowTitlesInTheLargeTitleColour() {
+  QFETCH(bool, dark);
+  Settings s({{"isDarkMode", dark}});
+  const QList<std::pair<const char*, QString>> rows{{"rowChangeMode", "Change Mode"},
+                                                    {"rowChangeDatabaseTime", "Change Database Time"},
+                                                    {"rowShare", "Share the Velmora"},
+                                                    {"rowContactUs", "Contact Us"},
+                                                    {"rowAbout", "About"},
+                                                    {"rowLogOut", "Log Out"}};
+  int lastY = -1;
+  const QColor title = dark ? QColor(Qt::white) : QColor(0, 0, 0, 0xDD);
+  QList<QLabel*> titles;
+  for (const auto& [name, text] : rows) {
+    QWidget* row = s.tab()->findChild<QWidget*>(name);
+    QVERIFY2(row, name);
+    QVERIFY2(row->y() > lastY, name);  // in this order, top to bottom
+    lastY = row->y();
+    auto* label = row->findChild<QLabel*>("customListTile2Title");
+    QVERIFY2(label, name);
+    QCOMPARE(label->text(), text);
+    titles << label;
+  }
+  titles << s.tab()->findChild<QWidget*>("aboutCard")->findChildren<QLabel*>("customListTileTitle");
+  QCOMPARE(titles.size(), 10);
+  const QImage tab = s.tab()->grab().toImage();
+  for (QLabel* label : titles) {
+    QCOMPARE(label->palette().color(QPalette::WindowText), title);
+    // The darkest (light mode) or lightest (dark mode) pixel of the drawn title is its ink.
+    const QRect area(label->mapTo(s.tab(), QPoint(0, 0)), label->size());
+    int best = dark ? 0 : 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const int grey = qGray(tab.pixel(x, y));
+        best = dark ? qMax(best, grey) : qMin(best, grey);
+      }
+    QVERIFY2(dark ? best > 240 : best < 60, qPrintable(label->text() + QString::number(best)));
+  }
+}
+
+// The window goes no smaller than the size at which every screen fits; there, the Settings cards fit
+// the width and only scroll up and down.
+void TestSettings::fitsAtTheMinimumSize() {
+  Settings s;
+  s.app->window().resize(300, 400);
+  QTRY_COMPARE(s.app->window().size(), engine::EngineView::kMinimumSize);
+  QTRY_COMPARE(s.tab()->width(), s.tab()->parentWidget()->width());
+  auto* scroll = s.app->router().currentPage()->findChild<QScrollArea*>("pullToRefreshScroll");
+  QVERIFY(scroll);
+  QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+  for (const char* row : {"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowLogOut"}) {
+    QWidget* card = s.tab()->findChild<QWidget*>(row);
+    QVERIFY2(card->geometry().right() < scroll->viewport()->width(), row);
+  }
+}
+
+// From the bell of the app bar, Tab goes down the rows and then along the bottom bar.
+void TestSettings::tabFollowsTheReadingOrder() {
+  Settings s;
+  QWidget* bell = s.app->router().currentPage()->findChild<QWidget*>("homeBell");
+  QVERIFY(bell);
+  QStringList order;
+  QWidget* next = bell;
+  for (int i = 0; i < 11; ++i) {
+    do next = next->nextInFocusChain();
+    while (next != bell && !(next->isVisibleTo(&s.app->window()) && next->isEnabled() &&
+                             (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy()));
+    order << next->objectName();
+  }
+  QCOMPARE(order,
+           (QStringList{"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout",
+                        "rowLogOut", "tabHome", "tabProfile", "tabReport", "tabSearch", "tabSettings"}));
+}
+
+// A focused row is outlined by the focus ring, which follows the focus to the next control.
+void TestSettings::focusedControlShowsIt() {
+  Settings s;
+  s.app->window().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&s.app->window()));
+  QWidget* row = s.tab()->findChild<QWidget*>("rowShare");
+  row->setFocus(Qt::TabFocusReason);
+  auto* ring = platform::FocusRing::instance();
+  QVERIFY(ring);
+  QTRY_VERIFY(ring->isVisible());
+  QCOMPARE(ring->widget(), row);
+  QVERIFY(ring->geometry().contains(row->geometry()));
+  // Drawn: the middle of the ring's top edge is the ring's colour, on the page above the row.
+  QTRY_VERIFY(!s.app->router().currentPage()->graphicsEffect());  // the page's fade is over
+  const QImage picture = s.app->window().grab().toImage();
+  const QPoint edge = ring->mapTo(&s.app->window(), QPoint(ring->width() / 2, 1));
+  QCOMPARE(picture.pixelColor(edge).rgb(), ring->color().rgb());
+  // On to the next row.
+  QTest::keyClick(row, Qt::Key_Tab);
+  QTRY_COMPARE(ring->widget(), s.tab()->findChild<QWidget*>("rowContactUs"));
 }
 
 void TestSettings::settingsDialogDefaults() {
@@ -209,10 +322,17 @@ void TestSettings::contactNeedsAType() {
   Settings s;
   s.tapRow("rowContactUs");
   QCOMPARE(s.probe->dialogTitles(), QStringList{"Contact Us"});
+  CustomDropMenu* type = menu(s.dialog(), "contactTypeMenu");
+  QTRY_VERIFY(!s.dialog()->graphicsEffect());  // entered: at its full size
+  QTRY_VERIFY(type->field()->height() >= type->field()->sizeHint().height());
+  const int fieldHeight = type->field()->height();
   QVERIFY(s.probe->pressDialogButton("contactSend"));
   QTRY_COMPARE(s.probe->dialogTitles(), (QStringList{"Contact Us", "Attention !!"}));
   QCOMPARE(s.probe->topDialog()->text, QStringLiteral("You have forgotten some requirements."));
   QCOMPARE(s.backend.count(kContact), 0);
+  // The message under the dropdown grows the dialog; the dropdown keeps its height.
+  QVERIFY(type->findChild<QLabel*>("dropdownError")->isVisibleTo(type));
+  QTRY_COMPARE(type->field()->height(), fieldHeight);
 }
 
 void TestSettings::contactPostsAndThanks() {
@@ -268,8 +388,17 @@ void TestSettings::modeSwitchToggles() {
   s.tapRow("rowChangeMode");
   QVERIFY(theme->isDark());
   QCOMPARE(s.prefs()->getBool("isDarkMode"), std::optional<bool>(true));
-  // The tab is rebuilt with the sun in front of the row.
-  QTRY_VERIFY(s.tab() && s.tab()->findChild<QWidget*>("rowChangeMode")->property("leadingIcon").toInt() != 0);
+  // The glyph in front of the row: its first label.
+  const auto leading = [&s]() -> QString {
+    QWidget* row = s.tab() ? s.tab()->findChild<QWidget*>("rowChangeMode") : nullptr;
+    const QList<QLabel*> labels = row ? row->findChildren<QLabel*>() : QList<QLabel*>();
+    return labels.isEmpty() ? QString() : labels.first()->text();
+  };
+  // The tab is rebuilt with the sun in front of the row; switched back, with the moon.
+  QTRY_COMPARE(leading(), AppIcons::glyph(AppIcons::kLightMode));
+  s.tapRow("rowChangeMode");
+  QVERIFY(!theme->isDark());
+  QTRY_COMPARE(leading(), AppIcons::glyph(AppIcons::kDarkMode));
 }
 
 void TestSettings::signOutClearsTheSession() {

@@ -13,8 +13,11 @@
 #include "platform/state/router.h"
 #include "platform/widgets/async_button.h"
 
+#include "model/theme/app_colors.h"
+
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -32,8 +35,10 @@ struct Screen {
   FakeTimeServer time;
   std::unique_ptr<AppFixture> app;
   std::unique_ptr<AppProbe> probe;
-  Screen() {
+  explicit Screen(const QVariantMap& preferences = {}, QSize window = {1000, 700}) {
     AppFixture::Options options;
+    options.preferences = preferences;
+    options.windowSize = window;
     options.config.base = backend.baseUrl();
     options.config.timeServer = time.host();
     options.config.timePort = time.port();
@@ -78,6 +83,9 @@ class TestSignIn : public QObject {
   void fieldRules_data();
   void fieldRules();
   void eyeShowsThePassword();
+  void enterInThePasswordSignsIn();
+  void headerTextsStayOnTheAccent_data();
+  void headerTextsStayOnTheAccent();
   void backGestureAsksToExit();
 };
 
@@ -269,6 +277,47 @@ void TestSignIn::eyeShowsThePassword() {
   QCOMPARE(s.field("passwordField")->text(), QStringLiteral("secret1"));
   QTest::mouseClick(s.page()->findChild<QWidget*>("showPasswordButton"), Qt::LeftButton);
   QCOMPARE(s.field("passwordField")->echoMode(), QLineEdit::Password);
+}
+
+void TestSignIn::enterInThePasswordSignsIn() {
+  Screen s;
+  s.backend.script(kSignIn, ScriptedReply::json(R"({"status":"failure","data":[]})"));
+  s.type("rep@zorv.demo", "secret1");
+  QTest::keyClick(s.field("passwordField"), Qt::Key_Return);
+  QTRY_COMPARE(s.backend.count(kSignIn), 1);
+  QTRY_COMPARE(s.probe->dialogTitles(), QStringList{"Attention !!"});
+}
+
+void TestSignIn::headerTextsStayOnTheAccent_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<int>("width");
+  for (const bool dark : {false, true})
+    for (const int width : {360, 1000})
+      QTest::addRow("%s, %d wide", dark ? "dark" : "light", width) << dark << width;
+}
+
+// Both header texts lie on the accent panel, above its wave, in either mode and width.
+void TestSignIn::headerTextsStayOnTheAccent() {
+  QFETCH(bool, dark);
+  QFETCH(int, width);
+  Screen s({{"isDarkMode", dark}}, {width, 700});
+  QWidget* header = s.page()->findChild<QWidget*>("signHeader");
+  QVERIFY(header);
+  QTRY_VERIFY(header->isVisible() && header->height() >= 280);
+  QTRY_VERIFY(!s.page()->graphicsEffect());  // the page's fade is over
+  const QImage picture = s.app->window().grab().toImage();
+  for (const char* name : {"signHeaderTop", "signHeaderBottom"}) {
+    auto* label = header->findChild<QLabel*>(name);
+    // The text as drawn: its box shrunk to the text's own width, centred.
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    const QRect box(label->mapTo(&s.app->window(), QPoint((label->width() - textWidth) / 2, 0)),
+                    QSize(textWidth, label->height()));
+    const QRect around = box.adjusted(-3, -2, 3, 2);  // just clear of the glyphs
+    for (const QPoint corner :
+         {around.topLeft(), around.topRight(), around.bottomLeft(), around.bottomRight()})
+      QVERIFY2(picture.pixelColor(corner) == AppColors::accent(),
+               qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(corner.x()).arg(corner.y())));
+  }
 }
 
 void TestSignIn::backGestureAsksToExit() {

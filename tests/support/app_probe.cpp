@@ -7,9 +7,13 @@
 #include "platform/widgets/searchable_dropdown.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace testing_support {
 
@@ -102,6 +106,25 @@ bool chooseInDropdown(platform::SearchableDropdownBase* dropdown, const QString&
     return true;
   }
   return false;
+}
+
+QString shownToolTip(QWidget* widget, QPoint at) {
+  QToolTip::hideText();
+  if (at == QPoint(-1, -1)) at = widget->rect().center();
+  QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+  QApplication::sendEvent(widget, &event);
+  if (!QToolTip::isVisible()) return {};
+  // The tooltip's own label shows the text as a label with automatic format does.
+  QLabel* tip = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+      tip = qobject_cast<QLabel*>(top);
+  const QString text = tip ? tip->text() : QToolTip::text();
+  QToolTip::hideText();
+  if (!Qt::mightBeRichText(text)) return text;
+  QTextDocument document;
+  document.setHtml(text);
+  return document.toPlainText();
 }
 
 }  // namespace testing_support

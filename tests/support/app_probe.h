@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -56,5 +57,10 @@ class AppProbe : public QObject {
 // Opens the dropdown's menu and clicks the row shown as `text`, as the user does; false when no
 // row reads so.
 bool chooseInDropdown(platform::SearchableDropdownBase* dropdown, const QString& text);
+
+// Hovers `widget` at `at` (its centre when not given) as the user does and returns the text its
+// tooltip shows, read as a person reads it: markup rendered when the tooltip takes its text for
+// markup. Empty when no tooltip shows.
+QString shownToolTip(QWidget* widget, QPoint at = QPoint(-1, -1));
 
 }  // namespace testing_support

@@ -105,27 +105,58 @@ void DailyReporFormtCon::readArguments(const QVariantMap& arguments) {
 
 // ---- doctors ----------------------------------------------------------------------------------
 
-QList<DrnameForTest> DailyReporFormtCon::matchingDoctors(const platform::Box& box, const QString& query) {
-  QList<DrnameForTest> matches;
+namespace {
+// Visits the cached doctors whose name or pharmacy contains `query`, in the box's order, with the
+// box's own value and the doctor in it.
+template <class Visit>
+void forEachMatchingDoctor(const platform::Box& box, const QString& query, Visit visit) {
   const QMetaType type = QMetaType::fromType<DrnameForTest>();
   box.forEach([&](const platform::BoxKey&, const QVariant& value) {
     if (value.metaType() != type) return;
     const auto& doctor = *static_cast<const DrnameForTest*>(value.constData());
     const bool byName = doctor.surveyName && containsIgnoringCase(*doctor.surveyName, query);
     const bool byPharmacy = doctor.surveyPharmacy && containsIgnoringCase(*doctor.surveyPharmacy, query);
-    if (byName || byPharmacy) matches.append(doctor);
+    if (byName || byPharmacy) visit(value, doctor);
   });
+}
+}  // namespace
+
+QList<DrnameForTest> DailyReporFormtCon::matchingDoctors(const platform::Box& box, const QString& query) {
+  QList<DrnameForTest> matches;
+  forEachMatchingDoctor(box, query,
+                        [&](const QVariant&, const DrnameForTest& doctor) { matches.append(doctor); });
   return matches;
+}
+
+QVariantList DailyReporFormtCon::matchingDoctorItems(const platform::Box& box, const QString& query) {
+  QVariantList matches;
+  // The box's values share their doctor: listing the whole zone copies no record.
+  forEachMatchingDoctor(box, query,
+                        [&](const QVariant& value, const DrnameForTest&) { matches.append(value); });
+  return matches;
+}
+
+QCoro::Task<bool> DailyReporFormtCon::fillEmptyDoctorCache() {
+  QPointer<DailyReporFormtCon> self(this);
+  AppHost* host = &m_host;
+  // Another session's doctors are never offered: the cache is emptied and refilled first.
+  if (doctorBox && !claimLookupCache(*host, *doctorBox)) co_return false;
+  if (doctorBox && doctorBox->isEmpty()) co_await fetchDrAndStoreInBox(*host);
+  co_return self && self->doctorBox;
 }
 
 QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::getDataLoca(QString query) {
   QPointer<DailyReporFormtCon> self(this);
-  AppHost* host = &m_host;
-  // Another session's doctors are never offered: the cache is emptied and refilled first.
-  if (doctorBox && !claimLookupCache(*host, *doctorBox)) co_return QList<DrnameForTest>();
-  if (doctorBox && doctorBox->isEmpty()) co_await fetchDrAndStoreInBox(*host);
-  if (!self || !self->doctorBox) co_return QList<DrnameForTest>();
+  const bool ready = co_await fillEmptyDoctorCache();
+  if (!ready || !self) co_return QList<DrnameForTest>();
   co_return matchingDoctors(*self->doctorBox, query);
+}
+
+QCoro::Task<QVariantList> DailyReporFormtCon::doctorSuggestions(QString query) {
+  QPointer<DailyReporFormtCon> self(this);
+  const bool ready = co_await fillEmptyDoctorCache();
+  if (!ready || !self) co_return QVariantList();
+  co_return matchingDoctorItems(*self->doctorBox, query);
 }
 
 QCoro::Task<> DailyReporFormtCon::fetchDrData() {

@@ -88,6 +88,9 @@ class DailyReporFormtCon : public platform::Controller {
   // The cached doctors whose name or pharmacy contains `query` (any letter case), in the box's
   // order; fills an empty cache first.
   QCoro::Task<QList<DrnameForTest>> getDataLoca(QString query);
+  // The same doctors as the search field lists them: the box's own values, which share their
+  // records (an empty query lists the whole zone).
+  QCoro::Task<QVariantList> doctorSuggestions(QString query);
   // Refills the doctor cache on the user's request; a failed refill is reported by the loader.
   QCoro::Task<> fetchDrData();
   // Opens the add-doctor form; refills the cache when a doctor was added.
@@ -124,8 +127,11 @@ class DailyReporFormtCon : public platform::Controller {
 
   // The matching of the doctor search, kept apart for measuring.
   static QList<DrnameForTest> matchingDoctors(const platform::Box& box, const QString& query);
+  static QVariantList matchingDoctorItems(const platform::Box& box, const QString& query);
 
  private:
+  // Fills the doctor cache when it is empty; false when the form went meanwhile.
+  QCoro::Task<bool> fillEmptyDoctorCache();
   QCoro::Task<> _addReport();
   QCoro::Task<> _updateReport();
   void askSequenceIfReady();

@@ -1,6 +1,7 @@
 #include "model/design/customdropmenu.h"
 
 #include "model/design/app_icons.h"
+#include "model/design/icon_button.h"
 #include "model/design/waiting.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
@@ -20,14 +21,12 @@ namespace {
 const QString kNotFound = QStringLiteral("Not Found");
 const QString kNoData = QStringLiteral("No Data");
 
+// In the accent, drawn as the text field draws its prefix icon: the field's own text colour, which
+// the style sheet gives its children, does not reach a picture.
 QLabel* prefixGlyph(char16_t glyph) {
-  auto* icon = new QLabel(AppIcons::glyph(glyph));
+  auto* icon = new QLabel;
   icon->setObjectName(QStringLiteral("dropdownPrefixIcon"));
-  icon->setTextFormat(Qt::PlainText);
-  icon->setFont(AppIcons::font(18));
-  QPalette palette = icon->palette();
-  palette.setColor(QPalette::WindowText, QColor::fromRgba(AppColors::kGrey));
-  icon->setPalette(palette);
+  icon->setPixmap(fontIcon(glyph, 18, AppColors::accent()).pixmap(18, 18));
   return icon;
 }
 }  // namespace

@@ -9,11 +9,12 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 std::optional<QString> runFormatters(const Formatters& formatters, const QString& oldText, const QString& newText) {
@@ -179,6 +180,21 @@ bool CustomTextFormField::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && m_options.onTap && m_options.enabled) {
     // The tap runs after the field handled it, so that a picker opens over a settled field.
     m_options.onTap();
+  }
+  // A field filled by its tap alone (a picker's) opens it from the keyboard too.
+  const bool pickerField = m_options.onTap && m_options.enabled &&
+                           (m_options.readOnly || m_options.keyboard == KeyboardKind::none);
+  if (event->type() == QEvent::KeyPress && pickerField) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_F4:
+        m_options.onTap();
+        return true;
+      default:
+        break;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -20,7 +20,8 @@ platform::DialogHandle dialogWithoutBtn(AppHost& host, const QString& title, con
   scroll->setWidgetResizable(true);
   scroll->setWidget(textLabel);
   scroll->setMaximumHeight(360);
-  scroll->setMinimumHeight(qMin(360, textLabel->heightForWidth(410)));
+  // An empty text has no height for a width (-1): the scroll then asks for none.
+  scroll->setMinimumHeight(qBound(0, textLabel->heightForWidth(410), 360));
   scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   frame->body()->addWidget(scroll);
   return router->showDialog(frame, {true, title});

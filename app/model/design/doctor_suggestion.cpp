@@ -15,9 +15,11 @@ QWidget* doctorSuggestionTile(const CachedDoctorFields& doctor) {
   layout->setContentsMargins(12, 6, 12, 6);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  QLabel* name = plainLabel(doctor.surveyName.value_or(QString()), QStringLiteral("suggestionTitle"));
+  // One line each, cut with an ellipsis: every suggestion row is as high as the first.
+  QLabel* name = elidedLabel(doctor.surveyName.value_or(QString()), QStringLiteral("suggestionTitle"));
   fontStyle15Bold().applyTo(name);
-  QLabel* pharmacy = plainLabel(doctor.surveyPharmacy.value_or(QString()), QStringLiteral("suggestionSubtitle"));
+  QLabel* pharmacy =
+      elidedLabel(doctor.surveyPharmacy.value_or(QString()), QStringLiteral("suggestionSubtitle"));
   fontStyle13W500().applyTo(pharmacy);
   texts->addWidget(name);
   texts->addWidget(pharmacy);

@@ -6,6 +6,8 @@
 #include "model/theme/apptextstyle.h"
 #include "model/theme/apptheme.h"
 
+#include "platform/widgets/plain_tooltip.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -29,7 +31,7 @@ class ElidingLabel : public QLabel {
   explicit ElidingLabel(QString text) : m_full(std::move(text)) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(m_full);
+    setToolTip(platform::plainToolTip(m_full));  // the text is outside text: never markup
   }
   QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
   QSize sizeHint() const override {
@@ -95,7 +97,9 @@ QWidget* CustomListTile(const QString& title, const QString& subtitle) {
   column->setContentsMargins(20, 6, 20, 6);
   column->setSpacing(2);
   QLabel* titleLabel = plainLabel(title, QStringLiteral("customListTileTitle"));
-  fontStyle13W500().applyTo(titleLabel);
+  TextStyle titleStyle = fontStyle13W500();
+  titleStyle.color = largeTitleColor();
+  titleStyle.applyTo(titleLabel);
   QLabel* value = plainLabel(subtitle, QStringLiteral("customListTileSubtitle"));
   value->setWordWrap(true);
   fontStyle18().applyTo(value);
@@ -116,7 +120,10 @@ QWidget* CustomListTile2(const QString& title, const std::optional<QString>& sub
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   QLabel* titleLabel = plainLabel(title, QStringLiteral("customListTile2Title"));
-  fontStyle18().applyTo(titleLabel);
+  titleLabel->setWordWrap(true);  // a narrow window wraps the title rather than widening the card
+  TextStyle titleStyle = fontStyle18();
+  titleStyle.color = largeTitleColor();
+  titleStyle.applyTo(titleLabel);
   texts->addWidget(titleLabel);
   if (subtitle) {
     QLabel* sub = plainLabel(*subtitle, QStringLiteral("customListTile2Subtitle"));

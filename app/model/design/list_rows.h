@@ -16,12 +16,12 @@ QWidget* SurveyDesign(const QString& text, std::function<void()> onTap);
 // An icon, then the text on one line, cut with an ellipsis when the space runs out.
 QWidget* GenrealInfo(char16_t icon, const QString& text);
 
-// A label over its value: the label in fontStyle13W500, the value in fontStyle18, 20 of padding at
-// both sides.
+// A label over its value: the label in fontStyle13W500 in the theme's large-title colour, the value
+// in fontStyle18, 20 of padding at both sides.
 QWidget* CustomListTile(const QString& title, const QString& subtitle);
 
-// A card with the leading icon, the title (fontStyle18) with the subtitle under it, whole, and the
-// trailing icon; a tap runs `onTap`.
+// A card with the leading icon, the title (fontStyle18 in the theme's large-title colour) with the
+// subtitle under it, whole, and the trailing icon; a tap runs `onTap`.
 QWidget* CustomListTile2(const QString& title, const std::optional<QString>& subtitle, std::function<void()> onTap,
                          char16_t leadingIcon, char16_t trailingIcon);
 

@@ -17,6 +17,7 @@ PageScaffold::PageScaffold(Parts parts, QWidget* parent)
       auto* scroll = new QScrollArea;
       scroll->setObjectName(QStringLiteral("pageScroll"));
       scroll->setFrameShape(QFrame::NoFrame);
+      scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the page's controls, which it scrolls into view
       scroll->setWidgetResizable(true);
       scroll->setWidget(m_body);
       m_content = scroll;

@@ -2,6 +2,8 @@
 
 #include "model/theme/app_colors.h"
 
+#include "platform/widgets/focus_ring.h"
+
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -99,6 +101,8 @@ void AppTheme::apply(const ThemeData& theme, QWidget* animateOver) {
   qApp->setProperty(kDarkProperty, theme.dark);
   QApplication::setPalette(theme.palette);
   qApp->setStyleSheet(theme.styleSheet);
+  // The focused control's outline: the accent shows on the dark surfaces, a deep shade of it on white.
+  platform::FocusRing::install(theme.dark ? AppColors::accent() : AppColors::accent().darker(250));
   if (snapshot) {
     auto* effect = new QGraphicsOpacityEffect(snapshot);
     snapshot->setGraphicsEffect(effect);
@@ -112,3 +116,5 @@ void AppTheme::apply(const ThemeData& theme, QWidget* animateOver) {
 }
 
 bool isDarkModeInForce() { return qApp && qApp->property(kDarkProperty).toBool(); }
+
+QColor largeTitleColor() { return isDarkModeInForce() ? QColor(Qt::white) : QColor(0, 0, 0, 0xDD); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include <QPalette>
 #include <QString>
 
@@ -25,3 +27,6 @@ class AppTheme {
 
 // True while the theme of the running application is the dark one; false before any theme is set.
 bool isDarkModeInForce();
+// The colour of the theme's large titles, by the mode in force: white in the dark theme, black at
+// 87 % in the light one.
+QColor largeTitleColor();

@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 // The accent panel, its lower edge cut by the wave.
@@ -38,6 +39,8 @@ class WavePanel : public QWidget {
     painter.fillPath(CustomClipPath(size()), AppColors::accent());
   }
 };
+
+constexpr qreal kTextShare = 0.6;  // of the header's height, above the wave
 
 QPushButton* textButton(const QString& text, const QString& objectName) {
   auto* button = new QPushButton(text);
@@ -59,9 +62,8 @@ std::optional<QString> passwordRule(const QString& value) {
 QWidget* signHeader(const QString& first, const QString& second) {
   auto* panel = new WavePanel;
   panel->setObjectName(QStringLiteral("signHeader"));
-  panel->setMinimumHeight(280);
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(20, 24, 20, 80);
+  column->setContentsMargins(20, 24, 20, 0);
   column->setSpacing(6);
   QLabel* top = plainLabel(first, QStringLiteral("signHeaderTop"));
   top->setAlignment(Qt::AlignCenter);
@@ -81,6 +83,12 @@ QWidget* signHeader(const QString& first, const QString& second) {
   column->addWidget(top);
   column->addWidget(logo);
   column->addWidget(bottom);
+  // The wave's crest lies at 0.625 of the panel's height: the texts end above 0.6 of it, on the
+  // accent, whatever the page's colour below the wave.
+  const int content = column->sizeHint().height();
+  const int height = qMax(280, qCeil(content / kTextShare));
+  column->setContentsMargins(20, 24, 20, height - content);
+  panel->setMinimumHeight(height);
   return panel;
 }
 
@@ -103,27 +111,41 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   title->setFont(headerFont(30));
   column->addWidget(title);
 
+  // Enter in the e-mail field goes on to the password; Enter in the password signs in.
+  auto passwordEditor = std::make_shared<QPointer<QLineEdit>>();
+  auto signInButton = std::make_shared<QPointer<platform::AsyncButton>>();
   column->addWidget(CustomTextLabel(QStringLiteral("E-mail")));
-  column->addWidget(new CustomTextFormField(m_controller->email,
-                                            {.hint = QStringLiteral("Enter the email address."),
-                                             .keyboard = KeyboardKind::emailAddress,
-                                             .prefixIcon = AppIcons::kMail,
-                                             .validator = [](const QString& v) { return validInput(v, 2, 50, QStringLiteral("email")); },
-                                             .maxLines = 1,
-                                             .form = m_controller->formKey,
-                                             .objectName = QStringLiteral("emailField")}));
+  column->addWidget(new CustomTextFormField(
+      m_controller->email,
+      {.hint = QStringLiteral("Enter the email address."),
+       .keyboard = KeyboardKind::emailAddress,
+       .prefixIcon = AppIcons::kMail,
+       .validator = [](const QString& v) { return validInput(v, 2, 50, QStringLiteral("email")); },
+       .onDone =
+           [passwordEditor] {
+             if (*passwordEditor) (*passwordEditor)->setFocus(Qt::TabFocusReason);
+           },
+       .maxLines = 1,
+       .form = m_controller->formKey,
+       .objectName = QStringLiteral("emailField")}));
 
   column->addWidget(CustomTextLabel(QStringLiteral("Password")));
   QToolButton* eye = iconButton(AppIcons::kVisibility, 22, AppColors::accent(), QStringLiteral("showPasswordButton"));
-  auto* passwordField = new CustomTextFormField(m_controller->password, {.hint = QStringLiteral("Enter your password."),
-                                                                        .hideText = true,
-                                                                        .suffix = eye,
-                                                                        .prefixIcon = AppIcons::kLock,
-                                                                        .validator = passwordRule,
-                                                                        .maxLines = 1,
-                                                                        .form = m_controller->formKey,
-                                                                        .objectName = QStringLiteral("passwordField")});
+  auto* passwordField =
+      new CustomTextFormField(m_controller->password, {.hint = QStringLiteral("Enter your password."),
+                                                       .hideText = true,
+                                                       .suffix = eye,
+                                                       .prefixIcon = AppIcons::kLock,
+                                                       .validator = passwordRule,
+                                                       .onDone =
+                                                           [signInButton] {
+                                                             if (*signInButton) (*signInButton)->click();
+                                                           },
+                                                       .maxLines = 1,
+                                                       .form = m_controller->formKey,
+                                                       .objectName = QStringLiteral("passwordField")});
   m_password = qobject_cast<QLineEdit*>(passwordField->editor());
+  *passwordEditor = m_password;
   column->addWidget(passwordField);
   QPointer<SignInCon> controller = m_controller;
   connect(eye, &QToolButton::clicked, this, [controller] {
@@ -148,6 +170,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
       },
       AppColors::accent(), QStringLiteral("Sign in"));
   signIn->button()->setObjectName(QStringLiteral("signInButton"));
+  *signInButton = signIn->button();
   column->addWidget(signIn);
 
   QPushButton* signUp = textButton(QStringLiteral("Don't have an account? Click here"), QStringLiteral("signUpButton"));
@@ -160,6 +183,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("signInScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the page's controls, which it scrolls into view
   scroll->setWidgetResizable(true);
   scroll->setWidget(new ResponsiveDesign(form));
   auto* layout = new QVBoxLayout(this);

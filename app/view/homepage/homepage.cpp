@@ -16,6 +16,7 @@
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
+#include "platform/widgets/focus_ring.h"
 #include "platform/widgets/pull_to_refresh.h"
 #include "platform/widgets/widget_care.h"
 
@@ -206,6 +207,8 @@ QWidget* HomePage::tabContent(int index) {
 void HomePage::rebuildBody() {
   const int index = m_controller ? m_controller->tabIndex() : 0;
   m_pull->setContent(tabContent(index));
+  // The body is built after the bars: Tab goes through it between them, as the screen reads.
+  platform::setReadingOrder({m_appBar, m_pull, m_bottomBar});
   m_pull->setIndicatorColors(AppColors::accent(),
                              isDarkModeInForce() ? AppColors::darkSurface() : QColor(Qt::white));
   if (m_bottomBar) m_bottomBar->setCurrentIndex(index);

@@ -196,7 +196,9 @@ QWidget* DailyReportForm::buildCard() {
   date.prefixIcon = AppIcons::kCalendarToday;
   date.readOnly = true;
   date.showCursor = false;
-  date.focusable = false;
+  // Reached by Tab like every control, it opens the picker with Space or Enter; one line, so that
+  // the calendar icon sits inside its outline.
+  date.maxLines = 1;
   date.form = form;
   date.objectName = QStringLiteral("fieldDateField");
   date.validator = [](const QString& text) -> std::optional<QString> {
@@ -337,14 +339,13 @@ void DailyReportForm::rebuildDoctor() {
     field->setHint(QStringLiteral("Doctor or Pharmacy Name"));
     field->setAlignment(Qt::AlignCenter);
     field->setSource([controller](QString query) -> QCoro::Task<QVariantList> {
-      QVariantList found;
-      if (!controller) co_return found;
-      const QList<DrnameForTest> doctors = co_await controller->getDataLoca(query);
-      found.reserve(doctors.size());
-      for (const DrnameForTest& doctor : doctors) found << QVariant::fromValue(doctor);
-      co_return found;
+      if (!controller) co_return QVariantList();
+      co_return co_await controller->doctorSuggestions(query);
     });
-    field->setItemView([](const QVariant& item) { return doctorSuggestionTile(item.value<DrnameForTest>()); });
+    field->setItemView(
+        [](const QVariant& item) { return doctorSuggestionTile(item.value<DrnameForTest>()); });
+    field->setItemLabel(
+        [](const QVariant& item) { return item.value<DrnameForTest>().surveyName.value_or(QString()); });
     field->setWaitingView([] { return new WaitingIndicator(30); });
     QPointer<platform::AutocompleteField> fieldGuard(field);
     field->setEmptyView([controller, fieldGuard](const QString& query) -> QWidget* {

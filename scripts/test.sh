@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velmora with its tests and runs every test, headless.
+# One test per core unless CTEST_PARALLEL_LEVEL says otherwise.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 cd "$root/build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"

@@ -1,0 +1,4 @@
+# The About page.
+target_sources(App PRIVATE
+  view/about/aboutnew.h view/about/aboutnew.cpp
+)

@@ -1,0 +1,7 @@
+# The home screen with its Home and Settings tabs.
+target_sources(App PRIVATE
+  control/homepage/homepagecon.h control/homepage/homepagecon.cpp
+  view/homepage/homepage.h view/homepage/homepage.cpp
+  view/homepage/homepages.h view/homepage/homepages.cpp
+  view/homepage/morepage.h view/homepage/morepage.cpp
+)

@@ -1,0 +1,39 @@
+# The shared UI kit every screen is built from: page frame and app bar, cards and rows, buttons,
+# form fields with their checks and option tables, dropdowns, date pickers, charts, grid cells,
+# pictures, the shared dialogs, the request-state widget and the ways of leaving a page.
+target_sources(App PRIVATE
+  # Page frame, cards and rows
+  model/design/page_scaffold.h model/design/page_scaffold.cpp
+  model/design/myappbar.h model/design/myappbar.cpp
+  model/design/responsive.h model/design/responsive.cpp
+  model/design/card.h model/design/card.cpp
+  model/design/list_rows.h model/design/list_rows.cpp
+  model/design/custom_clip_path.h model/design/custom_clip_path.cpp
+  model/design/waiting.h model/design/waiting.cpp
+  model/design/app_icons.h
+  model/design/icon_button.h model/design/icon_button.cpp
+  model/design/buttons.h model/design/buttons.cpp
+  model/design/buttondownload.h model/design/buttondownload.cpp
+  # Forms
+  model/design/validators.h model/design/validators.cpp
+  model/design/form_state.h model/design/form_state.cpp
+  model/class/number_formated.h model/class/number_formated.cpp
+  model/design/customtextformfield.h model/design/customtextformfield.cpp
+  model/design/customdropmenu.h model/design/customdropmenu.cpp
+  model/design/customdropmenumulti.h model/design/customdropmenumulti.cpp
+  model/design/datepicker_single.h model/design/datepicker_single.cpp
+  model/design/daterangepick.h model/design/daterangepick.cpp
+  model/constant/applist.h model/constant/applist.cpp
+  # Reports: charts, grid cells, pictures
+  model/design/chart.h model/design/chart.cpp
+  model/design/centered_text_cell.h model/design/centered_text_cell.cpp
+  model/design/customimage.h model/design/customimage.cpp
+  model/design/customimagecircular.h model/design/customimagecircular.cpp
+  # Dialogs, request states, leaving a page
+  model/design/dialog_frame.h model/design/dialog_frame.cpp
+  model/design/dialog_without_btn.h model/design/dialog_without_btn.cpp
+  model/design/dialog_with_btn.h model/design/dialog_with_btn.cpp
+  model/function/handlingwidget.h model/function/handlingwidget.cpp
+  model/function/page_actions.h model/function/page_actions.cpp
+  model/function/exitalert.h model/function/exitalert.cpp
+)

@@ -1,0 +1,7 @@
+# The light and dark themes, their colours and text styles, and the app-wide dark-mode switch.
+target_sources(App PRIVATE
+  model/theme/app_colors.h
+  model/theme/apptheme.h model/theme/apptheme.cpp
+  model/theme/apptextstyle.h model/theme/apptextstyle.cpp
+  model/theme/theme_services.h model/theme/theme_services.cpp
+)

@@ -1,8 +1,19 @@
 #pragma once
 
-namespace engine {
-class Engine;
-}
+#include <QList>
+#include <QString>
 
-// Registers every native plugin on the engine's channels.
-void registerGeneratedPlugins(engine::Engine& engine);
+struct PluginRegistrar;
+
+// One native plugin: its name, the channel the application reaches it on, and how it is registered.
+struct GeneratedPlugin {
+  QString name;
+  QString channel;
+  void (*registerWith)(PluginRegistrar& registrar);
+};
+
+// Every native plugin, in the order they are registered. Restarting the application has none.
+const QList<GeneratedPlugin>& generatedPlugins();
+
+// Registers every plugin of generatedPlugins(), in that order, on the registrar's engine.
+void registerGeneratedPlugins(PluginRegistrar& registrar);

@@ -1,39 +1,68 @@
 #include "runner.h"
 
 #include "app_delegate.h"
-#include "generated_plugin_registrant.h"
 #include "main_window.h"
+#include "plugins/common/app_identity.h"
+#include "push/push_client.h"
+#include "push/remote_notifications.h"
 
 #include "engine/app_loader.h"
 #include "engine/engine.h"
+#include "engine/engine_view.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLoggingCategory>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcRunner, "velmora.runner")
 
+// The resources of a static library are brought in by name, outside any namespace.
+static void initRunnerResources() { Q_INIT_RESOURCE(runner); }
+
 namespace runner {
+
+namespace {
+// Centred on the primary screen, no larger than its free area.
+QRect initialContentRect() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return QRect(QPoint(0, 0), kInitialWindowSize);
+  const QRect available = screen->availableGeometry();
+  return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kInitialWindowSize.boundedTo(available.size()),
+                             available);
+}
+}  // namespace
 
 int run(int argc, char** argv, const RunOptions& options) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Velmora"));
-  QApplication::setApplicationVersion(QStringLiteral("1.3.6"));
-  AppDelegate delegate(application);
+  QApplication::setApplicationName(app_identity::kName);
+  QApplication::setApplicationVersion(app_identity::kVersion);
+  // Ties the windows to the desktop entry, for the menu's icon and the task switcher.
+  QGuiApplication::setDesktopFileName(app_identity::kDesktopId);
+  initRunnerResources();
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/runner/velmora.svg")));
 
-  engine::Engine engine;
-  MainWindow window(engine);
-  registerGeneratedPlugins(engine);
+  PushClient push;
+  RemoteNotifications remote;
+  AppDelegate delegate(application, push, remote);
+
+  MainWindow window(initialContentRect());
+  window.setWindowTitle(app_identity::kName);
+  window.awakeFromNib(push);
   if (options.onFirstFrame)
     QObject::connect(window.engineView(), &engine::EngineView::firstFrame, &window,
                      [&window, &options] { options.onFirstFrame(window); });
 
   QString error;
-  if (!engine::AppLoader::run(engine, &error)) {
+  if (!engine::AppLoader::run(*window.engine(), &error)) {
     qCCritical(lcRunner).noquote() << "Velmora could not start:" << error;
     return 1;
   }
   window.show();
-  delegate.applicationDidFinishLaunching(engine);
+  // Launching has finished once the event loop runs.
+  QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
   return application.exec();
 }
 

@@ -1,18 +1,25 @@
 #pragma once
 
+#include <QSize>
+
 #include <functional>
 
 class MainWindow;
 
 namespace runner {
 
+// The main window's first size, when the screen has room for it.
+inline constexpr QSize kInitialWindowSize{1100, 760};
+
 struct RunOptions {
   // Called once the window has painted its first frame (used by the start-up benchmark).
   std::function<void(MainWindow&)> onFirstFrame;
 };
 
-// Creates the application and its window, registers the plugins, loads and starts the application
-// logic, and runs the event loop. Returns the process's exit status.
+// The framework's entry: makes the application and its delegate, then the main window, which
+// installs the engine and registers the plugins; starts the application logic, shows the window,
+// lets the delegate finish launching and runs the event loop. Returns the loop's exit status: 0
+// after the last window closed, 1 when the application logic could not be started.
 int run(int argc, char** argv, const RunOptions& options = {});
 
 }  // namespace runner

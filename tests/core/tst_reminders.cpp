@@ -669,9 +669,6 @@ class TestReminders : public QObject {
     const auto topics = [&rig] {
       return call(rig.channels(), channel::kPushMessaging, "getSubscribedTopics").value.toStringList();
     };
-    const ChannelResult initialised = call(rig.channels(), channel::kPushMessaging, "initialize");
-    QVERIFY(initialised.ok);
-    QCOMPARE(initialised.value, QVariant(true));
     QVERIFY(topics().isEmpty());
     QVERIFY(send("subscribeToTopic", "zorv.news").ok);
     QVERIFY(send("subscribeToTopic", "user_12").ok);

@@ -1,6 +1,7 @@
 #include "plugins/local_notifications/local_notifications_plugin.h"
 
 #include "plugins/common/json_file.h"
+#include "plugins/common/plugin_channel.h"
 
 #include "engine/plugin_channels.h"
 
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -154,18 +154,7 @@ LocalNotificationsPlugin::LocalNotificationsPlugin(LocalNotificationsOptions opt
 LocalNotificationsPlugin* LocalNotificationsPlugin::registerWith(engine::Channels& channels, QObject* owner,
                                                                  LocalNotificationsOptions options) {
   auto* plugin = new LocalNotificationsPlugin(std::move(options), owner);
-  // The channel may outlive the plugin (tests restart it): a call after that reaches no plugin.
-  QPointer<LocalNotificationsPlugin> guard(plugin);
-  channels.setHandler(
-      engine::plugin_channels::kLocalNotifications,
-      [guard](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
-        if (!guard) return reply.notImplemented();
-        try {
-          guard->handle(method, arguments, reply);
-        } catch (const std::exception& error) {
-          reply.error(QStringLiteral("internal"), QString::fromUtf8(error.what()));
-        }
-      });
+  plugin_channel::bind(channels, engine::plugin_channels::kLocalNotifications, plugin);
   return plugin;
 }
 
@@ -315,8 +304,8 @@ void LocalNotificationsPlugin::arm() {
 }
 
 void LocalNotificationsPlugin::load() {
-  const std::optional<QJsonObject> stored =
-      json_file::load(m_path, QStringLiteral("reminders"), lcLocalNotifications(), [](const QJsonObject& object) {
+  const std::optional<QJsonObject> stored = json_file::load(
+      m_path, QStringLiteral("reminders"), lcLocalNotifications(), [](const QJsonObject& object) {
         return object.value(kRemindersKey).isArray() ? QString() : QStringLiteral("no list of reminders");
       });
   if (!stored) return;

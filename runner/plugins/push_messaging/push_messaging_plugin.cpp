@@ -1,6 +1,7 @@
 #include "plugins/push_messaging/push_messaging_plugin.h"
 
 #include "plugins/common/json_file.h"
+#include "plugins/common/plugin_channel.h"
 
 #include "engine/plugin_channels.h"
 
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -31,14 +31,7 @@ PushMessagingPlugin::PushMessagingPlugin(QString filePath, QObject* parent)
 PushMessagingPlugin* PushMessagingPlugin::registerWith(engine::Channels& channels, QObject* owner,
                                                        QString filePath) {
   auto* plugin = new PushMessagingPlugin(std::move(filePath), owner);
-  // The channel may outlive the plugin (tests restart it): a call after that reaches no plugin.
-  QPointer<PushMessagingPlugin> guard(plugin);
-  channels.setHandler(
-      engine::plugin_channels::kPushMessaging,
-      [guard](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
-        if (!guard) return reply.notImplemented();
-        guard->handle(method, arguments, reply);
-      });
+  plugin_channel::bind(channels, engine::plugin_channels::kPushMessaging, plugin);
   return plugin;
 }
 
@@ -59,7 +52,6 @@ QStringList PushMessagingPlugin::topics() const {
 
 void PushMessagingPlugin::handle(const QString& method, const QVariant& arguments,
                                  const engine::ChannelReply& reply) {
-  if (method == QLatin1String("initialize")) return reply.success(true);
   if (method == QLatin1String("getSubscribedTopics")) return reply.success(topics());
   const bool subscribe = method == QLatin1String("subscribeToTopic");
   if (!subscribe && method != QLatin1String("unsubscribeFromTopic")) return reply.notImplemented();

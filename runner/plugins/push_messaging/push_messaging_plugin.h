@@ -9,9 +9,10 @@
 
 // The native side of push messaging. This platform has no push service (the application pulls its
 // notifications from the backend), so the plugin only keeps the topics the device is subscribed to,
-// in one JSON file, owner-only, replaced atomically on every change.
+// in one JSON file, owner-only, replaced atomically on every change. The client is initialised
+// through the push core's channel.
 //
-// Methods: "initialize" -> true; "subscribeToTopic" / "unsubscribeFromTopic" {topic: text} -> true,
+// Methods: "subscribeToTopic" / "unsubscribeFromTopic" {topic: text} -> true,
 // or the error "invalid-topic"; "getSubscribedTopics" -> the topics, sorted.
 class PushMessagingPlugin : public QObject {
   Q_OBJECT

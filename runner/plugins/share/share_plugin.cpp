@@ -1,28 +1,21 @@
 #include "plugins/share/share_plugin.h"
 
+#include "plugins/common/plugin_channel.h"
+
 #include "engine/plugin_channels.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcSharePlugin, "velmora.runner.share")
 
-SharePlugin::SharePlugin(Opener opener, QObject* parent) : QObject(parent), m_opener(std::move(opener)) {
-  if (!m_opener) m_opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
+SharePlugin::SharePlugin(UrlOpener opener, QObject* parent)
+    : QObject(parent), m_opener(opener ? std::move(opener) : desktopOpener()) {}
 
-SharePlugin* SharePlugin::registerWith(engine::Channels& channels, QObject* owner, Opener opener) {
+SharePlugin* SharePlugin::registerWith(engine::Channels& channels, QObject* owner, UrlOpener opener) {
   auto* plugin = new SharePlugin(std::move(opener), owner);
-  QPointer<SharePlugin> guard(plugin);
-  channels.setHandler(
-      engine::plugin_channels::kShare,
-      [guard](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
-        if (!guard) return reply.notImplemented();
-        guard->handle(method, arguments, reply);
-      });
+  plugin_channel::bind(channels, engine::plugin_channels::kShare, plugin);
   return plugin;
 }
 

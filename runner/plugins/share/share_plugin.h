@@ -1,11 +1,11 @@
 #pragma once
 
+#include "plugins/common/url_opener.h"
+
 #include "engine/channels.h"
 
 #include <QObject>
 #include <QUrl>
-
-#include <functional>
 
 // The native side of sharing a text. A desktop has no share sheet, so the text goes to the mail
 // composer the desktop opens for a "mailto:" address, subject "Velmora" and the text as its body;
@@ -16,13 +16,10 @@
 class SharePlugin : public QObject {
   Q_OBJECT
  public:
-  // Opens an address with the desktop's handler; true when one took it.
-  using Opener = std::function<bool(const QUrl&)>;
+  // `opener` empty: the desktop's. Tests hand in their own.
+  explicit SharePlugin(UrlOpener opener = {}, QObject* parent = nullptr);
 
-  // `opener` empty: QDesktopServices::openUrl. Tests hand in their own.
-  explicit SharePlugin(Opener opener = {}, QObject* parent = nullptr);
-
-  static SharePlugin* registerWith(engine::Channels& channels, QObject* owner, Opener opener = {});
+  static SharePlugin* registerWith(engine::Channels& channels, QObject* owner, UrlOpener opener = {});
 
   // mailto:?subject=Velmora&body=<the text, percent-encoded>
   static QUrl mailtoUrl(const QString& text);
@@ -30,5 +27,5 @@ class SharePlugin : public QObject {
   void handle(const QString& method, const QVariant& arguments, const engine::ChannelReply& reply);
 
  private:
-  Opener m_opener;
+  UrlOpener m_opener;
 };

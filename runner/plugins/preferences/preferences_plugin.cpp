@@ -100,6 +100,13 @@ void PreferencesPlugin::handle(const QString& method, const QVariant& arguments,
     scheduleSave(reply);
     return;
   }
+  static const QStringList kKeyed{QStringLiteral("remove"), QStringLiteral("setString"),
+                                  QStringLiteral("setBool"), QStringLiteral("setInt"),
+                                  QStringLiteral("setStringList")};
+  if (!kKeyed.contains(method)) {
+    reply.notImplemented();
+    return;
+  }
   if (key.isEmpty()) {
     reply.error(QStringLiteral("bad arguments"), QStringLiteral("%1 needs a key").arg(method));
     return;

@@ -376,6 +376,8 @@ void TestPlugins::launchingAddresses_data() {
   QTest::addColumn<bool>("launchable");
   QTest::newRow("a gallery file") << QVariant("https://backend.example/API2/upload/gallery/deck%20one.pdf")
                                   << true;
+  QTest::newRow("a file name with a space")
+      << QVariant("https://backend.example/API2/upload/gallery/deck one.pdf") << true;
   QTest::newRow("plain http") << QVariant("http://backend.example/page") << true;
   QTest::newRow("mail") << QVariant("mailto:support@example.com") << true;
   QTest::newRow("a local file") << QVariant("file:///etc/passwd") << false;

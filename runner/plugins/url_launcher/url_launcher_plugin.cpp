@@ -22,7 +22,7 @@ void registerWith(engine::Channels& channels, UrlOpener opener) {
         const bool launch = method == QLatin1String("launch");
         if (!launch && method != QLatin1String("canLaunch")) return reply.notImplemented();
         const std::optional<QString> text = plugin_channel::text(arguments, QStringLiteral("url"));
-        const QUrl url = text ? QUrl(*text, QUrl::StrictMode) : QUrl();
+        const QUrl url = text ? QUrl(*text) : QUrl();
         const bool launchable = isLaunchable(url);
         if (!launch) return reply.success(launchable);
         if (!launchable)

@@ -17,6 +17,14 @@
 Q_LOGGING_CATEGORY(lcPreferencesPlugin, "velmora.runner.preferences")
 
 namespace {
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+bool isExactAsDouble(qlonglong number) {
+  const double asDouble = double(number);
+  // Compared before the conversion back, which is undefined for 2^63.
+  return asDouble < kTwoTo63 && qlonglong(asDouble) == number;
+}
+
 // A JSON value back to its typed form; anything that is not one of the four types is dropped.
 QVariant fromJson(const QJsonValue& value) {
   switch (value.type()) {
@@ -28,8 +36,7 @@ QVariant fromJson(const QJsonValue& value) {
       // Only integers are stored as numbers. The range is checked before the conversion, which is
       // undefined for a number that does not fit.
       const double number = value.toDouble();
-      constexpr double kLimit = 9223372036854775808.0;  // 2^63
-      if (!(number >= -kLimit && number < kLimit) || std::trunc(number) != number) return {};
+      if (!(number >= -kTwoTo63 && number < kTwoTo63) || std::trunc(number) != number) return {};
       return qlonglong(number);
     }
     case QJsonValue::Array: {
@@ -59,7 +66,8 @@ QJsonValue toJson(const QVariant& value) {
 }
 }  // namespace
 
-PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent) : QObject(parent), m_path(std::move(filePath)) {
+PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent)
+    : QObject(parent), m_path(std::move(filePath)) {
   if (m_path.isEmpty())
     m_path = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
                  .absoluteFilePath(QStringLiteral("preferences.json"));
@@ -67,16 +75,18 @@ PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent) : QObjec
 
 void PreferencesPlugin::registerWith(engine::Channels& channels, QObject* owner, QString filePath) {
   auto* plugin = new PreferencesPlugin(std::move(filePath), owner);
-  channels.setHandler(engine::plugin_channels::kPreferences,
-                      [plugin](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
-                        plugin->handle(method, arguments, reply);
-                      });
+  channels.setHandler(
+      engine::plugin_channels::kPreferences,
+      [plugin](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+        plugin->handle(method, arguments, reply);
+      });
 }
 
 void PreferencesPlugin::load() {
   if (m_loaded) return;
   m_loaded = true;
-  const std::optional<QJsonObject> stored = json_file::load(m_path, QStringLiteral("preferences"), lcPreferencesPlugin());
+  const std::optional<QJsonObject> stored =
+      json_file::load(m_path, QStringLiteral("preferences"), lcPreferencesPlugin());
   if (!stored) return;
   for (auto it = stored->begin(); it != stored->end(); ++it) {
     const QVariant value = fromJson(it.value());
@@ -85,7 +95,8 @@ void PreferencesPlugin::load() {
   m_saved = m_values;
 }
 
-void PreferencesPlugin::handle(const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+void PreferencesPlugin::handle(const QString& method, const QVariant& arguments,
+                               const engine::ChannelReply& reply) {
   load();
   const QVariantMap args = arguments.toMap();
   const QString key = args.value(QStringLiteral("key")).toString();
@@ -110,7 +121,16 @@ void PreferencesPlugin::handle(const QString& method, const QVariant& arguments,
   } else if (method == QLatin1String("setBool")) {
     m_values.insert(key, value.toBool());
   } else if (method == QLatin1String("setInt")) {
-    m_values.insert(key, qlonglong(value.toLongLong()));
+    // The file keeps numbers as JSON numbers, doubles, which hold every integer only up to 2^53: one
+    // that no double holds would read back as another number (or, rounded up to 2^63, not at all)
+    // after its write was confirmed. It is refused instead.
+    const qlonglong number = value.toLongLong();
+    if (!isExactAsDouble(number)) {
+      reply.error(QStringLiteral("bad arguments"),
+                  QStringLiteral("%1 is too large to be kept exactly").arg(number));
+      return;
+    }
+    m_values.insert(key, number);
   } else if (method == QLatin1String("setStringList")) {
     m_values.insert(key, value.toStringList());
   } else {

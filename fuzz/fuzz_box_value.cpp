@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const Reading checked = readOnce(bytes, false);
   const Reading built = readOnce(bytes, true);
-  FUZZ_CHECK(checked.ok == built.ok, "the check at open and the first read disagree on whether the value reads");
+  FUZZ_CHECK(checked.ok == built.ok,
+             "the check at open and the first read disagree on whether the value reads");
   if (!built.ok) return 0;
   FUZZ_CHECK(checked.left == built.left, "the check at open and the first read end at different bytes");
 

@@ -11,13 +11,13 @@
 // What every fuzz target shares: the check that ends the run on a wrong answer (libFuzzer then keeps
 // the input that caused it), and a reader that takes the input apart into the values a target needs.
 
-#define FUZZ_CHECK(condition, what)                                                 \
-  do {                                                                              \
-    if (!(condition)) {                                                             \
+#define FUZZ_CHECK(condition, what)                                                \
+  do {                                                                             \
+    if (!(condition)) {                                                            \
       std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, __LINE__, \
-                   QString(what).toUtf8().constData());                             \
-      std::abort();                                                                 \
-    }                                                                               \
+                   QString(what).toUtf8().constData());                            \
+      std::abort();                                                                \
+    }                                                                              \
   } while (false)
 
 namespace fuzz {

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(plain, QStringLiteral("the body holds a raw byte %1").arg(int(quint8(c))));
   }
   const QList<QPair<QString, QString>> decoded = testing_support::decodeFormBody(body);
-  FUZZ_CHECK(decoded.size() == fields.size(), QStringLiteral("%1 fields sent, %2 read").arg(fields.size()).arg(decoded.size()));
+  FUZZ_CHECK(decoded.size() == fields.size(),
+             QStringLiteral("%1 fields sent, %2 read").arg(fields.size()).arg(decoded.size()));
   for (qsizetype i = 0; i < fields.size(); ++i) {
     FUZZ_CHECK(decoded[i].first == fields[i].first, "a key was read otherwise: " + decoded[i].first);
     FUZZ_CHECK(decoded[i].second == fields[i].second, "a value was read otherwise: " + decoded[i].second);

@@ -35,7 +35,9 @@ QList<QPair<QByteArray, QByteArray>> phpParameters(const QByteArray& header) {
     QByteArray text;
     const char quote = value.startsWith('"') ? '"' : '\0';
     for (qsizetype i = quote ? 1 : 0; i < value.size() && (!quote || value[i] != quote); ++i) {
-      if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == '\\' || (quote && value[i + 1] == quote))) ++i;
+      if (value[i] == '\\' && i + 1 < value.size() &&
+          (value[i + 1] == '\\' || (quote && value[i + 1] == quote)))
+        ++i;
       text += value[i];
     }
     params.append({item.left(eq).trimmed().toLower(), text});
@@ -56,11 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArray header = platform::multipartDisposition(name, fileName);
   FUZZ_CHECK(!header.contains('\r') && !header.contains('\n'), "the header breaks its line");
   const QList<QPair<QByteArray, QByteArray>> params = phpParameters(header);
-  FUZZ_CHECK(params.size() == 2, QStringLiteral("the header reads as %1 parameters: ").arg(params.size()) + header);
+  FUZZ_CHECK(params.size() == 2,
+             QStringLiteral("the header reads as %1 parameters: ").arg(params.size()) + header);
   FUZZ_CHECK(params[0].first == "name" && params[0].second == platform::multipartFileName(name),
              "the name reads otherwise: " + params[0].second);
   FUZZ_CHECK(params[1].first == "filename" && params[1].second == platform::multipartFileName(fileName),
              "the file name reads otherwise: " + params[1].second);
-  if (!fileName.contains(u'%')) FUZZ_CHECK(unescaped(params[1].second) == fileName, "the file name does not come back");
+  if (!fileName.contains(u'%'))
+    FUZZ_CHECK(unescaped(params[1].second) == fileName, "the file name does not come back");
   return 0;
 }

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const qint64 low = std::min(t2 - t1, t3 - t4), high = std::max(t2 - t1, t3 - t4);
   FUZZ_CHECK(answer.offsetMs >= low && answer.offsetMs <= high, "the offset lies outside the two measures");
   // A timestamp read in its era is the millisecond written.
-  FUZZ_CHECK(platform::fromNtpTimestamp(platform::toNtpTimestamp(t1)) == t1, "a timestamp does not read back");
+  FUZZ_CHECK(platform::fromNtpTimestamp(platform::toNtpTimestamp(t1)) == t1,
+             "a timestamp does not read back");
   return 0;
 }

@@ -31,7 +31,8 @@ QTemporaryDir& folder() {
   return *dir;
 }
 
-engine::ChannelResult call(engine::Channels& channels, const QString& method, const QVariantMap& arguments = {}) {
+engine::ChannelResult call(engine::Channels& channels, const QString& method,
+                           const QVariantMap& arguments = {}) {
   std::optional<engine::ChannelResult> result;
   channels.invoke(engine::plugin_channels::kPreferences, method, arguments,
                   [&](engine::ChannelResult answer) { result = std::move(answer); });
@@ -98,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qlonglong number = 0;
   std::memcpy(&number, bytes.constData(), std::min<std::size_t>(size, sizeof number));
   const engine::ChannelResult written =
-      call(first, QStringLiteral("setInt"), {{QStringLiteral("key"), QStringLiteral("fuzz")}, {QStringLiteral("value"), number}});
+      call(first, QStringLiteral("setInt"),
+           {{QStringLiteral("key"), QStringLiteral("fuzz")}, {QStringLiteral("value"), number}});
   QVariantMap after = held;
   if (written.ok) after.insert(QStringLiteral("fuzz"), number);
 

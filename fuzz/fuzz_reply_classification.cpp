@@ -30,7 +30,8 @@ Outcome run(F&& read) {
     outcome.threw = true;
     outcome.thrown = error.text();
   } catch (const std::exception& error) {
-    FUZZ_CHECK(false, QStringLiteral("a helper let an error other than its own out: ") + QString::fromUtf8(error.what()));
+    FUZZ_CHECK(false, QStringLiteral("a helper let an error other than its own out: ") +
+                          QString::fromUtf8(error.what()));
   }
   return outcome;
 }
@@ -60,7 +61,8 @@ qsizetype readableRows(const QJsonValue& data, const RowReader<T>& fromJson) {
 }
 
 template <class T>
-void checkLists(const platform::HttpReply& reply, const std::optional<QJsonObject>& object, const RowReader<T>& fromJson) {
+void checkLists(const platform::HttpReply& reply, const std::optional<QJsonObject>& object,
+                const RowReader<T>& fromJson) {
   const bool success = object && crud_detail::isSuccess(*object);
   const qsizetype rows = success ? readableRows(object->value("data"), fromJson) : -1;
 
@@ -70,19 +72,23 @@ void checkLists(const platform::HttpReply& reply, const std::optional<QJsonObjec
   if (reply.answered && !crud_detail::isAnswer(reply)) expected = StatusRequest::serverException;
   if (object && !success) expected = StatusRequest::fail;
   if (rows >= 0) {
-    FUZZ_CHECK(!fetched.isFailure() && fetched.value().size() == rows, "newfetchDataWithModelAndList lost rows");
+    FUZZ_CHECK(!fetched.isFailure() && fetched.value().size() == rows,
+               "newfetchDataWithModelAndList lost rows");
   } else {
-    FUZZ_CHECK(fetched.isFailure() && fetched.failure() == expected,
-               "newfetchDataWithModelAndList gave " + (fetched.isFailure() ? toString(fetched.failure()) : "rows"));
+    FUZZ_CHECK(
+        fetched.isFailure() && fetched.failure() == expected,
+        "newfetchDataWithModelAndList gave " + (fetched.isFailure() ? toString(fetched.failure()) : "rows"));
   }
 
   // CrudUpdate.fetchDataWithModelAndList
   qsizetype listed = -1;
-  const Outcome list = run([&](const Snack& snack) { listed = crud_detail::readFetchList(reply, fromJson, snack).size(); });
+  const Outcome list =
+      run([&](const Snack& snack) { listed = crud_detail::readFetchList(reply, fromJson, snack).size(); });
   if (rows >= 0) {
     FUZZ_CHECK(!list.threw && listed == rows && list.snacks.isEmpty(), "fetchDataWithModelAndList lost rows");
   } else {
-    FUZZ_CHECK(list.threw && list.thrown == "Exception: There are unknown error", "fetchDataWithModelAndList: " + list.thrown);
+    FUZZ_CHECK(list.threw && list.thrown == "Exception: There are unknown error",
+               "fetchDataWithModelAndList: " + list.thrown);
     const bool badStatus = reply.answered && !crud_detail::isAnswer(reply);
     FUZZ_CHECK(list.snacks == (badStatus ? QStringList{"Some wrong happening"} : QStringList{}),
                "fetchDataWithModelAndList showed " + list.snacks.join('|'));
@@ -90,7 +96,8 @@ void checkLists(const platform::HttpReply& reply, const std::optional<QJsonObjec
 
   // CrudUpdate.fetchNotification: no "status" of success or no "data" is an empty list.
   qsizetype pulled = -1;
-  const Outcome notes = run([&](const Snack& snack) { pulled = crud_detail::readNotifications(reply, fromJson, snack).size(); });
+  const Outcome notes = run(
+      [&](const Snack& snack) { pulled = crud_detail::readNotifications(reply, fromJson, snack).size(); });
   const QJsonValue data = object ? object->value("data") : QJsonValue();
   const bool empty = object && (!success || data.isUndefined() || data.isNull());
   if (empty || rows >= 0) {
@@ -103,12 +110,15 @@ void checkLists(const platform::HttpReply& reply, const std::optional<QJsonObjec
   // CRUDProgress.fetchDataWithModelAndList (the export): 200 and 201 only, then an object, success
   // and a list.
   qsizetype exported = -1;
-  const Outcome exports = run([&](const Snack& snack) { exported = crud_detail::readExport(reply, fromJson, snack).size(); });
+  const Outcome exports =
+      run([&](const Snack& snack) { exported = crud_detail::readExport(reply, fromJson, snack).size(); });
   if (rows >= 0) {
     FUZZ_CHECK(!exports.threw && exported == rows, "the export lost rows");
   } else {
-    FUZZ_CHECK(exports.threw && exports.thrown.startsWith("Exception: Error: Exception"), "the export: " + exports.thrown);
-    const bool other2xx = reply.answered && reply.status >= 200 && reply.status <= 299 && !crud_detail::isAnswer(reply);
+    FUZZ_CHECK(exports.threw && exports.thrown.startsWith("Exception: Error: Exception"),
+               "the export: " + exports.thrown);
+    const bool other2xx =
+        reply.answered && reply.status >= 200 && reply.status <= 299 && !crud_detail::isAnswer(reply);
     FUZZ_CHECK(exports.snacks == (other2xx ? QStringList{"Something went wrong"} : QStringList{}),
                "the export showed " + exports.snacks.join('|'));
   }
@@ -146,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (object) {
     FUZZ_CHECK(!posted.isFailure() && posted.value() == *object, "Crud.postData changed the object");
   } else {
-    const StatusRequest expected = reply.answered && !answer ? StatusRequest::fail : StatusRequest::serverException;
+    const StatusRequest expected =
+        reply.answered && !answer ? StatusRequest::fail : StatusRequest::serverException;
     FUZZ_CHECK(posted.isFailure() && posted.failure() == expected, "Crud.postData gave the wrong failure");
   }
 
@@ -156,7 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (object) {
     FUZZ_CHECK(!post.threw && general == object && post.snacks.isEmpty(), "postData changed the object");
   } else if (reply.answered && !answer) {
-    FUZZ_CHECK(!post.threw && !general && post.snacks.isEmpty(), "postData did not give nothing for a bad status");
+    FUZZ_CHECK(!post.threw && !general && post.snacks.isEmpty(),
+               "postData did not give nothing for a bad status");
   } else {
     FUZZ_CHECK(post.threw && post.thrown == "Exception" && post.snacks == QStringList{"Unknown error"},
                "postData: " + post.thrown);
@@ -171,10 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // CrudUpdate.postDataForNotifications: the first object of a 200 or 201 reply.
   const Outcome sent = run([&](const Snack& snack) { crud_detail::readNotificationPost(reply, snack); });
   if (!answer) {
-    FUZZ_CHECK(sent.threw && sent.thrown == "Exception" && sent.snacks.size() == 1, "postDataForNotifications");
+    FUZZ_CHECK(sent.threw && sent.thrown == "Exception" && sent.snacks.size() == 1,
+               "postDataForNotifications");
     if (reply.answered)
-      FUZZ_CHECK(sent.snacks.first().startsWith(QStringLiteral("Exception: HTTP Error: %1, Body: ").arg(status)),
-                 "postDataForNotifications showed " + sent.snacks.first());
+      FUZZ_CHECK(
+          sent.snacks.first().startsWith(QStringLiteral("Exception: HTTP Error: %1, Body: ").arg(status)),
+          "postDataForNotifications showed " + sent.snacks.first());
   } else {
     FUZZ_CHECK(sent.threw == !sent.snacks.isEmpty(), "postDataForNotifications failed without telling");
   }
@@ -187,11 +201,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reply.answered && reply.status != 200)
     FUZZ_CHECK(!upload.threw && !uploaded && upload.snacks.isEmpty(), "an upload did not give nothing");
   else
-    FUZZ_CHECK(upload.threw == !anyValue && upload.snacks.size() == (anyValue ? 0 : 1), "an upload's outcome");
+    FUZZ_CHECK(upload.threw == !anyValue && upload.snacks.size() == (anyValue ? 0 : 1),
+               "an upload's outcome");
   const Outcome progress = run([&](const Snack& snack) { crud_detail::readProgressUpload(reply, snack); });
-  FUZZ_CHECK(progress.threw == !anyValue && progress.snacks.size() == (anyValue ? 0 : 1), "the progress upload's outcome");
+  FUZZ_CHECK(progress.threw == !anyValue && progress.snacks.size() == (anyValue ? 0 : 1),
+             "the progress upload's outcome");
   if (reply.answered && reply.status != 200 && reply.status >= 200 && reply.status <= 299)
-    FUZZ_CHECK(progress.snacks == QStringList{"Exception: Failed to upload file"}, "the progress upload showed " + progress.snacks.join('|'));
+    FUZZ_CHECK(progress.snacks == QStringList{"Exception: Failed to upload file"},
+               "the progress upload showed " + progress.snacks.join('|'));
 
   checkLists<StrictRow>(reply, object, &readStrictRow);
   checkLists<NotificationsModel>(reply, object, &NotificationsModel::fromJson);

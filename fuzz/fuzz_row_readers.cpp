@@ -52,8 +52,10 @@ void checkNotification(const QJsonObject& row) {
   } catch (const std::exception&) {
     return;
   }
-  FUZZ_CHECK(double(model.notificationId) == row.value("notification_id").toDouble(), "notification_id changed");
-  FUZZ_CHECK(model.notificationTitle == row.value("notification_title").toString(), "notification_title changed");
+  FUZZ_CHECK(double(model.notificationId) == row.value("notification_id").toDouble(),
+             "notification_id changed");
+  FUZZ_CHECK(model.notificationTitle == row.value("notification_title").toString(),
+             "notification_title changed");
   FUZZ_CHECK(model.isRead == row.value("isRead").toBool(false), "isRead changed");
   // Stored in the box and read back the way the notification list does.
   platform::OrderedMap stored = model.toJson();
@@ -62,9 +64,11 @@ void checkNotification(const QJsonObject& row) {
   try {
     reread = NotificationsModel::fromJson(QJsonObject::fromVariantMap(back));
   } catch (const std::exception& error) {
-    FUZZ_CHECK(false, QStringLiteral("a stored notification does not read back: ") + QString::fromUtf8(error.what()));
+    FUZZ_CHECK(false, QStringLiteral("a stored notification does not read back: ") +
+                          QString::fromUtf8(error.what()));
   }
-  FUZZ_CHECK(reread.notificationId == model.notificationId && reread.notificationTimestamp == model.notificationTimestamp &&
+  FUZZ_CHECK(reread.notificationId == model.notificationId &&
+                 reread.notificationTimestamp == model.notificationTimestamp &&
                  reread.notificationTitle == model.notificationTitle &&
                  reread.notificationBody == model.notificationBody &&
                  reread.notificationTopic == model.notificationTopic &&
@@ -105,9 +109,11 @@ void checkDoctor(const QJsonObject& row) {
     return;
   }
   const QJsonValue name = row.value("survey_name");
-  FUZZ_CHECK(isAbsent(name) ? !fields.surveyName : fields.surveyName == name.toString(), "survey_name changed");
+  FUZZ_CHECK(isAbsent(name) ? !fields.surveyName : fields.surveyName == name.toString(),
+             "survey_name changed");
   const QJsonValue id = row.value("survey_id");
-  FUZZ_CHECK(isAbsent(id) ? !fields.surveyId : fields.surveyId == textForm(id), "survey_id is not its text form");
+  FUZZ_CHECK(isAbsent(id) ? !fields.surveyId : fields.surveyId == textForm(id),
+             "survey_id is not its text form");
   // The doctor cache's record layout keeps every field.
   platform::BoxWriter writer;
   cached_doctor::write(writer, fields);
@@ -122,7 +128,8 @@ void checkSession(const QJsonObject& row) {
   const std::optional<SessionRow> session = SessionRow::read(row);
   if (!session) return;
   const QJsonValue rule = row.value("users_rule");
-  FUZZ_CHECK(session->rule == (isAbsent(rule) ? QStringLiteral("null") : textForm(rule)), "users_rule changed");
+  FUZZ_CHECK(session->rule == (isAbsent(rule) ? QStringLiteral("null") : textForm(rule)),
+             "users_rule changed");
   const QJsonValue zone = row.value("users_zone");
   FUZZ_CHECK(zone.isString() || zone.isDouble() || isAbsent(zone), "a session took a zone of another kind");
 }

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     QStringList files;
     if (!QFileInfo::exists(path)) continue;  // a target that has had no finding yet
     if (QFileInfo(path).isDir()) {
-      for (const QString& name : QDir(path).entryList(QDir::Files, QDir::Name)) files << QDir(path).filePath(name);
+      for (const QString& name : QDir(path).entryList(QDir::Files, QDir::Name))
+        files << QDir(path).filePath(name);
     } else {
       files << path;
     }
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       const QByteArray bytes = input.readAll();
-      LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+      LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             std::size_t(bytes.size()));
       ++replayed;
     }
   }

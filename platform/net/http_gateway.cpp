@@ -133,7 +133,13 @@ QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply) {
   co_await reply;
   HttpReply result;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  result.answered = status.isValid() && status.toInt() > 0;
+  // A status followed by a broken exchange (the connection reset or closed before the whole body, or
+  // silent past the limit) is no answer: what came of its body is cut short. Errors of the content,
+  // of the protocol and of the server are what a status says; they count as answers.
+  const QNetworkReply::NetworkError error = reply->error();
+  const bool broken = error != QNetworkReply::NoError &&
+                      (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure);
+  result.answered = status.isValid() && status.toInt() > 0 && !broken;
   result.status = status.toInt();
   if (reply->isOpen()) result.body = reply->readAll();  // an aborted exchange has nothing to read
   result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();

@@ -70,11 +70,11 @@ ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset) {
   return next(fd, buffer, count, offset);
 }
 
-#define VELMORA_KILL_BEFORE(ret, name, params, args)         \
-  ret name params {                                         \
-    static auto next = real<ret(*) params>(#name);          \
-    if (due()) die();                                       \
-    return next args;                                       \
+#define VELMORA_KILL_BEFORE(ret, name, params, args) \
+  ret name params {                                  \
+    static auto next = real<ret(*) params>(#name);   \
+    if (due()) die();                                \
+    return next args;                                \
   }
 
 VELMORA_KILL_BEFORE(int, ftruncate, (int fd, off_t length), (fd, length))
@@ -82,7 +82,8 @@ VELMORA_KILL_BEFORE(int, ftruncate64, (int fd, off64_t length), (fd, length))
 VELMORA_KILL_BEFORE(int, fdatasync, (int fd), (fd))
 VELMORA_KILL_BEFORE(int, fsync, (int fd), (fd))
 VELMORA_KILL_BEFORE(int, rename, (const char* from, const char* to), (from, to))
-VELMORA_KILL_BEFORE(int, renameat2, (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
+VELMORA_KILL_BEFORE(int, renameat2,
+                    (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
                     (fromDir, from, toDir, to, flags))
 VELMORA_KILL_BEFORE(int, link, (const char* from, const char* to), (from, to))
 VELMORA_KILL_BEFORE(int, linkat, (int fromDir, const char* from, int toDir, const char* to, int flags),

@@ -47,7 +47,9 @@ QVariantList notifications(int count, const QString& generation) {
   return list;
 }
 
-QString preferencesFile(const QString& folder) { return QDir(folder).filePath(QStringLiteral("preferences.json")); }
+QString preferencesFile(const QString& folder) {
+  return QDir(folder).filePath(QStringLiteral("preferences.json"));
+}
 
 // Sends each call to the plugin in one turn, and returns once all are answered.
 void callPlugin(const QString& folder, const QList<QPair<QString, QVariantMap>>& calls) {
@@ -56,8 +58,10 @@ void callPlugin(const QString& folder, const QList<QPair<QString, QVariantMap>>&
   PreferencesPlugin::registerWith(channels, &owner, preferencesFile(folder));
   int answered = 0;
   for (const auto& [method, arguments] : calls)
-    channels.invoke(engine::plugin_channels::kPreferences, method, arguments, [&](const engine::ChannelResult&) { ++answered; });
-  while (answered < calls.size()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    channels.invoke(engine::plugin_channels::kPreferences, method, arguments,
+                    [&](const engine::ChannelResult&) { ++answered; });
+  while (answered < calls.size())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 QVariantMap keyValue(const QString& key, const QVariant& value) {
@@ -66,21 +70,25 @@ QVariantMap keyValue(const QString& key, const QVariant& value) {
 }  // namespace
 
 QStringList writes() {
-  return {QStringLiteral("add"), QStringLiteral("put"), QStringLiteral("replaceAll"), QStringLiteral("preferences")};
+  return {QStringLiteral("add"), QStringLiteral("put"), QStringLiteral("replaceAll"),
+          QStringLiteral("preferences")};
 }
 
 void prepare(const QString& write, const QString& folder) {
   if (write == QLatin1String("preferences")) {
-    callPlugin(folder, {{QStringLiteral("setBool"), keyValue(QStringLiteral("logedIn"), true)},
-                        {QStringLiteral("setString"), keyValue(QStringLiteral("id"), QStringLiteral("17"))},
-                        {QStringLiteral("setString"), keyValue(QStringLiteral("company"), QStringLiteral("zorv"))},
-                        {QStringLiteral("setStringList"),
-                         keyValue(QStringLiteral("topicList"), QStringList{QStringLiteral("zorv"), QStringLiteral("user17")})},
-                        {QStringLiteral("setInt"), keyValue(QStringLiteral("color"), qlonglong(4294901760))}});
+    callPlugin(folder,
+               {{QStringLiteral("setBool"), keyValue(QStringLiteral("logedIn"), true)},
+                {QStringLiteral("setString"), keyValue(QStringLiteral("id"), QStringLiteral("17"))},
+                {QStringLiteral("setString"), keyValue(QStringLiteral("company"), QStringLiteral("zorv"))},
+                {QStringLiteral("setStringList"),
+                 keyValue(QStringLiteral("topicList"),
+                          QStringList{QStringLiteral("zorv"), QStringLiteral("user17")})},
+                {QStringLiteral("setInt"), keyValue(QStringLiteral("color"), qlonglong(4294901760))}});
     return;
   }
   const auto store = openStore(folder);
-  if (write == QLatin1String("add")) store->openBox(QStringLiteral("MyBox"))->addAll(doctors(50, QStringLiteral("old")));
+  if (write == QLatin1String("add"))
+    store->openBox(QStringLiteral("MyBox"))->addAll(doctors(50, QStringLiteral("old")));
   if (write == QLatin1String("put")) {
     platform::Box* box = store->openBox(QStringLiteral("notifications"));
     box->put(QStringLiteral("notifications"), notifications(30, QStringLiteral("old")));
@@ -93,18 +101,22 @@ void prepare(const QString& write, const QString& folder) {
 void run(const QString& write, const QString& folder) {
   if (write == QLatin1String("preferences")) {
     // One turn of writes, saved together: a sign-out and the next sign-in.
-    callPlugin(folder, {{QStringLiteral("clear"), {}},
-                        {QStringLiteral("setString"), keyValue(QStringLiteral("id"), QStringLiteral("18"))},
-                        {QStringLiteral("setString"), keyValue(QStringLiteral("company"), QStringLiteral("other"))},
-                        {QStringLiteral("setBool"), keyValue(QStringLiteral("logedIn"), false)},
-                        {QStringLiteral("setStringList"), keyValue(QStringLiteral("topicList"), QStringList{QStringLiteral("other")})},
-                        {QStringLiteral("setInt"), keyValue(QStringLiteral("day"), qlonglong(2))}});
+    callPlugin(folder,
+               {{QStringLiteral("clear"), {}},
+                {QStringLiteral("setString"), keyValue(QStringLiteral("id"), QStringLiteral("18"))},
+                {QStringLiteral("setString"), keyValue(QStringLiteral("company"), QStringLiteral("other"))},
+                {QStringLiteral("setBool"), keyValue(QStringLiteral("logedIn"), false)},
+                {QStringLiteral("setStringList"),
+                 keyValue(QStringLiteral("topicList"), QStringList{QStringLiteral("other")})},
+                {QStringLiteral("setInt"), keyValue(QStringLiteral("day"), qlonglong(2))}});
     return;
   }
   const auto store = openStore(folder);
-  if (write == QLatin1String("add")) store->openBox(QStringLiteral("MyBox"))->add(doctors(1, QStringLiteral("added")).first());
+  if (write == QLatin1String("add"))
+    store->openBox(QStringLiteral("MyBox"))->add(doctors(1, QStringLiteral("added")).first());
   if (write == QLatin1String("put"))
-    store->openBox(QStringLiteral("notifications"))->put(QStringLiteral("notifications"), notifications(40, QStringLiteral("new")));
+    store->openBox(QStringLiteral("notifications"))
+        ->put(QStringLiteral("notifications"), notifications(40, QStringLiteral("new")));
   if (write == QLatin1String("replaceAll"))
     store->openBox(QStringLiteral("MyBox"))->replaceAll(doctors(2500, QStringLiteral("generation 1")));
 }
@@ -122,9 +134,11 @@ QString summary(const QString& write, const QString& folder) {
     return QString::fromUtf8(QJsonDocument(document.object()).toJson(QJsonDocument::Compact));
   }
   const auto store = openStore(folder);
-  const QString name = write == QLatin1String("put") ? QStringLiteral("notifications") : QStringLiteral("MyBox");
+  const QString name =
+      write == QLatin1String("put") ? QStringLiteral("notifications") : QStringLiteral("MyBox");
   platform::Box* box = store->openBox(name);
-  if (!QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty()) return QStringLiteral("damaged");
+  if (!QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty())
+    return QStringLiteral("damaged");
   QStringList lines;
   box->forEach([&](const platform::BoxKey& key, const QVariant& value) {
     platform::BoxWriter writer(&store->adapters());

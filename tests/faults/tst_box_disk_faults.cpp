@@ -57,28 +57,48 @@ struct FaultyDisk {
   static void wrapMethods(const sqlite3_io_methods* from) {
     methods = *from;
     methods.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
-    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+      return real(f)->pMethods->xRead(real(f), b, n, o);
+    };
     methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
       if (failsNow()) return kind == Fills ? SQLITE_FULL : SQLITE_IOERR_WRITE;
       return real(f)->pMethods->xWrite(real(f), b, n, o);
     };
-    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+      return real(f)->pMethods->xTruncate(real(f), size);
+    };
     methods.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
-    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+      return real(f)->pMethods->xFileSize(real(f), size);
+    };
     methods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
     methods.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
-    methods.xCheckReservedLock = [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); };
-    methods.xFileControl = [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+      return real(f)->pMethods->xCheckReservedLock(real(f), out);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return real(f)->pMethods->xFileControl(real(f), op, arg);
+    };
     methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-    methods.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return real(f)->pMethods->xDeviceCharacteristics(real(f));
+    };
     methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
       return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
     };
-    methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); };
+    methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+      return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+    };
     methods.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
-    methods.xShmUnmap = [](sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); };
-    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); };
-    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); };
+    methods.xShmUnmap = [](sqlite3_file* f, int deleteFlag) {
+      return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+    };
+    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+      return real(f)->pMethods->xFetch(real(f), o, n, p);
+    };
+    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+      return real(f)->pMethods->xUnfetch(real(f), o, p);
+    };
   }
 
   static void arm(Kind failure, long from) {
@@ -126,7 +146,8 @@ void prepare(platform::Box& box) {
 
 void apply(platform::Box& box, const QString& write) {
   if (write == "add") box.add(doctors(1, "added").first());
-  if (write == "put") box.put(QStringLiteral("session"), QVariantList{QStringLiteral("new"), QString(5000, u'b')});
+  if (write == "put")
+    box.put(QStringLiteral("session"), QVariantList{QStringLiteral("new"), QString(5000, u'b')});
   if (write == "replaceAll") box.replaceAll(doctors(800, "new"));
   if (write == "remove") box.remove(platform::BoxKey(3));
   if (write == "clear") box.clear();
@@ -149,7 +170,8 @@ void TestBoxDiskFaults::failedWriteKeepsTheBoxWhole_data() {
   const QList<QPair<const char*, FaultyDisk::Kind>> kinds{{"disk full", FaultyDisk::Fills},
                                                           {"write error", FaultyDisk::FailsWriting}};
   for (const char* write : {"add", "put", "replaceAll", "remove", "clear"})
-    for (const auto& [name, kind] : kinds) QTest::addRow("%s, %s", write, name) << QString(write) << int(kind);
+    for (const auto& [name, kind] : kinds)
+      QTest::addRow("%s, %s", write, name) << QString(write) << int(kind);
 }
 
 // Every write of the operation fails in turn, and so do all after it until the disk is
@@ -190,8 +212,9 @@ void TestBoxDiskFaults::failedWriteKeepsTheBoxWhole() {
       } catch (const platform::BoxError& error) {
         threw = true;
         const QString text = error.text();
-        QVERIFY2(text.contains("\"faulty\"") && (text.contains("disk is full") || text.contains("disk I/O error")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains("\"faulty\"") && (text.contains("disk is full") || text.contains("disk I/O error")),
+            qPrintable(text));
       }
       FaultyDisk::mend();
       claimed = contentOf(*store, *box);
@@ -206,11 +229,12 @@ void TestBoxDiskFaults::failedWriteKeepsTheBoxWhole() {
     QVERIFY(QDir(dir.path()).entryList({"*.damaged-*"}).isEmpty());
     QCOMPARE(box->get(QStringLiteral("after")).toString(), QStringLiteral("mended"));
     box->remove(QStringLiteral("after"));
-    QVERIFY2(contentOf(*store, *box) == claimed,
-             qPrintable(QStringLiteral("reopened after failing from operation %1 of %2").arg(at).arg(operations)));
+    QVERIFY2(
+        contentOf(*store, *box) == claimed,
+        qPrintable(QStringLiteral("reopened after failing from operation %1 of %2").arg(at).arg(operations)));
   }
-  qInfo().noquote() << write << ":" << operations << "faults injected," << failed << "failed cleanly," << succeeded
-                    << "completed, 0 corrupt";
+  qInfo().noquote() << write << ":" << operations << "faults injected," << failed << "failed cleanly,"
+                    << succeeded << "completed, 0 corrupt";
 }
 
 void TestBoxDiskFaults::fullDiskFailsTheOpenClearly() {

@@ -72,12 +72,16 @@ void TestStoreKills::killedWriteLeavesOldOrNew() {
     QTemporaryDir folder;
     QVERIFY(runChild({"prepare", write, folder.path()}));
     bool killed = false;
-    QVERIFY(runChild({"run", write, folder.path(), QString::number(at), QString::number(torn)}, nullptr, &killed));
+    QVERIFY(runChild({"run", write, folder.path(), QString::number(at), QString::number(torn)}, nullptr,
+                     &killed));
     QVERIFY2(killed, qPrintable(QStringLiteral("operation %1 of %2 was not reached").arg(at).arg(ops)));
     const QString state = store_states::summary(write, folder.path());
     const bool isOld = state == oldState, isNew = state == newState;
     QVERIFY2(isOld || isNew, qPrintable(QStringLiteral("killed at operation %1 of %2 (%3 bytes torn): %4")
-                                            .arg(at).arg(ops).arg(torn).arg(state.left(200))));
+                                            .arg(at)
+                                            .arg(ops)
+                                            .arg(torn)
+                                            .arg(state.left(200))));
     sawOld += isOld;
     sawNew += isNew;
   }

@@ -95,10 +95,11 @@ class BrokenBackend : public QObject {
   }
 
   QString m_fault;
-  QTcpServer m_server;
   QList<QTcpSocket*> m_open;
   QHash<QTcpSocket*, QByteArray> m_buffers;
   int m_requests = 0;
+  // Last, so that it goes first: its sockets say they disconnected while it is destroyed.
+  QTcpServer m_server;
 };
 
 struct Row {

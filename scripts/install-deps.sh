@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev libbenchmark-dev libgl-dev
   fonts-noto-core fonts-material-design-icons-iconfont
   dbus
+  clang libclang-rt-14-dev
 )
 
 missing=()

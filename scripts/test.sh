@@ -8,3 +8,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 cd "$root/build"
 ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
+
+# Hardening, a step of its own: the suite again under the sanitizers, then every fuzz target for a
+# few seconds from its seed corpus.
+"$root/scripts/test-sanitized.sh"
+"$root/scripts/fuzz.sh"

@@ -30,7 +30,8 @@ QByteArray charsetOf(const QByteArray& contentType) {
     const QByteArray item = piece.trimmed();
     if (item.toLower().startsWith("charset=")) {
       QByteArray value = item.mid(8).trimmed();
-      if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
+      if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.mid(1, value.size() - 2);
       return value;
     }
   }
@@ -62,13 +63,23 @@ QByteArray HttpReply::utf8() const {
 QByteArray multipartFileName(const QString& fileName) {
   QByteArray name = fileName.toUtf8();
   name.replace('"', "%22");
+  name.replace('\\', "%5C");
   name.replace('\r', "%0D");
   name.replace('\n', "%0A");
   return name;
 }
 
+QByteArray multipartDisposition(const QString& name, const std::optional<QString>& fileName) {
+  QByteArray disposition = "form-data; name=\"" + multipartFileName(name) + '"';
+  if (fileName) disposition += "; filename=\"" + multipartFileName(*fileName) + '"';
+  return disposition;
+}
+
 HttpGateway::HttpGateway(QUrl base, GatewayOptions options, QObject* parent)
-    : QObject(parent), m_base(std::move(base)), m_options(options), m_manager(new QNetworkAccessManager(this)) {
+    : QObject(parent),
+      m_base(std::move(base)),
+      m_options(options),
+      m_manager(new QNetworkAccessManager(this)) {
   m_manager->setCookieJar(new NoCookies(m_manager));
   m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -87,8 +98,9 @@ QUrl HttpGateway::uploadedFile(const QString& folder, const QString& fileName) c
   QUrl url = m_base;
   QString prefix = url.path(QUrl::FullyEncoded);
   if (prefix.endsWith(u'/')) prefix.chop(1);
-  const QString encoded = prefix + QStringLiteral("/API2/upload/") + QString::fromLatin1(QUrl::toPercentEncoding(folder)) +
-                          u'/' + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+  const QString encoded = prefix + QStringLiteral("/API2/upload/") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(folder)) + u'/' +
+                          QString::fromLatin1(QUrl::toPercentEncoding(fileName));
   url.setPath(encoded, QUrl::StrictMode);
   return url;
 }
@@ -121,7 +133,13 @@ QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply) {
   co_await reply;
   HttpReply result;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  result.answered = status.isValid() && status.toInt() > 0;
+  // A status followed by a broken exchange (the connection reset or closed before the whole body, or
+  // silent past the limit) is no answer: what came of its body is cut short. Errors of the content,
+  // of the protocol and of the server are what a status says; they count as answers.
+  const QNetworkReply::NetworkError error = reply->error();
+  const bool broken = error != QNetworkReply::NoError &&
+                      (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure);
+  result.answered = status.isValid() && status.toInt() > 0 && !broken;
   result.status = status.toInt();
   if (reply->isOpen()) result.body = reply->readAll();  // an aborted exchange has nothing to read
   result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -134,30 +152,27 @@ QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply) {
 
 QCoro::Task<HttpReply> HttpGateway::postForm(QUrl url, FormFields fields, int answerWithinMs) {
   QNetworkRequest post = request(url);
-  post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+  post.setHeader(QNetworkRequest::ContentTypeHeader,
+                 QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
   if (answerWithinMs > 0) post.setTransferTimeout(0);
   QNetworkReply* reply = m_manager->post(post, encodeFormBody(fields));
   if (answerWithinMs > 0) abortAfter(reply, answerWithinMs);
   co_return co_await finish(reply);
 }
 
-QCoro::Task<HttpReply> HttpGateway::postMultipart(QUrl url, FormFields fields, QList<FilePart> files, Progress onSend,
-                                                  Progress onReceive) {
+QCoro::Task<HttpReply> HttpGateway::postMultipart(QUrl url, FormFields fields, QList<FilePart> files,
+                                                  Progress onSend, Progress onReceive) {
   auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const auto& [key, value] : fields) {
     QHttpPart part;
-    QByteArray name = key.toUtf8();
-    name.replace('"', "%22");
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=\"" + name + '"'));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, multipartDisposition(key, std::nullopt));
     part.setBody(value.toUtf8());
     multipart->append(part);
   }
   QString missing;
   for (const FilePart& file : files) {
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QByteArray("form-data; name=\"" + file.name.toUtf8() + "\"; filename=\"" +
-                              multipartFileName(file.fileName) + '"'));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, multipartDisposition(file.name, file.fileName));
     part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
     if (!file.path.isEmpty()) {
       auto* device = new QFile(file.path, multipart);
@@ -179,9 +194,12 @@ QCoro::Task<HttpReply> HttpGateway::postMultipart(QUrl url, FormFields fields, Q
   }
   QNetworkReply* reply = m_manager->post(request(url), multipart);
   multipart->setParent(reply);
-  if (onSend) connect(reply, &QNetworkReply::uploadProgress, reply, [onSend](qint64 done, qint64 total) { onSend(done, total); });
+  if (onSend)
+    connect(reply, &QNetworkReply::uploadProgress, reply,
+            [onSend](qint64 done, qint64 total) { onSend(done, total); });
   if (onReceive)
-    connect(reply, &QNetworkReply::downloadProgress, reply, [onReceive](qint64 done, qint64 total) { onReceive(done, total); });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [onReceive](qint64 done, qint64 total) { onReceive(done, total); });
   co_return co_await finish(reply);
 }
 

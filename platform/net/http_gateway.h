@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -72,8 +73,8 @@ class HttpGateway : public QObject {
 
   using Progress = std::function<void(qint64 done, qint64 total)>;
   // Text fields first, in order, then the files in order.
-  QCoro::Task<HttpReply> postMultipart(QUrl url, FormFields fields, QList<FilePart> files, Progress onSend = {},
-                                       Progress onReceive = {});
+  QCoro::Task<HttpReply> postMultipart(QUrl url, FormFields fields, QList<FilePart> files,
+                                       Progress onSend = {}, Progress onReceive = {});
 
   QNetworkAccessManager* manager() const { return m_manager; }
 
@@ -86,7 +87,12 @@ class HttpGateway : public QObject {
   QNetworkAccessManager* m_manager;
 };
 
-// Quotes and line breaks escaped the way browsers do in a multipart file name.
+// A name or file name as it stands between the quotes of a multipart part's header: quotes and line
+// breaks escaped the way browsers do (%22, %0D, %0A), and a backslash as %5C, since a PHP backend
+// reads a backslash before a quote as an escape and would run a name ending in one into the
+// closing quote.
 QByteArray multipartFileName(const QString& fileName);
+// The Content-Disposition of a part: `name`, and `fileName` when the part is a file.
+QByteArray multipartDisposition(const QString& name, const std::optional<QString>& fileName);
 
 }  // namespace platform

@@ -29,7 +29,7 @@ constexpr int kTransmitAt = 40;
 constexpr qint64 kNtpToUnixSeconds = 2208988800LL;
 constexpr qint64 kEraSeconds = qint64(1) << 32;
 
-quint64 readStamp(const QByteArray& data, int at) { return qFromBigEndian<quint64>(data.constData() + at); }
+quint64 readStamp(QByteArrayView data, int at) { return qFromBigEndian<quint64>(data.data() + at); }
 
 qint64 msNow(const Clock& clock) { return clock.now().toMSecsSinceEpoch(); }
 
@@ -132,19 +132,17 @@ class Query : public QObject {
                        << "while asking" << m_target;
         continue;
       }
-      if (data.size() < kPacketSize || (data.at(0) & 0x07) != kModeServer ||
-          readStamp(data, kOriginateAt) != m_sentStamp) {
+      const NtpAnswer answer = readNtpAnswer(data, m_sentStamp, m_t1, arrival);
+      if (answer.kind == NtpAnswer::NotOurs) {
         qCDebug(lcNtp) << "ignoring a datagram that does not answer our request to" << m_target;
         continue;
       }
-      // Stratum 0 is a refusal ("kiss-o'-death") and a zero transmit time no time at all: either
-      // would stamp records with a wildly wrong clock, and there is no fallback to catch it.
-      if (quint8(data.at(1)) == 0 || readStamp(data, kTransmitAt) == 0) {
+      // A refusal would stamp records with a wildly wrong clock, and there is no fallback to catch it.
+      if (answer.kind == NtpAnswer::Refused) {
         fail(QStringLiteral("%1 refused to give the time").arg(m_target));
         continue;
       }
-      m_offset = NtpClient::offsetMs(m_t1, fromNtpTimestamp(readStamp(data, kReceiveAt)),
-                                     fromNtpTimestamp(readStamp(data, kTransmitAt)), arrival);
+      m_offset = answer.offsetMs;
       m_finished = true;
       m_deadline.stop();
       wake();
@@ -221,6 +219,16 @@ quint64 toNtpTimestamp(qint64 msSinceEpoch) {
   const quint64 fraction = ((quint64(ms) << 32) + 500) / 1000;
   const quint64 ntpSeconds = quint64(seconds + kNtpToUnixSeconds) & 0xFFFFFFFFu;
   return (ntpSeconds << 32) | fraction;
+}
+
+NtpAnswer readNtpAnswer(QByteArrayView data, quint64 sentStamp, qint64 t1, qint64 t4) {
+  if (data.size() < kPacketSize || (data.at(0) & 0x07) != kModeServer ||
+      readStamp(data, kOriginateAt) != sentStamp)
+    return {};
+  // Stratum 0 is a refusal ("kiss-o'-death"), and a zero transmit time no time at all.
+  if (quint8(data.at(1)) == 0 || readStamp(data, kTransmitAt) == 0) return {NtpAnswer::Refused, 0};
+  return {NtpAnswer::Time, NtpClient::offsetMs(t1, fromNtpTimestamp(readStamp(data, kReceiveAt)),
+                                               fromNtpTimestamp(readStamp(data, kTransmitAt)), t4)};
 }
 
 qint64 fromNtpTimestamp(quint64 ntp) {

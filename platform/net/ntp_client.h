@@ -2,6 +2,7 @@
 
 #include "platform/net/clock.h"
 
+#include <QByteArrayView>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -53,5 +54,16 @@ class NtpClient : public QObject {
 // that puts it between 1968 and 2104, the convention SNTP clients use.
 quint64 toNtpTimestamp(qint64 msSinceEpoch);
 qint64 fromNtpTimestamp(quint64 ntp);
+
+// What one datagram from the asked address and port says, by its bytes alone: not an answer to our
+// request (too short, not from a server, or not echoing `sentStamp`, our transmit timestamp as sent),
+// a refusal (stratum 0, or no transmit time), or the time, as the offset of the server's clock in
+// ms. `t1` is our send time and `t4` the datagram's arrival, in ms since the Unix epoch.
+struct NtpAnswer {
+  enum Kind { NotOurs, Refused, Time };
+  Kind kind = NotOurs;
+  qint64 offsetMs = 0;
+};
+NtpAnswer readNtpAnswer(QByteArrayView datagram, quint64 sentStamp, qint64 t1, qint64 t4);
 
 }  // namespace platform

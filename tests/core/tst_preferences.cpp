@@ -31,6 +31,8 @@ class TestPreferences : public QObject {
   void fileIsOwnerOnly();
   void foldersOwnerOnlyUnderAnyUmask();
   void outOfRangeNumbersAreDropped();
+  void integersKeptExactlyOrRefused_data();
+  void integersKeptExactlyOrRefused();
   void failedSaveIsUndone();
   void openFailsWithoutPlugin();
 };
@@ -175,6 +177,36 @@ void TestPreferences::outOfRangeNumbersAreDropped() {
   QCOMPARE(prefs->getInt("color"), std::optional<qint64>(4294967295));
   QCOMPARE(prefs->getInt("day"), std::optional<qint64>(std::numeric_limits<qint64>::min()));
   for (const char* key : {"huge", "past", "below", "half"}) QVERIFY2(!prefs->containsKey(key), key);
+}
+
+void TestPreferences::integersKeptExactlyOrRefused_data() {
+  QTest::addColumn<qint64>("value");
+  QTest::addColumn<bool>("kept");
+  constexpr qint64 k2to53 = qint64(1) << 53;
+  QTest::newRow("2^53") << k2to53 << true;
+  QTest::newRow("2^53 + 1, between two doubles") << k2to53 + 1 << false;
+  QTest::newRow("-(2^53 + 1)") << -(k2to53 + 1) << false;
+  QTest::newRow("2^62, a double") << (qint64(1) << 62) << true;
+  QTest::newRow("the largest, which rounds up to 2^63") << std::numeric_limits<qint64>::max() << false;
+  QTest::newRow("the smallest, -2^63") << std::numeric_limits<qint64>::min() << true;
+}
+
+void TestPreferences::integersKeptExactlyOrRefused() {
+  // The file holds numbers as doubles: a confirmed write must read back as written after a restart.
+  QFETCH(qint64, value);
+  QFETCH(bool, kept);
+  QTemporaryDir dir;
+  {
+    TestEngine host(dir.path());
+    std::unique_ptr<Preferences> prefs(await(Preferences::open(host.channels())));
+    QVERIFY(await(prefs->setInt("hours", 9)));
+    QCOMPARE(await(prefs->setInt("color", value)), kept);
+    QCOMPARE(prefs->getInt("color"), kept ? std::optional<qint64>(value) : std::nullopt);
+  }
+  TestEngine host(dir.path());
+  std::unique_ptr<Preferences> prefs(await(Preferences::open(host.channels())));
+  QCOMPARE(prefs->getInt("color"), kept ? std::optional<qint64>(value) : std::nullopt);
+  QCOMPARE(prefs->getInt("hours"), std::optional<qint64>(9));
 }
 
 void TestPreferences::failedSaveIsUndone() {

@@ -6,13 +6,10 @@
 
 #include "platform/preferences/preferences.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
-
 QString userdb(AppHost& host) {
   const MyService* service = host.registry().find<MyService>();
-  const auto company = service && service->preferences ? service->preferences->getString(SessionKeys::company)
-                                                       : std::nullopt;
+  const auto company =
+      service && service->preferences ? service->preferences->getString(SessionKeys::company) : std::nullopt;
   return company.value_or(QStringLiteral("null"));
 }
 
@@ -23,18 +20,6 @@ FormFields withDatabase(AppHost& host, FormFields fields, const std::optional<QS
   return fields;
 }
 
-bool isAnswer(const platform::HttpReply& reply) { return reply.answered && (reply.status == 200 || reply.status == 201); }
-
-QJsonObject decodeObject(const platform::HttpReply& reply) {
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(reply.utf8(), &error);
-  if (error.error != QJsonParseError::NoError) throw AppException(QStringLiteral("the reply is not JSON"));
-  if (!document.isObject()) throw AppException(QStringLiteral("the reply is not a JSON object"));
-  return document.object();
-}
-
-bool isSuccess(const QJsonObject& reply) { return reply.value(QLatin1String("status")) == QLatin1String("success"); }
-
 QCoro::Task<> requireNet(AppHost* host) {
   const bool online = co_await checkNet(*host);
   if (online) co_return;
@@ -42,17 +27,11 @@ QCoro::Task<> requireNet(AppHost* host) {
   throw AppException();
 }
 
-namespace {
-QJsonValue decodeAny(const platform::HttpReply& reply) {
-  QJsonParseError error;
-  // Any JSON value is an answer here, a bare text or number included.
-  const QByteArray wrapped = "[" + reply.utf8() + "]";
-  const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
-  if (error.error != QJsonParseError::NoError || document.array().size() != 1)
-    throw AppException(QStringLiteral("the reply is not JSON"));
-  return document.array().first();
+Snack snackOn(AppHost* host) {
+  return [host](const QString& message) { snackException(*host, message); };
 }
 
+namespace {
 platform::FilePart filePart(const QString& name, const PickedFile& file) {
   platform::FilePart part;
   part.name = name;
@@ -62,21 +41,14 @@ platform::FilePart filePart(const QString& name, const PickedFile& file) {
   return part;
 }
 
-QCoro::Task<std::optional<QJsonValue>> upload(AppHost* host, QUrl url, FormFields map, std::optional<QString> dbName,
+QCoro::Task<std::optional<QJsonValue>> upload(AppHost* host, QUrl url, FormFields map,
+                                              std::optional<QString> dbName,
                                               QList<platform::FilePart> files) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files);
-  QString failure;
-  try {
-    if (!reply.answered) throw AppException(reply.errorText);
-    if (reply.status != 200) co_return std::nullopt;
-    co_return decodeAny(reply);
-  } catch (const std::exception& error) {
-    failure = errorText(error);
-  }
-  snackException(*host, failure);
-  throw AppException();
+  const Snack snack = snackOn(host);
+  co_return readUpload(reply, snack);
 }
 }  // namespace
 
@@ -86,16 +58,15 @@ using namespace crud_detail;
 
 Crud::Crud(AppHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
-QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map, std::optional<QString> dbName) {
+QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map,
+                                                       std::optional<QString> dbName) {
   AppHost* host = &m_host;
   try {
     const bool online = co_await checkNet(*host);
     if (!online) co_return StatusRequest::serverfailure;
     const FormFields fields = withDatabase(*host, std::move(map), dbName);
     const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
-    if (!reply.answered) co_return StatusRequest::serverException;
-    if (!isAnswer(reply)) co_return StatusRequest::fail;
-    co_return decodeObject(reply);
+    co_return readCrudPost(reply);
   } catch (const std::exception&) {
     co_return StatusRequest::serverException;
   }
@@ -107,16 +78,8 @@ QCoro::Task<std::optional<QJsonObject>> postData(AppHost* host, QUrl url, FormFi
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields, answerWithinMs);
-  bool failed = false;
-  try {
-    if (!reply.answered) throw AppException(reply.errorText);
-    if (!isAnswer(reply)) co_return std::nullopt;
-    co_return decodeObject(reply);
-  } catch (const std::exception&) {
-    failed = true;
-  }
-  if (failed) snackException(*host, QStringLiteral("Unknown error"));
-  throw AppException();
+  const Snack snack = snackOn(host);
+  co_return readPost(reply, snack);
 }
 
 QCoro::Task<QJsonObject> functionWithDialog(AppHost* host, QUrl url, FormFields map, QString text,
@@ -124,49 +87,23 @@ QCoro::Task<QJsonObject> functionWithDialog(AppHost* host, QUrl url, FormFields 
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
-  try {
-    if (!isAnswer(reply)) throw AppException();
-    const QJsonObject object = decodeObject(reply);
-    if (!isSuccess(object)) throw AppException();
-    dialogWithoutBtn(*host, QStringLiteral("Success"), text, DialogKind::success);
-    co_return object;
-  } catch (const std::exception&) {
-    throw AppException(QStringLiteral("No Data"));
-  }
-}
-
-// The backend sometimes sends several objects back to back ("{...}{...}"): the first one counts.
-QJsonObject firstObject(const QString& body) {
-  QString first = body.split(QStringLiteral("}{")).constFirst();
-  if (!first.startsWith(u'{')) first.prepend(u'{');
-  if (!first.endsWith(u'}')) first.append(u'}');
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(first.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject())
-    throw AppException(QStringLiteral("the reply is not a JSON object"));
-  return document.object();
+  const QJsonObject object = readWithDialog(reply);
+  dialogWithoutBtn(*host, QStringLiteral("Success"), text, DialogKind::success);
+  co_return object;
 }
 
 QCoro::Task<QJsonObject> postDataForNotifications(AppHost* host, FormFields map) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
-  const platform::HttpReply reply =
-      co_await host->gateway().postForm(host->api(QStringLiteral("notification/send_notfication.php")), fields);
-  QString failure;
-  try {
-    if (!reply.answered) throw AppException(reply.errorText);
-    if (!isAnswer(reply))
-      throw AppException(QStringLiteral("HTTP Error: %1, Body: %2").arg(reply.status).arg(reply.text()));
-    co_return firstObject(reply.text());
-  } catch (const std::exception& error) {
-    failure = errorText(error);
-  }
-  snackException(*host, failure);
-  throw AppException();
+  const platform::HttpReply reply = co_await host->gateway().postForm(
+      host->api(QStringLiteral("notification/send_notfication.php")), fields);
+  const Snack snack = snackOn(host);
+  co_return readNotificationPost(reply, snack);
 }
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> CrudUpdate::postData(QUrl url, FormFields map, std::optional<QString> dbName) {
+QCoro::Task<std::optional<QJsonObject>> CrudUpdate::postData(QUrl url, FormFields map,
+                                                             std::optional<QString> dbName) {
   return ::postData(m_host, std::move(url), std::move(map), std::move(dbName), m_answerWithinMs);
 }
 
@@ -196,13 +133,13 @@ QCoro::Task<std::optional<QJsonValue>> CrudUpdate::uploadFile(QUrl url, FormFiel
 QCoro::Task<std::optional<QJsonValue>> CrudUpdate::uploadFileOnly(FormFields map, PickedFile file) {
   QList<platform::FilePart> files;
   files.append(filePart(QStringLiteral("file"), file));
-  return upload(m_host, m_host->api(QStringLiteral("gallery/galleryupdate.php")), std::move(map), std::nullopt,
-                std::move(files));
+  return upload(m_host, m_host->api(QStringLiteral("gallery/galleryupdate.php")), std::move(map),
+                std::nullopt, std::move(files));
 }
 
 QCoro::Task<std::optional<QJsonValue>> CrudUpdate::uploadImageOnly(FormFields map, PickedFile image) {
   QList<platform::FilePart> files;
   files.append(filePart(QStringLiteral("image"), image));
-  return upload(m_host, m_host->api(QStringLiteral("gallery/galleryupdate.php")), std::move(map), std::nullopt,
-                std::move(files));
+  return upload(m_host, m_host->api(QStringLiteral("gallery/galleryupdate.php")), std::move(map),
+                std::nullopt, std::move(files));
 }

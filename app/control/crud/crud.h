@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/class/app_exception.h"
-#include "model/class/request_result.h"
+#include "control/crud/reply_reading.h"
 #include "model/function/checknet.h"
 #include "model/function/noinernet.h"
 #include "model/function/snackexception.h"
@@ -12,7 +11,6 @@
 #include "platform/net/http_gateway.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -22,10 +20,6 @@
 #include <optional>
 
 using platform::FormFields;
-
-// Builds one record from one reply row; throws (any std::exception) when the row cannot be read.
-template <class T>
-using RowReader = std::function<T(const QJsonObject&)>;
 
 // The database of a request that names none: the tenant, the text form of the preference
 // "company" at this moment ("null" when absent).
@@ -42,27 +36,10 @@ struct PickedFile {
 namespace crud_detail {
 // "dbName" first, then the caller's fields in the caller's order.
 FormFields withDatabase(AppHost& host, FormFields fields, const std::optional<QString>& dbName);
-bool isAnswer(const platform::HttpReply& reply);  // HTTP 200 or 201
-// The body as a JSON object; throws AppException when it is not JSON or not an object.
-QJsonObject decodeObject(const platform::HttpReply& reply);
-bool isSuccess(const QJsonObject& reply);  // "status" is the text "success"
 // The common first step: the probe, and when it fails the "No Internet" dialog and a throw.
 QCoro::Task<> requireNet(AppHost* host);
-
-// Every element of `data`, in order, through `fromJson`; throws when data is not a list, an element
-// is not an object or a row cannot be read. No partial list is ever returned.
-template <class T>
-QList<T> readRows(const QJsonValue& data, const RowReader<T>& fromJson) {
-  if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
-  const QJsonArray rows = data.toArray();
-  QList<T> list;
-  list.reserve(rows.size());
-  for (const QJsonValue& row : rows) {
-    if (!row.isObject()) throw AppException(QStringLiteral("a row of \"data\" is not an object"));
-    list.append(fromJson(row.toObject()));
-  }
-  return list;
-}
+// Shows a snackbar of the host's, with the title "Failed".
+Snack snackOn(AppHost* host);
 
 template <class T>
 QCoro::Task<RequestResult<QList<T>>> newFetch(AppHost* host, QUrl url, FormFields map, RowReader<T> fromJson,
@@ -70,15 +47,7 @@ QCoro::Task<RequestResult<QList<T>>> newFetch(AppHost* host, QUrl url, FormField
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
-  try {
-    if (!reply.answered) co_return StatusRequest::offlinefailure;
-    if (!isAnswer(reply)) co_return StatusRequest::serverException;
-    const QJsonObject object = decodeObject(reply);
-    if (!isSuccess(object)) co_return StatusRequest::fail;
-    co_return readRows(object.value(QLatin1String("data")), fromJson);
-  } catch (const std::exception&) {
-    co_return StatusRequest::offlinefailure;
-  }
+  co_return readNewFetch(reply, fromJson);
 }
 
 template <class T>
@@ -87,38 +56,18 @@ QCoro::Task<QList<T>> fetchList(AppHost* host, QUrl url, FormFields map, RowRead
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
-  // Every failure but the offline one ends in the same error; only a bad status also tells the user.
-  try {
-    if (reply.answered && !isAnswer(reply)) snackException(*host, QStringLiteral("Some wrong happening"));
-    if (!reply.answered || !isAnswer(reply)) throw AppException();
-    const QJsonObject object = decodeObject(reply);
-    if (!isSuccess(object)) throw AppException(QStringLiteral("No Data"));
-    co_return readRows(object.value(QLatin1String("data")), fromJson);
-  } catch (const std::exception&) {
-    throw AppException(QStringLiteral("There are unknown error"));
-  }
+  const Snack snack = snackOn(host);
+  co_return readFetchList(reply, fromJson, snack);
 }
 
 template <class T>
 QCoro::Task<QList<T>> fetchNotification(AppHost* host, FormFields map, RowReader<T> fromJson) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
-  const platform::HttpReply reply =
-      co_await host->gateway().postForm(host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
-  try {
-    if (!reply.answered) throw AppException(reply.errorText);
-    if (!isAnswer(reply)) {
-      snackException(*host, QStringLiteral("Some wrong happening"));
-      throw AppException();
-    }
-    const QJsonObject object = decodeObject(reply);
-    if (!isSuccess(object)) co_return QList<T>();
-    const QJsonValue data = object.value(QLatin1String("data"));
-    if (data.isUndefined() || data.isNull()) co_return QList<T>();
-    co_return readRows(data, fromJson);
-  } catch (const std::exception& error) {
-    throw AppException(QStringLiteral("There are unknown error: ") + errorText(error));
-  }
+  const platform::HttpReply reply = co_await host->gateway().postForm(
+      host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
+  const Snack snack = snackOn(host);
+  co_return readNotifications(reply, fromJson, snack);
 }
 }  // namespace crud_detail
 
@@ -128,7 +77,8 @@ class Crud : public QObject {
   Q_OBJECT
  public:
   explicit Crud(AppHost& host, QObject* parent = nullptr);
-  QCoro::Task<RequestResult<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
+  QCoro::Task<RequestResult<QJsonObject>> postData(QUrl url, FormFields map,
+                                                   std::optional<QString> dbName = {});
 
  private:
   AppHost& m_host;
@@ -150,14 +100,17 @@ class CrudUpdate {
 
   // The decoded reply object, or nothing for an HTTP status other than 200 and 201. Any other
   // error shows "Unknown error" and throws.
-  QCoro::Task<std::optional<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
+  QCoro::Task<std::optional<QJsonObject>> postData(QUrl url, FormFields map,
+                                                   std::optional<QString> dbName = {});
 
   // The rows of "data" as records, or a failure kind: serverException for a bad HTTP status, fail
   // for a "status" other than "success", offlinefailure for anything else.
   template <class T>
-  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(QUrl url, FormFields map, RowReader<T> fromJson,
+  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(QUrl url, FormFields map,
+                                                                    RowReader<T> fromJson,
                                                                     std::optional<QString> dbName = {}) {
-    return crud_detail::newFetch<T>(m_host, std::move(url), std::move(map), std::move(fromJson), std::move(dbName));
+    return crud_detail::newFetch<T>(m_host, std::move(url), std::move(map), std::move(fromJson),
+                                    std::move(dbName));
   }
 
   // The rows of "data" as records; every failure throws "There are unknown error" (a bad HTTP status
@@ -165,7 +118,8 @@ class CrudUpdate {
   template <class T>
   QCoro::Task<QList<T>> fetchDataWithModelAndList(QUrl url, FormFields map, RowReader<T> fromJson,
                                                   std::optional<QString> dbName = {}) {
-    return crud_detail::fetchList<T>(m_host, std::move(url), std::move(map), std::move(fromJson), std::move(dbName));
+    return crud_detail::fetchList<T>(m_host, std::move(url), std::move(map), std::move(fromJson),
+                                     std::move(dbName));
   }
 
   // A post whose success the user is told about with the dialog "Success" / `text`; every failure
@@ -185,7 +139,8 @@ class CrudUpdate {
 
   // Multipart uploads; nothing for an HTTP status other than 200 (201 included).
   QCoro::Task<std::optional<QJsonValue>> uploadImage(QUrl url, FormFields map, PickedFile image);
-  QCoro::Task<std::optional<QJsonValue>> uploadFile(QUrl url, FormFields map, PickedFile file, PickedFile image);
+  QCoro::Task<std::optional<QJsonValue>> uploadFile(QUrl url, FormFields map, PickedFile file,
+                                                    PickedFile image);
   QCoro::Task<std::optional<QJsonValue>> uploadFileOnly(FormFields map, PickedFile file);
   QCoro::Task<std::optional<QJsonValue>> uploadImageOnly(FormFields map, PickedFile image);
 

@@ -2,9 +2,6 @@
 
 #include "control/crud/crud.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
-
 // The transfers that report progress: the invoice and feedback uploads and the invoice export.
 class CRUDProgress {
  public:
@@ -13,7 +10,8 @@ class CRUDProgress {
   // Sends `file` (read from its path) as the part "file" after the text fields. Returns the decoded
   // reply for HTTP 200. Any failure shows its text in the snackbar and throws.
   static QCoro::Task<QJsonValue> uploadFileOnly(AppHost& host, QUrl url, FormFields map, PickedFile file,
-                                                std::optional<QString> dbName = {}, Progress onSendProgress = {});
+                                                std::optional<QString> dbName = {},
+                                                Progress onSendProgress = {});
 
   explicit CRUDProgress(AppHost& host) : m_host(&host) {}
 
@@ -25,11 +23,9 @@ class CRUDProgress {
   }
 
  private:
-  // The export's reply as a JSON object with "status" "success"; throws AppException otherwise.
-  static QJsonArray exportRows(AppHost& host, const platform::HttpReply& reply);
-
   template <class T>
-  static QCoro::Task<QList<T>> fetchExport(AppHost* host, FormFields map, RowReader<T> fromJson, Progress progress) {
+  static QCoro::Task<QList<T>> fetchExport(AppHost* host, FormFields map, RowReader<T> fromJson,
+                                           Progress progress) {
     co_await crud_detail::requireNet(host);
     const FormFields fields = crud_detail::withDatabase(*host, std::move(map), QStringLiteral("drug_store"));
     auto report = [progress](qint64 done, qint64 total) {
@@ -37,12 +33,8 @@ class CRUDProgress {
     };
     const platform::HttpReply reply = co_await host->gateway().postMultipart(
         host->api(QStringLiteral("drug_store/export/export_by_all.php")), fields, {}, report, report);
-    try {
-      const QJsonArray rows = exportRows(*host, reply);
-      co_return crud_detail::readRows<T>(QJsonValue(rows), fromJson);
-    } catch (const std::exception& error) {
-      throw AppException(QStringLiteral("Error: ") + errorText(error));
-    }
+    const crud_detail::Snack snack = crud_detail::snackOn(host);
+    co_return crud_detail::readExport(reply, fromJson, snack);
   }
 
   AppHost* m_host;

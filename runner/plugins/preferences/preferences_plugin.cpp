@@ -18,6 +18,14 @@
 Q_LOGGING_CATEGORY(lcPreferencesPlugin, "velmora.runner.preferences")
 
 namespace {
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+bool isExactAsDouble(qlonglong number) {
+  const double asDouble = double(number);
+  // Compared before the conversion back, which is undefined for 2^63.
+  return asDouble < kTwoTo63 && qlonglong(asDouble) == number;
+}
+
 // A JSON value back to its typed form; anything that is not one of the four types is dropped.
 QVariant fromJson(const QJsonValue& value) {
   switch (value.type()) {
@@ -29,8 +37,7 @@ QVariant fromJson(const QJsonValue& value) {
       // Only integers are stored as numbers. The range is checked before the conversion, which is
       // undefined for a number that does not fit.
       const double number = value.toDouble();
-      constexpr double kLimit = 9223372036854775808.0;  // 2^63
-      if (!(number >= -kLimit && number < kLimit) || std::trunc(number) != number) return {};
+      if (!(number >= -kTwoTo63 && number < kTwoTo63) || std::trunc(number) != number) return {};
       return qlonglong(number);
     }
     case QJsonValue::Array: {
@@ -118,7 +125,16 @@ void PreferencesPlugin::handle(const QString& method, const QVariant& arguments,
   } else if (method == QLatin1String("setBool")) {
     m_values.insert(key, value.toBool());
   } else if (method == QLatin1String("setInt")) {
-    m_values.insert(key, qlonglong(value.toLongLong()));
+    // The file keeps numbers as JSON numbers, doubles, which hold every integer only up to 2^53: one
+    // that no double holds would read back as another number (or, rounded up to 2^63, not at all)
+    // after its write was confirmed. It is refused instead.
+    const qlonglong number = value.toLongLong();
+    if (!isExactAsDouble(number)) {
+      reply.error(QStringLiteral("bad arguments"),
+                  QStringLiteral("%1 is too large to be kept exactly").arg(number));
+      return;
+    }
+    m_values.insert(key, number);
   } else if (method == QLatin1String("setStringList")) {
     m_values.insert(key, value.toStringList());
   } else {

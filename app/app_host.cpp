@@ -1,5 +1,7 @@
 #include "app_host.h"
 
+#include "model/class/app_exception.h"
+
 #include "engine/engine.h"
 #include "platform/net/clock.h"
 #include "platform/net/http_gateway.h"
@@ -19,6 +21,11 @@ AppHost::AppHost(engine::Engine& engine, AppConfig config, QObject* parent)
       m_ntp(new platform::NtpClient(*m_clock, this)),
       m_updater(std::make_unique<platform::CodePushUpdater>()),
       m_registry(this) {}
+
+AppHost& AppHost::alive(const QPointer<AppHost>& host) {
+  if (!host) throw AppException(QStringLiteral("the application has closed"));
+  return *host;
+}
 
 QUrl AppHost::api(const QString& path) const { return m_gateway->endpoint(path); }
 

@@ -59,6 +59,10 @@ class AppHost : public QObject {
   platform::Router* router(int id) const;
   void setRouter(platform::Router* router);
 
+  // The host a coroutine holds across its awaits, as a QPointer: the host itself, or the failure
+  // that ends the coroutine when the application has closed meanwhile.
+  static AppHost& alive(const QPointer<AppHost>& host);
+
   // Ends the application with a status; tests put their own in its place.
   std::function<void(int)> exitProcess;
 

@@ -5,6 +5,7 @@
 #include "my_app.h"
 
 #include "engine/engine.h"
+#include "platform/tasks/spawn.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -54,5 +55,5 @@ QCoro::Task<> startApp(AppHost& host) {
 
 extern "C" Q_DECL_EXPORT void velmora_app_main(engine::Engine* engine) {
   auto* host = new AppHost(*engine, AppConfig::defaults(), engine);
-  startApp(*host);
+  platform::spawn("the application's start", startApp(*host));
 }

@@ -53,7 +53,7 @@ struct World {
     testing_support::AppFixture::Options options;
     options.config.base = backend.baseUrl();
     app = std::make_unique<testing_support::AppFixture>(options);
-    auto* prefs = app->host().registry().find<MyService>()->preferences;
+    auto* prefs = &app->preferences();
     prefs->setString("zone", "Cairo");
     prefs->setString("company", "zorv");
     prefs->setString("id", "17");

@@ -36,4 +36,6 @@ target_sources(App PRIVATE
   model/function/handlingwidget.h model/function/handlingwidget.cpp
   model/function/page_actions.h model/function/page_actions.cpp
   model/function/exitalert.h model/function/exitalert.cpp
+  # How a page gets its controller
+  view/page_controller.h
 )

@@ -7,6 +7,7 @@ target_sources(App PRIVATE
   model/class/app_exception.h model/class/app_exception.cpp
   model/class/json_text.h model/class/json_text.cpp
   model/class/ordered_fields.h
+  control/crud/api_request.h
   control/crud/crud.h control/crud/crud.cpp
   control/crud_progress/crud_progress.h control/crud_progress/crud_progress.cpp
   model/function/checknet.h model/function/checknet.cpp

@@ -16,6 +16,7 @@ struct AppConfig {
   int startupLimitMs = 15000;         // start-up checks
   int approvalWaitMs = 120000;        // the start-up approval check waits this long for its verdict
   int snackbarDurationMs = 60000;     // the error and success snackbar
+  int buttonWaitingMs = 1000;         // the "Waiting..." face of a submit button after its action
 
   static AppConfig defaults();
 };

@@ -1,3 +1,4 @@
+#include "test_paths.h"
 #include "demo_backend.h"
 #include "test_await.h"
 
@@ -499,7 +500,7 @@ void TestDemoBackend::helpServesNothing() {
   QFETCH(int, exitCode);
   QFETCH(QString, said);
   QProcess program;
-  program.start(QStringLiteral(VELMORA_BIN_DIR "/velmora-demo-backend"), arguments);
+  program.start(testing_support::programPath(QStringLiteral("velmora-demo-backend")), arguments);
   // It answers and ends by itself, without taking the ports: a serving one would run on.
   const bool ended = program.waitForFinished(20000);
   if (!ended) program.kill();

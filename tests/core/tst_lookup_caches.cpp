@@ -28,7 +28,7 @@ struct World {
     options.config.base = backend.baseUrl();
     app = std::make_unique<AppFixture>(options);
     probe = std::make_unique<AppProbe>(app->host());
-    platform::Preferences* prefs = app->host().registry().find<MyService>()->preferences;
+    platform::Preferences* prefs = &app->preferences();
     prefs->setString("zone", QString::fromUtf8("البصرة"));
     prefs->setString("company", "zorv");
     prefs->setString("id", "17");
@@ -122,7 +122,7 @@ void TestLookupCaches::doctorsOffline() {
   QCOMPARE(w.doctorNames(), QStringList{"Old doctor"});
   // A session without a zone fails before asking.
   World noZone;
-  noZone.app->host().registry().find<MyService>()->preferences->remove("zone");
+  noZone.app->preferences().remove("zone");
   QVERIFY_THROWS_EXCEPTION(AppException, await(fetchDrAndStoreInBox(noZone.app->host())));
   QCOMPARE(noZone.backend.count(kDoctors), 0);
 }

@@ -231,7 +231,7 @@ void TestRequestLayer::databaseOfEachRequest() {
   await(crud.postData(app.host().api("survey/a.php"), {}));
   QCOMPARE(backend.requestsTo("/API2/survey/a.php").value(0).field("dbName"), QStringLiteral("null"));
   // The preference is read when each request is built: a new tenant is addressed at once.
-  app.host().registry().find<MyService>()->preferences->setString("company", "zorv");
+  app.preferences().setString("company", "zorv");
   await(crud.fetchNotification<Row>({{"topics", "zorv"}}, readRow));
   QCOMPARE(backend.requestsTo("/API2/notification/fetch_notifications.php").value(0).field("dbName"),
            QStringLiteral("zorv"));
@@ -243,7 +243,7 @@ void TestRequestLayer::multipartParts() {
   FakeBackend backend;
   backend.setFallback(ScriptedReply::json(R"({"status":"success"})"));
   AppFixture app(against(backend));
-  app.host().registry().find<MyService>()->preferences->setString("company", "zorv");
+  app.preferences().setString("company", "zorv");
   QTemporaryDir dir;
   QFile picture(dir.filePath("pic.png"));
   QVERIFY(picture.open(QIODevice::WriteOnly));

@@ -1,3 +1,4 @@
+#include "test_paths.h"
 #include "app_fixture.h"
 
 #include "model/design/centered_text_cell.h"
@@ -23,13 +24,9 @@ using platform::DataGrid;
 using platform::GridColumn;
 using Tester = QAbstractItemModelTester;
 
-namespace {
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
-}
+using testing_support::picturePath;
 
+namespace {
 QVariant field(const QVariant& record, const char* key) { return record.toMap().value(QLatin1String(key)); }
 
 QVariantMap doctor(const QString& name, const QString& city, const QVariant& count) {

@@ -51,7 +51,7 @@ void TestDemoWalkthrough::firstSession() {
   options.config.timePort = backend.timePort();
   AppFixture app(options);
   AppProbe probe(app.host());
-  platform::Preferences* prefs = app.host().registry().find<MyService>()->preferences;
+  platform::Preferences* prefs = &app.preferences();
   QCOMPARE(app.router().stackNames(), QStringList{"/SignIn"});
 
   QWidget* page = app.router().currentPage();

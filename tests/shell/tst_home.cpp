@@ -1,9 +1,6 @@
 // The home screen: its tiles by role, position and tenant, the bell, the tabs, the quick search, the
 // session refresh and the back gesture.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/homepage/homepagecon.h"
@@ -30,41 +27,21 @@ const char* kProfile = "/API2/users/profile.php";
 QByteArray profileReply(const QByteArray& row) { return R"({"status":"success","data":[)" + row + "]}"; }
 
 // Signed in as `session` says, through the splash's real checks, on the home screen.
-struct Home {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-  QList<std::pair<QString, QVariant>> opened;  // the pages opened with their arguments
-
-  explicit Home(const QVariantMap& session = {}) {
-    QVariantMap defaults{{"rule", "0"}, {"position", "Medical Rep."}, {"topicList", QStringList{"zorv", "zorv0"}}};
-    for (auto it = session.begin(); it != session.end(); ++it) defaults.insert(it.key(), it.value());
-    AppFixture::Options options = AppFixture::signedIn(backend, time, defaults);
-    options.beforeStart = [this](AppHost& host) {
-      for (const char* path : {"/dailyreportform", "/QuickSearchResponseView", "/DatabaseDetailsView", "/MSLDashboard",
-                               "/MiniDashbordView", "/DashbordView", "/survey", "/NotificationPage"}) {
-        platform::RouteDefinition route;
-        route.path = QString::fromLatin1(path);
-        route.durationMs = 0;
-        route.build = [this, path](platform::PageContext& context) -> QWidget* {
-          opened.append({QString::fromLatin1(path), context.arguments});
-          auto* page = new QLabel(QString::fromLatin1(path));
-          page->setObjectName(QStringLiteral("page") + QString::fromLatin1(path));
-          return page;
-        };
-        host.routes().add(std::move(route));
-      }
-    };
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
+struct Home : ScreenFixture {
+  explicit Home(const QVariantMap& session = {}) : ScreenFixture(options(session)) {}
+  static Options options(const QVariantMap& session) {
+    Options options;
+    options.session = {{"rule", "0"}, {"position", "Medical Rep."}, {"topicList", QStringList{"zorv", "zorv0"}}};
+    for (auto it = session.begin(); it != session.end(); ++it) options.session.insert(it.key(), it.value());
+    options.pages = {"/dailyreportform", "/QuickSearchResponseView", "/DatabaseDetailsView", "/MSLDashboard",
+                     "/MiniDashbordView", "/DashbordView", "/survey", "/NotificationPage"};
+    return options;
   }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
-  QWidget* page() { return app->router().currentPage(); }
-  HomePageCon* controller() { return app->host().registry().find<HomePageCon>(); }
+  platform::Preferences* prefs() { return &preferences(); }
+  HomePageCon* controller() { return ScreenFixture::controller<HomePageCon>(); }
   HomePages* tab() { return page()->findChild<HomePages*>(); }
-  QToolButton* bell() { return page()->findChild<QToolButton*>("homeBell"); }
-  QLabel* badge() { return page()->findChild<QLabel*>("homeBellBadge"); }
+  QToolButton* bell() { return find<QToolButton>("homeBell"); }
+  QLabel* badge() { return find<QLabel>("homeBellBadge"); }
 };
 
 QStringList captions(const QList<CategoryTile*>& tiles) {

@@ -1,3 +1,4 @@
+#include "test_paths.h"
 #include "app_fixture.h"
 #include "app_probe.h"
 #include "test_await.h"
@@ -39,12 +40,6 @@
 using namespace testing_support;
 
 namespace {
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
-}
-
 // Puts `build`'s widget on a page of its own, shown in the window.
 QWidget* onPage(AppFixture& app, std::function<QWidget*()> build) {
   QWidget* built = nullptr;
@@ -123,11 +118,14 @@ void TestKit::handlingWidgetStates() {
 }
 
 void TestKit::buttonDownloadFaces() {
-  AppFixture app;
+  // The product's one-second "Waiting..." face, which the test configuration shortens to nothing.
+  AppFixture::Options options;
+  options.config.buttonWaitingMs = 1000;
+  AppFixture app(options);
   int runs = 0;
   auto* download = static_cast<ButtonDownload*>(onPage(app, [&] {
     return new ButtonDownload(
-        [&]() -> QCoro::Task<> {
+        app.host(), [&]() -> QCoro::Task<> {
           ++runs;
           return delayed(150, false);
         },
@@ -151,7 +149,7 @@ void TestKit::buttonDownloadFaces() {
 void TestKit::buttonDownloadFailure() {
   AppFixture app;
   auto* download = static_cast<ButtonDownload*>(
-      onPage(app, [&] { return new ButtonDownload([]() { return delayed(10, true); }, AppColors::accent(), "Send"); }));
+      onPage(app, [&] { return new ButtonDownload(app.host(), []() { return delayed(10, true); }, AppColors::accent(), "Send"); }));
   platform::AsyncButton* button = download->button();
   QSignalSpy states(button, &platform::AsyncButton::stateChanged);
   QTest::mouseClick(button, Qt::LeftButton);
@@ -164,7 +162,7 @@ void TestKit::buttonDownloadFailure() {
   // The button went away while its action ran: the action is not cut short.
   bool finished = false;
   auto* doomed = new ButtonDownload(
-      [&]() -> QCoro::Task<> {
+      app.host(), [&]() -> QCoro::Task<> {
         co_await delayed(50, false);
         finished = true;
       },
@@ -179,7 +177,7 @@ void TestKit::buttonDownloadFailure() {
 void TestKit::buttonDownloadSlidesItsFaces() {
   AppFixture app;
   auto* download = static_cast<ButtonDownload*>(onPage(app, [&] {
-    return new ButtonDownload([]() { return delayed(1500, false); }, AppColors::accent(), "Send report");
+    return new ButtonDownload(app.host(), []() { return delayed(1500, false); }, AppColors::accent(), "Send report");
   }));
   platform::AsyncButton* button = download->button();
   QTRY_VERIFY(button->width() > 60);
@@ -381,7 +379,7 @@ void TestKit::actionButtonVisibility() {
   QFETCH(QString, position);
   QFETCH(bool, shown);
   AppFixture app;
-  platform::Preferences* prefs = app.host().registry().find<MyService>()->preferences;
+  platform::Preferences* prefs = &app.preferences();
   if (!rule.isEmpty()) prefs->setString("rule", rule);
   if (!position.isEmpty()) prefs->setString("position", position);
   QPushButton* button = nullptr;
@@ -460,7 +458,7 @@ void TestKit::picturesOfTheKit() {
       layout->addWidget(new MyAppBar(*host, "Daily Report", true));
       layout->addWidget(new CustomTextFormField(&name, {.hint = "Name", .label = "Doctor name", .maxLines = 1}));
       layout->addWidget(new CustomTextFormField(&empty, {.hint = "Note", .validator = requiredTextValidator, .form = &form}));
-      layout->addWidget(new ButtonDownload([]() { return delayed(1, false); }, AppColors::accent(), "Save"));
+      layout->addWidget(new ButtonDownload(app.host(), []() { return delayed(1, false); }, AppColors::accent(), "Save"));
       layout->addWidget(CustomActionButton({}, "Add Note", AppColors::accent()));
       layout->addWidget(CustomElevatedButtonRed({}, "Delete"));
       layout->addStretch();

@@ -1,7 +1,5 @@
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
+#include "test_paths.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -43,24 +41,20 @@ QByteArray reply(std::initializer_list<QByteArray> rows) {
   return body + "]}";
 }
 
-struct World {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  explicit World(bool withSession = true) {
-    AppFixture::Options options;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = time.host();
-    options.config.timePort = time.port();
-    app = std::make_unique<AppFixture>(options);
-    if (withSession) {
-      prefs()->setString("company", "zorv");
-      prefs()->setString("timeEnter", "2026-12-01 00:00:00");
-      prefs()->setStringList("topicList", {"zorv", "user17"});
-    }
-    app->addPage("/home");
+// Signed out (nothing fetches by itself), with what the notifications read of a session.
+struct World : ScreenFixture {
+  explicit World(bool withSession = true) : ScreenFixture(options(withSession)) {}
+  static Options options(bool withSession) {
+    Options options;
+    options.signedIn = false;
+    if (withSession)
+      options.session = {{"company", "zorv"},
+                         {"timeEnter", "2026-12-01 00:00:00"},
+                         {"topicList", QStringList{"zorv", "user17"}}};
+    options.pages = {"/home"};
+    return options;
   }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  platform::Preferences* prefs() { return &preferences(); }
   platform::Box* box() { return app->host().registry().find<MyService>()->boxStore()->box("notifications"); }
   void store(const QList<QPair<int, bool>>& items) {
     QVariantList maps;
@@ -72,7 +66,7 @@ struct World {
     box()->put("notifications", maps);
   }
   NotificationController* controller() {
-    return app->host().registry().put<NotificationController>([this] { return new NotificationController(app->host()); });
+    return host().registry().put<NotificationController>([this] { return new NotificationController(host()); });
   }
 };
 
@@ -249,9 +243,7 @@ void TestNotifications::thePage() {
   QCOMPARE(probe.topDialog()->text, QStringLiteral("Body <i>9</i> & more"));
   QCOMPARE(controller->unreadCount(), 1);
   QTest::qWait(350);
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath("../screens");
-  QDir().mkpath(folder);
-  w.app->window().grab().save(QDir(folder).absoluteFilePath("notifications.png"));
+  w.app->window().grab().save(picturePath("notifications.png"));
   // The back gesture leads home.
   w.app->router().closeAllDialogs();
   w.app->router().backGesture();

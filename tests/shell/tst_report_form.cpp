@@ -1,10 +1,7 @@
 // The daily report form as the user sees it: a new call and a correction, the doctor search over
 // the cache, the products and their responses, the help section, the note rule and the back
 // gesture.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -57,35 +54,25 @@ const QVariantMap kEditArguments{{"isEdit", true},
                                  {"zone", "Basra"},
                                  {"reportid", "5120"}};
 
-struct Form {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-
-  explicit Form(const QVariant& arguments = {}) {
+// Signed in as a representative of Basra, on the report form opened as `arguments` say.
+struct Form : ScreenFixture {
+  explicit Form(const QVariant& arguments = {}) : ScreenFixture(options()) {
     backend.script(kDoctors, ScriptedReply::json(kDoctorList));
     backend.script(kItems, ScriptedReply::json(
                                R"({"status":"success","data":[{"report_item_name":"Cardiomax 10 mg"},{"report_item_name":"Zorvex"},{"report_item_name":"Velpan"}]})"));
-    AppFixture::Options options =
-        AppFixture::signedIn(backend, time, {{"username", "Sara Ali"}, {"zone", "Basra"}, {"rule", "0"}});
-    options.beforeStart = [](AppHost& host) {
-      for (const char* path : {"/surveyedit", "/surveyinsertview"}) AppFixture::addPage(host, path);
-    };
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
     if (arguments.isValid())
-      app->router().toNamed("/dailyreportform", arguments);
+      open("/dailyreportform", arguments);
     else
-      app->router().offAllNamed("/dailyreportform");
+      openAlone("/dailyreportform");
     backend.clear();
   }
-  DailyReporFormtCon* form() { return app->host().registry().find<DailyReporFormtCon>(); }
-  QWidget* page() { return app->router().currentPage(); }
-  template <class T = QWidget>
-  T* find(const char* name) {
-    return page()->findChild<T*>(QString::fromLatin1(name));
+  static Options options() {
+    Options options;
+    options.session = {{"username", "Sara Ali"}, {"zone", "Basra"}, {"rule", "0"}};
+    options.pages = {"/surveyedit", "/surveyinsertview"};
+    return options;
   }
+  DailyReporFormtCon* form() { return controller<DailyReporFormtCon>(); }
   platform::AutocompleteField* search() { return page()->findChild<platform::AutocompleteField*>(); }
   platform::Box* doctorBox() { return app->host().registry().find<MyService>()->boxStore()->openBox("MyBox"); }
   // Types into the doctor search and waits for the panel to settle on a page other than waiting.
@@ -248,7 +235,7 @@ void TestReportForm::anotherSessionsCacheIsRefilled() {
   QCOMPARE(await(f.form()->loadDataFromBox("")).size(), 3);
   // The next user of this device, in another zone (the preferences were reset, or sign-out could
   // not empty the boxes): the Basra doctors and products are not theirs to see.
-  platform::Preferences* prefs = f.app->host().registry().find<MyService>()->preferences;
+  platform::Preferences* prefs = &f.app->preferences();
   prefs->setString("id", "21");
   prefs->setString("zone", "Baghdad Rusafa");
   f.backend.clear();
@@ -476,7 +463,7 @@ void TestReportForm::helpSectionFollowsTheRole() {
   for (QLabel* label : f.find("helpSection")->findChildren<QLabel*>()) labels << label->text();
   QVERIFY(labels.contains("Which Supervisor do you need?"));
   QVERIFY(labels.contains("Describe the problem"));
-  QVERIFY(!c->formKey->validate());
+  QVERIFY(!c->formKey.validate());
   QVERIFY(f.errors().contains("Please select a Supervisor"));
   QVERIFY(f.errors().contains("Please provide the issue."));
 

@@ -1,9 +1,6 @@
 // Saving a daily report: the insert and edit bodies on the wire, the help-request notification, the
 // visit sequence, the leader list, and every reply branch of the submission.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -39,42 +36,38 @@ DrnameForTest doctor(const char* id, const char* name, const char* pharmacy = "�
 }
 
 // A signed-in representative on the report form, opened as `arguments` say.
-struct Report {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-
-  explicit Report(const QVariant& arguments = {}, bool onTopOfDatabase = false) {
+struct Report : ScreenFixture {
+  explicit Report(const QVariant& arguments = {}, bool onTopOfDatabase = false) : ScreenFixture(options()) {
     backend.script(kSequence, ScriptedReply::json(R"j({"status":"success","data":[{"COUNT(*)":2}]})j"));
     backend.script(kLeaders, ScriptedReply::json(
                                  R"({"status":"success","data":[{"users_id":3,"users_name":"Zainab Hassan","users_zone":"Basra"},)"
                                  R"({"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra, Maysan"}]})"));
     backend.script(kNotify, ScriptedReply::json(kSuccess));
-    AppFixture::Options options =
-        AppFixture::signedIn(backend, time, {{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}});
-    // The time server and the backend here answer (or refuse) at once: limits that only a loaded
-    // machine could reach would turn a reply branch into a network-time or probe failure.
-    options.config.timeQueryTimeoutMs = 30000;
-    options.config.probeTimeoutMs = 30000;
-    options.beforeStart = [](AppHost& host) {
-      for (const char* path : {"/DatabaseDetailsView", "/surveyedit", "/surveyinsertview"}) AppFixture::addPage(host, path);
-    };
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
     // A new call comes from the home screen's report tab, which replaces the stack; a correction
     // from the report database, on top.
     if (onTopOfDatabase) {
-      app->router().offAllNamed("/DatabaseDetailsView");
-      app->router().toNamed("/dailyreportform", arguments);
+      openAlone("/DatabaseDetailsView");
+      open("/dailyreportform", arguments);
     } else if (arguments.toMap().value("isEdit").toBool()) {
-      app->router().toNamed("/dailyreportform", arguments);
+      open("/dailyreportform", arguments);
     } else {
-      app->router().offAllNamed("/dailyreportform", arguments);
+      openAlone("/dailyreportform", arguments);
     }
     backend.clear();
   }
-  DailyReporFormtCon* form() { return app->host().registry().find<DailyReporFormtCon>(); }
+  static Options options() {
+    Options options;
+    options.session = {{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}};
+    // The time server and the backend here answer (or refuse) at once: limits that only a loaded
+    // machine could reach would turn a reply branch into a network-time or probe failure.
+    options.configure = [](AppConfig& config) {
+      config.timeQueryTimeoutMs = 30000;
+      config.probeTimeoutMs = 30000;
+    };
+    options.pages = {"/DatabaseDetailsView", "/surveyedit", "/surveyinsertview"};
+    return options;
+  }
+  DailyReporFormtCon* form() { return controller<DailyReporFormtCon>(); }
 
   // A whole new call: a doctor, a date, two products with their responses, and a note.
   void fillNewCall() {

@@ -1,9 +1,6 @@
 // The Settings tab: the settings dialog, sharing, the contact form, the About page, the dark-mode
 // switch and sign-out.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/homepage/homepagecon.h"
@@ -44,29 +41,24 @@ namespace {
 const char* kContact = "/API2/contact/contactus.php";
 
 // Signed in as a representative, on the Settings tab of the home screen.
-struct Settings {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-
-  explicit Settings(const QVariantMap& extra = {}) {
-    QVariantMap session{{"rule", "0"}, {"username", "Sara Ali"}, {"email", "rep@zorv.demo"}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) session.insert(it.key(), it.value());
-    AppFixture::Options options = AppFixture::signedIn(backend, time, session);
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
-    emit app->router().currentPage()->findChild<platform::BottomBar*>()->tapped(4);
+struct Settings : ScreenFixture {
+  explicit Settings(const QVariantMap& extra = {}) : ScreenFixture(options(extra)) {
+    emit page()->findChild<platform::BottomBar*>()->tapped(4);
   }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
-  MorePage* tab() { return app->router().currentPage()->findChild<MorePage*>(); }
-  HomePageCon* controller() { return app->host().registry().find<HomePageCon>(); }
+  static Options options(const QVariantMap& extra) {
+    Options options;
+    options.session = {{"rule", "0"}, {"username", "Sara Ali"}, {"email", "rep@zorv.demo"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) options.session.insert(it.key(), it.value());
+    return options;
+  }
+  platform::Preferences* prefs() { return &preferences(); }
+  MorePage* tab() { return page()->findChild<MorePage*>(); }
+  HomePageCon* controller() { return ScreenFixture::controller<HomePageCon>(); }
   void tapRow(const char* name) {
     QWidget* row = tab()->findChild<QWidget*>(name);
     QVERIFY2(row, name);
     QTest::mouseClick(row, Qt::LeftButton);
   }
-  QWidget* dialog() { return probe->topDialog() ? probe->topDialog()->content : nullptr; }
 };
 
 void choose(platform::SearchableDropdownBase* dropdown, const QString& text) {

@@ -1,7 +1,4 @@
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/auth/signincon.h"
@@ -30,42 +27,35 @@ const char* kSignIn = "/API2/auth/new_sign_in.php";
 const QByteArray kRow =
     R"({"users_id":17,"users_name":null,"users_position":"Medical Rep.","users_zone":"Basra","users_email":"rep@zorv.demo","users_rule":0,"users_company":"zorv"})";
 
-struct Screen {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-  explicit Screen(const QVariantMap& preferences = {}, QSize window = {1000, 700}) {
-    AppFixture::Options options;
-    options.preferences = preferences;
+// Signed out, on the sign-in page, with stand-ins for the pages it leads to.
+struct Screen : ScreenFixture {
+  explicit Screen(const QVariantMap& preferences = {}, QSize window = {1000, 700})
+      : ScreenFixture(options(preferences, window)) {}
+  static Options options(const QVariantMap& preferences, QSize window) {
+    Options options;
+    options.signedIn = false;
+    options.session = preferences;
     options.windowSize = window;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = time.host();
-    options.config.timePort = time.port();
-    options.beforeStart = [](AppHost& host) {
-      for (const char* page : {"/home", "/OTPView", "/UpdateInfoView", "/SendPasswordView", "/NewSignUp"})
-        AppFixture::addPage(host, page);
-    };
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
+    options.pages = {"/home", "/OTPView", "/UpdateInfoView", "/SendPasswordView", "/NewSignUp"};
+    return options;
   }
-  QWidget* page() { return app->router().currentPage(); }
   QLineEdit* field(const char* name) {
     return qobject_cast<QLineEdit*>(page()->findChild<CustomTextFormField*>(name)->editor());
   }
   platform::AsyncButton* button() { return page()->findChild<platform::AsyncButton*>("signInButton"); }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  platform::Preferences* prefs() { return &preferences(); }
   void type(const char* email, const char* password) {
     QTest::keyClicks(field("emailField"), email);
     QTest::keyClicks(field("passwordField"), password);
   }
-  // Presses "Sign in" and waits until the button is back to its text.
+  // Presses "Sign in" and waits until the button is back to its text, or gone with its page.
   platform::AsyncButton::State press() {
     QList<platform::AsyncButton::State> seen;
+    const QPointer<platform::AsyncButton> pressed = button();
     const QMetaObject::Connection watch = QObject::connect(
-        button(), &platform::AsyncButton::stateChanged, button(), [&seen](platform::AsyncButton::State state) { seen << state; });
-    QTest::mouseClick(button(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return seen.size() >= 3; }, 10000)) qWarning("the button did not settle");
+        pressed, &platform::AsyncButton::stateChanged, pressed, [&seen](platform::AsyncButton::State state) { seen << state; });
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return seen.size() >= 3 || !pressed; }, 10000)) qWarning("the button did not settle");
     QObject::disconnect(watch);
     return seen.size() >= 2 ? seen[1] : platform::AsyncButton::State::Loading;
   }
@@ -261,7 +251,7 @@ void TestSignIn::fieldRules() {
   Screen s;
   s.type(email.toUtf8(), password.toUtf8());
   auto* controller = s.app->host().registry().find<SignInCon>();
-  controller->formKey->validate();
+  controller->formKey.validate();
   auto* emailField = s.page()->findChild<CustomTextFormField*>("emailField");
   auto* passwordField = s.page()->findChild<CustomTextFormField*>("passwordField");
   QCOMPARE(emailField->errorText().value_or(""), emailMessage);

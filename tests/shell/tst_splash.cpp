@@ -1,7 +1,4 @@
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -86,7 +83,7 @@ struct Start {
     run(preferences, script, limitMs);
     return download;
   }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  platform::Preferences* prefs() { return &app->preferences(); }
 };
 
 const QVariantMap kSignedIn{{"logedIn", true}, {"id", "17"}, {"company", "zorv"}, {"topicList", QStringList{"zorv"}}};

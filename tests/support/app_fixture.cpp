@@ -3,6 +3,7 @@
 #include "fake_backend.h"
 #include "fake_time_server.h"
 
+#include "session_access.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -29,6 +30,7 @@ AppConfig AppFixture::testConfig() {
   config.requestInactivityMs = 3000;
   config.timeQueryTimeoutMs = 500;
   config.startupLimitMs = 2000;
+  config.buttonWaitingMs = 0;  // the sign-in tests alone waited half a minute on it
   return config;
 }
 
@@ -61,6 +63,8 @@ AppFixture::~AppFixture() {
 }
 
 platform::Router& AppFixture::router() { return *m_host->router(); }
+
+platform::Preferences& AppFixture::preferences() { return *SessionAccess::preferences(*m_host); }
 
 AppFixture::Options AppFixture::signedIn(FakeBackend& backend, FakeTimeServer& time, const QVariantMap& session) {
   backend.script(QStringLiteral("/API2/users/profile.php"),

@@ -1,20 +1,12 @@
 #include "control/crud/crud.h"
 
-#include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session.h"
 #include "model/design/dialog_without_btn.h"
-
-#include "platform/preferences/preferences.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-QString userdb(AppHost& host) {
-  const MyService* service = host.registry().find<MyService>();
-  const auto company = service && service->preferences ? service->preferences->getString(SessionKeys::company)
-                                                       : std::nullopt;
-  return company.value_or(QStringLiteral("null"));
-}
+QString userdb(AppHost& host) { return Session(host).company().textForm(); }
 
 namespace crud_detail {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/crud/api_request.h"
 #include "model/class/app_exception.h"
 #include "model/class/request_result.h"
 #include "model/function/checknet.h"
@@ -129,6 +130,9 @@ class Crud : public QObject {
  public:
   explicit Crud(AppHost& host, QObject* parent = nullptr);
   QCoro::Task<RequestResult<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
+  QCoro::Task<RequestResult<QJsonObject>> postData(const ApiRequest& request) {
+    return postData(m_host.api(request.path), request.fields, request.database);
+  }
 
  private:
   AppHost& m_host;
@@ -151,6 +155,9 @@ class CrudUpdate {
   // The decoded reply object, or nothing for an HTTP status other than 200 and 201. Any other
   // error shows "Unknown error" and throws.
   QCoro::Task<std::optional<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
+  QCoro::Task<std::optional<QJsonObject>> postData(const ApiRequest& request) {
+    return postData(m_host->api(request.path), request.fields, request.database);
+  }
 
   // The rows of "data" as records, or a failure kind: serverException for a bad HTTP status, fail
   // for a "status" other than "success", offlinefailure for anything else.
@@ -158,6 +165,11 @@ class CrudUpdate {
   QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(QUrl url, FormFields map, RowReader<T> fromJson,
                                                                     std::optional<QString> dbName = {}) {
     return crud_detail::newFetch<T>(m_host, std::move(url), std::move(map), std::move(fromJson), std::move(dbName));
+  }
+  template <class T>
+  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(const ApiRequest& request, RowReader<T> fromJson) {
+    return newfetchDataWithModelAndList<T>(m_host->api(request.path), request.fields, std::move(fromJson),
+                                           request.database);
   }
 
   // The rows of "data" as records; every failure throws "There are unknown error" (a bad HTTP status
@@ -167,11 +179,19 @@ class CrudUpdate {
                                                   std::optional<QString> dbName = {}) {
     return crud_detail::fetchList<T>(m_host, std::move(url), std::move(map), std::move(fromJson), std::move(dbName));
   }
+  template <class T>
+  QCoro::Task<QList<T>> fetchDataWithModelAndList(const ApiRequest& request, RowReader<T> fromJson) {
+    return fetchDataWithModelAndList<T>(m_host->api(request.path), request.fields, std::move(fromJson),
+                                        request.database);
+  }
 
   // A post whose success the user is told about with the dialog "Success" / `text`; every failure
   // throws "No Data" without telling the user.
   QCoro::Task<QJsonObject> functionWithDialog(QUrl url, FormFields map, QString text,
                                               std::optional<QString> dbName = {});
+  QCoro::Task<QJsonObject> functionWithDialog(const ApiRequest& request, QString text) {
+    return functionWithDialog(m_host->api(request.path), request.fields, std::move(text), request.database);
+  }
 
   // The pulled notifications of the tenant: empty for a "status" other than "success" or without
   // "data".

@@ -1,5 +1,7 @@
 #include "model/design/buttondownload.h"
 
+#include "app_host.h"
+
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 
@@ -19,10 +21,11 @@ QString toString(Buttonstatus status) {
   return {};
 }
 
-ButtonDownload::ButtonDownload(platform::AsyncButton::Action onPressed, const QColor& color, const QString& text,
-                               QWidget* parent)
+ButtonDownload::ButtonDownload(AppHost& host, platform::AsyncButton::Action onPressed, const QColor& color,
+                               const QString& text, QWidget* parent)
     : QWidget(parent), m_button(new platform::AsyncButton(text, std::move(onPressed))), m_color(color) {
   setObjectName(QStringLiteral("buttonDownload"));
+  m_button->setDurations(host.config().buttonWaitingMs, 100);
   m_button->setObjectName(QStringLiteral("buttonDownloadButton"));
   auto* spinner = new platform::CircularSpinner(16, Qt::black);
   m_button->setLoadingWidget(spinner);

@@ -7,6 +7,7 @@
 #include "model/theme/apptextstyle.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ QPushButton* CustomActionButton(std::function<void()> onPressed, const QString& 
 
 QPushButton* ActionButton(AppHost& host, std::function<void()> onPressed, const QString& text, const QColor& color) {
   QPushButton* button = flatButton(std::move(onPressed), text, color, fontStyleDefault(), QStringLiteral("actionButton"));
-  button->setVisible(isCompanyWideOrMsl(host));
+  button->setVisible(Session(host).isCompanyWideOrMsl());
   return button;
 }
 
@@ -88,9 +89,10 @@ QPushButton* FloatingButtonDesign(AppHost& host) {
                                     QStringLiteral("floatingButtonDesign"));
   QPointer<AppHost> guard(&host);
   QObject::connect(button, &QPushButton::clicked, button, [guard] {
-    if (guard && guard->router()) guard->router()->toNamed(QStringLiteral("/galleryinsert"));
+    if (guard && guard->router())
+      platform::spawn("opening the gallery form", guard->router()->toNamed(QStringLiteral("/galleryinsert")));
   });
-  button->setVisible(isCompanyWideOrMsl(host));
+  button->setVisible(Session(host).isCompanyWideOrMsl());
   return button;
 }
 
@@ -104,7 +106,8 @@ QPushButton* CustomFloatingButton(AppHost& host, std::function<void()> onPressed
       onPressed();
       return;
     }
-    if (guard && guard->router() && !route.isEmpty()) guard->router()->toNamed(route);
+    if (guard && guard->router() && !route.isEmpty())
+      platform::spawn("opening a page", guard->router()->toNamed(route));
   });
   return button;
 }

@@ -4,7 +4,7 @@
 #include "control/crud/crud.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session_requests.h"
 #include "model/design/dialog_frame.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/subscribe_to_topic.h"
@@ -14,10 +14,10 @@
 
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
-#include "platform/preferences/preferences.h"
 #include "platform/state/result_slot.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
+#include "platform/tasks/spawn.h"
 #include "platform/update/code_push.h"
 #include "platform/widgets/spinner.h"
 
@@ -87,7 +87,7 @@ QCoro::Task<> InitializeCheck::initializeCheck() {
     }
     done->complete(result);
   };
-  run(state, outcome);
+  platform::spawn("the start-up checks' initialization", run(state, outcome));
   QTimer::singleShot(state->host->config().startupLimitMs, state->host.data(), [outcome] {
     outcome->complete(QStringLiteral("Initialization timed out"));
   });
@@ -97,6 +97,17 @@ QCoro::Task<> InitializeCheck::initializeCheck() {
   // An ended session keeps the user on the sign-in page with its message.
   if (!state->sessionEnded && state->host && state->host->router())
     state->host->router()->offAllNamed(QStringLiteral("/home"));
+}
+
+QCoro::Task<> InitializeCheck::checkThenMove(QPointer<AppHost> host) {
+  if (!host) co_return;
+  InitializeCheck check(*host);
+  co_await check.initializeCheck();
+  if (!host) co_return;
+  if (!check.sessionEnded() && host->router())
+    host->router()->offAllNamed(Session(*host).logedIn() ? QStringLiteral("/home") : QStringLiteral("/SignIn"));
+  check.afterMove();
+  host->markStartupSettled();
 }
 
 void InitializeCheck::afterMove() {
@@ -116,8 +127,7 @@ void InitializeCheck::showUpdateComplete(AppHost& host) {
 }
 
 QCoro::Task<> InitializeCheck::_performInitialization(std::shared_ptr<State> state) {
-  const bool signedIn = state->service && state->service->preferences &&
-                        state->service->preferences->getBool(SessionKeys::logedIn).value_or(false);
+  const bool signedIn = state->host && Session(*state->host).logedIn();
   if (signedIn) {
     co_await _checkUserApproved(state);
     co_await _initializeSendData(state);
@@ -126,15 +136,13 @@ QCoro::Task<> InitializeCheck::_performInitialization(std::shared_ptr<State> sta
 }
 
 QCoro::Task<> InitializeCheck::_checkUserApproved(std::shared_ptr<State> state) {
-  AppHost* host = state->host;
-  FormFields fields;
-  fields.append({QStringLiteral("id"), sessionTextForm(*host, SessionKeys::id)});
+  AppHost* host = &alive(*state);
+  const ApiRequest request = session_requests::profile(Session(*host).id().textForm());
   // The verdict may come long after the start-up limit has let the user in; a late "inactive" still
   // ends the session, so the answer is not cut by the usual inactivity limit.
   CrudUpdate crud(*host);
   crud.waitForAnswerUpTo(host->config().approvalWaitMs);
-  const std::optional<QJsonObject> reply =
-      co_await crud.postData(host->api(QStringLiteral("users/profile.php")), fields, QStringLiteral("users"));
+  const std::optional<QJsonObject> reply = co_await crud.postData(request);
   if (!reply) throw AppException(QStringLiteral("the approval check got no reply"));
   host = &alive(*state);
   const QString status = reply->value(QLatin1String("status")).toString();
@@ -147,7 +155,8 @@ QCoro::Task<> InitializeCheck::_checkUserApproved(std::shared_ptr<State> state) 
 
   state->sessionEnded = true;
   setupUserNotifications(state->service, false);
-  co_await state->service->preferences->clear();
+  Session session(*host);
+  co_await session.clear();
   host = &alive(*state);
   if (host->router()) host->router()->offAllNamed(QStringLiteral("/SignIn"));
   dialogWithoutBtn(*host, QStringLiteral("Attention !!"),
@@ -157,20 +166,17 @@ QCoro::Task<> InitializeCheck::_checkUserApproved(std::shared_ptr<State> state) 
 }
 
 QCoro::Task<> InitializeCheck::_initializeSendData(std::shared_ptr<State> state) {
-  AppHost* host = state->host;
-  const QString id = sessionText(*host, SessionKeys::id).value_or(QString());
+  AppHost* host = &alive(*state);
+  const QString id = Session(*host).id().orEmpty();
   if (id.isEmpty()) co_return;
   const QString date = co_await timeNow(*host);
   host = &alive(*state);
-  FormFields fields;
-  fields.append({QStringLiteral("date"), date});
-  fields.append({QStringLiteral("version"), QLatin1String(kVersion)});
-  fields.append({QStringLiteral("id"), id});
-  co_await CrudUpdate(*host).postData(host->api(QStringLiteral("auth/enter.php")), fields, QStringLiteral("users"));
+  const ApiRequest request = session_requests::sessionStart(date, QLatin1String(kVersion), id);
+  co_await CrudUpdate(*host).postData(request);
 }
 
 QCoro::Task<> InitializeCheck::_checkForCodePushUpdate(std::shared_ptr<State> state) {
-  AppHost* host = state->host;
+  AppHost* host = &alive(*state);
   const QString status = co_await host->updater().checkForUpdate();
   host = &alive(*state);
   if (status != QLatin1String("outdated") || !host->router()) co_return;

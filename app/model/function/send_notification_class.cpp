@@ -1,16 +1,14 @@
 #include "model/function/send_notification_class.h"
 
 #include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session.h"
+#include "control/notification/notification_requests.h"
 #include "model/constant/applist.h"
 #include "model/function/timezone.h"
 
-#include "platform/preferences/preferences.h"
-
 namespace {
 QString requireCompany(MyService* service) {
-  const std::optional<QString> company =
-      service && service->preferences ? service->preferences->getString(SessionKeys::company) : std::nullopt;
+  const SessionText company = service ? Session(service->host()).company() : SessionText();
   if (!company) throw AppException(QStringLiteral("no tenant in the session"));
   return *company;
 }
@@ -18,14 +16,7 @@ QString requireCompany(MyService* service) {
 QCoro::Task<QJsonObject> send(AppHost* host, QString title, QString body, QString content, QString topic, QString type,
                               QString page) {
   const QString timestamp = co_await timeNow(*host);
-  FormFields fields;
-  fields.append({QStringLiteral("timestamp"), timestamp});
-  fields.append({QStringLiteral("title"), title});
-  fields.append({QStringLiteral("body"), body});
-  fields.append({QStringLiteral("topic"), topic});
-  fields.append({QStringLiteral("content"), content});
-  fields.append({QStringLiteral("type"), type});
-  fields.append({QStringLiteral("page"), page});
+  const FormFields fields = notification_requests::send(timestamp, title, body, topic, content, type, page);
   co_return co_await CrudUpdate(*host).postDataForNotifications(fields);
 }
 

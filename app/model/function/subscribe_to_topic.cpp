@@ -2,21 +2,17 @@
 
 #include "app_host.h"
 #include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session.h"
 #include "control/notification/push_messaging.h"
 #include "model/constant/applist.h"
 
-#include "platform/preferences/preferences.h"
+#include "platform/tasks/spawn.h"
 
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 constexpr int kSaveDelayMs = 500;
-
-QString preference(MyService* service, const QString& key) {
-  return service->preferences->getString(key).value_or(QString());
-}
 
 QStringList zonesOf(const QString& zone) {
   QStringList zones;
@@ -36,8 +32,9 @@ quint64 clearingsOf(MyService* service) {
     watch = new QObject(service);
     watch->setObjectName(QLatin1String(kWatchName));
     watch->setProperty("clearings", quint64(0));
-    QObject::connect(service->preferences, &platform::Preferences::cleared, watch,
-                     [watch] { watch->setProperty("clearings", watch->property("clearings").toULongLong() + 1); });
+    Session(service->host()).onCleared(watch, [watch] {
+      watch->setProperty("clearings", watch->property("clearings").toULongLong() + 1);
+    });
   }
   return watch->property("clearings").toULongLong();
 }
@@ -89,25 +86,27 @@ QStringList handleZoneWithPositionTopics(MyService* service, const QString& comp
 }
 
 void saveTopicsToPreferences(MyService* service, const QStringList& topics) {
-  service->preferences->setStringList(SessionKeys::topicList, topics);
+  platform::spawn("saving the topics", Session(service->host()).setTopicList(topics));
 }
 
 void setupUserNotifications(MyService* service, bool subscribeDevice) {
-  if (!service || !service->preferences) return;
+  if (!service) return;
+  Session session(service->host());
+  if (!session.isOpen()) return;
   if (!subscribeDevice) {
-    const QStringList saved = service->preferences->getStringList(SessionKeys::topicList).value_or(QStringList());
+    const QStringList saved = session.topicList().value_or(QStringList());
     if (saved.isEmpty()) {
-      service->preferences->remove(SessionKeys::topicList);
+      platform::spawn("removing the topics", session.removeTopicList());
       return;
     }
     for (const QString& topic : saved) PushMessaging::of(service->host()).unsubscribeFromTopic(topic);
     return;
   }
-  const QString id = preference(service, SessionKeys::id);
-  const QString rule = preference(service, SessionKeys::rule);
-  const QString company = preference(service, SessionKeys::company).remove(u' ');
-  const QString position = preference(service, SessionKeys::position).remove(u' ');
-  const QString zone = preference(service, SessionKeys::zone);
+  const QString id = session.id().orEmpty();
+  const QString rule = session.rule().orEmpty();
+  const QString company = session.company().orEmpty().remove(u' ');
+  const QString position = session.position().orEmpty().remove(u' ');
+  const QString zone = session.zone().orEmpty();
   QStringList topics = handleGeneralTopics(service, id, company, position, rule);
   topics << handleZoneTopics(service, company, zone);
   topics << handleZoneWithPositionTopics(service, company, zone, position);

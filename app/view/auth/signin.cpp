@@ -13,9 +13,10 @@
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "view/page_controller.h"
 
-#include "platform/state/page_context.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ QWidget* SignIn::build(AppHost& host, platform::PageContext& context) { return n
 SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   setObjectName(QStringLiteral("signInPage"));
   setAutoFillBackground(true);
-  m_controller = context.registry.put<SignInCon>([&host] { return new SignInCon(host); });
+  m_controller = pageController<SignInCon>(host, context);
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToExitConfirm(*hostPtr, didPop); });
 
@@ -116,7 +117,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   auto signInButton = std::make_shared<QPointer<platform::AsyncButton>>();
   column->addWidget(CustomTextLabel(QStringLiteral("E-mail")));
   column->addWidget(new CustomTextFormField(
-      m_controller->email,
+      &m_controller->email,
       {.hint = QStringLiteral("Enter the email address."),
        .keyboard = KeyboardKind::emailAddress,
        .prefixIcon = AppIcons::kMail,
@@ -126,13 +127,13 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
              if (*passwordEditor) (*passwordEditor)->setFocus(Qt::TabFocusReason);
            },
        .maxLines = 1,
-       .form = m_controller->formKey,
+       .form = &m_controller->formKey,
        .objectName = QStringLiteral("emailField")}));
 
   column->addWidget(CustomTextLabel(QStringLiteral("Password")));
   QToolButton* eye = iconButton(AppIcons::kVisibility, 22, AppColors::accent(), QStringLiteral("showPasswordButton"));
   auto* passwordField =
-      new CustomTextFormField(m_controller->password, {.hint = QStringLiteral("Enter your password."),
+      new CustomTextFormField(&m_controller->password, {.hint = QStringLiteral("Enter your password."),
                                                        .hideText = true,
                                                        .suffix = eye,
                                                        .prefixIcon = AppIcons::kLock,
@@ -142,7 +143,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
                                                              if (*signInButton) (*signInButton)->click();
                                                            },
                                                        .maxLines = 1,
-                                                       .form = m_controller->formKey,
+                                                       .form = &m_controller->formKey,
                                                        .objectName = QStringLiteral("passwordField")});
   m_password = qobject_cast<QLineEdit*>(passwordField->editor());
   *passwordEditor = m_password;
@@ -159,12 +160,13 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
 
   QPushButton* forgot = textButton(QStringLiteral("Forget password?"), QStringLiteral("forgetPasswordButton"));
   connect(forgot, &QPushButton::clicked, this, [hostPtr] {
-    if (hostPtr->router()) hostPtr->router()->toNamed(QStringLiteral("/SendPasswordView"));
+    if (hostPtr->router())
+      platform::spawn("opening the password reminder", hostPtr->router()->toNamed(QStringLiteral("/SendPasswordView")));
   });
   column->addWidget(forgot, 0, Qt::AlignRight);
 
   auto* signIn = new ButtonDownload(
-      [controller]() -> QCoro::Task<> {
+      host, [controller]() -> QCoro::Task<> {
         if (!controller) return []() -> QCoro::Task<> { co_return; }();
         return controller->signIn();
       },

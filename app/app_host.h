@@ -18,6 +18,7 @@ class Channels;
 }  // namespace engine
 
 namespace platform {
+class Feedback;
 class Router;
 class HttpGateway;
 class NtpClient;
@@ -48,6 +49,9 @@ class AppHost : public QObject {
   const platform::Clock& clock() const { return *m_clock; }
   void setClock(const platform::Clock* clock);
   platform::NtpClient& ntp() const { return *m_ntp; }
+  // What the application tells the user (dialogs, questions, snackbars), recorded and drawn.
+  platform::Feedback& feedback() const { return *m_feedback; }
+
   // The code-push updater (one that finds nothing to do unless a test puts its own here).
   platform::CodePushUpdater& updater() const { return *m_updater; }
   void setUpdater(std::unique_ptr<platform::CodePushUpdater> updater);
@@ -82,6 +86,7 @@ class AppHost : public QObject {
   platform::HttpGateway* m_gateway;
   const platform::Clock* m_clock;
   platform::NtpClient* m_ntp;
+  platform::Feedback* m_feedback;
   std::unique_ptr<platform::CodePushUpdater> m_updater;
   platform::Registry m_registry;
   platform::RouteTable m_routes;

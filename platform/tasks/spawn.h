@@ -29,7 +29,7 @@ QCoro::Task<> runSpawned(const char* what, QCoro::Task<T> task) {
 // not awaited goes through here.
 template <class T>
 void spawn(const char* what, QCoro::Task<T> task) {
-  detail::runSpawned(what, std::move(task));
+  static_cast<void>(detail::runSpawned(what, std::move(task)));  // the one start nobody awaits
 }
 
 }  // namespace platform

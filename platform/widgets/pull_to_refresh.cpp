@@ -1,5 +1,6 @@
 #include "platform/widgets/pull_to_refresh.h"
 
+#include "platform/tasks/spawn.h"
 #include "platform/state/overlay.h"
 
 #include <QAbstractSlider>
@@ -189,7 +190,7 @@ bool PullToRefresh::refresh() {
   m_indicator->show();
   place();
   emit refreshStarted();
-  run(QPointer<PullToRefresh>(this), m_action);
+  spawn("a refresh", run(QPointer<PullToRefresh>(this), m_action));
   return true;
 }
 

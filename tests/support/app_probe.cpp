@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 
+#include "platform/feedback/feedback.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 #include "platform/widgets/searchable_dropdown.h"
@@ -32,6 +33,8 @@ void AppProbe::record() {
   if (host->currentWidget()) host->currentWidget()->setProperty("probeSeen", true);
   m_shown.append(*now);
 }
+
+const QList<platform::Notice>& AppProbe::told() const { return m_host.feedback().told(); }
 
 QStringList AppProbe::stack() const { return m_host.router() ? m_host.router()->stackNames() : QStringList(); }
 

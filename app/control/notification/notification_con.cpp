@@ -29,7 +29,7 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
       m_host(host) {
   m_firstFetch.setSingleShot(true);
   m_firstFetch.setInterval(1000);
-  connect(&m_firstFetch, &QTimer::timeout, this, [this] { fetchNotifications(); });
+  connect(&m_firstFetch, &QTimer::timeout, this, [this] { platform::spawn("the first notification fetch", fetchNotifications()); });
 }
 
 void NotificationController::onInit() {

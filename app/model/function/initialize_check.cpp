@@ -5,68 +5,61 @@
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
 #include "control/myservice/session_requests.h"
-#include "model/design/dialog_frame.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/subscribe_to_topic.h"
 #include "model/function/timezone.h"
-#include "model/theme/app_colors.h"
-#include "model/theme/apptextstyle.h"
 
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
+#include "platform/feedback/feedback.h"
 #include "platform/state/result_slot.h"
 #include "platform/state/router.h"
-#include "platform/state/snackbar_host.h"
 #include "platform/tasks/spawn.h"
 #include "platform/update/code_push.h"
-#include "platform/widgets/spinner.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcStartupCheck, "velmora.startup.check")
 
 namespace {
-QWidget* updatingContent(AppHost& host) {
-  auto* frame = new DialogFrame(host, DialogKind::noHeader);
-  QLabel* title = dialogLabel(QStringLiteral("Updating..."), QStringLiteral("dialogTitle"));
-  fontStyle18bold().applyTo(title);
-  QLabel* text = dialogLabel(QStringLiteral("A new version of the app is being downloaded."), QStringLiteral("dialogText"));
-  frame->body()->addWidget(title);
-  frame->body()->addWidget(text);
-  frame->body()->addSpacing(20);
-  frame->body()->addWidget(new platform::CircularSpinner(32, AppColors::accent()), 0, Qt::AlignCenter);
-  return frame;
+platform::Notice updatingNotice() {
+  platform::Notice notice;
+  notice.tone = QStringLiteral("noHeader");
+  notice.title = QStringLiteral("Updating...");
+  notice.text = QStringLiteral("A new version of the app is being downloaded.");
+  notice.dismissible = false;
+  notice.busy = true;
+  return notice;
 }
 
-QWidget* completeContent(AppHost& host) {
-  auto* frame = new DialogFrame(host, DialogKind::noHeader);
-  QLabel* title = dialogLabel(QStringLiteral("Update Complete"), QStringLiteral("dialogTitle"));
-  fontStyle18bold().applyTo(title);
-  QLabel* text = dialogLabel(QStringLiteral("The app needs to restart to apply the update."), QStringLiteral("dialogText"));
-  auto* restart = new QPushButton(QStringLiteral("Restart Now"));
-  restart->setObjectName(QStringLiteral("restartNow"));
-  fontStyleDefault().applyTo(restart);
-  restart->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; padding: 8px 16px; }")
-                             .arg(AppColors::accent().name(QColor::HexArgb)));
-  QPointer<AppHost> guard(&host);
-  // Restarting is the platform's; this platform registers no handler for it, and the answer is
-  // not read. The dialog stays: a tap outside closes it and the patch applies at the next start.
-  QObject::connect(restart, &QPushButton::clicked, restart, [guard] {
-    if (guard)
-      guard->channels().invoke(engine::plugin_channels::kRestart, QStringLiteral("restartApp"), {}, [](engine::ChannelResult) {});
-  });
-  frame->body()->addWidget(title);
-  frame->body()->addWidget(text);
-  frame->body()->addWidget(restart, 0, Qt::AlignCenter);
-  return frame;
+platform::Notice completeNotice() {
+  platform::Notice notice;
+  notice.kind = platform::Notice::Kind::question;
+  notice.tone = QStringLiteral("noHeader");
+  notice.title = QStringLiteral("Update Complete");
+  notice.text = QStringLiteral("The app needs to restart to apply the update.");
+  notice.answers = QStringList{QStringLiteral("Restart Now")};
+  // The dialog stays: a tap outside closes it and the patch applies at the next start.
+  notice.closesOnAnswer = false;
+  notice.look.insert(QStringLiteral("buttonName"), QStringLiteral("restartNow"));
+  return notice;
+}
+
+platform::Notice updateErrorNotice(const QString& failure) {
+  platform::Notice notice;
+  notice.kind = platform::Notice::Kind::snackbar;
+  notice.tone = QStringLiteral("error");
+  notice.title = QStringLiteral("Update Error");
+  notice.text = failure;
+  notice.look.insert(QStringLiteral("durationMs"), 3000);
+  notice.look.insert(QStringLiteral("edge"), QStringLiteral("top"));
+  notice.look.insert(QStringLiteral("plain"), true);
+  return notice;
 }
 }  // namespace
 
@@ -123,7 +116,14 @@ AppHost& InitializeCheck::alive(const State& state) {
 }
 
 void InitializeCheck::showUpdateComplete(AppHost& host) {
-  if (host.router()) host.router()->showDialog(completeContent(host), {true, QStringLiteral("Update Complete")});
+  QPointer<AppHost> guard(&host);
+  // Restarting is the platform's; this platform registers no handler for it, and the answer is
+  // not read.
+  host.feedback().tell(completeNotice(), [guard](int) {
+    if (guard)
+      guard->channels().invoke(engine::plugin_channels::kRestart, QStringLiteral("restartApp"), {},
+                               [](engine::ChannelResult) {});
+  });
 }
 
 QCoro::Task<> InitializeCheck::_performInitialization(std::shared_ptr<State> state) {
@@ -180,7 +180,7 @@ QCoro::Task<> InitializeCheck::_checkForCodePushUpdate(std::shared_ptr<State> st
   const QString status = co_await host->updater().checkForUpdate();
   host = &alive(*state);
   if (status != QLatin1String("outdated") || !host->router()) co_return;
-  const platform::DialogHandle updating = host->router()->showDialog(updatingContent(*host), {false, QStringLiteral("Updating...")});
+  const platform::DialogHandle updating = host->feedback().tell(updatingNotice());
   // The error's own text form, even when it is empty: the user sees what the updater said.
   std::optional<QString> failure;
   try {
@@ -199,10 +199,5 @@ QCoro::Task<> InitializeCheck::_checkForCodePushUpdate(std::shared_ptr<State> st
       state->updateReady = true;
     co_return;
   }
-  platform::SnackbarRequest snack;
-  snack.title = QStringLiteral("Update Error");
-  snack.message = *failure;
-  snack.durationMs = 3000;
-  snack.position = Qt::TopEdge;
-  host->router()->snackbars()->show(snack);
+  host->feedback().tell(updateErrorNotice(*failure));
 }

@@ -4,6 +4,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+
+# The layers: no include line crosses one (reads the sources only, before the build).
+"$root/scripts/check-layers.sh"
+
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 cd "$root/build"

@@ -1,5 +1,9 @@
 #include "test_paths.h"
 #include "demo_backend.h"
+#include "features/accounts.h"
+#include "features/contact.h"
+#include "features/daily_report.h"
+#include "features/notifications.h"
 #include "test_await.h"
 
 #include "platform/net/clock.h"
@@ -374,17 +378,17 @@ void TestDemoBackend::sessionStartsAndMessagesAreKept() {
   const Answer entered = post("auth/enter.php", enter);
   QCOMPARE(entered.state(), "success");
   QVERIFY(!entered.object.contains("data"));
-  QCOMPARE(m_backend->data().sessionStarts.size(), 1);
-  QCOMPARE(m_backend->data().sessionStarts.first().version, "1.3.6");
-  QCOMPARE(m_backend->data().sessionStarts.first().userId, "1");
+  QCOMPARE(m_backend->state<demo::SessionStarts>().list.size(), 1);
+  QCOMPARE(m_backend->state<demo::SessionStarts>().list.first().version, "1.3.6");
+  QCOMPARE(m_backend->state<demo::SessionStarts>().list.first().userId, "1");
 
   const FormFields contact{{"dbName", "zorv"},     {"toEmail", "support@zorv.demo"},
                            {"message", "مرحبا"},   {"userID", "1"},
                            {"userName", "سارة علي"}, {"type", "Suggestion"}};
   QCOMPARE(post("contact/contactus.php", contact).state(), "success");
-  QCOMPARE(m_backend->data().contactMessages.size(), 1);
-  QCOMPARE(m_backend->data().contactMessages.first().message, QStringLiteral("مرحبا"));
-  QCOMPARE(m_backend->data().contactMessages.first().type, "Suggestion");
+  QCOMPARE(m_backend->state<demo::ContactMessages>().list.size(), 1);
+  QCOMPARE(m_backend->state<demo::ContactMessages>().list.first().message, QStringLiteral("مرحبا"));
+  QCOMPARE(m_backend->state<demo::ContactMessages>().list.first().type, "Suggestion");
 }
 
 void TestDemoBackend::protocolEdges() {
@@ -408,22 +412,25 @@ void TestDemoBackend::protocolEdges() {
 }
 
 void TestDemoBackend::fixturesAreTheSameOnEveryStart() {
-  const demo::DemoData first = demo::DemoData::build(m_now);
-  const demo::DemoData second = demo::DemoData::build(m_now);
+  const demo::DemoData first = demo::DemoData::build();
+  const demo::DemoData second = demo::DemoData::build();
   QVERIFY(first.users == second.users);
   QVERIFY(first.doctors == second.doctors);
   QVERIFY(first.pharmacies == second.pharmacies);
   QVERIFY(first.drugStores == second.drugStores);
-  QVERIFY(first.notifications == second.notifications);
-  QVERIFY(first.reports == second.reports);
+  QVERIFY(demo::fixtures::notifications(first.users, m_now) == demo::fixtures::notifications(second.users, m_now));
+  const QList<demo::DemoReport> reports =
+      demo::fixtures::reports(first.users, first.doctors, first.products, m_now);
+  QVERIFY(reports == demo::fixtures::reports(second.users, second.doctors, second.products, m_now));
   // Doctors do not move with the day the program starts; reports follow it.
-  const demo::DemoData later = demo::DemoData::build(m_now.addDays(3));
-  QVERIFY(first.doctors == later.doctors);
+  QVERIFY(reports != demo::fixtures::reports(first.users, first.doctors, first.products, m_now.addDays(3)));
+  // The running backend serves these fixtures.
+  QVERIFY(m_backend->state<demo::Reports>().list == reports);
 
   // A month of daily reports, up to yesterday, from both representatives, none on a Friday.
-  QVERIFY(first.reports.size() > 100);
+  QVERIFY(reports.size() > 100);
   QSet<qint64> reporters;
-  for (const demo::DemoReport& report : first.reports) {
+  for (const demo::DemoReport& report : reports) {
     const QDateTime at = QDateTime::fromString(report.timestamp, demo::kDateTimeFormat);
     QVERIFY(at.isValid());
     QVERIFY(at.date() < m_now.date() && at.date() >= m_now.date().addDays(-30));
@@ -464,14 +471,14 @@ void TestDemoBackend::notificationsArriveAfterSignIn() {
                          {"time", entered.toString(demo::kDateTimeFormat)}};
   // Every fixture is older than a session that starts now.
   QCOMPARE(post("notification/fetch_notifications.php", fetch).rows().size(), 0);
-  const qsizetype before = m_backend->data().notifications.size();
+  const qsizetype before = m_backend->state<demo::Notifications>().list.size();
   post("auth/new_sign_in.php", FormFields{{"dbName", "users"}, {"email", email}, {"password", password}});
   if (topic.isEmpty()) {
     QCOMPARE(post("notification/fetch_notifications.php", fetch).rows().size(), 0);
-    QCOMPARE(m_backend->data().notifications.size(), before);
+    QCOMPARE(m_backend->state<demo::Notifications>().list.size(), before);
     return;
   }
-  QTRY_COMPARE(m_backend->data().notifications.size(), before + 3);
+  QTRY_COMPARE(m_backend->state<demo::Notifications>().list.size(), before + 3);
   const QJsonArray rows = post("notification/fetch_notifications.php", fetch).rows();
   QCOMPARE(rows.size(), 3);
   for (const QJsonValue& row : rows) {

@@ -29,6 +29,7 @@
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/section.h"
 #include "platform/widgets/spinner.h"
+#include "platform/widgets/typed_items.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -349,8 +350,10 @@ QWidget* DailyReportForm::buildDoctorSearch() {
     if (!controller) co_return QVariantList();
     co_return co_await controller->doctorSuggestions(query);
   });
-  field->setItemView([](const QVariant& item) { return doctorSuggestionTile(item.value<DrnameForTest>()); });
-  field->setItemLabel([](const QVariant& item) { return item.value<DrnameForTest>().surveyName.value_or(QString()); });
+  // The suggestions are the cached doctors themselves, read in place.
+  field->setItemView(platform::reading<DrnameForTest>([](const DrnameForTest& doctor) { return doctorSuggestionTile(doctor); }));
+  field->setItemLabel(
+      platform::reading<DrnameForTest>([](const DrnameForTest& doctor) { return doctor.surveyName.value_or(QString()); }));
   field->setWaitingView([] { return new WaitingIndicator(30); });
   QPointer<platform::AutocompleteField> fieldGuard(field);
   field->setEmptyView([controller, fieldGuard](const QString& query) -> QWidget* {
@@ -367,9 +370,10 @@ QWidget* DailyReportForm::buildDoctorSearch() {
                           if (controller) platform::spawn("adding a doctor", controller->insertNewDoctro());
                         });
   });
-  connect(field, &platform::AutocompleteField::chosen, this, [controller](const QVariant& item) {
-    if (controller) controller->chooseDoctor(item.value<DrnameForTest>());
+  const std::function<void(const QVariant&)> choose = platform::reading<DrnameForTest>([controller](const DrnameForTest& doctor) {
+    if (controller) controller->chooseDoctor(doctor);
   });
+  connect(field, &platform::AutocompleteField::chosen, this, choose);
   auto* search = new DoctorSearch(c, field);
   c->formKey.add(search, search);
 

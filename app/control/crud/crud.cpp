@@ -27,8 +27,9 @@ QJsonObject decodeObject(const platform::HttpReply& reply) {
 
 bool isSuccess(const QJsonObject& reply) { return reply.value(QLatin1String("status")) == QLatin1String("success"); }
 
-QCoro::Task<> requireNet(AppHost* host) {
+QCoro::Task<> requireNet(QPointer<AppHost> host) {
   const bool online = co_await checkNet(*host);
+  AppHost::alive(host);
   if (online) co_return;
   noInernet(*host);
   throw AppException();
@@ -54,11 +55,12 @@ platform::FilePart filePart(const QString& name, const PickedFile& file) {
   return part;
 }
 
-QCoro::Task<std::optional<QJsonValue>> upload(AppHost* host, QUrl url, FormFields map, std::optional<QString> dbName,
-                                              QList<platform::FilePart> files) {
+QCoro::Task<std::optional<QJsonValue>> upload(QPointer<AppHost> host, QUrl url, FormFields map,
+                                              std::optional<QString> dbName, QList<platform::FilePart> files) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files);
+  AppHost::alive(host);
   QString failure;
   try {
     if (!reply.answered) throw AppException(reply.errorText);
@@ -79,9 +81,10 @@ using namespace crud_detail;
 Crud::Crud(AppHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
 QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map, std::optional<QString> dbName) {
-  AppHost* host = &m_host;
+  const QPointer<AppHost> host(&m_host);
   try {
     const bool online = co_await checkNet(*host);
+    AppHost::alive(host);
     if (!online) co_return StatusRequest::serverfailure;
     const FormFields fields = withDatabase(*host, std::move(map), dbName);
     const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
@@ -94,11 +97,12 @@ QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map,
 }
 
 namespace {
-QCoro::Task<std::optional<QJsonObject>> postData(AppHost* host, QUrl url, FormFields map,
+QCoro::Task<std::optional<QJsonObject>> postData(QPointer<AppHost> host, QUrl url, FormFields map,
                                                  std::optional<QString> dbName, int answerWithinMs) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields, answerWithinMs);
+  AppHost::alive(host);
   bool failed = false;
   try {
     if (!reply.answered) throw AppException(reply.errorText);
@@ -111,11 +115,12 @@ QCoro::Task<std::optional<QJsonObject>> postData(AppHost* host, QUrl url, FormFi
   throw AppException();
 }
 
-QCoro::Task<QJsonObject> functionWithDialog(AppHost* host, QUrl url, FormFields map, QString text,
+QCoro::Task<QJsonObject> functionWithDialog(QPointer<AppHost> host, QUrl url, FormFields map, QString text,
                                             std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  AppHost::alive(host);
   try {
     if (!isAnswer(reply)) throw AppException();
     const QJsonObject object = decodeObject(reply);
@@ -139,11 +144,12 @@ QJsonObject firstObject(const QString& body) {
   return document.object();
 }
 
-QCoro::Task<QJsonObject> postDataForNotifications(AppHost* host, FormFields map) {
+QCoro::Task<QJsonObject> postDataForNotifications(QPointer<AppHost> host, FormFields map) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
   const platform::HttpReply reply =
       co_await host->gateway().postForm(host->api(QStringLiteral("notification/send_notfication.php")), fields);
+  AppHost::alive(host);
   QString failure;
   try {
     if (!reply.answered) throw AppException(reply.errorText);

@@ -47,8 +47,9 @@ bool isAnswer(const platform::HttpReply& reply);  // HTTP 200 or 201
 // The body as a JSON object; throws AppException when it is not JSON or not an object.
 QJsonObject decodeObject(const platform::HttpReply& reply);
 bool isSuccess(const QJsonObject& reply);  // "status" is the text "success"
-// The common first step: the probe, and when it fails the "No Internet" dialog and a throw.
-QCoro::Task<> requireNet(AppHost* host);
+// The common first step: the probe, and when it fails the "No Internet" dialog and a throw. Each
+// helper holds the host as a QPointer and reads it through AppHost::alive after an await.
+QCoro::Task<> requireNet(QPointer<AppHost> host);
 
 // Every element of `data`, in order, through `fromJson`; throws when data is not a list, an element
 // is not an object or a row cannot be read. No partial list is ever returned.
@@ -66,11 +67,12 @@ QList<T> readRows(const QJsonValue& data, const RowReader<T>& fromJson) {
 }
 
 template <class T>
-QCoro::Task<RequestResult<QList<T>>> newFetch(AppHost* host, QUrl url, FormFields map, RowReader<T> fromJson,
+QCoro::Task<RequestResult<QList<T>>> newFetch(QPointer<AppHost> host, QUrl url, FormFields map, RowReader<T> fromJson,
                                               std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  AppHost::alive(host);
   try {
     if (!reply.answered) co_return StatusRequest::offlinefailure;
     if (!isAnswer(reply)) co_return StatusRequest::serverException;
@@ -83,11 +85,12 @@ QCoro::Task<RequestResult<QList<T>>> newFetch(AppHost* host, QUrl url, FormField
 }
 
 template <class T>
-QCoro::Task<QList<T>> fetchList(AppHost* host, QUrl url, FormFields map, RowReader<T> fromJson,
+QCoro::Task<QList<T>> fetchList(QPointer<AppHost> host, QUrl url, FormFields map, RowReader<T> fromJson,
                                 std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  AppHost::alive(host);
   // Every failure but the offline one ends in the same error; only a bad status also tells the user.
   try {
     if (reply.answered && !isAnswer(reply)) snackException(*host, QStringLiteral("Some wrong happening"));
@@ -101,11 +104,12 @@ QCoro::Task<QList<T>> fetchList(AppHost* host, QUrl url, FormFields map, RowRead
 }
 
 template <class T>
-QCoro::Task<QList<T>> fetchNotification(AppHost* host, FormFields map, RowReader<T> fromJson) {
+QCoro::Task<QList<T>> fetchNotification(QPointer<AppHost> host, FormFields map, RowReader<T> fromJson) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
   const platform::HttpReply reply =
       co_await host->gateway().postForm(host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
+  AppHost::alive(host);
   try {
     if (!reply.answered) throw AppException(reply.errorText);
     if (!isAnswer(reply)) {

@@ -38,7 +38,7 @@ QJsonValue parse(const platform::HttpReply& reply, const QString& failure) {
 
 QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url, FormFields map, PickedFile file,
                                                      std::optional<QString> dbName, Progress onSendProgress) {
-  AppHost* host = &hostRef;
+  const QPointer<AppHost> host(&hostRef);
   co_await crud_detail::requireNet(host);
   const FormFields fields = crud_detail::withDatabase(*host, std::move(map), dbName);
   platform::FilePart part;
@@ -49,6 +49,7 @@ QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url,
   QList<platform::FilePart> files;
   files.append(part);
   const platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files, onSendProgress);
+  AppHost::alive(host);
   QString failure;
   try {
     requireTransfer(reply);

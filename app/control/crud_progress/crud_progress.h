@@ -29,7 +29,8 @@ class CRUDProgress {
   static QJsonArray exportRows(AppHost& host, const platform::HttpReply& reply);
 
   template <class T>
-  static QCoro::Task<QList<T>> fetchExport(AppHost* host, FormFields map, RowReader<T> fromJson, Progress progress) {
+  static QCoro::Task<QList<T>> fetchExport(QPointer<AppHost> host, FormFields map, RowReader<T> fromJson,
+                                           Progress progress) {
     co_await crud_detail::requireNet(host);
     const FormFields fields = crud_detail::withDatabase(*host, std::move(map), QStringLiteral("drug_store"));
     auto report = [progress](qint64 done, qint64 total) {
@@ -37,6 +38,7 @@ class CRUDProgress {
     };
     const platform::HttpReply reply = co_await host->gateway().postMultipart(
         host->api(QStringLiteral("drug_store/export/export_by_all.php")), fields, {}, report, report);
+    AppHost::alive(host);
     try {
       const QJsonArray rows = exportRows(*host, reply);
       co_return crud_detail::readRows<T>(QJsonValue(rows), fromJson);

@@ -67,10 +67,11 @@ QVariantList mapRows(const QJsonObject& reply, const MapShape& shape) {
   return list;
 }
 
-QCoro::Task<> storeMapsInBox(AppHost* host, MapShape shape) {
+QCoro::Task<> storeMapsInBox(QPointer<AppHost> host, MapShape shape) {
   platform::Box* box = openBox(*host, QLatin1String(shape.box));
   const QVariant owner = sessionOwner(*host);
   const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(shape.request);
+  AppHost::alive(host);
   if (!reply || !crud_detail::isSuccess(*reply)) {
     snackException(*host, QLatin1String(shape.failure));
     co_return;
@@ -96,10 +97,11 @@ bool claimLookupCache(AppHost& host, platform::Box& box) {
 }
 
 QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
-  AppHost* host = &hostRef;
+  const QPointer<AppHost> host(&hostRef);
   platform::Box* box = openBox(*host, QStringLiteral("MyBox"));
   const QVariant owner = sessionOwner(*host);
   const bool online = co_await checkNet(*host);
+  AppHost::alive(host);
   if (!online) {
     noInernet(*host);
     co_return;
@@ -113,6 +115,7 @@ QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
     // Its own post, not a request helper: "dbName" comes second here.
     const ApiRequest request = lookup_requests::doctorsOfZone(*zone, *company);
     const platform::HttpReply reply = co_await host->gateway().postForm(host->api(request.path), request.fields);
+    AppHost::alive(host);
     if (!reply.answered) throw AppException(reply.errorText);
     if (reply.status != 200) co_return;
     const QJsonObject object = crud_detail::decodeObject(reply);
@@ -132,17 +135,18 @@ QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
     failed = true;
   }
   if (failed) {
-    snackException(*host, QStringLiteral("You have no zones selected in your profile."));
+    snackException(AppHost::alive(host), QStringLiteral("You have no zones selected in your profile."));
     throw AppException();
   }
 }
 
 QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
-  AppHost* host = &hostRef;
+  const QPointer<AppHost> host(&hostRef);
   platform::Box* box = openBox(*host, QStringLiteral("item"));
   const QVariant owner = sessionOwner(*host);
   const ApiRequest request = lookup_requests::products();
   const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(request);
+  AppHost::alive(host);
   if (reply && crud_detail::isSuccess(*reply)) {
     const QJsonValue data = reply->value(QLatin1String("data"));
     if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));

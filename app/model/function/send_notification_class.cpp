@@ -13,16 +13,17 @@ QString requireCompany(MyService* service) {
   return *company;
 }
 
-QCoro::Task<QJsonObject> send(AppHost* host, QString title, QString body, QString content, QString topic, QString type,
+QCoro::Task<QJsonObject> send(QPointer<AppHost> host, QString title, QString body, QString content, QString topic, QString type,
                               QString page) {
   const QString timestamp = co_await timeNow(*host);
+  AppHost::alive(host);
   const FormFields fields = notification_requests::send(timestamp, title, body, topic, content, type, page);
   co_return co_await CrudUpdate(*host).postDataForNotifications(fields);
 }
 
 // The tenant as stored, followed by `suffix` when there is one. Without a tenant in the session the
 // task fails before posting; the call itself never throws, so a caller started from a slot is safe.
-QCoro::Task<QJsonObject> sendToTenant(AppHost* host, MyService* service, QString title, QString body,
+QCoro::Task<QJsonObject> sendToTenant(QPointer<AppHost> host, MyService* service, QString title, QString body,
                                       QString content, std::optional<QString> suffix) {
   const QString company = requireCompany(service);
   const QString topic = suffix ? company + *suffix : company;

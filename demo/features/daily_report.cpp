@@ -11,6 +11,17 @@ namespace demo {
 
 namespace {
 QJsonValue number(qint64 value) { return QJsonValue(value); }
+
+// What a new call and a correction both send: from the sequence on.
+void readCallDetails(DemoReport& report, const DemoBackend::Request& request) {
+  report.sequence = request.field(QStringLiteral("sequence"));
+  report.products = joinedList(request.field(QStringLiteral("items")));
+  report.responses = joinedList(request.field(QStringLiteral("responses")));
+  report.visitedWith = request.field(QStringLiteral("visited"));
+  report.needs = request.field(QStringLiteral("needs"));
+  report.issue = request.field(QStringLiteral("issueDescription"));
+  report.note = request.field(QStringLiteral("note"));
+}
 }  // namespace
 
 QJsonObject DemoReport::row() const {
@@ -128,13 +139,7 @@ void daily_report(DemoBackend& backend) {
     report.pharmacy = request.field(QStringLiteral("pharmacy"));
     report.region = request.field(QStringLiteral("region"));
     report.zone = request.field(QStringLiteral("zone"));
-    report.sequence = request.field(QStringLiteral("sequence"));
-    report.products = joinedList(request.field(QStringLiteral("items")));
-    report.responses = joinedList(request.field(QStringLiteral("responses")));
-    report.visitedWith = request.field(QStringLiteral("visited"));
-    report.needs = request.field(QStringLiteral("needs"));
-    report.issue = request.field(QStringLiteral("issueDescription"));
-    report.note = request.field(QStringLiteral("note"));
+    readCallDetails(report, request);
     report.userId = userId;
     report.userName = request.field(QStringLiteral("usersname"));
     reports.append(report);
@@ -147,13 +152,7 @@ void daily_report(DemoBackend& backend) {
     for (DemoReport& report : demo->state<Reports>().list) {
       if (report.id != id) continue;
       if (!day.isEmpty()) report.fieldDate = day;
-      report.sequence = request.field(QStringLiteral("sequence"));
-      report.products = joinedList(request.field(QStringLiteral("items")));
-      report.responses = joinedList(request.field(QStringLiteral("responses")));
-      report.visitedWith = request.field(QStringLiteral("visited"));
-      report.needs = request.field(QStringLiteral("needs"));
-      report.issue = request.field(QStringLiteral("issueDescription"));
-      report.note = request.field(QStringLiteral("note"));
+      readCallDetails(report, request);
       return success();
     }
     return failure();

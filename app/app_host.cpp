@@ -18,7 +18,8 @@ AppHost::AppHost(engine::Engine& engine, AppConfig config, QObject* parent)
       exitProcess([](int status) { QCoreApplication::exit(status); }),
       m_engine(engine),
       m_config(std::move(config)),
-      m_gateway(new platform::HttpGateway(m_config.base, {m_config.probeTimeoutMs, m_config.requestInactivityMs}, this)),
+      m_gateway(new platform::HttpGateway(m_config.base,
+                                          {m_config.probeTimeoutMs, m_config.requestInactivityMs}, this)),
       m_clock(&platform::Clock::system()),
       m_ntp(new platform::NtpClient(*m_clock, this)),
       m_feedback(new platform::Feedback(this)),
@@ -50,4 +51,6 @@ platform::Router* AppHost::router(int id) const { return m_router ? m_router->ne
 
 void AppHost::setRouter(platform::Router* router) { m_router = router; }
 
-void AppHost::setUpdater(std::unique_ptr<platform::CodePushUpdater> updater) { m_updater = std::move(updater); }
+void AppHost::setUpdater(std::unique_ptr<platform::CodePushUpdater> updater) {
+  m_updater = std::move(updater);
+}

@@ -31,7 +31,8 @@ class CodePushUpdater;
 class AppHost : public QObject {
   Q_OBJECT
  public:
-  explicit AppHost(engine::Engine& engine, AppConfig config = AppConfig::defaults(), QObject* parent = nullptr);
+  explicit AppHost(engine::Engine& engine, AppConfig config = AppConfig::defaults(),
+                   QObject* parent = nullptr);
   // The router goes before the registry it releases scopes in.
   ~AppHost() override;
 

@@ -34,7 +34,8 @@ SplashScreen::SplashScreen(AppHost& host) {
   column->addSpacing(20);
   column->addWidget(new WaitingIndicator);
   column->addSpacing(20);
-  QLabel* text = plainLabel(QStringLiteral("Initializing Velmora, please wait..."), QStringLiteral("splashText"));
+  QLabel* text =
+      plainLabel(QStringLiteral("Initializing Velmora, please wait..."), QStringLiteral("splashText"));
   text->setAlignment(Qt::AlignCenter);
   TextStyle bold = fontStyleDefault();
   bold.color = Qt::black;

@@ -19,26 +19,26 @@ QJsonValue number(qint64 value) { return QJsonValue(value); }
 // The regions of each zone the doctors and pharmacies are spread over.
 QStringList regionsOf(const QString& zone) {
   if (zone == kBasra)
-    return {QStringLiteral("العشار"), QStringLiteral("الجزائر"), QStringLiteral("البراضعية"),
+    return {QStringLiteral("العشار"), QStringLiteral("الجزائر"),    QStringLiteral("البراضعية"),
             QStringLiteral("الزبير"), QStringLiteral("أبو الخصيب"), QStringLiteral("القرنة")};
   if (zone == kBaghdadRusafa)
-    return {QStringLiteral("الكرادة"), QStringLiteral("زيونة"), QStringLiteral("الأعظمية"),
+    return {QStringLiteral("الكرادة"),       QStringLiteral("زيونة"),       QStringLiteral("الأعظمية"),
             QStringLiteral("بغداد الجديدة"), QStringLiteral("شارع فلسطين"), QStringLiteral("الغدير")};
   return {QStringLiteral("العمارة"), QStringLiteral("المجر الكبير"), QStringLiteral("علي الغربي")};
 }
 
 QString doctorName(Dice& dice, int index) {
   static const QStringList arabicFirst = {
-      QStringLiteral("علي"),  QStringLiteral("حسين"), QStringLiteral("محمد"), QStringLiteral("فاطمة"),
+      QStringLiteral("علي"),   QStringLiteral("حسين"), QStringLiteral("محمد"),  QStringLiteral("فاطمة"),
       QStringLiteral("زهراء"), QStringLiteral("كرار"), QStringLiteral("مصطفى"), QStringLiteral("سجاد"),
-      QStringLiteral("نور"),  QStringLiteral("رنا"),  QStringLiteral("عمر"),  QStringLiteral("ياسر"),
-      QStringLiteral("هدى"),  QStringLiteral("أمير"), QStringLiteral("ليلى"), QStringLiteral("جعفر")};
-  static const QStringList arabicLast = {
-      QStringLiteral("الموسوي"), QStringLiteral("الحسيني"), QStringLiteral("العبيدي"),
-      QStringLiteral("الربيعي"), QStringLiteral("الخفاجي"), QStringLiteral("التميمي"),
-      QStringLiteral("الجبوري"), QStringLiteral("الساعدي"), QStringLiteral("الزبيدي"),
-      QStringLiteral("البياتي")};
-  static const QStringList latinFirst = {"Omar", "Layla", "Ahmed", "Sara", "Yousif",
+      QStringLiteral("نور"),   QStringLiteral("رنا"),  QStringLiteral("عمر"),   QStringLiteral("ياسر"),
+      QStringLiteral("هدى"),   QStringLiteral("أمير"), QStringLiteral("ليلى"),  QStringLiteral("جعفر")};
+  static const QStringList arabicLast = {QStringLiteral("الموسوي"), QStringLiteral("الحسيني"),
+                                         QStringLiteral("العبيدي"), QStringLiteral("الربيعي"),
+                                         QStringLiteral("الخفاجي"), QStringLiteral("التميمي"),
+                                         QStringLiteral("الجبوري"), QStringLiteral("الساعدي"),
+                                         QStringLiteral("الزبيدي"), QStringLiteral("البياتي")};
+  static const QStringList latinFirst = {"Omar", "Layla", "Ahmed", "Sara",   "Yousif",
                                          "Hiba", "Karim", "Dina",  "Haider", "Noor"};
   static const QStringList latinLast = {"Al-Mousawi", "Al-Rubaie", "Al-Tamimi", "Hassan",
                                         "Kadhim",     "Jawad",     "Saleh",     "Al-Obaidi"};
@@ -88,18 +88,12 @@ QJsonObject DemoUser::listRow() const {
 
 QJsonObject DemoDoctor::row() const {
   return {
-      {QStringLiteral("survey_id"), number(id)},
-      {QStringLiteral("survey_name"), name},
-      {QStringLiteral("survey_class"), doctorClass},
-      {QStringLiteral("survey_speciality"), speciality},
-      {QStringLiteral("survey_pharmacy"), pharmacy},
-      {QStringLiteral("survey_region"), region},
-      {QStringLiteral("survey_zone"), zone},
-      {QStringLiteral("survey_day"), day},
-      {QStringLiteral("survey_off"), off},
-      {QStringLiteral("survey_prescribed"), prescribed},
-      {QStringLiteral("survey_notes"), notes},
-      {QStringLiteral("survey_creation"), creation},
+      {QStringLiteral("survey_id"), number(id)},     {QStringLiteral("survey_name"), name},
+      {QStringLiteral("survey_class"), doctorClass}, {QStringLiteral("survey_speciality"), speciality},
+      {QStringLiteral("survey_pharmacy"), pharmacy}, {QStringLiteral("survey_region"), region},
+      {QStringLiteral("survey_zone"), zone},         {QStringLiteral("survey_day"), day},
+      {QStringLiteral("survey_off"), off},           {QStringLiteral("survey_prescribed"), prescribed},
+      {QStringLiteral("survey_notes"), notes},       {QStringLiteral("survey_creation"), creation},
   };
 }
 
@@ -134,7 +128,8 @@ QList<DemoUser> users() {
     u.rule = rule;
     u.image = QStringLiteral("user%1.jpg").arg(id);
     u.phone = QStringLiteral("0780 555 %1").arg(1000 + id);
-    u.address = splitZones(u.zone).value(0) + QStringLiteral(" - ") + regionsOf(splitZones(u.zone).value(0)).first();
+    u.address =
+        splitZones(u.zone).value(0) + QStringLiteral(" - ") + regionsOf(splitZones(u.zone).value(0)).first();
     u.birth = QDate(1985, 1, 1).addDays(id * 397).toString(kDateFormat);
     u.hiring = QDate(2018, 3, 1).addDays(id * 113).toString(kDateFormat);
     return u;
@@ -144,8 +139,8 @@ QList<DemoUser> users() {
       user(1, QStringLiteral("سارة علي"), rep, kBasra, kRepresentative, 0),
       user(2, QStringLiteral("حسين كاظم"), rep, kBaghdadRusafa, kRepresentativeBaghdad, 0),
       user(3, QStringLiteral("زينب حسن"), QStringLiteral("Team leader"), kBasra, kTeamLeader, 1),
-      user(4, QStringLiteral("علي جاسم"), QStringLiteral("Supervisor"), kBasra + QStringLiteral(", ") + kMaysan,
-           kSupervisor, 1),
+      user(4, QStringLiteral("علي جاسم"), QStringLiteral("Supervisor"),
+           kBasra + QStringLiteral(", ") + kMaysan, kSupervisor, 1),
       user(5, QStringLiteral("مريم عباس"), QStringLiteral("MSL"), kBaghdadRusafa, kMsl, 1),
       user(6, QStringLiteral("أحمد كريم"), QStringLiteral("MSL Junior"), kBasra, kMslJunior, 0),
       user(7, QStringLiteral("نور الهدى سالم"), QStringLiteral("H.R."), kBaghdadRusafa, kHr, 2),
@@ -167,10 +162,10 @@ QList<DemoUser> users() {
 }
 
 QList<DemoPharmacy> pharmacies() {
-  static const QStringList names = {
-      QStringLiteral("صيدلية الشفاء"), QStringLiteral("صيدلية الرحمة"), QStringLiteral("صيدلية النور"),
-      QStringLiteral("صيدلية الحياة"), QStringLiteral("صيدلية الأمل"),  QStringLiteral("صيدلية دجلة"),
-      QStringLiteral("Al-Razi Pharmacy"), QStringLiteral("Ibn Sina Pharmacy")};
+  static const QStringList names = {QStringLiteral("صيدلية الشفاء"),    QStringLiteral("صيدلية الرحمة"),
+                                    QStringLiteral("صيدلية النور"),     QStringLiteral("صيدلية الحياة"),
+                                    QStringLiteral("صيدلية الأمل"),     QStringLiteral("صيدلية دجلة"),
+                                    QStringLiteral("Al-Razi Pharmacy"), QStringLiteral("Ibn Sina Pharmacy")};
   struct Share {
     QString zone;
     int count;
@@ -193,11 +188,12 @@ QList<DemoPharmacy> pharmacies() {
 
 QList<DemoDoctor> doctors(const QList<DemoPharmacy>& pharmacies) {
   static const QStringList classes = {"A", "A+", "B", "B+", "C", "C+", "Z"};
-  static const QStringList specialities = {"Internal Medicine", "Cardiology", "Pediatrics",  "Dermatology",
-                                           "Gynecology",        "ENT",        "Orthopedics", "Neurology",
-                                           "Urology",           "General Practice"};
+  static const QStringList specialities = {
+      "Internal Medicine", "Cardiology", "Pediatrics", "Dermatology",     "Gynecology", "ENT",
+      "Orthopedics",       "Neurology",  "Urology",    "General Practice"};
   static const QStringList days = {"Morning", "Evening", "Full time"};
-  static const QStringList prescribed = {"Loyal", "Extended Use", "User", "Trial", "Back to Use", "Not prescribed"};
+  static const QStringList prescribed = {"Loyal", "Extended Use", "User",
+                                         "Trial", "Back to Use",  "Not prescribed"};
   static const QStringList notes = {QString(), QStringLiteral("يفضل الزيارة بعد الساعة السادسة"),
                                     QStringLiteral("Prefers visits after clinic hours"), QString(),
                                     QStringLiteral("طلب عينات في الزيارة القادمة")};
@@ -241,18 +237,23 @@ QList<DemoDoctor> doctors(const QList<DemoPharmacy>& pharmacies) {
 }
 
 QStringList products() {
-  return {"Velocor 10 mg",   "Gastrolan 40 mg",  "Dermaclin cream", "Pedifen syrup",    "Neurobal 75 mg",
-          "Cardiopril 5 mg", "Osteomax D3",      "Rhinoclear spray", "Glucomet XR 750", "Lipoverin 20 mg",
-          "Allerstop 10 mg", "Ferrovit drops",   "Cefzora 1 g",      "Uroflow 0.4 mg",  "Migrafree 50 mg"};
+  return {"Velocor 10 mg",   "Gastrolan 40 mg", "Dermaclin cream",  "Pedifen syrup",   "Neurobal 75 mg",
+          "Cardiopril 5 mg", "Osteomax D3",     "Rhinoclear spray", "Glucomet XR 750", "Lipoverin 20 mg",
+          "Allerstop 10 mg", "Ferrovit drops",  "Cefzora 1 g",      "Uroflow 0.4 mg",  "Migrafree 50 mg"};
 }
 
 QList<DemoDrugStore> drugStores() {
   const QList<QPair<QString, QString>> stores{
-      {QStringLiteral("مذخر الرافدين"), kBaghdadRusafa},  {QStringLiteral("مذخر دجلة"), kBaghdadRusafa},
-      {QStringLiteral("مذخر الفرات"), kBaghdadRusafa},    {QStringLiteral("Al-Mustansiriya Drug Store"), kBaghdadRusafa},
-      {QStringLiteral("مذخر البصرة الحديث"), kBasra},     {QStringLiteral("مذخر الخليج"), kBasra},
-      {QStringLiteral("مذخر شط العرب"), kBasra},          {QStringLiteral("Gulf Medical Supplies"), kBasra},
-      {QStringLiteral("مذخر ميسان"), kMaysan},            {QStringLiteral("مذخر العمارة"), kMaysan},
+      {QStringLiteral("مذخر الرافدين"), kBaghdadRusafa},
+      {QStringLiteral("مذخر دجلة"), kBaghdadRusafa},
+      {QStringLiteral("مذخر الفرات"), kBaghdadRusafa},
+      {QStringLiteral("Al-Mustansiriya Drug Store"), kBaghdadRusafa},
+      {QStringLiteral("مذخر البصرة الحديث"), kBasra},
+      {QStringLiteral("مذخر الخليج"), kBasra},
+      {QStringLiteral("مذخر شط العرب"), kBasra},
+      {QStringLiteral("Gulf Medical Supplies"), kBasra},
+      {QStringLiteral("مذخر ميسان"), kMaysan},
+      {QStringLiteral("مذخر العمارة"), kMaysan},
   };
   QList<DemoDrugStore> list;
   for (const auto& [name, zone] : stores) list.append({list.size() + 1, name, zone});
@@ -284,7 +285,6 @@ const DemoUser& userWithEmail(const QList<DemoUser>& users, const QString& email
   Q_ASSERT(found != users.cend());
   return *found;
 }
-
 
 DemoData DemoData::build() {
   DemoData data;

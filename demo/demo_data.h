@@ -12,10 +12,10 @@
 // records are in its file under features/.
 namespace demo {
 
-inline const QString kTenant = QStringLiteral("zorv");           // the firm's database
-inline const QString kUsersDatabase = QStringLiteral("users");    // accounts
+inline const QString kTenant = QStringLiteral("zorv");                   // the firm's database
+inline const QString kUsersDatabase = QStringLiteral("users");           // accounts
 inline const QString kDrugStoreDatabase = QStringLiteral("drug_store");  // invoices
-inline const QString kPassword = QStringLiteral("Demo@2026");     // every demo account's
+inline const QString kPassword = QStringLiteral("Demo@2026");            // every demo account's
 
 inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -144,7 +144,8 @@ struct DemoData {
 
   static DemoData build();
 
-  const DemoUser* userByEmail(const QString& email) const;  // case-insensitive, as the accounts table compares
+  const DemoUser* userByEmail(
+      const QString& email) const;  // case-insensitive, as the accounts table compares
   const DemoUser* userById(qint64 id) const;
 };
 

@@ -88,21 +88,24 @@ QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>&
         r.pharmacy = doctor.pharmacy;
         r.region = doctor.region;
         r.zone = doctor.zone;
-        r.sequence = QString::number(++callsInMonth[{rep->id, doctor.id, day.month()}]) + QStringLiteral(" times");
+        r.sequence =
+            QString::number(++callsInMonth[{rep->id, doctor.id, day.month()}]) + QStringLiteral(" times");
         const int count = 1 + dice.below(3);
         while (r.products.size() < count) {
           const QString product = dice.pick(products);
           if (!r.products.contains(product)) r.products << product;
         }
         for (int i = 0; i < count; ++i) r.responses << dice.pick(responses);
-        r.visitedWith = rep->zone == leader.zone && dice.chance(25) ? QStringLiteral("Team Leader") : QStringLiteral("Alone");
+        r.visitedWith = rep->zone == leader.zone && dice.chance(25) ? QStringLiteral("Team Leader")
+                                                                    : QStringLiteral("Alone");
         if (rep->zone == leader.zone && dice.chance(10)) {
           r.needs = QStringLiteral("Team leader, ") + leader.name;
           r.issue = QStringLiteral("The doctor asks for a scientific meeting");
         } else {
           r.needs = QStringLiteral("None");
         }
-        r.note = r.responses.contains(QStringLiteral("Negative")) || r.responses.contains(QStringLiteral("Need more follow-up"))
+        r.note = r.responses.contains(QStringLiteral("Negative")) ||
+                         r.responses.contains(QStringLiteral("Need more follow-up"))
                      ? QStringLiteral("Follow up next week")
                      : dice.pick(notes);
         list.append(r);
@@ -119,59 +122,63 @@ namespace features {
 void daily_report(DemoBackend& backend) {
   DemoBackend* demo = &backend;
   const DemoData& data = backend.data();
-  backend.state<Reports>().list = fixtures::reports(data.users, data.doctors, data.products, backend.startedAt());
+  backend.state<Reports>().list =
+      fixtures::reports(data.users, data.doctors, data.products, backend.startedAt());
 
-  backend.on(QStringLiteral("report/new_dailyreport_insert.php"), kTenant, [demo](const DemoBackend::Request& request) {
-    QList<DemoReport>& reports = demo->state<Reports>().list;
-    bool ok = false;
-    const qint64 userId = request.field(QStringLiteral("usersid")).toLongLong(&ok);
-    const QString day = storedDay(request.field(QStringLiteral("fieldate")));
-    if (!ok || day.isEmpty()) return failure();
-    DemoReport report;
-    for (const DemoReport& other : std::as_const(reports)) report.id = qMax(report.id, other.id);
-    ++report.id;
-    report.doctorId = request.field(QStringLiteral("drid")).toLongLong();
-    report.timestamp = request.field(QStringLiteral("timestamp"));
-    report.fieldDate = day;
-    report.doctorName = request.field(QStringLiteral("drname"));
-    report.doctorClass = request.field(QStringLiteral("drClass"));
-    report.speciality = request.field(QStringLiteral("speciality"));
-    report.pharmacy = request.field(QStringLiteral("pharmacy"));
-    report.region = request.field(QStringLiteral("region"));
-    report.zone = request.field(QStringLiteral("zone"));
-    readCallDetails(report, request);
-    report.userId = userId;
-    report.userName = request.field(QStringLiteral("usersname"));
-    reports.append(report);
-    return success();
-  });
+  backend.on(QStringLiteral("report/new_dailyreport_insert.php"), kTenant,
+             [demo](const DemoBackend::Request& request) {
+               QList<DemoReport>& reports = demo->state<Reports>().list;
+               bool ok = false;
+               const qint64 userId = request.field(QStringLiteral("usersid")).toLongLong(&ok);
+               const QString day = storedDay(request.field(QStringLiteral("fieldate")));
+               if (!ok || day.isEmpty()) return failure();
+               DemoReport report;
+               for (const DemoReport& other : std::as_const(reports)) report.id = qMax(report.id, other.id);
+               ++report.id;
+               report.doctorId = request.field(QStringLiteral("drid")).toLongLong();
+               report.timestamp = request.field(QStringLiteral("timestamp"));
+               report.fieldDate = day;
+               report.doctorName = request.field(QStringLiteral("drname"));
+               report.doctorClass = request.field(QStringLiteral("drClass"));
+               report.speciality = request.field(QStringLiteral("speciality"));
+               report.pharmacy = request.field(QStringLiteral("pharmacy"));
+               report.region = request.field(QStringLiteral("region"));
+               report.zone = request.field(QStringLiteral("zone"));
+               readCallDetails(report, request);
+               report.userId = userId;
+               report.userName = request.field(QStringLiteral("usersname"));
+               reports.append(report);
+               return success();
+             });
 
-  backend.on(QStringLiteral("report/new_edit_report.php"), kTenant, [demo](const DemoBackend::Request& request) {
-    const qint64 id = request.field(QStringLiteral("reportid")).toLongLong();
-    const QString day = storedDay(request.field(QStringLiteral("fieldDate")));
-    for (DemoReport& report : demo->state<Reports>().list) {
-      if (report.id != id) continue;
-      if (!day.isEmpty()) report.fieldDate = day;
-      readCallDetails(report, request);
-      return success();
-    }
-    return failure();
-  });
+  backend.on(QStringLiteral("report/new_edit_report.php"), kTenant,
+             [demo](const DemoBackend::Request& request) {
+               const qint64 id = request.field(QStringLiteral("reportid")).toLongLong();
+               const QString day = storedDay(request.field(QStringLiteral("fieldDate")));
+               for (DemoReport& report : demo->state<Reports>().list) {
+                 if (report.id != id) continue;
+                 if (!day.isEmpty()) report.fieldDate = day;
+                 readCallDetails(report, request);
+                 return success();
+               }
+               return failure();
+             });
 
-  backend.on(QStringLiteral("report/calculatesequence.php"), kTenant, [demo](const DemoBackend::Request& request) {
-    const qint64 doctor = request.field(QStringLiteral("drid")).toLongLong();
-    const qint64 user = request.field(QStringLiteral("id")).toLongLong();
-    const QDate month = QDate::fromString(storedDay(request.field(QStringLiteral("month"))), kDateFormat);
-    if (!month.isValid()) return failure();
-    int count = 0;
-    for (const DemoReport& report : std::as_const(demo->state<Reports>().list)) {
-      const QDate day = QDate::fromString(report.fieldDate, kDateFormat);
-      if (report.doctorId == doctor && report.userId == user && day.year() == month.year() &&
-          day.month() == month.month())
-        ++count;
-    }
-    return success(QJsonArray{QJsonObject{{QStringLiteral("COUNT(*)"), count}}});
-  });
+  backend.on(
+      QStringLiteral("report/calculatesequence.php"), kTenant, [demo](const DemoBackend::Request& request) {
+        const qint64 doctor = request.field(QStringLiteral("drid")).toLongLong();
+        const qint64 user = request.field(QStringLiteral("id")).toLongLong();
+        const QDate month = QDate::fromString(storedDay(request.field(QStringLiteral("month"))), kDateFormat);
+        if (!month.isValid()) return failure();
+        int count = 0;
+        for (const DemoReport& report : std::as_const(demo->state<Reports>().list)) {
+          const QDate day = QDate::fromString(report.fieldDate, kDateFormat);
+          if (report.doctorId == doctor && report.userId == user && day.year() == month.year() &&
+              day.month() == month.month())
+            ++count;
+        }
+        return success(QJsonArray{QJsonObject{{QStringLiteral("COUNT(*)"), count}}});
+      });
 
   backend.on(QStringLiteral("report/get_leader_for_notifications.php"), kUsersDatabase,
              [demo](const DemoBackend::Request& request) {

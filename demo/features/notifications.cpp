@@ -13,14 +13,10 @@ QJsonValue number(qint64 value) { return QJsonValue(value); }
 
 QJsonObject DemoNotification::row() const {
   return {
-      {QStringLiteral("notification_id"), number(id)},
-      {QStringLiteral("notification_timestamp"), timestamp},
-      {QStringLiteral("notification_title"), title},
-      {QStringLiteral("notification_body"), body},
-      {QStringLiteral("notification_topic"), topic},
-      {QStringLiteral("notification_content"), content},
-      {QStringLiteral("notification_type"), type},
-      {QStringLiteral("notification_page"), page},
+      {QStringLiteral("notification_id"), number(id)}, {QStringLiteral("notification_timestamp"), timestamp},
+      {QStringLiteral("notification_title"), title},   {QStringLiteral("notification_body"), body},
+      {QStringLiteral("notification_topic"), topic},   {QStringLiteral("notification_content"), content},
+      {QStringLiteral("notification_type"), type},     {QStringLiteral("notification_page"), page},
   };
 }
 
@@ -42,9 +38,11 @@ QList<DemoNotification> notifications(const QList<DemoUser>& users, const QDateT
       {60 * 24 * 20, kTenant, "Annual meeting", "The annual meeting moves to the Basra office.",
        "The annual meeting of all teams will take place in the Basra office."},
       {60 * 24 * 4, kTenant + QString::number(rep.rule), "Daily reports",
-       "Please send your daily reports before 8 PM.", "Reports sent after 8 PM are counted for the next day."},
+       "Please send your daily reports before 8 PM.",
+       "Reports sent after 8 PM are counted for the next day."},
       {60 * 24 * 3, kTenant + topicWord(rep.zone) + position, "New product samples",
-       QStringLiteral("وصلت عينات Velocor 10 mg إلى مكتب البصرة"), "Pick up your samples from the office this week."},
+       QStringLiteral("وصلت عينات Velocor 10 mg إلى مكتب البصرة"),
+       "Pick up your samples from the office this week."},
       {60 * 24 * 2 + 30, kTenant + position, "Call targets", "This month's call targets are in the plan.",
        "Every representative has 12 calls a day as the target this month."},
       {60 * 24 * 2, QStringLiteral("user") + QString::number(other.id), "Vacation approved",
@@ -134,42 +132,45 @@ void notifications(DemoBackend& backend) {
       demo->state<Notifications>().raiseArrivals(*user, QDateTime::currentDateTime());
   });
 
-  backend.on(QStringLiteral("notification/send_notfication.php"), kTenant, [demo](const DemoBackend::Request& request) {
-    Notifications& sent = demo->state<Notifications>();
-    DemoNotification n;
-    n.id = sent.nextId();
-    n.timestamp = request.field(QStringLiteral("timestamp"));
-    n.title = request.field(QStringLiteral("title"));
-    n.body = request.field(QStringLiteral("body"));
-    n.topic = request.field(QStringLiteral("topic"));
-    n.content = request.field(QStringLiteral("content"));
-    n.type = request.field(QStringLiteral("type"));
-    n.page = request.field(QStringLiteral("page"));
-    sent.list.append(n);
-    return success();
-  });
+  backend.on(QStringLiteral("notification/send_notfication.php"), kTenant,
+             [demo](const DemoBackend::Request& request) {
+               Notifications& sent = demo->state<Notifications>();
+               DemoNotification n;
+               n.id = sent.nextId();
+               n.timestamp = request.field(QStringLiteral("timestamp"));
+               n.title = request.field(QStringLiteral("title"));
+               n.body = request.field(QStringLiteral("body"));
+               n.topic = request.field(QStringLiteral("topic"));
+               n.content = request.field(QStringLiteral("content"));
+               n.type = request.field(QStringLiteral("type"));
+               n.page = request.field(QStringLiteral("page"));
+               sent.list.append(n);
+               return success();
+             });
 
-  backend.on(QStringLiteral("notification/fetch_notifications.php"), kTenant, [demo](const DemoBackend::Request& request) {
-    const QStringList topics = listField(request, QStringLiteral("topic"));
-    const QDateTime since = QDateTime::fromString(request.field(QStringLiteral("time")), kDateTimeFormat);
-    if (!since.isValid()) return failure();
-    struct Match {
-      QDateTime at;
-      const DemoNotification* notification;
-    };
-    QList<Match> matches;
-    for (const DemoNotification& n : demo->state<Notifications>().list) {
-      const QDateTime at = QDateTime::fromString(n.timestamp, kDateTimeFormat);
-      if (at.isValid() && at >= since && topics.contains(n.topic)) matches.append({at, &n});
-    }
-    // Newest first; of two sent in the same second, the later one first.
-    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-      return a.at != b.at ? a.at > b.at : a.notification->id > b.notification->id;
-    });
-    QJsonArray rows;
-    for (const Match& match : matches) rows.append(match.notification->row());
-    return success(rows);
-  });
+  backend.on(QStringLiteral("notification/fetch_notifications.php"), kTenant,
+             [demo](const DemoBackend::Request& request) {
+               const QStringList topics = listField(request, QStringLiteral("topic"));
+               const QDateTime since =
+                   QDateTime::fromString(request.field(QStringLiteral("time")), kDateTimeFormat);
+               if (!since.isValid()) return failure();
+               struct Match {
+                 QDateTime at;
+                 const DemoNotification* notification;
+               };
+               QList<Match> matches;
+               for (const DemoNotification& n : demo->state<Notifications>().list) {
+                 const QDateTime at = QDateTime::fromString(n.timestamp, kDateTimeFormat);
+                 if (at.isValid() && at >= since && topics.contains(n.topic)) matches.append({at, &n});
+               }
+               // Newest first; of two sent in the same second, the later one first.
+               std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+                 return a.at != b.at ? a.at > b.at : a.notification->id > b.notification->id;
+               });
+               QJsonArray rows;
+               for (const Match& match : matches) rows.append(match.notification->row());
+               return success(rows);
+             });
 }
 
 }  // namespace features

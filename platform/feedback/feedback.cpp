@@ -9,7 +9,9 @@ Feedback::Feedback(QObject* parent) : QObject(parent) {}
 
 Feedback::~Feedback() = default;
 
-void Feedback::setPresenter(std::unique_ptr<FeedbackPresenter> presenter) { m_presenter = std::move(presenter); }
+void Feedback::setPresenter(std::unique_ptr<FeedbackPresenter> presenter) {
+  m_presenter = std::move(presenter);
+}
 
 DialogHandle Feedback::tell(Notice notice, std::function<void(int)> onAnswer) {
   m_told.append(notice);

@@ -19,10 +19,10 @@ namespace platform {
 struct Notice {
   enum class Kind { message, question, snackbar };
   Kind kind = Kind::message;
-  QString tone;           // the application's name of the dialog's kind ("error", "success", ...)
+  QString tone;  // the application's name of the dialog's kind ("error", "success", ...)
   QString title;
   QString text;
-  QStringList answers;    // a question's buttons, in their order
+  QStringList answers;         // a question's buttons, in their order
   bool dismissible = true;     // a tap outside, the back gesture or Escape closes it
   bool busy = false;           // shown while something runs, with a spinner under its text
   bool closesOnAnswer = true;  // an answer closes the question before it runs

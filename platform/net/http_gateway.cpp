@@ -30,7 +30,8 @@ QByteArray charsetOf(const QByteArray& contentType) {
     const QByteArray item = piece.trimmed();
     if (item.toLower().startsWith("charset=")) {
       QByteArray value = item.mid(8).trimmed();
-      if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
+      if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.mid(1, value.size() - 2);
       return value;
     }
   }
@@ -68,7 +69,10 @@ QByteArray multipartFileName(const QString& fileName) {
 }
 
 HttpGateway::HttpGateway(QUrl base, GatewayOptions options, QObject* parent)
-    : QObject(parent), m_base(std::move(base)), m_options(options), m_manager(new QNetworkAccessManager(this)) {
+    : QObject(parent),
+      m_base(std::move(base)),
+      m_options(options),
+      m_manager(new QNetworkAccessManager(this)) {
   m_manager->setCookieJar(new NoCookies(m_manager));
   m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -87,8 +91,9 @@ QUrl HttpGateway::uploadedFile(const QString& folder, const QString& fileName) c
   QUrl url = m_base;
   QString prefix = url.path(QUrl::FullyEncoded);
   if (prefix.endsWith(u'/')) prefix.chop(1);
-  const QString encoded = prefix + QStringLiteral("/API2/upload/") + QString::fromLatin1(QUrl::toPercentEncoding(folder)) +
-                          u'/' + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+  const QString encoded = prefix + QStringLiteral("/API2/upload/") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(folder)) + u'/' +
+                          QString::fromLatin1(QUrl::toPercentEncoding(fileName));
   url.setPath(encoded, QUrl::StrictMode);
   return url;
 }
@@ -134,15 +139,16 @@ QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply) {
 
 QCoro::Task<HttpReply> HttpGateway::postForm(QUrl url, FormFields fields, int answerWithinMs) {
   QNetworkRequest post = request(url);
-  post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+  post.setHeader(QNetworkRequest::ContentTypeHeader,
+                 QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
   if (answerWithinMs > 0) post.setTransferTimeout(0);
   QNetworkReply* reply = m_manager->post(post, encodeFormBody(fields));
   if (answerWithinMs > 0) abortAfter(reply, answerWithinMs);
   co_return co_await finish(reply);
 }
 
-QCoro::Task<HttpReply> HttpGateway::postMultipart(QUrl url, FormFields fields, QList<FilePart> files, Progress onSend,
-                                                  Progress onReceive) {
+QCoro::Task<HttpReply> HttpGateway::postMultipart(QUrl url, FormFields fields, QList<FilePart> files,
+                                                  Progress onSend, Progress onReceive) {
   auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const auto& [key, value] : fields) {
     QHttpPart part;
@@ -179,9 +185,12 @@ QCoro::Task<HttpReply> HttpGateway::postMultipart(QUrl url, FormFields fields, Q
   }
   QNetworkReply* reply = m_manager->post(request(url), multipart);
   multipart->setParent(reply);
-  if (onSend) connect(reply, &QNetworkReply::uploadProgress, reply, [onSend](qint64 done, qint64 total) { onSend(done, total); });
+  if (onSend)
+    connect(reply, &QNetworkReply::uploadProgress, reply,
+            [onSend](qint64 done, qint64 total) { onSend(done, total); });
   if (onReceive)
-    connect(reply, &QNetworkReply::downloadProgress, reply, [onReceive](qint64 done, qint64 total) { onReceive(done, total); });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [onReceive](qint64 done, qint64 total) { onReceive(done, total); });
   co_return co_await finish(reply);
 }
 

@@ -72,8 +72,8 @@ class HttpGateway : public QObject {
 
   using Progress = std::function<void(qint64 done, qint64 total)>;
   // Text fields first, in order, then the files in order.
-  QCoro::Task<HttpReply> postMultipart(QUrl url, FormFields fields, QList<FilePart> files, Progress onSend = {},
-                                       Progress onReceive = {});
+  QCoro::Task<HttpReply> postMultipart(QUrl url, FormFields fields, QList<FilePart> files,
+                                       Progress onSend = {}, Progress onReceive = {});
 
   QNetworkAccessManager* manager() const { return m_manager; }
 

@@ -1,7 +1,7 @@
 #include "platform/net/image_cache.h"
 
-#include "platform/tasks/spawn.h"
 #include "platform/boxstore/sqlite_db.h"
+#include "platform/tasks/spawn.h"
 
 #include <QtNetwork/qtnetworkglobal.h>
 #include <QBuffer>

@@ -43,7 +43,6 @@ QLabel* plainLabel(const QString& text, Qt::Alignment alignment) {
   return label;
 }
 
-
 template <class Call>
 void guarded(const char* what, Call call) {
   platform::guarded(lcAutocomplete(), what, call);

@@ -1,7 +1,7 @@
 #include "platform/widgets/pull_to_refresh.h"
 
-#include "platform/tasks/spawn.h"
 #include "platform/state/overlay.h"
+#include "platform/tasks/spawn.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>

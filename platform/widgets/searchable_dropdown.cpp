@@ -349,7 +349,8 @@ void SearchableDropdownBase::openMenu() {
     QWidget* waiting = nullptr;
     if (m_waitingView) guarded("the waiting view", [&] { waiting = m_waitingView(); });
     showPage(MenuState::Loading, waiting);
-    spawn("a dropdown's load", runLoad(QPointer<SearchableDropdownBase>(this), m_generation, m_loader, searchText()));
+    spawn("a dropdown's load",
+          runLoad(QPointer<SearchableDropdownBase>(this), m_generation, m_loader, searchText()));
   } else {
     filterNow();
   }

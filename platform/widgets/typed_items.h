@@ -72,7 +72,8 @@ QCoro::Task<QVariantList> loadItems(std::function<QCoro::Task<QList<T>>(QString)
 
 // A loader of records as a dropdown's loader or an autocomplete field's source.
 template <class T>
-std::function<QCoro::Task<QVariantList>(QString)> loaderOf(std::function<QCoro::Task<QList<T>>(QString)> load) {
+std::function<QCoro::Task<QVariantList>(QString)> loaderOf(
+    std::function<QCoro::Task<QList<T>>(QString)> load) {
   return [load = std::move(load)](QString query) { return detail::loadItems<T>(load, std::move(query)); };
 }
 

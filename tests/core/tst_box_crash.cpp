@@ -1,7 +1,7 @@
-#include "test_paths.h"
 #include "model/class/dr_name_for_msl.h"
 #include "model/class/drname_for_test.h"
 #include "model/class/notes_model.h"
+#include "test_paths.h"
 
 #include "platform/boxstore/box_store.h"
 

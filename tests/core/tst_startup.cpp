@@ -1,7 +1,7 @@
-#include "test_paths.h"
-#include "test_await.h"
 #include "session_access.h"
+#include "test_await.h"
 #include "test_engine.h"
+#include "test_paths.h"
 
 #include "app_host.h"
 #include "control/myservice/my_service.h"

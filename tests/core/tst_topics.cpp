@@ -26,7 +26,8 @@ struct PushRecorder {
   QStringList unsubscribed;
   int initialised = 0;
   void install(engine::Channels& channels) {
-    channels.setHandler("velmora/push_messaging", [this](const QString& method, const QVariant& args, const engine::ChannelReply& reply) {
+    channels.setHandler("velmora/push_messaging", [this](const QString& method, const QVariant& args,
+                                                         const engine::ChannelReply& reply) {
       const QString topic = args.toMap().value("topic").toString();
       if (method == "initialize") ++initialised;
       if (method == "subscribeToTopic") subscribed << topic;
@@ -39,7 +40,8 @@ struct PushRecorder {
 platform::Preferences* prefs(AppFixture& app) { return &app.preferences(); }
 
 void session(AppFixture& app, const QVariantMap& values) {
-  for (auto it = values.cbegin(); it != values.cend(); ++it) prefs(app)->setString(it.key(), it.value().toString());
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    prefs(app)->setString(it.key(), it.value().toString());
 }
 }  // namespace
 
@@ -63,23 +65,38 @@ void TestTopics::topicsOfAUser_data() {
   QTest::addColumn<QVariantMap>("session");
   QTest::addColumn<QStringList>("topics");
   const QString rusafa = QString::fromUtf8("بغداد /الرصافة");
-  QTest::newRow("a representative") << QVariantMap{{"company", "zorv"}, {"rule", "0"}, {"id", "17"},
-                                                   {"position", "Medical Rep."}, {"zone", rusafa}}
-                                    << QStringList{"zorv", "zorvMedicalRep_", "zorv0", "user17", "zorvBaghdadAlRusafa",
-                                                   "zorvBaghdadAlRusafaMedicalRep_"};
-  QTest::newRow("a company with spaces, two zones") << QVariantMap{{"company", "Zem Pharma"}, {"rule", "1"}, {"id", "3"},
-                                                                   {"position", "Team leader"},
-                                                                   {"zone", QString::fromUtf8(" البصرة , كربلاء ")}}
-                                                    << QStringList{"ZemPharma", "ZemPharmaTeamleader", "ZemPharma1", "user3",
-                                                                   "ZemPharmaBasra", "ZemPharmaKarbala",
-                                                                   "ZemPharmaBasraTeamleader", "ZemPharmaKarbalaTeamleader"};
+  QTest::newRow("a representative") << QVariantMap{{"company", "zorv"},
+                                                   {"rule", "0"},
+                                                   {"id", "17"},
+                                                   {"position", "Medical Rep."},
+                                                   {"zone", rusafa}}
+                                    << QStringList{
+                                           "zorv",   "zorvMedicalRep_",     "zorv0",
+                                           "user17", "zorvBaghdadAlRusafa", "zorvBaghdadAlRusafaMedicalRep_"};
+  QTest::newRow("a company with spaces, two zones")
+      << QVariantMap{{"company", "Zem Pharma"},
+                     {"rule", "1"},
+                     {"id", "3"},
+                     {"position", "Team leader"},
+                     {"zone", QString::fromUtf8(" البصرة , كربلاء ")}}
+      << QStringList{"ZemPharma",
+                     "ZemPharmaTeamleader",
+                     "ZemPharma1",
+                     "user3",
+                     "ZemPharmaBasra",
+                     "ZemPharmaKarbala",
+                     "ZemPharmaBasraTeamleader",
+                     "ZemPharmaKarbalaTeamleader"};
   QTest::newRow("an empty zone repeats the tenant topics")
       << QVariantMap{{"company", "zorv"}, {"rule", "2"}, {"id", "9"}, {"position", "Manager"}, {"zone", ""}}
       << QStringList{"zorv", "zorvManager", "zorv2", "user9", "zorv", "zorvManager"};
-  QTest::newRow("a zone without a topic word") << QVariantMap{{"company", "zorv"}, {"rule", "0"}, {"id", "5"},
-                                                             {"position", "MSL"}, {"zone", QString::fromUtf8("العراق /x y")}}
-                                               << QStringList{"zorv", "zorvMSL", "zorv0", "user5", "zorv______x_y",
-                                                              "zorv______x_yMSL"};
+  QTest::newRow("a zone without a topic word")
+      << QVariantMap{{"company", "zorv"},
+                     {"rule", "0"},
+                     {"id", "5"},
+                     {"position", "MSL"},
+                     {"zone", QString::fromUtf8("العراق /x y")}}
+      << QStringList{"zorv", "zorvMSL", "zorv0", "user5", "zorv______x_y", "zorv______x_yMSL"};
   QTest::newRow("nothing in the session") << QVariantMap{} << QStringList{"", "", "", "user", "", ""};
 }
 
@@ -127,8 +144,10 @@ void TestTopics::signOutDropsAPendingSave() {
 void TestTopics::sanitizing_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("topic");
-  QTest::newRow("letters, digits, underscore") << "zorv_2a" << "zorv_2a";
-  QTest::newRow("dots and spaces") << "Medical Rep." << "Medical_Rep_";
+  QTest::newRow("letters, digits, underscore") << "zorv_2a"
+                                               << "zorv_2a";
+  QTest::newRow("dots and spaces") << "Medical Rep."
+                                   << "Medical_Rep_";
   QTest::newRow("Arabic") << QString::fromUtf8("أب") << "__";
 }
 
@@ -142,14 +161,19 @@ void TestTopics::sanitizing() {
 void TestTopics::sendingTopics_data() {
   QTest::addColumn<QString>("sender");
   QTest::addColumn<QStringList>("fields");  // title, body, topic, content, type, page
-  QTest::newRow("one user, defaults") << "user" << QStringList{"Hi", "Body", "user42", "Long", "none", "none"};
-  QTest::newRow("one user, a help request") << "need" << QStringList{"Help", "Body", "user42", "Long", "need", "Supervisor"};
+  QTest::newRow("one user, defaults")
+      << "user" << QStringList{"Hi", "Body", "user42", "Long", "none", "none"};
+  QTest::newRow("one user, a help request")
+      << "need" << QStringList{"Help", "Body", "user42", "Long", "need", "Supervisor"};
   QTest::newRow("the tenant") << "company" << QStringList{"Hi", "Body", "Zem Pharma", "Long", "none", "none"};
-  QTest::newRow("a zone with a word") << "zone" << QStringList{"Hi", "Body", "Zem PharmaBasra", "Long", "none", "none"};
-  QTest::newRow("a zone without one") << "zone?" << QStringList{"Hi", "Body", "Zem PharmaAtlantis", "Long", "none", "none"};
-  QTest::newRow("company-wide users") << "rule"
-                                      << QStringList{"Vacation Request", "New vacation has been requested", "Zem Pharma2",
-                                                     "Long", "none", "none"};
+  QTest::newRow("a zone with a word")
+      << "zone" << QStringList{"Hi", "Body", "Zem PharmaBasra", "Long", "none", "none"};
+  QTest::newRow("a zone without one")
+      << "zone?" << QStringList{"Hi", "Body", "Zem PharmaAtlantis", "Long", "none", "none"};
+  QTest::newRow("company-wide users")
+      << "rule"
+      << QStringList{
+             "Vacation Request", "New vacation has been requested", "Zem Pharma2", "Long", "none", "none"};
 }
 
 void TestTopics::sendingTopics() {
@@ -173,7 +197,8 @@ void TestTopics::sendingTopics() {
   if (sender == "zone?") await(notify.sendForZone("Hi", "Body", service, "Atlantis", "Long"));
   if (sender == "rule") await(notify.sendForRule(service, "Long"));
   const RecordedRequest sent = backend.requestsTo("/API2/notification/send_notfication.php").value(0);
-  QCOMPARE(sent.fieldNames(), (QStringList{"dbName", "timestamp", "title", "body", "topic", "content", "type", "page"}));
+  QCOMPARE(sent.fieldNames(),
+           (QStringList{"dbName", "timestamp", "title", "body", "topic", "content", "type", "page"}));
   QCOMPARE(sent.field("dbName"), QStringLiteral("Zem Pharma"));
   QVERIFY(QDateTime::fromString(sent.field("timestamp"), "yyyy-MM-dd HH:mm:ss").isValid());
   QStringList values;

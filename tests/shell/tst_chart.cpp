@@ -1,5 +1,5 @@
-#include "test_paths.h"
 #include "app_fixture.h"
+#include "test_paths.h"
 
 #include "model/design/chart.h"
 #include "model/theme/app_colors.h"

@@ -1,6 +1,6 @@
-#include "test_paths.h"
 #include "app_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "model/design/datepicker_single.h"
 #include "model/design/daterangepick.h"

@@ -99,8 +99,9 @@ void TestDemoWalkthrough::reportACallWithAHelpRequest() {
   options.config.base = backend.baseUrl();
   options.config.timeServer = QStringLiteral("127.0.0.1");
   options.config.timePort = backend.timePort();
-  options.preferences = {{"logedIn", true},      {"id", QString::number(rep->id)}, {"username", rep->name},
-                         {"company", "zorv"},    {"zone", rep->zone},              {"rule", "0"},
+  options.preferences = {{"logedIn", true},           {"id", QString::number(rep->id)},
+                         {"username", rep->name},     {"company", "zorv"},
+                         {"zone", rep->zone},         {"rule", "0"},
                          {"position", rep->position}, {"topicList", QStringList{"zorv"}}};
   AppFixture app(options);
   QCOMPARE(app.router().stackNames(), QStringList{"/home"});
@@ -133,10 +134,12 @@ void TestDemoWalkthrough::reportACallWithAHelpRequest() {
   QCOMPARE(saved.doctorName, doctors.first().surveyName.value_or(QString()));
   QCOMPARE(saved.products, products.mid(0, 2));
   QCOMPARE(saved.needs, QStringLiteral("Team leader, ") + leader->name);
-  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "dialog:The daily report call was successfully added"}));
+  QCOMPARE(app.router().stackNames(),
+           (QStringList{"/home", "dialog:The daily report call was successfully added"}));
   // The leader is asked on his own topic.
   QTRY_VERIFY(!backend.state<demo::Notifications>().list.isEmpty() &&
-              backend.state<demo::Notifications>().list.last().topic == QStringLiteral("user") + QString::number(leader->id));
+              backend.state<demo::Notifications>().list.last().topic ==
+                  QStringLiteral("user") + QString::number(leader->id));
   QCOMPARE(backend.state<demo::Notifications>().list.last().type, QStringLiteral("need"));
 }
 

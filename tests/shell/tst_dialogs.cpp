@@ -65,8 +65,9 @@ void TestDialogs::buttonClosesThenActs() {
   QVERIFY(probe.pressDialogButton("dialogLeftButton"));
   QCOMPARE(events, QStringList{"deleted, dialogs open: 0"});
 
-  dialogWithBtn(app.host(), DialogKind::warning, "Later?", "Later", [&] { events << "later"; }, "Verify",
-                [&] { events << "verify"; }, {nullptr, QColor::fromRgba(0xFFF1CCB3), "desc text"});
+  dialogWithBtn(
+      app.host(), DialogKind::warning, "Later?", "Later", [&] { events << "later"; }, "Verify",
+      [&] { events << "verify"; }, {nullptr, QColor::fromRgba(0xFFF1CCB3), "desc text"});
   QCOMPARE(probe.topDialog()->text, QStringLiteral("desc text"));
   QVERIFY(probe.pressDialogButton("dialogRightButton"));
   QCOMPARE(events.last(), QStringLiteral("verify"));
@@ -77,7 +78,8 @@ void TestDialogs::tapOutsideRunsNeither() {
   AppFixture app;
   AppProbe probe(app.host());
   bool ran = false;
-  dialogWithBtn(app.host(), DialogKind::question, "Delete?", "Yes", [&] { ran = true; }, "No", [&] { ran = true; });
+  dialogWithBtn(
+      app.host(), DialogKind::question, "Delete?", "Yes", [&] { ran = true; }, "No", [&] { ran = true; });
   QTest::qWait(350);
   QWidget* layer = probe.topDialog()->content->parentWidget();
   QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
@@ -131,8 +133,9 @@ void TestDialogs::scriptedAnswerActsWithoutADialog() {
   AppProbe probe(app.host());
   QStringList events;
   app.host().feedback().answerNext(1);
-  dialogWithBtn(app.host(), DialogKind::question, "Are you sure to sign-out", "Yes", [&] { events << "yes"; }, "No",
-                [&] { events << "no"; });
+  dialogWithBtn(
+      app.host(), DialogKind::question, "Are you sure to sign-out", "Yes", [&] { events << "yes"; }, "No",
+      [&] { events << "no"; });
   QVERIFY(events.isEmpty());  // not inside the call
   QVERIFY(probe.dialogs().isEmpty());
   QTRY_COMPARE(events, QStringList{"no"});

@@ -1,5 +1,5 @@
-#include "test_paths.h"
 #include "app_fixture.h"
+#include "test_paths.h"
 
 #include "model/design/app_icons.h"
 #include "model/design/customdropmenu.h"

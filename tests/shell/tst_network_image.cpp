@@ -1,7 +1,7 @@
-#include "test_paths.h"
 #include "app_fixture.h"
 #include "fake_backend.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "model/design/customimage.h"
 #include "model/design/customimagecircular.h"

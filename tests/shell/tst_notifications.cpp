@@ -1,6 +1,6 @@
 #include "screen_fixture.h"
-#include "test_paths.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/myservice/my_service.h"
 #include "control/notification/notification_con.h"
@@ -22,9 +22,10 @@ namespace {
 const char* kFetch = "/API2/notification/fetch_notifications.php";
 
 QByteArray row(int id, const char* title, const char* time = "2026-12-15 10:00:00") {
-  return QStringLiteral(R"({"notification_id":%1,"notification_timestamp":"%2","notification_title":"%3",)"
-                        R"("notification_body":"Body %1","notification_topic":"zorv","notification_content":"Content %1",)"
-                        R"("notification_type":"none","notification_page":"none"})")
+  return QStringLiteral(
+             R"({"notification_id":%1,"notification_timestamp":"%2","notification_title":"%3",)"
+             R"("notification_body":"Body %1","notification_topic":"zorv","notification_content":"Content %1",)"
+             R"("notification_type":"none","notification_page":"none"})")
       .arg(id)
       .arg(QLatin1String(time), QLatin1String(title))
       .toUtf8();
@@ -66,7 +67,8 @@ struct World : ScreenFixture {
     box()->put("notifications", maps);
   }
   NotificationController* controller() {
-    return host().registry().put<NotificationController>([this] { return new NotificationController(host()); });
+    return host().registry().put<NotificationController>(
+        [this] { return new NotificationController(host()); });
   }
 };
 
@@ -119,7 +121,8 @@ void TestNotifications::emptyAndFailedFetches_data() {
   QTest::newRow("empty reply") << 200 << QByteArray(R"({"status":"success","data":[]})");
   QTest::newRow("status not success") << 200 << QByteArray(R"({"status":"fail"})");
   QTest::newRow("server error") << 500 << QByteArray("{}");
-  QTest::newRow("a row that does not decode") << 200 << QByteArray(R"({"status":"success","data":[{"notification_id":"7"}]})");
+  QTest::newRow("a row that does not decode")
+      << 200 << QByteArray(R"({"status":"success","data":[{"notification_id":"7"}]})");
 }
 
 void TestNotifications::emptyAndFailedFetches() {

@@ -31,15 +31,17 @@ const char* kDoctors = "/API2/report/drname.php";
 const char* kItems = "/API2/report/report_item.php";
 
 QByteArray doctorRow(int id, const char* name, const char* pharmacy) {
-  return QStringLiteral(R"({"survey_id":%1,"survey_name":"%2","survey_region":"Al-Ashar","survey_pharmacy":"%3",)"
-                        R"("survey_class":"A+","survey_speciality":"Cardiology","survey_zone":"Basra"})")
+  return QStringLiteral(
+             R"({"survey_id":%1,"survey_name":"%2","survey_region":"Al-Ashar","survey_pharmacy":"%3",)"
+             R"("survey_class":"A+","survey_speciality":"Cardiology","survey_zone":"Basra"})")
       .arg(id)
       .arg(QString::fromUtf8(name), QString::fromUtf8(pharmacy))
       .toUtf8();
 }
 
-const QByteArray kDoctorList = QByteArray(R"({"status":"success","data":[)") + doctorRow(101, "Hassan Ali", "Al-Shifa Pharmacy") +
-                               "," + doctorRow(102, "Omar Khalid", "Al-Razi Pharmacy") + "," +
+const QByteArray kDoctorList = QByteArray(R"({"status":"success","data":[)") +
+                               doctorRow(101, "Hassan Ali", "Al-Shifa Pharmacy") + "," +
+                               doctorRow(102, "Omar Khalid", "Al-Razi Pharmacy") + "," +
                                doctorRow(103, "زينب كاظم", "Al-Razi Pharmacy") + "]}";
 
 const QVariantMap kEditArguments{{"isEdit", true},
@@ -58,8 +60,10 @@ const QVariantMap kEditArguments{{"isEdit", true},
 struct Form : ScreenFixture {
   explicit Form(const QVariant& arguments = {}) : ScreenFixture(options()) {
     backend.script(kDoctors, ScriptedReply::json(kDoctorList));
-    backend.script(kItems, ScriptedReply::json(
-                               R"({"status":"success","data":[{"report_item_name":"Cardiomax 10 mg"},{"report_item_name":"Zorvex"},{"report_item_name":"Velpan"}]})"));
+    backend.script(
+        kItems,
+        ScriptedReply::json(
+            R"({"status":"success","data":[{"report_item_name":"Cardiomax 10 mg"},{"report_item_name":"Zorvex"},{"report_item_name":"Velpan"}]})"));
     if (arguments.isValid())
       open("/dailyreportform", arguments);
     else
@@ -74,7 +78,9 @@ struct Form : ScreenFixture {
   }
   DailyReporFormtCon* form() { return controller<DailyReporFormtCon>(); }
   platform::AutocompleteField* search() { return page()->findChild<platform::AutocompleteField*>(); }
-  platform::Box* doctorBox() { return app->host().registry().find<MyService>()->boxStore()->openBox("MyBox"); }
+  platform::Box* doctorBox() {
+    return app->host().registry().find<MyService>()->boxStore()->openBox("MyBox");
+  }
   // Types into the doctor search and waits for the panel to settle on a page other than waiting.
   void typeSearch(const QString& text) {
     QLineEdit* editor = search()->editor();
@@ -163,7 +169,8 @@ void TestReportForm::newCallStartsEmpty() {
   QVERIFY(!f.find("leaderMenu"));
   QCOMPARE(f.find<platform::AsyncButton>("submitReport")->text(), QStringLiteral("Add"));
   QVERIFY(f.find<QLabel>("reportHeading"));
-  QCOMPARE(f.find<QLabel>("reportHeading")->text(), QStringLiteral("Complete the requirements and click 'Add'."));
+  QCOMPARE(f.find<QLabel>("reportHeading")->text(),
+           QStringLiteral("Complete the requirements and click 'Add'."));
 }
 
 void TestReportForm::correctionShowsTheStoredCall() {
@@ -357,9 +364,10 @@ void TestReportForm::doctorDetails() {
   QTest::mouseClick(f.find<QPushButton>("showDoctorDetails"), Qt::LeftButton);
   QCOMPARE(f.probe->dialogTitles(), QStringList{"Hassan Ali"});
   QStringList lines;
-  for (QLabel* label : f.probe->topDialog()->content->findChildren<QLabel*>("doctorDetail")) lines << label->text();
-  QCOMPARE(lines, (QStringList{"Class: A+", "Speciality: Cardiology", "Pharmacy: Al-Shifa Pharmacy", "Zone: Basra",
-                               "Region: Al-Ashar"}));
+  for (QLabel* label : f.probe->topDialog()->content->findChildren<QLabel*>("doctorDetail"))
+    lines << label->text();
+  QCOMPARE(lines, (QStringList{"Class: A+", "Speciality: Cardiology", "Pharmacy: Al-Shifa Pharmacy",
+                               "Zone: Basra", "Region: Al-Ashar"}));
 }
 
 void TestReportForm::productSearchOffersReload() {
@@ -394,7 +402,8 @@ void TestReportForm::productSearchOffersReload() {
 
 void TestReportForm::closedDatePickerAsksTheSequence() {
   Form f;
-  f.backend.script("/API2/report/calculatesequence.php", ScriptedReply::json(R"j({"status":"success","data":[{"COUNT(*)":4}]})j"));
+  f.backend.script("/API2/report/calculatesequence.php",
+                   ScriptedReply::json(R"j({"status":"success","data":[{"COUNT(*)":4}]})j"));
   await(f.form()->getDataLoca(""));
   f.form()->fieldate.setText("2026-12-3");
   f.form()->chooseDoctor(f.form()->matchingDoctors(*f.doctorBox(), "omar").first());
@@ -406,7 +415,8 @@ void TestReportForm::closedDatePickerAsksTheSequence() {
   QVERIFY(cancel);
   QTest::mouseClick(cancel, Qt::LeftButton);
   QTRY_COMPARE(f.form()->sequence.text(), QStringLiteral("5 times"));
-  QCOMPARE(f.backend.requestsTo("/API2/report/calculatesequence.php").last().field("month"), QStringLiteral("2026-12-3"));
+  QCOMPARE(f.backend.requestsTo("/API2/report/calculatesequence.php").last().field("month"),
+           QStringLiteral("2026-12-3"));
   QCOMPARE(f.form()->fieldate.text(), QStringLiteral("2026-12-3"));
 }
 
@@ -474,7 +484,8 @@ void TestReportForm::helpSectionFollowsTheRole() {
   QCOMPARE(c->leaderId, QString());
   QCOMPARE(c->needsText.text(), QString());
   QTRY_VERIFY(f.find("helpSection")->findChild<QLabel*>() &&
-              f.find("helpSection")->findChildren<QLabel*>().first()->text() == "Which Team leader do you need?");
+              f.find("helpSection")->findChildren<QLabel*>().first()->text() ==
+                  "Which Team leader do you need?");
 
   c->updateNeeds("None");
   QTRY_VERIFY(!f.find("leaderMenu"));
@@ -515,7 +526,8 @@ void TestReportForm::noteRule() {
   const std::optional<QString> error = f.find<CustomTextFormField>("noteField")->errorText();
   QCOMPARE(error.has_value(), required);
   if (required)
-    QCOMPARE(*error, QStringLiteral("This is required because the response is negative or requires further follow-up."));
+    QCOMPARE(*error, QStringLiteral(
+                         "This is required because the response is negative or requires further follow-up."));
 }
 
 void TestReportForm::backGestureGoesHome_data() {

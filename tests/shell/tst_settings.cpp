@@ -68,7 +68,8 @@ void choose(platform::SearchableDropdownBase* dropdown, const QString& text) {
 QCoro::Task<QVariant> share(engine::Channels* channels, QString text) {
   const QVariant arguments = QVariantMap{{QStringLiteral("text"), text}};
   const QString method = QStringLiteral("share");
-  const engine::ChannelResult result = co_await channels->call(engine::plugin_channels::kShare, method, arguments);
+  const engine::ChannelResult result =
+      co_await channels->call(engine::plugin_channels::kShare, method, arguments);
   co_return result.ok ? result.value : QVariant(result.errorCode);
 }
 
@@ -104,15 +105,19 @@ void TestSettings::aboutCardAndRows() {
   Settings s;
   QVERIFY(s.tab());
   QStringList labels;
-  for (auto* label : s.tab()->findChild<QWidget*>("aboutCard")->findChildren<QLabel*>()) labels << label->text();
-  for (const char* text : {"Name", "Velmora", "Description", "Effortless Reporting System", "Powerd by", "Talvessin",
-                           "Version", "1.3.6"})
+  for (auto* label : s.tab()->findChild<QWidget*>("aboutCard")->findChildren<QLabel*>())
+    labels << label->text();
+  for (const char* text : {"Name", "Velmora", "Description", "Effortless Reporting System", "Powerd by",
+                           "Talvessin", "Version", "1.3.6"})
     QVERIFY2(labels.contains(text), text);
-  for (const char* row : {"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout", "rowLogOut"})
+  for (const char* row :
+       {"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout", "rowLogOut"})
     QVERIFY2(s.tab()->findChild<QWidget*>(row), row);
   QStringList subtitle;
-  for (auto* label : s.tab()->findChild<QWidget*>("rowChangeDatabaseTime")->findChildren<QLabel*>()) subtitle << label->text();
-  QVERIFY(subtitle.contains("Change the the colors of time after.\nDefault is 12:00 AM\nDefault is Next Day"));
+  for (auto* label : s.tab()->findChild<QWidget*>("rowChangeDatabaseTime")->findChildren<QLabel*>())
+    subtitle << label->text();
+  QVERIFY(
+      subtitle.contains("Change the the colors of time after.\nDefault is 12:00 AM\nDefault is Next Day"));
 }
 
 void TestSettings::rowTitlesInTheLargeTitleColour_data() {
@@ -221,7 +226,8 @@ void TestSettings::focusedControlShowsIt() {
 void TestSettings::settingsDialogDefaults() {
   Settings s;
   QStringList written;
-  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(), [&](const QString& key) { written << key; });
+  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(),
+                   [&](const QString& key) { written << key; });
   s.tapRow("rowChangeDatabaseTime");
   QCOMPARE(s.probe->dialogTitles(), QStringList{"Change Database Time"});
   QWidget* dialog = s.dialog();
@@ -271,16 +277,18 @@ void TestSettings::shareHandsOverTheText() {
   Settings s;
   QVariantList calls;
   s.app->testEngine().channels().setHandler(
-      engine::plugin_channels::kShare, [&](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+      engine::plugin_channels::kShare,
+      [&](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
         calls.append(QVariant(QVariantList{method, arguments}));
         reply.success();
       });
   s.tapRow("rowShare");
   QTRY_COMPARE(calls.size(), 1);
   QCOMPARE(calls.first().toList().at(0).toString(), QStringLiteral("share"));
-  QCOMPARE(calls.first().toList().at(1).toMap().value("text").toString(),
-           QStringLiteral("Velmora is Effortless Reporting System\nDownload it and enjoy the benefits of all its "
-                          "features.\n\nhttps://velmora.example"));
+  QCOMPARE(
+      calls.first().toList().at(1).toMap().value("text").toString(),
+      QStringLiteral("Velmora is Effortless Reporting System\nDownload it and enjoy the benefits of all its "
+                     "features.\n\nhttps://velmora.example"));
   // Without a share facility nothing changes.
   s.app->testEngine().channels().setHandler(engine::plugin_channels::kShare, {});
   s.tapRow("rowShare");
@@ -367,7 +375,8 @@ void TestSettings::aboutOpensOnTop() {
   QCOMPARE(s.app->router().stackNames(), (QStringList{"/home", "/AboutNew"}));
   QStringList texts;
   for (auto* label : s.app->router().currentPage()->findChildren<QLabel*>()) texts << label->text();
-  for (const char* text : {"Key Features:", "Effortless Reporting", "Sync Across Devices", "Powered by Talvessin"})
+  for (const char* text :
+       {"Key Features:", "Effortless Reporting", "Sync Across Devices", "Powered by Talvessin"})
     QVERIFY2(texts.contains(text), text);
   s.app->router().backGesture();
   QTRY_COMPARE(s.app->router().stackNames(), QStringList{"/home"});
@@ -396,7 +405,8 @@ void TestSettings::modeSwitchToggles() {
 void TestSettings::signOutClearsTheSession() {
   Settings s;
   platform::BoxStore* boxes = s.app->host().registry().find<MyService>()->boxStore();
-  const QStringList cleared{"MyBox", "item", "notifications", "userBox", "drugStoreName", "pharmacyName", "DrNameBox"};
+  const QStringList cleared{"MyBox",         "item",         "notifications", "userBox",
+                            "drugStoreName", "pharmacyName", "DrNameBox"};
   const QStringList kept{"notesbox", "task", "planBox"};
   for (const QString& name : cleared + kept) boxes->openBox(name)->put("k", QString("v"));
   s.prefs()->setInt("day", 0);

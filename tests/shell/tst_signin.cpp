@@ -52,10 +52,12 @@ struct Screen : ScreenFixture {
   platform::AsyncButton::State press() {
     QList<platform::AsyncButton::State> seen;
     const QPointer<platform::AsyncButton> pressed = button();
-    const QMetaObject::Connection watch = QObject::connect(
-        pressed, &platform::AsyncButton::stateChanged, pressed, [&seen](platform::AsyncButton::State state) { seen << state; });
+    const QMetaObject::Connection watch =
+        QObject::connect(pressed, &platform::AsyncButton::stateChanged, pressed,
+                         [&seen](platform::AsyncButton::State state) { seen << state; });
     QTest::mouseClick(pressed, Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return seen.size() >= 3 || !pressed; }, 10000)) qWarning("the button did not settle");
+    if (!QTest::qWaitFor([&] { return seen.size() >= 3 || !pressed; }, 10000))
+      qWarning("the button did not settle");
     QObject::disconnect(watch);
     return seen.size() >= 2 ? seen[1] : platform::AsyncButton::State::Loading;
   }
@@ -182,10 +184,12 @@ void TestSignIn::successWritesTheSession() {
   Screen s;
   s.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","data":[)" + kRow + "]}"));
   QStringList written;
-  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(), [&](const QString& key) { written << key; });
+  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(),
+                   [&](const QString& key) { written << key; });
   s.type("rep@zorv.demo", "Demo@2026");
   s.press();
-  QCOMPARE(written.mid(0, 9), (QStringList{"id", "username", "position", "zone", "email", "rule", "company", "logedIn", "timeEnter"}));
+  QCOMPARE(written.mid(0, 9), (QStringList{"id", "username", "position", "zone", "email", "rule", "company",
+                                           "logedIn", "timeEnter"}));
   QCOMPARE(s.prefs()->getString("id"), std::optional<QString>("17"));
   QCOMPARE(s.prefs()->getString("username"), std::optional<QString>(""));  // null name
   QCOMPARE(s.prefs()->getString("rule"), std::optional<QString>("0"));
@@ -198,7 +202,8 @@ void TestSignIn::successWritesTheSession() {
 
 void TestSignIn::verifyAndUpdateWays() {
   Screen s;
-  s.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","otp_approved":"No","data":[)" + kRow + "]}"));
+  s.backend.script(kSignIn,
+                   ScriptedReply::json(R"({"status":"success","otp_approved":"No","data":[)" + kRow + "]}"));
   s.type("rep@zorv.demo", "Demo@2026");
   s.press();
   // "Later" leaves the form as it was.
@@ -212,7 +217,8 @@ void TestSignIn::verifyAndUpdateWays() {
   QVERIFY(!s.prefs()->containsKey("id"));
 
   Screen u;
-  u.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}"));
+  u.backend.script(kSignIn,
+                   ScriptedReply::json(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}"));
   u.type("rep@zorv.demo", "Demo@2026");
   u.press();
   QVERIFY(u.probe->pressDialogButton("dialogRightButton"));
@@ -237,10 +243,22 @@ void TestSignIn::fieldRules_data() {
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("emailMessage");
   QTest::addColumn<QString>("passwordMessage");
-  QTest::newRow("16 characters") << "rep@zorv.demo" << "1234567890123456" << "" << "The value can't be more than 15";
-  QTest::newRow("6 and 15 are fine") << "rep@zorv.demo" << "123456" << "" << "";
-  QTest::newRow("15") << "rep@zorv.demo" << "123456789012345" << "" << "";
-  QTest::newRow("a 51-character e-mail") << QString(39, 'a') + "@zorv.demo.iq" << "123456" << "The value can't be more than 50" << "";
+  QTest::newRow("16 characters") << "rep@zorv.demo"
+                                 << "1234567890123456"
+                                 << ""
+                                 << "The value can't be more than 15";
+  QTest::newRow("6 and 15 are fine") << "rep@zorv.demo"
+                                     << "123456"
+                                     << ""
+                                     << "";
+  QTest::newRow("15") << "rep@zorv.demo"
+                      << "123456789012345"
+                      << ""
+                      << "";
+  QTest::newRow("a 51-character e-mail") << QString(39, 'a') + "@zorv.demo.iq"
+                                         << "123456"
+                                         << "The value can't be more than 50"
+                                         << "";
 }
 
 void TestSignIn::fieldRules() {

@@ -86,10 +86,13 @@ struct Start {
   platform::Preferences* prefs() { return &app->preferences(); }
 };
 
-const QVariantMap kSignedIn{{"logedIn", true}, {"id", "17"}, {"company", "zorv"}, {"topicList", QStringList{"zorv"}}};
+const QVariantMap kSignedIn{
+    {"logedIn", true}, {"id", "17"}, {"company", "zorv"}, {"topicList", QStringList{"zorv"}}};
 
 QByteArray profile(int approved) {
-  return QStringLiteral(R"({"status":"success","data":[{"users_id":17,"users_approved":%1}]})").arg(approved).toUtf8();
+  return QStringLiteral(R"({"status":"success","data":[{"users_id":17,"users_approved":%1}]})")
+      .arg(approved)
+      .toUtf8();
 }
 }  // namespace
 
@@ -146,9 +149,11 @@ void TestSplash::endedAccounts_data() {
   QTest::addColumn<QByteArray>("reply");
   QTest::addColumn<QString>("message");
   QTest::newRow("inactive") << profile(0) << "The account has been inactive";
-  QTest::newRow("inactive, the flag as text") << QByteArray(R"({"status":"success","data":[{"users_approved":"0"}]})")
-                                              << "The account has been inactive";
-  QTest::newRow("removed") << QByteArray(R"({"status":"fail","data":[]})") << "The account has been removed from the database.";
+  QTest::newRow("inactive, the flag as text")
+      << QByteArray(R"({"status":"success","data":[{"users_approved":"0"}]})")
+      << "The account has been inactive";
+  QTest::newRow("removed") << QByteArray(R"({"status":"fail","data":[]})")
+                           << "The account has been removed from the database.";
 }
 
 void TestSplash::endedAccounts() {

@@ -1,6 +1,6 @@
-#include "test_paths.h"
 #include "app_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
@@ -15,9 +15,9 @@
 #include "control/myservice/my_service.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QDir>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 

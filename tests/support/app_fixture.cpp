@@ -40,7 +40,8 @@ AppFixture::AppFixture(Options options) : m_engine(std::make_unique<TestEngine>(
   if (!preferences.isEmpty()) {
     QDir().mkpath(QFileInfo(m_engine->preferencesFile()).absolutePath());
     QFile file(m_engine->preferencesFile());
-    if (file.open(QIODevice::WriteOnly)) file.write(QJsonDocument(QJsonObject::fromVariantMap(preferences)).toJson());
+    if (file.open(QIODevice::WriteOnly))
+      file.write(QJsonDocument(QJsonObject::fromVariantMap(preferences)).toJson());
   }
   m_window = std::make_unique<QMainWindow>();
   auto* view = new engine::EngineView;
@@ -66,7 +67,8 @@ platform::Router& AppFixture::router() { return *m_host->router(); }
 
 platform::Preferences& AppFixture::preferences() { return *SessionAccess::preferences(*m_host); }
 
-AppFixture::Options AppFixture::signedIn(FakeBackend& backend, FakeTimeServer& time, const QVariantMap& session) {
+AppFixture::Options AppFixture::signedIn(FakeBackend& backend, FakeTimeServer& time,
+                                         const QVariantMap& session) {
   backend.script(QStringLiteral("/API2/users/profile.php"),
                  ScriptedReply::json(R"({"status":"success","data":[{"users_id":17,"users_approved":1}]})"));
   backend.script(QStringLiteral("/API2/auth/enter.php"), ScriptedReply::json(R"({"status":"success"})"));

@@ -15,7 +15,7 @@
 namespace platform {
 class Preferences;
 class Router;
-}
+}  // namespace platform
 
 namespace testing_support {
 

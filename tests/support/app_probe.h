@@ -13,7 +13,7 @@ class QWidget;
 namespace platform {
 struct Notice;
 class SearchableDropdownBase;
-}
+}  // namespace platform
 
 namespace testing_support {
 

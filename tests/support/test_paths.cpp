@@ -12,7 +12,8 @@ QString programPath(const QString& name) {
 }
 
 QString picturePath(const QString& name) {
-  const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screens"));
+  const QString folder =
+      QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screens"));
   QDir().mkpath(folder);
   return QDir(folder).absoluteFilePath(name);
 }

@@ -33,7 +33,8 @@ QString requiredSessionValue(const QJsonObject& row, const char* key) {
 // Built outside the coroutine: GCC 12 mishandles some brace initialisers in coroutine bodies.
 DialogWithBtnOptions verifyOptions() {
   DialogWithBtnOptions options;
-  options.desc = QStringLiteral("Your email address has not yet been verified. Please verify your email address.");
+  options.desc =
+      QStringLiteral("Your email address has not yet been verified. Please verify your email address.");
   return options;
 }
 
@@ -42,7 +43,8 @@ const QString kNotSaved = QStringLiteral(
 
 DialogWithBtnOptions updateOptions() {
   DialogWithBtnOptions options;
-  options.desc = QStringLiteral("You have another step to use the Velmora system. Please update your information.");
+  options.desc =
+      QStringLiteral("You have another step to use the Velmora system. Please update your information.");
   return options;
 }
 }  // namespace
@@ -68,7 +70,8 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
   const QString entryTime = co_await timeNowForAction(*host);
   if (!self) co_return;
   if (!self->formKey.validate()) {
-    dialogWithoutBtn(*host, QStringLiteral("I think you forget some requirement"), QString(), DialogKind::warning);
+    dialogWithoutBtn(*host, QStringLiteral("I think you forget some requirement"), QString(),
+                     DialogKind::warning);
     co_return;
   }
   const ApiRequest request = auth_requests::signIn(self->email.text(), self->password.text());
@@ -79,12 +82,13 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
   const QString status = reply->value(QLatin1String("status")).toString();
   const QJsonObject row = reply->value(QLatin1String("data")).toArray().first().toObject();
   if (status == QLatin1String("failure")) {
-    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), QStringLiteral("The email or password is either incorrect"),
-                     DialogKind::error);
+    dialogWithoutBtn(*host, QStringLiteral("Attention !!"),
+                     QStringLiteral("The email or password is either incorrect"), DialogKind::error);
     co_return;
   }
   if (status == QLatin1String("not approved")) {
-    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), QStringLiteral("This account is not activated."), DialogKind::info);
+    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), QStringLiteral("This account is not activated."),
+                     DialogKind::info);
     co_return;
   }
   if (reply->value(QLatin1String("otp_approved")).toString() == QLatin1String("No")) {
@@ -98,7 +102,8 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
         [host, email] {
           if (!host) return;
           platform::spawn("saving the e-mail to verify", Session(*host).setEmail(email));
-          host->router()->offAllNamed(QStringLiteral("/OTPView"), QVariantMap{{QStringLiteral("fromSignIn"), true}});
+          host->router()->offAllNamed(QStringLiteral("/OTPView"),
+                                      QVariantMap{{QStringLiteral("fromSignIn"), true}});
         },
         verifyOptions());
     co_return;
@@ -122,7 +127,8 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
   // Only a reply that names the account counts: without a first row holding its id there is no
   // session to write, and the attempt fails as any failed request does.
   const QJsonValue id = row.value(QLatin1String("users_id"));
-  if (id.isUndefined() || id.isNull()) throw AppException(QStringLiteral("the sign-in reply names no account"));
+  if (id.isUndefined() || id.isNull())
+    throw AppException(QStringLiteral("the sign-in reply names no account"));
   const QString userId = requiredSessionValue(row, "users_id");
   const std::optional<SessionRow> session = SessionRow::read(row);
   if (!session) throw AppException(QStringLiteral("the sign-in reply holds a value no session key takes"));

@@ -15,7 +15,9 @@ FormFields withDatabase(AppHost& host, FormFields fields, const std::optional<QS
   return fields;
 }
 
-bool isAnswer(const platform::HttpReply& reply) { return reply.answered && (reply.status == 200 || reply.status == 201); }
+bool isAnswer(const platform::HttpReply& reply) {
+  return reply.answered && (reply.status == 200 || reply.status == 201);
+}
 
 QJsonObject decodeObject(const platform::HttpReply& reply) {
   QJsonParseError error;
@@ -25,7 +27,9 @@ QJsonObject decodeObject(const platform::HttpReply& reply) {
   return document.object();
 }
 
-bool isSuccess(const QJsonObject& reply) { return reply.value(QLatin1String("status")) == QLatin1String("success"); }
+bool isSuccess(const QJsonObject& reply) {
+  return reply.value(QLatin1String("status")) == QLatin1String("success");
+}
 
 QCoro::Task<> requireNet(QPointer<AppHost> host) {
   const bool online = co_await checkNet(*host);
@@ -56,7 +60,8 @@ platform::FilePart filePart(const QString& name, const PickedFile& file) {
 }
 
 QCoro::Task<std::optional<QJsonValue>> upload(QPointer<AppHost> host, QUrl url, FormFields map,
-                                              std::optional<QString> dbName, QList<platform::FilePart> files) {
+                                              std::optional<QString> dbName,
+                                              QList<platform::FilePart> files) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files);
@@ -80,7 +85,8 @@ using namespace crud_detail;
 
 Crud::Crud(AppHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
-QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map, std::optional<QString> dbName) {
+QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map,
+                                                       std::optional<QString> dbName) {
   const QPointer<AppHost> host(&m_host);
   try {
     const bool online = co_await checkNet(*host);
@@ -147,8 +153,8 @@ QJsonObject firstObject(const QString& body) {
 QCoro::Task<QJsonObject> postDataForNotifications(QPointer<AppHost> host, FormFields map) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
-  const platform::HttpReply reply =
-      co_await host->gateway().postForm(host->api(QStringLiteral("notification/send_notfication.php")), fields);
+  const platform::HttpReply reply = co_await host->gateway().postForm(
+      host->api(QStringLiteral("notification/send_notfication.php")), fields);
   AppHost::alive(host);
   QString failure;
   try {
@@ -164,7 +170,8 @@ QCoro::Task<QJsonObject> postDataForNotifications(QPointer<AppHost> host, FormFi
 }
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> CrudUpdate::postData(QUrl url, FormFields map, std::optional<QString> dbName) {
+QCoro::Task<std::optional<QJsonObject>> CrudUpdate::postData(QUrl url, FormFields map,
+                                                             std::optional<QString> dbName) {
   return ::postData(m_host, std::move(url), std::move(map), std::move(dbName), m_answerWithinMs);
 }
 
@@ -194,13 +201,13 @@ QCoro::Task<std::optional<QJsonValue>> CrudUpdate::uploadFile(QUrl url, FormFiel
 QCoro::Task<std::optional<QJsonValue>> CrudUpdate::uploadFileOnly(FormFields map, PickedFile file) {
   QList<platform::FilePart> files;
   files.append(filePart(QStringLiteral("file"), file));
-  return upload(m_host, m_host->api(QStringLiteral("gallery/galleryupdate.php")), std::move(map), std::nullopt,
-                std::move(files));
+  return upload(m_host, m_host->api(QStringLiteral("gallery/galleryupdate.php")), std::move(map),
+                std::nullopt, std::move(files));
 }
 
 QCoro::Task<std::optional<QJsonValue>> CrudUpdate::uploadImageOnly(FormFields map, PickedFile image) {
   QList<platform::FilePart> files;
   files.append(filePart(QStringLiteral("image"), image));
-  return upload(m_host, m_host->api(QStringLiteral("gallery/galleryupdate.php")), std::move(map), std::nullopt,
-                std::move(files));
+  return upload(m_host, m_host->api(QStringLiteral("gallery/galleryupdate.php")), std::move(map),
+                std::nullopt, std::move(files));
 }

@@ -67,8 +67,8 @@ QList<T> readRows(const QJsonValue& data, const RowReader<T>& fromJson) {
 }
 
 template <class T>
-QCoro::Task<RequestResult<QList<T>>> newFetch(QPointer<AppHost> host, QUrl url, FormFields map, RowReader<T> fromJson,
-                                              std::optional<QString> dbName) {
+QCoro::Task<RequestResult<QList<T>>> newFetch(QPointer<AppHost> host, QUrl url, FormFields map,
+                                              RowReader<T> fromJson, std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
@@ -107,8 +107,8 @@ template <class T>
 QCoro::Task<QList<T>> fetchNotification(QPointer<AppHost> host, FormFields map, RowReader<T> fromJson) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
-  const platform::HttpReply reply =
-      co_await host->gateway().postForm(host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
+  const platform::HttpReply reply = co_await host->gateway().postForm(
+      host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
   AppHost::alive(host);
   try {
     if (!reply.answered) throw AppException(reply.errorText);
@@ -133,7 +133,8 @@ class Crud : public QObject {
   Q_OBJECT
  public:
   explicit Crud(AppHost& host, QObject* parent = nullptr);
-  QCoro::Task<RequestResult<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
+  QCoro::Task<RequestResult<QJsonObject>> postData(QUrl url, FormFields map,
+                                                   std::optional<QString> dbName = {});
   QCoro::Task<RequestResult<QJsonObject>> postData(const ApiRequest& request) {
     return postData(m_host.api(request.path), request.fields, request.database);
   }
@@ -158,7 +159,8 @@ class CrudUpdate {
 
   // The decoded reply object, or nothing for an HTTP status other than 200 and 201. Any other
   // error shows "Unknown error" and throws.
-  QCoro::Task<std::optional<QJsonObject>> postData(QUrl url, FormFields map, std::optional<QString> dbName = {});
+  QCoro::Task<std::optional<QJsonObject>> postData(QUrl url, FormFields map,
+                                                   std::optional<QString> dbName = {});
   QCoro::Task<std::optional<QJsonObject>> postData(const ApiRequest& request) {
     return postData(m_host->api(request.path), request.fields, request.database);
   }
@@ -166,12 +168,15 @@ class CrudUpdate {
   // The rows of "data" as records, or a failure kind: serverException for a bad HTTP status, fail
   // for a "status" other than "success", offlinefailure for anything else.
   template <class T>
-  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(QUrl url, FormFields map, RowReader<T> fromJson,
+  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(QUrl url, FormFields map,
+                                                                    RowReader<T> fromJson,
                                                                     std::optional<QString> dbName = {}) {
-    return crud_detail::newFetch<T>(m_host, std::move(url), std::move(map), std::move(fromJson), std::move(dbName));
+    return crud_detail::newFetch<T>(m_host, std::move(url), std::move(map), std::move(fromJson),
+                                    std::move(dbName));
   }
   template <class T>
-  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(const ApiRequest& request, RowReader<T> fromJson) {
+  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(const ApiRequest& request,
+                                                                    RowReader<T> fromJson) {
     return newfetchDataWithModelAndList<T>(m_host->api(request.path), request.fields, std::move(fromJson),
                                            request.database);
   }
@@ -181,7 +186,8 @@ class CrudUpdate {
   template <class T>
   QCoro::Task<QList<T>> fetchDataWithModelAndList(QUrl url, FormFields map, RowReader<T> fromJson,
                                                   std::optional<QString> dbName = {}) {
-    return crud_detail::fetchList<T>(m_host, std::move(url), std::move(map), std::move(fromJson), std::move(dbName));
+    return crud_detail::fetchList<T>(m_host, std::move(url), std::move(map), std::move(fromJson),
+                                     std::move(dbName));
   }
   template <class T>
   QCoro::Task<QList<T>> fetchDataWithModelAndList(const ApiRequest& request, RowReader<T> fromJson) {
@@ -209,7 +215,8 @@ class CrudUpdate {
 
   // Multipart uploads; nothing for an HTTP status other than 200 (201 included).
   QCoro::Task<std::optional<QJsonValue>> uploadImage(QUrl url, FormFields map, PickedFile image);
-  QCoro::Task<std::optional<QJsonValue>> uploadFile(QUrl url, FormFields map, PickedFile file, PickedFile image);
+  QCoro::Task<std::optional<QJsonValue>> uploadFile(QUrl url, FormFields map, PickedFile file,
+                                                    PickedFile image);
   QCoro::Task<std::optional<QJsonValue>> uploadFileOnly(FormFields map, PickedFile file);
   QCoro::Task<std::optional<QJsonValue>> uploadImageOnly(FormFields map, PickedFile image);
 

@@ -36,8 +36,9 @@ QJsonValue parse(const platform::HttpReply& reply, const QString& failure) {
 }
 }  // namespace
 
-QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url, FormFields map, PickedFile file,
-                                                     std::optional<QString> dbName, Progress onSendProgress) {
+QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url, FormFields map,
+                                                     PickedFile file, std::optional<QString> dbName,
+                                                     Progress onSendProgress) {
   const QPointer<AppHost> host(&hostRef);
   co_await crud_detail::requireNet(host);
   const FormFields fields = crud_detail::withDatabase(*host, std::move(map), dbName);
@@ -48,7 +49,8 @@ QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url,
   part.bytes = file.bytes;
   QList<platform::FilePart> files;
   files.append(part);
-  const platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files, onSendProgress);
+  const platform::HttpReply reply =
+      co_await host->gateway().postMultipart(url, fields, files, onSendProgress);
   AppHost::alive(host);
   QString failure;
   try {

@@ -13,7 +13,8 @@ class CRUDProgress {
   // Sends `file` (read from its path) as the part "file" after the text fields. Returns the decoded
   // reply for HTTP 200. Any failure shows its text in the snackbar and throws.
   static QCoro::Task<QJsonValue> uploadFileOnly(AppHost& host, QUrl url, FormFields map, PickedFile file,
-                                                std::optional<QString> dbName = {}, Progress onSendProgress = {});
+                                                std::optional<QString> dbName = {},
+                                                Progress onSendProgress = {});
 
   explicit CRUDProgress(AppHost& host) : m_host(&host) {}
 

@@ -162,8 +162,9 @@ QCoro::Task<> HomePageCon::send(QPointer<HomePageCon> self) {
   const Session session(*host);
   const QString type = self->messageTypeController.text().toLower();
   const QString name = session.username().orEmpty();
-  const ApiRequest request = home_requests::contactUs(session.email().orEmpty(), self->messageController.text(),
-                                                      session.id().textForm(), name.section(u' ', 0, 0), type);
+  const ApiRequest request =
+      home_requests::contactUs(session.email().orEmpty(), self->messageController.text(),
+                               session.id().textForm(), name.section(u' ', 0, 0), type);
   CrudUpdate crud(*host);
   const std::optional<QJsonObject> reply = co_await crud.postData(request);
   if (!self) co_return;
@@ -177,7 +178,9 @@ QCoro::Task<> HomePageCon::send(QPointer<HomePageCon> self) {
   self->messageTypeController.clear();
 }
 
-QCoro::Task<> HomePageCon::signOut() { return endSession(QPointer<AppHost>(&m_host), QPointer<MyService>(service)); }
+QCoro::Task<> HomePageCon::signOut() {
+  return endSession(QPointer<AppHost>(&m_host), QPointer<MyService>(service));
+}
 
 // Works on the app-wide service and the host only, which outlive every page, so that a sign-out
 // once begun ends on the sign-in page even when this controller goes meanwhile.
@@ -266,6 +269,7 @@ void HomePageCon::share() {
   m_host.channels().invoke(engine::plugin_channels::kShare, QStringLiteral("share"),
                            QVariantMap{{QStringLiteral("text"), shareText()}},
                            [](const engine::ChannelResult& result) {
-                             if (!result.ok) qCInfo(lcHome).noquote() << "nothing shared:" << result.errorCode;
+                             if (!result.ok)
+                               qCInfo(lcHome).noquote() << "nothing shared:" << result.errorCode;
                            });
 }

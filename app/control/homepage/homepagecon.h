@@ -75,8 +75,8 @@ class HomePageCon : public platform::Controller {
 
   // The late-entry colouring of the report database, as the Settings dialog shows and sets it:
   // each choice is written at once.
-  qint64 lateEntryDay() const;                // "day", 1 when never chosen
-  qint64 lateEntryHour() const;               // "hours", 12 when never chosen
+  qint64 lateEntryDay() const;                   // "day", 1 when never chosen
+  qint64 lateEntryHour() const;                  // "hours", 12 when never chosen
   std::optional<qint64> lateEntryColor() const;  // "color" as ARGB
   // The option of the stored colour (the first that matches), "Red" when none does.
   QString lateEntryColorName() const;

@@ -27,7 +27,9 @@ Session::Session(AppHost& host) {
   m_store = service ? service->m_preferences : nullptr;
 }
 
-SessionText Session::text(const QString& key) const { return m_store ? m_store->getString(key) : std::nullopt; }
+SessionText Session::text(const QString& key) const {
+  return m_store ? m_store->getString(key) : std::nullopt;
+}
 
 bool Session::logedIn() const { return m_store && m_store->getBool(SessionKeys::logedIn).value_or(false); }
 SessionText Session::id() const { return text(SessionKeys::id); }
@@ -48,10 +50,13 @@ bool Session::isCompanyWideOrMsl() const {
   return rule() == QStringLiteral("2") || job == QLatin1String("MSL") || job == QLatin1String("MSL Junior");
 }
 
-bool Session::isDarkMode() const { return m_store && m_store->getBool(SessionKeys::isDarkMode).value_or(false); }
+bool Session::isDarkMode() const {
+  return m_store && m_store->getBool(SessionKeys::isDarkMode).value_or(false);
+}
 
 qint64 Session::day() const {
-  return m_store ? m_store->getInt(SessionKeys::day).value_or(SessionKeys::kDefaultDay) : SessionKeys::kDefaultDay;
+  return m_store ? m_store->getInt(SessionKeys::day).value_or(SessionKeys::kDefaultDay)
+                 : SessionKeys::kDefaultDay;
 }
 
 qint64 Session::hours() const {
@@ -59,7 +64,9 @@ qint64 Session::hours() const {
                  : SessionKeys::kDefaultHours;
 }
 
-std::optional<qint64> Session::color() const { return m_store ? m_store->getInt(SessionKeys::color) : std::nullopt; }
+std::optional<qint64> Session::color() const {
+  return m_store ? m_store->getInt(SessionKeys::color) : std::nullopt;
+}
 
 QCoro::Task<bool> Session::saveUser(SessionRow row, QString timeEnter, std::optional<QString> signInId) {
   if (!m_store) return notSaved();
@@ -94,13 +101,17 @@ QCoro::Task<bool> Session::setTopicList(QStringList topics) {
   return m_store ? m_store->setStringList(SessionKeys::topicList, std::move(topics)) : notSaved();
 }
 
-QCoro::Task<bool> Session::removeTopicList() { return m_store ? m_store->remove(SessionKeys::topicList) : notSaved(); }
+QCoro::Task<bool> Session::removeTopicList() {
+  return m_store ? m_store->remove(SessionKeys::topicList) : notSaved();
+}
 
 QCoro::Task<bool> Session::setDarkMode(bool dark) {
   return m_store ? m_store->setBool(SessionKeys::isDarkMode, dark) : notSaved();
 }
 
-QCoro::Task<bool> Session::setDay(qint64 day) { return m_store ? m_store->setInt(SessionKeys::day, day) : notSaved(); }
+QCoro::Task<bool> Session::setDay(qint64 day) {
+  return m_store ? m_store->setInt(SessionKeys::day, day) : notSaved();
+}
 
 QCoro::Task<bool> Session::setHours(qint64 hours) {
   return m_store ? m_store->setInt(SessionKeys::hours, hours) : notSaved();

@@ -64,16 +64,17 @@ class Session {
   bool isCompanyWideOrMsl() const;
 
   // ---- the device's settings
-  bool isDarkMode() const;          // false when absent
-  qint64 day() const;               // the late-entry day offset; 1 when absent
-  qint64 hours() const;             // the late-entry hour; 12 when absent
+  bool isDarkMode() const;              // false when absent
+  qint64 day() const;                   // the late-entry day offset; 1 when absent
+  qint64 hours() const;                 // the late-entry hour; 12 when absent
   std::optional<qint64> color() const;  // the late-entry colour as ARGB
 
   // ---- writers
   // The user row: on a sign-in (`signInId` given) "id" first, then the row's six keys in their
   // order, then "logedIn"; on a refresh the row's six keys alone; "timeEnter" last either way.
   // Every write has started when this returns; the task completes with true once all were saved.
-  QCoro::Task<bool> saveUser(SessionRow row, QString timeEnter, std::optional<QString> signInId = std::nullopt);
+  QCoro::Task<bool> saveUser(SessionRow row, QString timeEnter,
+                             std::optional<QString> signInId = std::nullopt);
   QCoro::Task<bool> setId(QString id);
   QCoro::Task<bool> setEmail(QString email);
   QCoro::Task<bool> setTimeEnter(QString time);

@@ -29,7 +29,8 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
       m_host(host) {
   m_firstFetch.setSingleShot(true);
   m_firstFetch.setInterval(1000);
-  connect(&m_firstFetch, &QTimer::timeout, this, [this] { platform::spawn("the first notification fetch", fetchNotifications()); });
+  connect(&m_firstFetch, &QTimer::timeout, this,
+          [this] { platform::spawn("the first notification fetch", fetchNotifications()); });
 }
 
 void NotificationController::onInit() {
@@ -106,8 +107,9 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
       const QList<NotificationsModel> known = self->stored();
       QList<NotificationsModel> merged;
       for (const NotificationsModel& item : reply) {
-        const bool seen = std::any_of(known.begin(), known.end(),
-                                      [&](const NotificationsModel& k) { return k.notificationId == item.notificationId; });
+        const bool seen = std::any_of(known.begin(), known.end(), [&](const NotificationsModel& k) {
+          return k.notificationId == item.notificationId;
+        });
         if (!seen) merged.append(item);
       }
       merged.append(known);
@@ -159,7 +161,8 @@ QCoro::Task<> NotificationController::deleteNotification(QString id) {
   const bool fetched = co_await fetch(self);
   if (!self) co_return;
   if (fetched) platform::spawn("saving the notifications' time", Session(self->m_host).setTimeEnter(now));
-  self->notificationList.removeIf([&](const NotificationsModel& m) { return QString::number(m.notificationId) == id; });
+  self->notificationList.removeIf(
+      [&](const NotificationsModel& m) { return QString::number(m.notificationId) == id; });
   self->store();
   self->recount();
   self->update();

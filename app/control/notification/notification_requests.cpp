@@ -9,8 +9,9 @@ platform::FormFields fetch(const QStringList& topics, const QString& time) {
   return fields;
 }
 
-platform::FormFields send(const QString& timestamp, const QString& title, const QString& body, const QString& topic,
-                          const QString& content, const QString& type, const QString& page) {
+platform::FormFields send(const QString& timestamp, const QString& title, const QString& body,
+                          const QString& topic, const QString& content, const QString& type,
+                          const QString& page) {
   platform::FormFields fields;
   fields.append({QStringLiteral("timestamp"), timestamp});
   fields.append({QStringLiteral("title"), title});

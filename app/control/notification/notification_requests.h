@@ -17,7 +17,8 @@ platform::FormFields fetch(const QStringList& topics, const QString& time);
 // Sent by CrudUpdate::postDataForNotifications to notification/send_notfication.php in the
 // tenant's database: "timestamp" (network time), "title", "body", "topic", "content", "type",
 // "page".
-platform::FormFields send(const QString& timestamp, const QString& title, const QString& body, const QString& topic,
-                          const QString& content, const QString& type, const QString& page);
+platform::FormFields send(const QString& timestamp, const QString& title, const QString& body,
+                          const QString& topic, const QString& content, const QString& type,
+                          const QString& page);
 
 }  // namespace notification_requests

@@ -26,7 +26,9 @@ void PushMessaging::ensureInitialised() {
   m_initialised = true;
   m_host.channels().invoke(engine::plugin_channels::kPushMessaging, QStringLiteral("initialize"), {},
                            [](engine::ChannelResult result) {
-                             if (!result.ok) qCInfo(lcPush).noquote() << "push messaging unavailable:" << result.errorMessage;
+                             if (!result.ok)
+                               qCInfo(lcPush).noquote()
+                                   << "push messaging unavailable:" << result.errorMessage;
                            });
 }
 
@@ -37,10 +39,15 @@ void PushMessaging::send(const QString& method, const QString& topic) {
   m_host.channels().invoke(engine::plugin_channels::kPushMessaging, method, arguments,
                            [method, topic](engine::ChannelResult result) {
                              if (!result.ok)
-                               qCInfo(lcPush).noquote() << method << topic << "failed:" << result.errorMessage;
+                               qCInfo(lcPush).noquote()
+                                   << method << topic << "failed:" << result.errorMessage;
                            });
 }
 
-void PushMessaging::subscribeToTopic(const QString& topic) { send(QStringLiteral("subscribeToTopic"), topic); }
+void PushMessaging::subscribeToTopic(const QString& topic) {
+  send(QStringLiteral("subscribeToTopic"), topic);
+}
 
-void PushMessaging::unsubscribeFromTopic(const QString& topic) { send(QStringLiteral("unsubscribeFromTopic"), topic); }
+void PushMessaging::unsubscribeFromTopic(const QString& topic) {
+  send(QStringLiteral("unsubscribeFromTopic"), topic);
+}

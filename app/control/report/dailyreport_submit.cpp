@@ -6,12 +6,12 @@
 #include "control/crud/crud.h"
 #include "control/report/report_requests.h"
 #include "model/class/json_text.h"
-#include "model/theme/app_colors.h"
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/noinernet.h"
 #include "model/function/send_notification_class.h"
 #include "model/function/timezone.h"
+#include "model/theme/app_colors.h"
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
@@ -44,8 +44,9 @@ QCoro::Task<> sendHelpRequest(QPointer<AppHost> host, HelpRequest request) {
   SendNotificationService service(*host);
   const QString title = QStringLiteral("New Request");
   const QString body = QStringLiteral("Help request By ") + request.userName;
-  const QString content = QStringLiteral("Issue descripition on ") + request.doctor + QStringLiteral(" from ") +
-                          request.zone + QStringLiteral(" zone:\n") + request.issue;
+  const QString content = QStringLiteral("Issue descripition on ") + request.doctor +
+                          QStringLiteral(" from ") + request.zone + QStringLiteral(" zone:\n") +
+                          request.issue;
   const QString type = QStringLiteral("need");
   co_await service.sendForByUserID(title, body, request.leaderId, content, request.needs, type);
 }
@@ -118,8 +119,12 @@ QCoro::Task<> DailyReporFormtCon::_addReport(Self self) {
   call.usersid = self->userID;
   call.usersname = self->userName;
   const ApiRequest request = report_requests::addReport(call);
-  const HelpRequest help{self->userName, self->leaderId,           self->drname.text(),
-                         self->zone.text(), self->issueDescription.text(), self->needsText.text()};
+  const HelpRequest help{self->userName,
+                         self->leaderId,
+                         self->drname.text(),
+                         self->zone.text(),
+                         self->issueDescription.text(),
+                         self->needsText.text()};
 
   CrudUpdate crud(*host);
   const std::optional<QJsonObject> reply = co_await crud.postData(request);
@@ -173,8 +178,9 @@ QCoro::Task<> DailyReporFormtCon::_updateReport(Self self) {
   correction.reportid = self->reportID;
   const ApiRequest request = report_requests::editReport(correction);
   const bool notify = !self->needsUnchanged && role != kNone;
-  const HelpRequest help{self->userName, self->leaderId,           self->drname.text(),
-                         self->drZone,   self->issueDescription.text(), self->needsText.text()};
+  const HelpRequest help{
+      self->userName,        self->leaderId, self->drname.text(), self->drZone, self->issueDescription.text(),
+      self->needsText.text()};
 
   CrudUpdate crud(*host);
   const std::optional<QJsonObject> reply = co_await crud.postData(request);
@@ -212,8 +218,9 @@ QCoro::Task<> DailyReporFormtCon::askSequence(Self self) {
   if (!self || !reply || !crud_detail::isSuccess(*reply)) co_return;
   if (self->drid.text() != doctor || self->fieldate.text() != month) co_return;
   const QJsonArray rows = reply->value(QLatin1String("data")).toArray();
-  const std::optional<qint64> count =
-      rows.isEmpty() ? std::optional<qint64>(0) : countOf(rows.first().toObject().value(QLatin1String("COUNT(*)")));
+  const std::optional<qint64> count = rows.isEmpty()
+                                          ? std::optional<qint64>(0)
+                                          : countOf(rows.first().toObject().value(QLatin1String("COUNT(*)")));
   if (!count) co_return;
   self->sequence.setText(QString::number(*count + 1) + QStringLiteral(" times"));
   self->update();
@@ -256,5 +263,6 @@ void DailyReporFormtCon::updateNeeds(const QString& role) {
 
 void DailyReporFormtCon::chooseLeader(const QVariantMap& leader) {
   leaderId = leader.value(QStringLiteral("id")).toString();
-  needsText.setText(needsRole.text() + QStringLiteral(", ") + leader.value(QStringLiteral("name")).toString());
+  needsText.setText(needsRole.text() + QStringLiteral(", ") +
+                    leader.value(QStringLiteral("name")).toString());
 }

@@ -41,11 +41,14 @@ ButtonDownload::ButtonDownload(AppHost& host, platform::AsyncButton::Action onPr
 }
 
 void ButtonDownload::restyle(platform::AsyncButton::State state) {
-  const QColor background = state == platform::AsyncButton::State::Error ? AppColors::destructiveRed() : m_color;
+  const QColor background =
+      state == platform::AsyncButton::State::Error ? AppColors::destructiveRed() : m_color;
   const bool loading = state == platform::AsyncButton::State::Loading;
   // The pill follows its face, a small square round the spinner or the text with its padding; the
   // button itself moves the width from one face to the next.
-  m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 16px;"
-                                         " padding: %2; }")
-                              .arg(background.name(QColor::HexArgb), loading ? QStringLiteral("8px") : QStringLiteral("8px 16px")));
+  m_button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 16px;"
+                     " padding: %2; }")
+          .arg(background.name(QColor::HexArgb),
+               loading ? QStringLiteral("8px") : QStringLiteral("8px 16px")));
 }

@@ -18,8 +18,8 @@ QString toString(Buttonstatus status);
 class ButtonDownload : public QWidget {
   Q_OBJECT
  public:
-  ButtonDownload(AppHost& host, platform::AsyncButton::Action onPressed, const QColor& color, const QString& text,
-                 QWidget* parent = nullptr);
+  ButtonDownload(AppHost& host, platform::AsyncButton::Action onPressed, const QColor& color,
+                 const QString& text, QWidget* parent = nullptr);
   platform::AsyncButton* button() const { return m_button; }
 
  private:

@@ -21,16 +21,18 @@ QPushButton* flatButton(std::function<void()> onPressed, const QString& text, co
   style.applyTo(button);
   button->setFixedHeight(35);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 17px;"
-                                       " padding: 0 18px; }")
-                            .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 17px;"
+                     " padding: 0 18px; }")
+          .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
   QObject::connect(button, &QPushButton::clicked, button, [onPressed = std::move(onPressed)] {
     if (onPressed) onPressed();
   });
   return button;
 }
 
-QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, int radius, const QString& objectName) {
+QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, int radius,
+                         const QString& objectName) {
   auto* button = new QPushButton(AppIcons::glyph(glyph));
   button->setObjectName(objectName);
   button->setFont(AppIcons::font(iconSize));
@@ -38,9 +40,10 @@ QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, i
   button->setCursor(Qt::PointingHandCursor);
   const int edge = qMax(56, iconSize + 26);
   button->setFixedSize(edge, edge);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %2px; }")
-                            .arg(AppColors::accent().name(QColor::HexArgb))
-                            .arg(qMin(radius, edge / 2)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %2px; }")
+          .arg(AppColors::accent().name(QColor::HexArgb))
+          .arg(qMin(radius, edge / 2)));
   auto* shadow = new QGraphicsDropShadowEffect(button);
   shadow->setBlurRadius(10);
   shadow->setOffset(0, 3);
@@ -49,8 +52,8 @@ QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, i
   return button;
 }
 
-QWidget* raised(std::function<void()> onPressed, const QString& text, const QColor& color, const TextStyle& style,
-                const QString& objectName) {
+QWidget* raised(std::function<void()> onPressed, const QString& text, const QColor& color,
+                const TextStyle& style, const QString& objectName) {
   auto* outer = new QWidget;
   auto* layout = new QHBoxLayout(outer);
   layout->setContentsMargins(8, 8, 8, 8);
@@ -58,9 +61,10 @@ QWidget* raised(std::function<void()> onPressed, const QString& text, const QCol
   button->setObjectName(objectName);
   style.applyTo(button);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
-                                       " padding: 10px; }")
-                            .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
+                     " padding: 10px; }")
+          .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
   auto* shadow = new QGraphicsDropShadowEffect(button);
   shadow->setBlurRadius(6);
   shadow->setOffset(0, 2);
@@ -75,11 +79,14 @@ QWidget* raised(std::function<void()> onPressed, const QString& text, const QCol
 }  // namespace
 
 QPushButton* CustomActionButton(std::function<void()> onPressed, const QString& text, const QColor& color) {
-  return flatButton(std::move(onPressed), text, color, fontStyle14Button(), QStringLiteral("customActionButton"));
+  return flatButton(std::move(onPressed), text, color, fontStyle14Button(),
+                    QStringLiteral("customActionButton"));
 }
 
-QPushButton* ActionButton(AppHost& host, std::function<void()> onPressed, const QString& text, const QColor& color) {
-  QPushButton* button = flatButton(std::move(onPressed), text, color, fontStyleDefault(), QStringLiteral("actionButton"));
+QPushButton* ActionButton(AppHost& host, std::function<void()> onPressed, const QString& text,
+                          const QColor& color) {
+  QPushButton* button =
+      flatButton(std::move(onPressed), text, color, fontStyleDefault(), QStringLiteral("actionButton"));
   button->setVisible(Session(host).isCompanyWideOrMsl());
   return button;
 }

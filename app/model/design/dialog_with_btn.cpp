@@ -5,9 +5,10 @@
 
 #include "platform/feedback/feedback.h"
 
-platform::DialogHandle dialogWithBtn(AppHost& host, DialogKind kind, const QString& title, const QString& leftText,
-                                     std::function<void()> onLeft, const QString& rightText,
-                                     std::function<void()> onRight, DialogWithBtnOptions options) {
+platform::DialogHandle dialogWithBtn(AppHost& host, DialogKind kind, const QString& title,
+                                     const QString& leftText, std::function<void()> onLeft,
+                                     const QString& rightText, std::function<void()> onRight,
+                                     DialogWithBtnOptions options) {
   platform::Notice notice;
   notice.kind = platform::Notice::Kind::question;
   notice.tone = toneOf(kind);

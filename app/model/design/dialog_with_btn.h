@@ -23,6 +23,7 @@ struct DialogWithBtnOptions {
 // buttons of equal width: the left one on btnCancelColor, the right one on the accent. A button first
 // closes the dialog, then runs its action; a tap outside closes it and runs neither. Told through
 // the feedback service, which records it (and may answer it for a test); returns at once.
-platform::DialogHandle dialogWithBtn(AppHost& host, DialogKind kind, const QString& title, const QString& leftText,
-                                     std::function<void()> onLeft, const QString& rightText,
-                                     std::function<void()> onRight, DialogWithBtnOptions options = {});
+platform::DialogHandle dialogWithBtn(AppHost& host, DialogKind kind, const QString& title,
+                                     const QString& leftText, std::function<void()> onLeft,
+                                     const QString& rightText, std::function<void()> onRight,
+                                     DialogWithBtnOptions options = {});

@@ -4,7 +4,8 @@
 
 #include "platform/feedback/feedback.h"
 
-platform::DialogHandle dialogWithoutBtn(AppHost& host, const QString& title, const QString& text, DialogKind kind) {
+platform::DialogHandle dialogWithoutBtn(AppHost& host, const QString& title, const QString& text,
+                                        DialogKind kind) {
   platform::Notice notice;
   notice.tone = toneOf(kind);
   notice.title = title;

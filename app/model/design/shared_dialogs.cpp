@@ -28,9 +28,10 @@ QPushButton* answerButton(const QString& text, const QColor& colour, const QStri
   fontStyleDefault().applyTo(button);
   button->setMinimumHeight(40);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 10px;"
-                                       " padding: 8px; }")
-                            .arg(colour.name(QColor::HexArgb)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 10px;"
+                     " padding: 8px; }")
+          .arg(colour.name(QColor::HexArgb)));
   return button;
 }
 
@@ -105,7 +106,8 @@ QVariantMap SharedDialogs::questionLook(const QColor& cancelColor, QWidget* body
   return look;
 }
 
-platform::DialogHandle SharedDialogs::show(const platform::Notice& notice, std::function<void(int)> onAnswer) {
+platform::DialogHandle SharedDialogs::show(const platform::Notice& notice,
+                                           std::function<void(int)> onAnswer) {
   switch (notice.kind) {
     case platform::Notice::Kind::message:
       return showMessage(notice);
@@ -138,7 +140,8 @@ platform::DialogHandle SharedDialogs::showMessage(const platform::Notice& notice
   return router->showDialog(frame, {notice.dismissible, notice.title});
 }
 
-platform::DialogHandle SharedDialogs::showQuestion(const platform::Notice& notice, std::function<void(int)> onAnswer) {
+platform::DialogHandle SharedDialogs::showQuestion(const platform::Notice& notice,
+                                                   std::function<void(int)> onAnswer) {
   platform::Router* router = m_host.router();
   if (!router) return 0;
   auto* frame = new DialogFrame(m_host, dialogKindOf(notice.tone));
@@ -154,11 +157,13 @@ platform::DialogHandle SharedDialogs::showQuestion(const platform::Notice& notic
       frame->body()->addWidget(scroll);
     }
   }
-  const QColor cancel = notice.look.value(kCancelColor, QColor::fromRgba(AppColors::kDestructiveRed)).value<QColor>();
+  const QColor cancel =
+      notice.look.value(kCancelColor, QColor::fromRgba(AppColors::kDestructiveRed)).value<QColor>();
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
   QPushButton* left = answerButton(notice.answers.value(0), cancel, QStringLiteral("dialogLeftButton"));
-  QPushButton* right = answerButton(notice.answers.value(1), AppColors::accent(), QStringLiteral("dialogRightButton"));
+  QPushButton* right =
+      answerButton(notice.answers.value(1), AppColors::accent(), QStringLiteral("dialogRightButton"));
   row->addWidget(left, 1);
   row->addWidget(right, 1);
   frame->body()->addLayout(row);
@@ -184,10 +189,12 @@ platform::DialogHandle SharedDialogs::showSingleAnswer(const platform::Notice& n
   fontStyle18bold().applyTo(title);
   QLabel* text = dialogLabel(notice.text, QStringLiteral("dialogText"));
   auto* button = new QPushButton(notice.answers.value(0));
-  button->setObjectName(notice.look.value(QStringLiteral("buttonName"), QStringLiteral("dialogAnswerButton")).toString());
+  button->setObjectName(
+      notice.look.value(QStringLiteral("buttonName"), QStringLiteral("dialogAnswerButton")).toString());
   fontStyleDefault().applyTo(button);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; padding: 8px 16px; }")
-                            .arg(AppColors::accent().name(QColor::HexArgb)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; padding: 8px 16px; }")
+          .arg(AppColors::accent().name(QColor::HexArgb)));
   frame->body()->addWidget(title);
   frame->body()->addWidget(text);
   frame->body()->addWidget(button, 0, Qt::AlignCenter);
@@ -208,8 +215,9 @@ void SharedDialogs::showSnackbar(const platform::Notice& notice) {
   request.title = notice.title;
   request.message = notice.text;
   request.durationMs = notice.look.value(QStringLiteral("durationMs"), 3000).toInt();
-  request.position =
-      notice.look.value(QStringLiteral("edge")).toString() == QLatin1String("bottom") ? Qt::BottomEdge : Qt::TopEdge;
+  request.position = notice.look.value(QStringLiteral("edge")).toString() == QLatin1String("bottom")
+                         ? Qt::BottomEdge
+                         : Qt::TopEdge;
   request.margin = 10;
   if (!notice.look.value(QStringLiteral("plain")).toBool()) {
     AppHost* host = &m_host;

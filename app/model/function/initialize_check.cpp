@@ -81,9 +81,8 @@ QCoro::Task<> InitializeCheck::initializeCheck() {
     done->complete(result);
   };
   platform::spawn("the start-up checks' initialization", run(state, outcome));
-  QTimer::singleShot(state->host->config().startupLimitMs, state->host.data(), [outcome] {
-    outcome->complete(QStringLiteral("Initialization timed out"));
-  });
+  QTimer::singleShot(state->host->config().startupLimitMs, state->host.data(),
+                     [outcome] { outcome->complete(QStringLiteral("Initialization timed out")); });
   const QVariant result = co_await platform::awaitResult(outcome);
   if (result.toString() == QLatin1String("done")) co_return;
   qCInfo(lcStartupCheck).noquote() << result.toString();
@@ -98,7 +97,8 @@ QCoro::Task<> InitializeCheck::checkThenMove(QPointer<AppHost> host) {
   co_await check.initializeCheck();
   if (!host) co_return;
   if (!check.sessionEnded() && host->router())
-    host->router()->offAllNamed(Session(*host).logedIn() ? QStringLiteral("/home") : QStringLiteral("/SignIn"));
+    host->router()->offAllNamed(Session(*host).logedIn() ? QStringLiteral("/home")
+                                                         : QStringLiteral("/SignIn"));
   check.afterMove();
   host->markStartupSettled();
 }
@@ -146,10 +146,12 @@ QCoro::Task<> InitializeCheck::_checkUserApproved(std::shared_ptr<State> state) 
   if (!reply) throw AppException(QStringLiteral("the approval check got no reply"));
   host = &alive(*state);
   const QString status = reply->value(QLatin1String("status")).toString();
-  const QJsonValue approved = reply->value(QLatin1String("data")).toArray().first().toObject().value(QLatin1String("users_approved"));
+  const QJsonValue approved =
+      reply->value(QLatin1String("data")).toArray().first().toObject().value(QLatin1String("users_approved"));
   // A backend may send the flag as a number or as its digits; either 0 ends the session.
-  const bool inactive = status == QLatin1String("success") &&
-                        ((approved.isDouble() && approved.toDouble() == 0) || approved.toString() == QLatin1String("0"));
+  const bool inactive =
+      status == QLatin1String("success") &&
+      ((approved.isDouble() && approved.toDouble() == 0) || approved.toString() == QLatin1String("0"));
   const bool removed = status == QLatin1String("fail");
   if (!inactive && !removed) co_return;
 

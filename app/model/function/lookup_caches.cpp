@@ -114,7 +114,8 @@ QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
     if (!zone || !company) throw AppException(QStringLiteral("no zone or company in the session"));
     // Its own post, not a request helper: "dbName" comes second here.
     const ApiRequest request = lookup_requests::doctorsOfZone(*zone, *company);
-    const platform::HttpReply reply = co_await host->gateway().postForm(host->api(request.path), request.fields);
+    const platform::HttpReply reply =
+        co_await host->gateway().postForm(host->api(request.path), request.fields);
     AppHost::alive(host);
     if (!reply.answered) throw AppException(reply.errorText);
     if (reply.status != 200) co_return;
@@ -151,7 +152,8 @@ QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
     const QJsonValue data = reply->value(QLatin1String("data"));
     if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
     QList<QVariant> names;
-    for (const QJsonValue& row : data.toArray()) names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));
+    for (const QJsonValue& row : data.toArray())
+      names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));
     fillLookupCache(*host, *box, owner, [&] { box->replaceAll(names); });
   }
   co_return QStringList();
@@ -170,7 +172,10 @@ QCoro::Task<> fetchPharmacyAndStoreInBox(AppHost& host) {
   const MapShape shape{"pharmacyName",
                        "pharmacyName",
                        lookup_requests::pharmaciesOfZone(Session(host).zone().textForm()),
-                       {{"id", "pharmacy_id"}, {"name", "pharmacy_name"}, {"zone", "pharmacy_zone"}, {"region", "pharmacy_region"}},
+                       {{"id", "pharmacy_id"},
+                        {"name", "pharmacy_name"},
+                        {"zone", "pharmacy_zone"},
+                        {"region", "pharmacy_region"}},
                        "There are no pharmacies in your zone"};
   return storeMapsInBox(&host, shape);
 }

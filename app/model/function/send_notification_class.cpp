@@ -13,8 +13,8 @@ QString requireCompany(MyService* service) {
   return *company;
 }
 
-QCoro::Task<QJsonObject> send(QPointer<AppHost> host, QString title, QString body, QString content, QString topic, QString type,
-                              QString page) {
+QCoro::Task<QJsonObject> send(QPointer<AppHost> host, QString title, QString body, QString content,
+                              QString topic, QString type, QString page) {
   const QString timestamp = co_await timeNow(*host);
   AppHost::alive(host);
   const FormFields fields = notification_requests::send(timestamp, title, body, topic, content, type, page);
@@ -32,21 +32,23 @@ QCoro::Task<QJsonObject> sendToTenant(QPointer<AppHost> host, MyService* service
 }
 }  // namespace
 
-QCoro::Task<QJsonObject> SendNotificationService::_sendNotification(QString title, QString body, QString content,
-                                                                    QString topicPrefix, QString topicSuffix, QString type,
+QCoro::Task<QJsonObject> SendNotificationService::_sendNotification(QString title, QString body,
+                                                                    QString content, QString topicPrefix,
+                                                                    QString topicSuffix, QString type,
                                                                     QString page) {
-  return send(m_host, std::move(title), std::move(body), std::move(content), topicPrefix + topicSuffix, std::move(type),
-              std::move(page));
+  return send(m_host, std::move(title), std::move(body), std::move(content), topicPrefix + topicSuffix,
+              std::move(type), std::move(page));
 }
 
 QCoro::Task<QJsonObject> SendNotificationService::sendForByUserID(QString title, QString body, QString userId,
-                                                                  QString content, QString page, QString type) {
-  return _sendNotification(std::move(title), std::move(body), std::move(content), QStringLiteral("user"), userId,
-                           std::move(type), std::move(page));
+                                                                  QString content, QString page,
+                                                                  QString type) {
+  return _sendNotification(std::move(title), std::move(body), std::move(content), QStringLiteral("user"),
+                           userId, std::move(type), std::move(page));
 }
 
-QCoro::Task<QJsonObject> SendNotificationService::sendForCompany(QString title, QString body, MyService* service,
-                                                                 QString content) {
+QCoro::Task<QJsonObject> SendNotificationService::sendForCompany(QString title, QString body,
+                                                                 MyService* service, QString content) {
   return sendToTenant(m_host, service, std::move(title), std::move(body), std::move(content), std::nullopt);
 }
 

@@ -20,7 +20,9 @@ QStringList zonesOf(const QString& zone) {
   return zones;
 }
 
-void subscribe(MyService* service, const QString& topic) { PushMessaging::of(service->host()).subscribeToTopic(topic); }
+void subscribe(MyService* service, const QString& topic) {
+  PushMessaging::of(service->host()).subscribeToTopic(topic);
+}
 
 // Counts the clearings of the store: a save that was scheduled before the store was cleared (a
 // sign-out) must not bring "topicList" back afterwards. Kept on the service, which lives for the run.
@@ -44,7 +46,8 @@ QString sanitizeTopic(const QString& text) {
   QString topic = text;
   for (QChar& c : topic) {
     const char16_t u = c.unicode();
-    const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+    const bool allowed =
+        (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
     if (!allowed) c = u'_';
   }
   return topic;
@@ -56,8 +59,8 @@ QString transliterateZone(const QString& zone) {
   return name.remove(QStringLiteral(" /"));
 }
 
-QStringList handleGeneralTopics(MyService* service, const QString& id, const QString& company, const QString& position,
-                                const QString& rule) {
+QStringList handleGeneralTopics(MyService* service, const QString& id, const QString& company,
+                                const QString& position, const QString& rule) {
   const QStringList topics{sanitizeTopic(company), sanitizeTopic(company + position), company + rule,
                            QStringLiteral("user") + id};
   for (const QString& topic : topics) subscribe(service, topic);

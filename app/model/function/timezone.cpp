@@ -21,7 +21,8 @@ QCoro::Task<QString> timeNow(AppHost& hostRef) {
   }
   if (!failure.isNull()) throw AppException(failure);
   // A pattern formats with ASCII digits whatever the locale.
-  co_return AppHost::alive(host).clock().now().addMSecs(offset).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  co_return AppHost::alive(host).clock().now().addMSecs(offset).toString(
+      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QCoro::Task<QString> timeNowForAction(AppHost& hostRef) {

@@ -49,7 +49,8 @@ QPushButton* textButton(const QString& text, const QString& objectName) {
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
   fontStyle15Bold().applyTo(button);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px 20px; }"));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px 20px; }"));
   return button;
 }
 
@@ -106,7 +107,8 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 20);
   column->setSpacing(0);
-  column->addWidget(signHeader(QStringLiteral("Welcome To The"), QStringLiteral("Effortless Reporting System")));
+  column->addWidget(
+      signHeader(QStringLiteral("Welcome To The"), QStringLiteral("Effortless Reporting System")));
   QLabel* title = plainLabel(QStringLiteral("Login"), QStringLiteral("signInTitle"));
   title->setAlignment(Qt::AlignCenter);
   title->setFont(headerFont(30));
@@ -131,20 +133,21 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
        .objectName = QStringLiteral("emailField")}));
 
   column->addWidget(CustomTextLabel(QStringLiteral("Password")));
-  QToolButton* eye = iconButton(AppIcons::kVisibility, 22, AppColors::accent(), QStringLiteral("showPasswordButton"));
+  QToolButton* eye =
+      iconButton(AppIcons::kVisibility, 22, AppColors::accent(), QStringLiteral("showPasswordButton"));
   auto* passwordField =
       new CustomTextFormField(&m_controller->password, {.hint = QStringLiteral("Enter your password."),
-                                                       .hideText = true,
-                                                       .suffix = eye,
-                                                       .prefixIcon = AppIcons::kLock,
-                                                       .validator = passwordRule,
-                                                       .onDone =
-                                                           [signInButton] {
-                                                             if (*signInButton) (*signInButton)->click();
-                                                           },
-                                                       .maxLines = 1,
-                                                       .form = &m_controller->formKey,
-                                                       .objectName = QStringLiteral("passwordField")});
+                                                        .hideText = true,
+                                                        .suffix = eye,
+                                                        .prefixIcon = AppIcons::kLock,
+                                                        .validator = passwordRule,
+                                                        .onDone =
+                                                            [signInButton] {
+                                                              if (*signInButton) (*signInButton)->click();
+                                                            },
+                                                        .maxLines = 1,
+                                                        .form = &m_controller->formKey,
+                                                        .objectName = QStringLiteral("passwordField")});
   m_password = qobject_cast<QLineEdit*>(passwordField->editor());
   *passwordEditor = m_password;
   column->addWidget(passwordField);
@@ -155,18 +158,22 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   connect(m_controller, &platform::Controller::updated, this, [this, eye] {
     if (!m_controller || !m_password) return;
     m_password->setEchoMode(m_controller->hidePassword ? QLineEdit::Password : QLineEdit::Normal);
-    eye->setText(AppIcons::glyph(m_controller->hidePassword ? AppIcons::kVisibility : AppIcons::kVisibilityOff));
+    eye->setText(
+        AppIcons::glyph(m_controller->hidePassword ? AppIcons::kVisibility : AppIcons::kVisibilityOff));
   });
 
-  QPushButton* forgot = textButton(QStringLiteral("Forget password?"), QStringLiteral("forgetPasswordButton"));
+  QPushButton* forgot =
+      textButton(QStringLiteral("Forget password?"), QStringLiteral("forgetPasswordButton"));
   connect(forgot, &QPushButton::clicked, this, [hostPtr] {
     if (hostPtr->router())
-      platform::spawn("opening the password reminder", hostPtr->router()->toNamed(QStringLiteral("/SendPasswordView")));
+      platform::spawn("opening the password reminder",
+                      hostPtr->router()->toNamed(QStringLiteral("/SendPasswordView")));
   });
   column->addWidget(forgot, 0, Qt::AlignRight);
 
   auto* signIn = new ButtonDownload(
-      host, [controller]() -> QCoro::Task<> {
+      host,
+      [controller]() -> QCoro::Task<> {
         if (!controller) return []() -> QCoro::Task<> { co_return; }();
         return controller->signIn();
       },
@@ -175,7 +182,8 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   *signInButton = signIn->button();
   column->addWidget(signIn);
 
-  QPushButton* signUp = textButton(QStringLiteral("Don't have an account? Click here"), QStringLiteral("signUpButton"));
+  QPushButton* signUp =
+      textButton(QStringLiteral("Don't have an account? Click here"), QStringLiteral("signUpButton"));
   connect(signUp, &QPushButton::clicked, this, [hostPtr] {
     if (hostPtr->router()) hostPtr->router()->offAllNamed(QStringLiteral("/NewSignUp"));
   });

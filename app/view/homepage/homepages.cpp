@@ -226,7 +226,6 @@ CategoryTile::CategoryTile(char16_t icon, QString title, std::function<void()> o
   setFixedHeight(column->sizeHint().height());
 }
 
-
 HomePages::HomePages(AppHost& host, HomePageCon* controller, QWidget* parent)
     : QWidget(parent), m_host(host), m_controller(controller) {
   setObjectName(QStringLiteral("homePages"));
@@ -315,7 +314,8 @@ void HomePages::quickSearch() {
   platform::Router* router = m_host.router();
   if (!m_controller || !router) return;
   const QVariantMap arguments{{QStringLiteral("Quickname"), m_controller->searchText()}};
-  platform::spawn("opening the quick search", router->toNamed(QStringLiteral("/QuickSearchResponseView"), arguments));
+  platform::spawn("opening the quick search",
+                  router->toNamed(QStringLiteral("/QuickSearchResponseView"), arguments));
   m_controller->searchController.clear();
 }
 

@@ -31,7 +31,6 @@ class CategoryTile : public QWidget {
   QWidget* m_card;
 };
 
-
 // The Home tab: the quick search for doctors and pharmacies, then the "Services" and the
 // "Dashboard" tiles of the user's role.
 //

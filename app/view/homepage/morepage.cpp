@@ -151,7 +151,8 @@ void MorePage::openSettingsDialog() {
 
   // Colour: the first option of the stored value, red when none matches.
   QVariantList colorNames;
-  for (const QVariantMap& option : m_controller->colorOptions) colorNames << option.value(QStringLiteral("name"));
+  for (const QVariantMap& option : m_controller->colorOptions)
+    colorNames << option.value(QStringLiteral("name"));
   frame->body()->addWidget(
       centredLabel(QStringLiteral("Change Color"), QStringLiteral("settingsColorLabel"), fontStyle15Bold()));
   CustomDropMenuOptions colorMenu;
@@ -217,7 +218,8 @@ void MorePage::openContactDialog() {
   frame->body()->addWidget(messageField, 0, Qt::AlignHCenter);
 
   auto* send = new ButtonDownload(
-      m_host, [controller]() -> QCoro::Task<> {
+      m_host,
+      [controller]() -> QCoro::Task<> {
         if (!controller) return nothingToDo();
         return controller->sendContact();
       },

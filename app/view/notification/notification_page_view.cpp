@@ -40,8 +40,8 @@ NotificationPage::NotificationPage(AppHost& host, platform::PageContext& context
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
 
   m_list = new platform::Section;
-  auto* scaffold =
-      new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Notifications"), false), .body = m_list});
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, QStringLiteral("Notifications"), false), .body = m_list});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
@@ -55,7 +55,8 @@ QVariant NotificationPage::shownState() const {
   if (m_controller->isLoading) return QStringLiteral("loading");
   QVariantList cards;
   for (const NotificationsModel& item : m_controller->notificationList)
-    cards << QVariant(QVariantList{item.notificationId, item.isRead, item.notificationTitle, item.notificationBody,
+    cards << QVariant(QVariantList{item.notificationId, item.isRead, item.notificationTitle,
+                                   item.notificationBody,
                                    m_controller->formatTimeAgo(item.notificationTimestamp)});
   return cards;
 }
@@ -105,7 +106,8 @@ QWidget* NotificationPage::card(int index) {
   row->setContentsMargins(12, 10, 8, 10);
   row->setSpacing(12);
 
-  auto* bell = new QLabel(AppIcons::glyph(item.isRead ? AppIcons::kNotificationsNone : AppIcons::kNotificationsActive));
+  auto* bell = new QLabel(
+      AppIcons::glyph(item.isRead ? AppIcons::kNotificationsNone : AppIcons::kNotificationsActive));
   bell->setObjectName(item.isRead ? QStringLiteral("bellRead") : QStringLiteral("bellUnread"));
   bell->setFont(AppIcons::font(28));
   QPalette palette = bell->palette();
@@ -121,14 +123,16 @@ QWidget* NotificationPage::card(int index) {
   QLabel* bodyLine = elidedLabel(item.notificationBody, QStringLiteral("notificationBody"));
   (item.isRead ? fontStyle15() : fontStyle15Bold()).applyTo(bodyLine);
   texts->addWidget(bodyLine);
-  QLabel* when = plainLabel(m_controller->formatTimeAgo(item.notificationTimestamp), QStringLiteral("notificationTime"));
+  QLabel* when =
+      plainLabel(m_controller->formatTimeAgo(item.notificationTimestamp), QStringLiteral("notificationTime"));
   TextStyle grey = fontStyle15Grey();
   grey.font.setPixelSize(12);
   grey.applyTo(when);
   texts->addWidget(when);
   row->addLayout(texts, 1);
 
-  QToolButton* remove = iconButton(AppIcons::kDelete, 26, AppColors::destructiveRed(), QStringLiteral("notificationDelete"));
+  QToolButton* remove =
+      iconButton(AppIcons::kDelete, 26, AppColors::destructiveRed(), QStringLiteral("notificationDelete"));
   QPointer<NotificationController> controller = m_controller;
   connect(remove, &QToolButton::clicked, this, [controller, id] {
     if (controller) platform::spawn("deleting a notification", controller->deleteNotification(id));

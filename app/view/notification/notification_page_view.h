@@ -8,7 +8,7 @@ class NotificationController;
 namespace platform {
 class PageContext;
 class Section;
-}
+}  // namespace platform
 
 // "/NotificationPage": the pulled notifications, newest first. A tap marks one read and opens its
 // full text; the red button deletes it. The back gesture goes to "/home". The list is a section:

@@ -40,7 +40,9 @@
 namespace {
 const QString kSeparator = QStringLiteral(", ");
 
-QStringList splitList(const QString& joined) { return joined.isEmpty() ? QStringList() : joined.split(kSeparator); }
+QStringList splitList(const QString& joined) {
+  return joined.isEmpty() ? QStringList() : joined.split(kSeparator);
+}
 
 QVariantList variants(const QStringList& texts) {
   QVariantList list;
@@ -147,7 +149,8 @@ DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context) 
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(10, 16, 10, 16);
   column->setSpacing(12);
-  QLabel* heading = plainLabel(QStringLiteral("Complete the requirements and click 'Add'."), QStringLiteral("reportHeading"));
+  QLabel* heading = plainLabel(QStringLiteral("Complete the requirements and click 'Add'."),
+                               QStringLiteral("reportHeading"));
   heading->setAlignment(Qt::AlignCenter);
   heading->setWordWrap(true);
   fontStyle18bold().applyTo(heading);
@@ -156,7 +159,8 @@ DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context) 
   column->addStretch(1);
 
   auto* scaffold = new PageScaffold(
-      {.appBar = new MyAppBar(host, edit ? QStringLiteral("Update Report") : QStringLiteral("Add Report"), edit),
+      {.appBar =
+           new MyAppBar(host, edit ? QStringLiteral("Update Report") : QStringLiteral("Add Report"), edit),
        .body = body});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -282,8 +286,9 @@ QWidget* DailyReportForm::buildCard() {
 
   // Note.
   column->addWidget(CustomTextLabel(QStringLiteral("Note !")));
-  QLabel* rule = plainLabel(QStringLiteral("*This is required if the response is negative or requires further follow-up."),
-                            QStringLiteral("noteRule"));
+  QLabel* rule = plainLabel(
+      QStringLiteral("*This is required if the response is negative or requires further follow-up."),
+      QStringLiteral("noteRule"));
   rule->setWordWrap(true);
   rule->setContentsMargins(20, 0, 0, 0);
   TextStyle red = fontStyleDefault();
@@ -297,13 +302,15 @@ QWidget* DailyReportForm::buildCard() {
   noteOptions.objectName = QStringLiteral("noteField");
   noteOptions.validator = [controller](const QString& text) -> std::optional<QString> {
     if (text.isEmpty() && controller && controller->noteRequired())
-      return QStringLiteral("This is required because the response is negative or requires further follow-up.");
+      return QStringLiteral(
+          "This is required because the response is negative or requires further follow-up.");
     return std::nullopt;
   };
   column->addWidget(new CustomTextFormField(&c->note, noteOptions));
 
   auto* submit = new ButtonDownload(
-      m_host, [controller]() -> QCoro::Task<> {
+      m_host,
+      [controller]() -> QCoro::Task<> {
         if (!controller) return nothing();
         return controller->submitReport();
       },
@@ -351,9 +358,10 @@ QWidget* DailyReportForm::buildDoctorSearch() {
     co_return co_await controller->doctorSuggestions(query);
   });
   // The suggestions are the cached doctors themselves, read in place.
-  field->setItemView(platform::reading<DrnameForTest>([](const DrnameForTest& doctor) { return doctorSuggestionTile(doctor); }));
-  field->setItemLabel(
-      platform::reading<DrnameForTest>([](const DrnameForTest& doctor) { return doctor.surveyName.value_or(QString()); }));
+  field->setItemView(platform::reading<DrnameForTest>(
+      [](const DrnameForTest& doctor) { return doctorSuggestionTile(doctor); }));
+  field->setItemLabel(platform::reading<DrnameForTest>(
+      [](const DrnameForTest& doctor) { return doctor.surveyName.value_or(QString()); }));
   field->setWaitingView([] { return new WaitingIndicator(30); });
   QPointer<platform::AutocompleteField> fieldGuard(field);
   field->setEmptyView([controller, fieldGuard](const QString& query) -> QWidget* {
@@ -362,7 +370,8 @@ QWidget* DailyReportForm::buildDoctorSearch() {
       return messageBlock(QStringLiteral("No results found for \"") + query + QStringLiteral("\""),
                           QStringLiteral("Reload Doctor's List"), [controller, fieldGuard] {
                             if (fieldGuard) fieldGuard->closeSuggestions();
-                            if (controller) platform::spawn("reloading the doctors", controller->fetchDrData());
+                            if (controller)
+                              platform::spawn("reloading the doctors", controller->fetchDrData());
                           });
     return messageBlock(QStringLiteral("No results found. Please add new doctors below."),
                         QStringLiteral("Add new Doctor"), [controller, fieldGuard] {
@@ -370,9 +379,10 @@ QWidget* DailyReportForm::buildDoctorSearch() {
                           if (controller) platform::spawn("adding a doctor", controller->insertNewDoctro());
                         });
   });
-  const std::function<void(const QVariant&)> choose = platform::reading<DrnameForTest>([controller](const DrnameForTest& doctor) {
-    if (controller) controller->chooseDoctor(doctor);
-  });
+  const std::function<void(const QVariant&)> choose =
+      platform::reading<DrnameForTest>([controller](const DrnameForTest& doctor) {
+        if (controller) controller->chooseDoctor(doctor);
+      });
   connect(field, &platform::AutocompleteField::chosen, this, choose);
   auto* search = new DoctorSearch(c, field);
   c->formKey.add(search, search);
@@ -382,17 +392,19 @@ QWidget* DailyReportForm::buildDoctorSearch() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   column->addWidget(search);
-  column->addWidget(loadingBlock(QStringLiteral("Doctors' list loading..."), QStringLiteral("doctorLoading"), 8));
+  column->addWidget(
+      loadingBlock(QStringLiteral("Doctors' list loading..."), QStringLiteral("doctorLoading"), 8));
   return box;
 }
 
 void DailyReportForm::decorateDoctorSearch(QWidget* box, bool chosen) {
   QPointer<DailyReporFormtCon> controller(m_controller);
   platform::AutocompleteField* field = box->findChild<platform::AutocompleteField*>();
-  QToolButton* prefix = chosen ? iconButton(AppIcons::kEditNote, 22, AppColors::accent(),
-                                            QStringLiteral("doctorUpdateButton"), QStringLiteral("Update the doctor"))
-                               : iconButton(AppIcons::kRefresh, 22, AppColors::accent(),
-                                            QStringLiteral("doctorReloadButton"), QStringLiteral("Reload the doctors"));
+  QToolButton* prefix =
+      chosen ? iconButton(AppIcons::kEditNote, 22, AppColors::accent(), QStringLiteral("doctorUpdateButton"),
+                          QStringLiteral("Update the doctor"))
+             : iconButton(AppIcons::kRefresh, 22, AppColors::accent(), QStringLiteral("doctorReloadButton"),
+                          QStringLiteral("Reload the doctors"));
   connect(prefix, &QToolButton::clicked, this, [controller, chosen] {
     if (!controller) return;
     if (chosen)
@@ -402,8 +414,9 @@ void DailyReportForm::decorateDoctorSearch(QWidget* box, bool chosen) {
   });
   field->setPrefix(prefix);
   if (chosen) {
-    QToolButton* cancel = iconButton(AppIcons::kCancel, 25, QColor(0x9E, 0x9E, 0x9E),
-                                     QStringLiteral("doctorCancelButton"), QStringLiteral("Cancel the doctor"));
+    QToolButton* cancel =
+        iconButton(AppIcons::kCancel, 25, QColor(0x9E, 0x9E, 0x9E), QStringLiteral("doctorCancelButton"),
+                   QStringLiteral("Cancel the doctor"));
     connect(cancel, &QToolButton::clicked, this, [controller] {
       if (controller) controller->cancelDoctor();
     });
@@ -445,7 +458,8 @@ void DailyReportForm::rebuildProducts() {
   if (!c) return;
   const int state = c->itemsLoading ? 0 : (c->itemsReloaded ? 2 : 1);
   m_products->rebuild(state, [this, c](QWidget*) -> QWidget* {
-    if (c->itemsLoading) return loadingBlock(QStringLiteral("Loading items..."), QStringLiteral("itemsLoading"), 20);
+    if (c->itemsLoading)
+      return loadingBlock(QStringLiteral("Loading items..."), QStringLiteral("itemsLoading"), 20);
     return buildProducts();
   });
 }
@@ -472,11 +486,13 @@ QWidget* DailyReportForm::buildProducts() {
   // The menu does not exist yet when its empty view is described.
   auto menuGuard = std::make_shared<QPointer<CustomDropMenuMulti>>();
   products.emptyView = [controller, menuGuard](const QString& search) -> QWidget* {
-    if (controller && controller->itemsReloaded) return messageBlock(QStringLiteral("Item Not Found"), QString(), {});
+    if (controller && controller->itemsReloaded)
+      return messageBlock(QStringLiteral("Item Not Found"), QString(), {});
     return messageBlock(QStringLiteral("No results found for \"") + search + QStringLiteral("\"."),
                         QStringLiteral("Reload Items List"), [controller, menuGuard] {
                           if (*menuGuard) (*menuGuard)->closeMenu();
-                          if (controller) platform::spawn("reloading the products", controller->fetchItemsAndStoreBox());
+                          if (controller)
+                            platform::spawn("reloading the products", controller->fetchItemsAndStoreBox());
                         });
   };
   auto* menu = new CustomDropMenuMulti(products, &c->formKey);
@@ -515,7 +531,8 @@ QWidget* DailyReportForm::buildResponses() {
       if (!controller) return std::nullopt;
       const qsizetype at = controller->selectedItems().indexOf(product);
       const QStringList answers = controller->itemResponses();
-      if (at < 0 || at >= answers.size() || answers[at].isEmpty()) return QStringLiteral("Please select a response");
+      if (at < 0 || at >= answers.size() || answers[at].isEmpty())
+        return QStringLiteral("Please select a response");
       return std::nullopt;
     };
     // Found by product, not by position: the product may have moved since this was built.
@@ -559,7 +576,9 @@ QWidget* DailyReportForm::buildHelp(const QString& role) {
     if (!controller) co_return none;
     co_return co_await controller->getLeaderList(search, role);
   };
-  leader.itemLabel = [](const QVariant& item) { return item.toMap().value(QStringLiteral("name")).toString(); };
+  leader.itemLabel = [](const QVariant& item) {
+    return item.toMap().value(QStringLiteral("name")).toString();
+  };
   leader.itemView = [](const QVariant& item, bool selected) -> QWidget* {
     const QVariantMap map = item.toMap();
     auto* row = new QWidget;

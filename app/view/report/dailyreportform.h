@@ -9,7 +9,7 @@ class DailyReporFormtCon;
 namespace platform {
 class PageContext;
 class Section;
-}
+}  // namespace platform
 
 // The daily visit report form: "Add Report" for a new doctor call, "Update Report" for a
 // correction (see DailyReporFormtCon for the arguments). The back gesture always leads to "/home".

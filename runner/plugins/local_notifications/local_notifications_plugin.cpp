@@ -315,8 +315,8 @@ void LocalNotificationsPlugin::arm() {
 }
 
 void LocalNotificationsPlugin::load() {
-  const std::optional<QJsonObject> stored =
-      json_file::load(m_path, QStringLiteral("reminders"), lcLocalNotifications(), [](const QJsonObject& object) {
+  const std::optional<QJsonObject> stored = json_file::load(
+      m_path, QStringLiteral("reminders"), lcLocalNotifications(), [](const QJsonObject& object) {
         return object.value(kRemindersKey).isArray() ? QString() : QStringLiteral("no list of reminders");
       });
   if (!stored) return;

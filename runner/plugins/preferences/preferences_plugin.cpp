@@ -59,7 +59,8 @@ QJsonValue toJson(const QVariant& value) {
 }
 }  // namespace
 
-PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent) : QObject(parent), m_path(std::move(filePath)) {
+PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent)
+    : QObject(parent), m_path(std::move(filePath)) {
   if (m_path.isEmpty())
     m_path = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
                  .absoluteFilePath(QStringLiteral("preferences.json"));
@@ -67,16 +68,18 @@ PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent) : QObjec
 
 void PreferencesPlugin::registerWith(engine::Channels& channels, QObject* owner, QString filePath) {
   auto* plugin = new PreferencesPlugin(std::move(filePath), owner);
-  channels.setHandler(engine::plugin_channels::kPreferences,
-                      [plugin](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
-                        plugin->handle(method, arguments, reply);
-                      });
+  channels.setHandler(
+      engine::plugin_channels::kPreferences,
+      [plugin](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+        plugin->handle(method, arguments, reply);
+      });
 }
 
 void PreferencesPlugin::load() {
   if (m_loaded) return;
   m_loaded = true;
-  const std::optional<QJsonObject> stored = json_file::load(m_path, QStringLiteral("preferences"), lcPreferencesPlugin());
+  const std::optional<QJsonObject> stored =
+      json_file::load(m_path, QStringLiteral("preferences"), lcPreferencesPlugin());
   if (!stored) return;
   for (auto it = stored->begin(); it != stored->end(); ++it) {
     const QVariant value = fromJson(it.value());
@@ -85,7 +88,8 @@ void PreferencesPlugin::load() {
   m_saved = m_values;
 }
 
-void PreferencesPlugin::handle(const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+void PreferencesPlugin::handle(const QString& method, const QVariant& arguments,
+                               const engine::ChannelReply& reply) {
   load();
   const QVariantMap args = arguments.toMap();
   const QString key = args.value(QStringLiteral("key")).toString();

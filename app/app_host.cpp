@@ -1,6 +1,10 @@
 #include "app_host.h"
 
+#include "model/class/app_exception.h"
+#include "model/design/shared_dialogs.h"
+
 #include "engine/engine.h"
+#include "platform/feedback/feedback.h"
 #include "platform/net/clock.h"
 #include "platform/net/http_gateway.h"
 #include "platform/net/ntp_client.h"
@@ -14,11 +18,20 @@ AppHost::AppHost(engine::Engine& engine, AppConfig config, QObject* parent)
       exitProcess([](int status) { QCoreApplication::exit(status); }),
       m_engine(engine),
       m_config(std::move(config)),
-      m_gateway(new platform::HttpGateway(m_config.base, {m_config.probeTimeoutMs, m_config.requestInactivityMs}, this)),
+      m_gateway(new platform::HttpGateway(m_config.base,
+                                          {m_config.probeTimeoutMs, m_config.requestInactivityMs}, this)),
       m_clock(&platform::Clock::system()),
       m_ntp(new platform::NtpClient(*m_clock, this)),
+      m_feedback(new platform::Feedback(this)),
       m_updater(std::make_unique<platform::CodePushUpdater>()),
-      m_registry(this) {}
+      m_registry(this) {
+  m_feedback->setPresenter(std::make_unique<SharedDialogs>(*this));
+}
+
+AppHost& AppHost::alive(const QPointer<AppHost>& host) {
+  if (!host) throw AppException(QStringLiteral("the application has closed"));
+  return *host;
+}
 
 QUrl AppHost::api(const QString& path) const { return m_gateway->endpoint(path); }
 
@@ -38,4 +51,6 @@ platform::Router* AppHost::router(int id) const { return m_router ? m_router->ne
 
 void AppHost::setRouter(platform::Router* router) { m_router = router; }
 
-void AppHost::setUpdater(std::unique_ptr<platform::CodePushUpdater> updater) { m_updater = std::move(updater); }
+void AppHost::setUpdater(std::unique_ptr<platform::CodePushUpdater> updater) {
+  m_updater = std::move(updater);
+}

@@ -18,6 +18,7 @@ class Channels;
 }  // namespace engine
 
 namespace platform {
+class Feedback;
 class Router;
 class HttpGateway;
 class NtpClient;
@@ -30,7 +31,8 @@ class CodePushUpdater;
 class AppHost : public QObject {
   Q_OBJECT
  public:
-  explicit AppHost(engine::Engine& engine, AppConfig config = AppConfig::defaults(), QObject* parent = nullptr);
+  explicit AppHost(engine::Engine& engine, AppConfig config = AppConfig::defaults(),
+                   QObject* parent = nullptr);
   // The router goes before the registry it releases scopes in.
   ~AppHost() override;
 
@@ -48,6 +50,9 @@ class AppHost : public QObject {
   const platform::Clock& clock() const { return *m_clock; }
   void setClock(const platform::Clock* clock);
   platform::NtpClient& ntp() const { return *m_ntp; }
+  // What the application tells the user (dialogs, questions, snackbars), recorded and drawn.
+  platform::Feedback& feedback() const { return *m_feedback; }
+
   // The code-push updater (one that finds nothing to do unless a test puts its own here).
   platform::CodePushUpdater& updater() const { return *m_updater; }
   void setUpdater(std::unique_ptr<platform::CodePushUpdater> updater);
@@ -58,6 +63,10 @@ class AppHost : public QObject {
   // Null when none with that id exists now.
   platform::Router* router(int id) const;
   void setRouter(platform::Router* router);
+
+  // The host a coroutine holds across its awaits, as a QPointer: the host itself, or the failure
+  // that ends the coroutine when the application has closed meanwhile.
+  static AppHost& alive(const QPointer<AppHost>& host);
 
   // Ends the application with a status; tests put their own in its place.
   std::function<void(int)> exitProcess;
@@ -78,6 +87,7 @@ class AppHost : public QObject {
   platform::HttpGateway* m_gateway;
   const platform::Clock* m_clock;
   platform::NtpClient* m_ntp;
+  platform::Feedback* m_feedback;
   std::unique_ptr<platform::CodePushUpdater> m_updater;
   platform::Registry m_registry;
   platform::RouteTable m_routes;

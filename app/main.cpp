@@ -5,6 +5,7 @@
 #include "my_app.h"
 
 #include "engine/engine.h"
+#include "platform/tasks/spawn.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -16,15 +17,17 @@
 
 Q_LOGGING_CATEGORY(lcStartup, "velmora.startup")
 
-QCoro::Task<> appMain(AppHost& host) {
-  co_await initializeApp(host);
-  MyApp::build(host);
+QCoro::Task<> appMain(AppHost& hostRef) {
+  const QPointer<AppHost> host(&hostRef);
+  co_await initializeApp(*host);
+  MyApp::build(AppHost::alive(host));
 }
 
-QCoro::Task<> startApp(AppHost& host) {
+QCoro::Task<> startApp(AppHost& hostRef) {
+  const QPointer<AppHost> guard(&hostRef);
   QString failure;
   try {
-    co_await appMain(host);
+    co_await appMain(*guard);
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
   } catch (...) {
@@ -39,7 +42,6 @@ QCoro::Task<> startApp(AppHost& host) {
   box->setObjectName(QStringLiteral("startupFailureDialog"));
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  QPointer<AppHost> guard(&host);
   QObject::connect(box, &QMessageBox::finished, box, [guard] {
     // Posted, so that it ends the event loop even when the box closes before the loop runs.
     QTimer::singleShot(0, qApp, [guard] {
@@ -54,5 +56,5 @@ QCoro::Task<> startApp(AppHost& host) {
 
 extern "C" Q_DECL_EXPORT void velmora_app_main(engine::Engine* engine) {
   auto* host = new AppHost(*engine, AppConfig::defaults(), engine);
-  startApp(*host);
+  platform::spawn("the application's start", startApp(*host));
 }

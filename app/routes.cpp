@@ -6,8 +6,8 @@
 #include "view/about/aboutnew.h"
 #include "view/auth/signin.h"
 #include "view/homepage/homepage.h"
-#include "view/report/dailyreportform.h"
 #include "view/notification/notification_page_view.h"
+#include "view/report/dailyreportform.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
@@ -18,7 +18,8 @@ using Builder = QWidget* (*)(AppHost&, platform::PageContext&);
 void add(AppHost& host, platform::RouteTable& routes, const char* path, Builder build,
          platform::Transition transition = platform::Transition::Default, int durationMs = 300) {
   AppHost* hostPtr = &host;
-  routes.add({QString::fromLatin1(path), [hostPtr, build](platform::PageContext& context) { return build(*hostPtr, context); },
+  routes.add({QString::fromLatin1(path),
+              [hostPtr, build](platform::PageContext& context) { return build(*hostPtr, context); },
               transition, durationMs});
 }
 }  // namespace

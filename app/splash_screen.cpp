@@ -1,37 +1,18 @@
 #include "splash_screen.h"
 
 #include "app_host.h"
-#include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
 #include "model/design/list_rows.h"
 #include "model/design/waiting.h"
 #include "model/function/initialize_check.h"
 #include "model/theme/apptextstyle.h"
 
-#include "platform/preferences/preferences.h"
-#include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-// Belongs to the application, not to the page: the page may be gone when the checks end.
-QCoro::Task<> checkThenMove(QPointer<AppHost> host) {
-  InitializeCheck check(*host);
-  co_await check.initializeCheck();
-  if (!host) co_return;
-  if (!check.sessionEnded() && host->router()) {
-    MyService* service = host->registry().find<MyService>();
-    const bool signedIn = service && service->preferences->getBool(SessionKeys::logedIn).value_or(false);
-    host->router()->offAllNamed(signedIn ? QStringLiteral("/home") : QStringLiteral("/SignIn"));
-  }
-  check.afterMove();
-  host->markStartupSettled();
-}
-}  // namespace
 
 QWidget* SplashScreen::build(AppHost& host, platform::PageContext&) { return new SplashScreen(host); }
 
@@ -53,7 +34,8 @@ SplashScreen::SplashScreen(AppHost& host) {
   column->addSpacing(20);
   column->addWidget(new WaitingIndicator);
   column->addSpacing(20);
-  QLabel* text = plainLabel(QStringLiteral("Initializing Velmora, please wait..."), QStringLiteral("splashText"));
+  QLabel* text =
+      plainLabel(QStringLiteral("Initializing Velmora, please wait..."), QStringLiteral("splashText"));
   text->setAlignment(Qt::AlignCenter);
   TextStyle bold = fontStyleDefault();
   bold.color = Qt::black;
@@ -63,6 +45,6 @@ SplashScreen::SplashScreen(AppHost& host) {
   // On the next turn: the checks can end at once, and the page must be in place before they move on.
   QPointer<AppHost> guard(&host);
   QTimer::singleShot(0, &host, [guard] {
-    if (guard) checkThenMove(guard);
+    if (guard) platform::spawn("the start-up checks", InitializeCheck::checkThenMove(guard));
   });
 }

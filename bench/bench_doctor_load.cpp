@@ -53,7 +53,7 @@ struct World {
     testing_support::AppFixture::Options options;
     options.config.base = backend.baseUrl();
     app = std::make_unique<testing_support::AppFixture>(options);
-    auto* prefs = app->host().registry().find<MyService>()->preferences;
+    auto* prefs = &app->preferences();
     prefs->setString("zone", "Cairo");
     prefs->setString("company", "zorv");
     prefs->setString("id", "17");
@@ -86,7 +86,8 @@ BENCHMARK(BM_LoadDoctorsEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_ReplaceAllOnly(benchmark::State& state) {
   QList<QVariant> doctors;
-  for (const DrnameForTest& d : g_world->box()->valuesAs<DrnameForTest>()) doctors.append(QVariant::fromValue(d));
+  for (const DrnameForTest& d : g_world->box()->valuesAs<DrnameForTest>())
+    doctors.append(QVariant::fromValue(d));
   for (auto _ : state) g_world->box()->replaceAll(doctors);
 }
 BENCHMARK(BM_ReplaceAllOnly)->Unit(benchmark::kMillisecond)->UseRealTime();

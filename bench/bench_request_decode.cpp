@@ -17,8 +17,9 @@
 
 namespace {
 constexpr int kRows = 5000;
-const char* kKeys[] = {"report_id", "report_drname", "report_zone", "report_class", "report_speciality",
-                       "report_products", "report_response", "report_date", "report_user", "report_note"};
+const char* kKeys[] = {"report_id",         "report_drname",   "report_zone",     "report_class",
+                       "report_speciality", "report_products", "report_response", "report_date",
+                       "report_user",       "report_note"};
 
 struct Report {
   QString fields[10];
@@ -38,7 +39,8 @@ QByteArray body() {
   QJsonArray rows;
   for (int r = 0; r < kRows; ++r) {
     QJsonObject row;
-    for (int i = 0; i < 10; ++i) row.insert(QLatin1String(kKeys[i]), QStringLiteral("قيمة %1 value %2").arg(r).arg(i));
+    for (int i = 0; i < 10; ++i)
+      row.insert(QLatin1String(kKeys[i]), QStringLiteral("قيمة %1 value %2").arg(r).arg(i));
     rows.append(row);
   }
   return QJsonDocument(QJsonObject{{"status", "success"}, {"data", rows}}).toJson(QJsonDocument::Compact);

@@ -8,24 +8,35 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+
 namespace demo {
 
-// The client's backend on 127.0.0.1, answering from DemoData, with a network-time server beside it.
-// Every request is a POST of form fields to /API2/<area>/<name>.php; a HEAD request to any path
-// answers 200 (the client's reachability probe) and an unknown path 404 {"status":"fail"}.
-// Each request's method and path is logged, never its fields: passwords travel in them. A sign-in
-// that opens a session is followed by a few notifications to that user (DemoData::raiseArrivals).
+// The client's backend on 127.0.0.1, answering from DemoData and from the state each feature keeps,
+// with a network-time server beside it. Every request is a POST of form fields to
+// /API2/<area>/<name>.php; a HEAD request to any path answers 200 (the client's reachability probe)
+// and an unknown path 404 {"status":"fail"}. Each request's method and path is logged, never its
+// fields: passwords travel in them.
 //
-// Adding an endpoint: write a handler member (request in, reply out) next to the others and register
-// it in registerEndpoints() with its path and the database its "dbName" must name. Its records go
-// into DemoData with a fixture builder of their own.
+// The endpoints come one file per feature, features/<feature>.cpp, each defining
+// `void demo::features::<feature>(DemoBackend&)` that registers the feature's endpoints with on()
+// and fills its state (its records and fixtures). The build lists the folder and calls each of
+// them once, in the order of their names: a new feature adds its own file and touches no other.
 class DemoBackend : public QObject {
   Q_OBJECT
 
  public:
+  using Request = testing_support::RecordedRequest;
+  using Reply = testing_support::ScriptedReply;
+  using Handler = std::function<Reply(const Request&)>;
+
   // Port 0 picks a free one. A port that is taken leaves the backend not listening (see isListening).
   DemoBackend(quint16 httpPort, quint16 timePort, const QDateTime& now = QDateTime::currentDateTime(),
               QObject* parent = nullptr);
+  ~DemoBackend() override;
 
   bool isListening() const { return m_http.isListening() && m_time.isBound(); }
   QString errorString() const;  // why it does not listen; empty when it does
@@ -33,36 +44,36 @@ class DemoBackend : public QObject {
   quint16 httpPort() const { return m_http.port(); }
   quint16 timePort() const { return m_time.port(); }
 
+  // The moment the backend started: fixtures that must look recent are dated back from it.
+  const QDateTime& startedAt() const { return m_now; }
+  // The firm's shared records.
   const DemoData& data() const { return m_data; }
+  DemoData& data() { return m_data; }
+  // A feature's own state, one object per type, made empty on first use.
+  template <class T>
+  T& state() const {
+    std::shared_ptr<void>& slot = m_states[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
- private:
-  using Request = testing_support::RecordedRequest;
-  using Reply = testing_support::ScriptedReply;
-  using Handler = Reply (DemoBackend::*)(const Request&);
-
-  void registerEndpoints();
   // `endpoint` lies under /API2/; a request whose "dbName" is not `database` gets a failure.
   void on(const QString& endpoint, const QString& database, Handler handler);
 
-  Reply signIn(const Request& request);
-  Reply profile(const Request& request);
-  Reply sessionStart(const Request& request);
-  Reply doctorsOfZone(const Request& request);
-  Reply products(const Request& request);
-  Reply drugStores(const Request& request);
-  Reply pharmaciesOfZone(const Request& request);
-  Reply tenantUsers(const Request& request);
-  Reply sendNotification(const Request& request);
-  Reply fetchNotifications(const Request& request);
-  Reply contactUs(const Request& request);
-  Reply insertReport(const Request& request);
-  Reply editReport(const Request& request);
-  Reply visitSequence(const Request& request);
-  Reply leadersOfRole(const Request& request);
+ signals:
+  // A sign-in opened a session for the user (nothing left to verify or fill in); emitted just after
+  // its answer has gone.
+  void sessionOpened(qint64 userId);
 
+ private:
   testing_support::FakeBackend m_http;
   testing_support::FakeTimeServer m_time;
+  QDateTime m_now;
   DemoData m_data;
+  mutable std::map<std::type_index, std::shared_ptr<void>> m_states;
 };
+
+// Calls every feature's registration (generated from the features folder).
+void installFeatures(DemoBackend& backend);
 
 }  // namespace demo

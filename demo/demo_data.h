@@ -6,16 +6,16 @@
 #include <QString>
 #include <QStringList>
 
-// The records the demo backend serves: one struct per kind, each with the row the backend sends for
-// it, and one fixture builder per kind. The data is made in code when the program starts and lives
-// in memory for the run; apart from the dates, which follow the day it starts, it is the same on
-// every start.
+// The firm's records the demo backend serves to every feature: one struct per kind, each with the
+// row the backend sends for it, and one fixture builder per kind. The data is made in code when the
+// program starts and lives in memory for the run; it is the same on every start. Each feature's own
+// records are in its file under features/.
 namespace demo {
 
-inline const QString kTenant = QStringLiteral("zorv");           // the firm's database
-inline const QString kUsersDatabase = QStringLiteral("users");    // accounts
+inline const QString kTenant = QStringLiteral("zorv");                   // the firm's database
+inline const QString kUsersDatabase = QStringLiteral("users");           // accounts
 inline const QString kDrugStoreDatabase = QStringLiteral("drug_store");  // invoices
-inline const QString kPassword = QStringLiteral("Demo@2026");     // every demo account's
+inline const QString kPassword = QStringLiteral("Demo@2026");            // every demo account's
 
 inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -80,62 +80,6 @@ struct DemoPharmacy {
   bool operator==(const DemoPharmacy&) const = default;
 };
 
-struct DemoNotification {
-  qint64 id = 0;
-  QString timestamp;  // yyyy-MM-dd HH:mm:ss, as the sender's network time gave it
-  QString title;
-  QString body;
-  QString topic;
-  QString content;
-  QString type;
-  QString page;
-
-  QJsonObject row() const;
-  bool operator==(const DemoNotification&) const = default;
-};
-
-// One doctor call of a daily report.
-struct DemoReport {
-  qint64 id = 0;
-  qint64 doctorId = 0;
-  QString timestamp;  // yyyy-MM-dd HH:mm:ss, when the call was entered
-  QString fieldDate;  // yyyy-MM-dd, the day of the visit
-  QString doctorName;
-  QString doctorClass;
-  QString speciality;
-  QString pharmacy;
-  QString region;
-  QString zone;
-  QString sequence;  // "3 times": the how-many-th call on the doctor in that month
-  QStringList products;
-  QStringList responses;  // one per product
-  QString visitedWith;    // joined by ", "
-  QString needs;          // "None", or the role and the leader's name joined by ", "
-  QString issue;
-  QString note;
-  qint64 userId = 0;
-  QString userName;
-
-  QJsonObject row() const;  // the nineteen keys of the report lists
-  bool operator==(const DemoReport&) const = default;
-};
-
-// What auth/enter.php logs when a session starts.
-struct DemoSessionStart {
-  QString date;
-  QString version;
-  QString userId;
-};
-
-// A message sent through contact/contactus.php.
-struct DemoContactMessage {
-  QString toEmail;
-  QString message;
-  QString userId;
-  QString userName;
-  QString type;
-};
-
 // The users of the demo accounts table, by the e-mail they sign in with.
 namespace accounts {
 inline const QString kRepresentative = QStringLiteral("rep@zorv.demo");
@@ -151,41 +95,58 @@ inline const QString kNoPersonalInfo = QStringLiteral("newcomer@zorv.demo");
 inline const QString kNotActivated = QStringLiteral("inactive@zorv.demo");
 }  // namespace accounts
 
-// The fixture builders, one per record kind. `now` is the moment the program started; records
-// that must look recent are dated relative to it.
+// The fixture builders, one per record kind. A feature's builders take `now`, the moment the program
+// started, when its records must look recent.
 namespace fixtures {
 QList<DemoUser> users();
 QList<DemoPharmacy> pharmacies();
 QList<DemoDoctor> doctors(const QList<DemoPharmacy>& pharmacies);  // creation dates are fixed
 QStringList products();
 QList<DemoDrugStore> drugStores();
-QList<DemoNotification> notifications(const QList<DemoUser>& users, const QDateTime& now);
-// What reaches `user` shortly after each sign-in, sent at `at` to the user's own topic: everything
-// in notifications() is older than any sign-in, and a session is only shown what came after it.
-QList<DemoNotification> arrivals(const DemoUser& user, const QDateTime& at);
-QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>& doctors,
-                          const QStringList& products, const QDateTime& now);
 }  // namespace fixtures
 
-// Everything the demo backend knows, and what the client sent it during the run.
+// What the fixture builders of every feature share. A small generator of our own: the standard
+// distributions may give other numbers on another library version, and the fixtures must come out
+// the same on every start.
+class Dice {
+ public:
+  explicit Dice(quint32 seed) : m_state(seed) {}
+
+  int below(int n) {
+    m_state = m_state * 1664525u + 1013904223u;
+    return int((m_state >> 8) % quint32(n));
+  }
+  bool chance(int percent) { return below(100) < percent; }
+  template <class List>
+  const auto& pick(const List& list) {
+    return list.at(below(int(list.size())));
+  }
+
+ private:
+  quint32 m_state;
+};
+// The topic word of a zone, as the client forms topics.
+QString topicWord(const QString& zone);
+// A topic keeps letters, digits and '_'; the client turns every other character into '_'.
+QString topicText(QString text);
+// The user of the accounts table with `email`, which must be there.
+const DemoUser& userWithEmail(const QList<DemoUser>& users, const QString& email);
+
+// The firm's records that many features read: its users, doctors, pharmacies, products and drug
+// stores. What a feature keeps of its own (its records, what the client sent it) is that feature's
+// state on the backend (DemoBackend::state).
 struct DemoData {
   QList<DemoUser> users;
   QList<DemoDoctor> doctors;
   QStringList products;
   QList<DemoDrugStore> drugStores;
   QList<DemoPharmacy> pharmacies;
-  QList<DemoNotification> notifications;
-  QList<DemoReport> reports;
-  QList<DemoSessionStart> sessionStarts;
-  QList<DemoContactMessage> contactMessages;
 
-  static DemoData build(const QDateTime& now);
+  static DemoData build();
 
-  const DemoUser* userByEmail(const QString& email) const;  // case-insensitive, as the accounts table compares
+  const DemoUser* userByEmail(
+      const QString& email) const;  // case-insensitive, as the accounts table compares
   const DemoUser* userById(qint64 id) const;
-  qint64 nextNotificationId() const;
-  // Appends arrivals() for `user`, numbered after the notifications so far.
-  void raiseArrivals(const DemoUser& user, const QDateTime& at);
 };
 
 // The zones of a "zone" value: several are joined by ",", with or without spaces.

@@ -37,7 +37,8 @@ struct ChannelReply::State {
     if (!channels) return;
     // Always answer on a later turn, whether the plugin answered at once or later.
     QMetaObject::invokeMethod(
-        channels.data(), [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
+        channels.data(),
+        [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
         Qt::QueuedConnection);
   }
 
@@ -55,8 +56,9 @@ void ChannelReply::error(const QString& code, const QString& message) const {
 }
 
 void ChannelReply::notImplemented() const {
-  m_state->answer(ChannelResult::failure(
-      kNoHandler, QStringLiteral("no handler for method \"%1\" on channel \"%2\"").arg(m_state->method, m_state->channel)));
+  m_state->answer(
+      ChannelResult::failure(kNoHandler, QStringLiteral("no handler for method \"%1\" on channel \"%2\"")
+                                             .arg(m_state->method, m_state->channel)));
 }
 
 Channels::Channels(QObject* parent) : QObject(parent) {}

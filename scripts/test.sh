@@ -4,6 +4,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+
+# The layers: no include line crosses one (reads the sources only, before the build).
+"$root/scripts/check-layers.sh"
+
+# The formatting: every C++ source as .clang-format makes it (scripts/format.sh fixes it).
+"$root/scripts/check-format.sh"
+
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 cd "$root/build"

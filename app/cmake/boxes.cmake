@@ -6,6 +6,7 @@ target_sources(App PRIVATE
   model/class/drname_for_test.h
   model/class/dr_name_for_msl.h
   model/class/notes_model.h model/class/notes_model.cpp
+  model/function/lookup_requests.h model/function/lookup_requests.cpp
   model/function/lookup_caches.h model/function/lookup_caches.cpp
   model/function/search_filters.h model/function/search_filters.cpp
   model/design/doctor_suggestion.h model/design/doctor_suggestion.cpp

@@ -1,6 +1,7 @@
 # The shared UI kit every screen is built from: page frame and app bar, cards and rows, buttons,
 # form fields with their checks and option tables, dropdowns, date pickers, charts, grid cells,
-# pictures, the shared dialogs, the request-state widget and the ways of leaving a page.
+# pictures, the shared dialogs (how the feedback service's notices are drawn), the request-state
+# widget and the ways of leaving a page.
 target_sources(App PRIVATE
   # Page frame, cards and rows
   model/design/page_scaffold.h model/design/page_scaffold.cpp
@@ -30,10 +31,14 @@ target_sources(App PRIVATE
   model/design/customimage.h model/design/customimage.cpp
   model/design/customimagecircular.h model/design/customimagecircular.cpp
   # Dialogs, request states, leaving a page
+  model/design/dialog_kind.h model/design/dialog_kind.cpp
   model/design/dialog_frame.h model/design/dialog_frame.cpp
+  model/design/shared_dialogs.h model/design/shared_dialogs.cpp
   model/design/dialog_without_btn.h model/design/dialog_without_btn.cpp
   model/design/dialog_with_btn.h model/design/dialog_with_btn.cpp
   model/function/handlingwidget.h model/function/handlingwidget.cpp
   model/function/page_actions.h model/function/page_actions.cpp
   model/function/exitalert.h model/function/exitalert.cpp
+  # How a page gets its controller
+  view/page_controller.h
 )

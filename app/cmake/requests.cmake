@@ -8,6 +8,7 @@ target_sources(App PRIVATE
   model/class/json_text.h model/class/json_text.cpp
   model/class/ordered_fields.h
   control/crud/reply_reading.h control/crud/reply_reading.cpp
+  control/crud/api_request.h
   control/crud/crud.h control/crud/crud.cpp
   control/crud_progress/crud_progress.h control/crud_progress/crud_progress.cpp
   model/function/checknet.h model/function/checknet.cpp

@@ -13,7 +13,8 @@
 // run, so on one machine in one state).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : m_pairs(std::move(pairs)) {}
+  explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
+      : m_pairs(std::move(pairs)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -44,11 +45,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::set<std::string> m_medians;
 };
 
-#define VELMORA_BENCHMARK_MAIN_WITH_RATIOS(...)                      \
-  int main(int argc, char** argv) {                                 \
-    benchmark::Initialize(&argc, argv);                             \
-    RatioReporter reporter({__VA_ARGS__});                          \
-    benchmark::RunSpecifiedBenchmarks(&reporter);                   \
-    benchmark::Shutdown();                                          \
-    return 0;                                                       \
+#define VELMORA_BENCHMARK_MAIN_WITH_RATIOS(...)   \
+  int main(int argc, char** argv) {               \
+    benchmark::Initialize(&argc, argv);           \
+    RatioReporter reporter({__VA_ARGS__});        \
+    benchmark::RunSpecifiedBenchmarks(&reporter); \
+    benchmark::Shutdown();                        \
+    return 0;                                     \
   }

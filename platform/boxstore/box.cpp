@@ -25,7 +25,8 @@ void guarded(const QString& box, const char* what, F&& work) {
   try {
     work();
   } catch (const SqliteError& error) {
-    throw BoxError(QStringLiteral("box \"%1\": %2 failed: %3").arg(box, QLatin1String(what), error.message()));
+    throw BoxError(
+        QStringLiteral("box \"%1\": %2 failed: %3").arg(box, QLatin1String(what), error.message()));
   }
 }
 }  // namespace
@@ -38,7 +39,8 @@ Box::~Box() = default;
 void Box::load() {
   m_db->exec("PRAGMA journal_mode=WAL");
   m_db->exec("PRAGMA synchronous=NORMAL");
-  m_db->exec("CREATE TABLE IF NOT EXISTS entries (key PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
+  m_db->exec(
+      "CREATE TABLE IF NOT EXISTS entries (key PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
   // The table's primary-key order is the box's order: integers ascending, then texts.
   SqliteStatement select = m_db->prepare("SELECT key, value FROM entries ORDER BY key");
   while (select.step()) {
@@ -47,7 +49,8 @@ void Box::load() {
     const QByteArray bytes = select.columnBlobView(1);
     BoxReader reader(bytes, &m_adapters);
     reader.skip();
-    if (!reader.atEnd()) throw BoxReadError(QStringLiteral("trailing bytes after the value of key %1").arg(key.toText()));
+    if (!reader.atEnd())
+      throw BoxReadError(QStringLiteral("trailing bytes after the value of key %1").arg(key.toText()));
     noteKey(key);
     const Entry* entry;
     if (m_entries.empty() || m_entries.back().key < key) {

@@ -18,7 +18,9 @@ class BoxKey {
 
   bool isInt() const { return std::holds_alternative<qint64>(m_key); }
   qint64 toInt() const { return isInt() ? std::get<qint64>(m_key) : -1; }
-  QString toText() const { return isInt() ? QString::number(std::get<qint64>(m_key)) : std::get<QString>(m_key); }
+  QString toText() const {
+    return isInt() ? QString::number(std::get<qint64>(m_key)) : std::get<QString>(m_key);
+  }
 
   friend bool operator==(const BoxKey& a, const BoxKey& b) { return a.m_key == b.m_key; }
   friend bool operator<(const BoxKey& a, const BoxKey& b) {

@@ -58,7 +58,8 @@ Box* BoxStore::openBox(const QString& name) {
     try {
       box = tryOpen(name, !moved);
     } catch (const std::exception& error) {
-      throw BoxError(QStringLiteral("box \"%1\" cannot be opened: %2").arg(name, QString::fromUtf8(error.what())));
+      throw BoxError(
+          QStringLiteral("box \"%1\" cannot be opened: %2").arg(name, QString::fromUtf8(error.what())));
     }
   }
   m_boxes.insert(name, box);

@@ -33,11 +33,14 @@ class NestingGuard {
 
 void AdapterSet::add(std::unique_ptr<TypeAdapter> adapter) {
   const int id = adapter->typeId();
-  if (id < 0 || id > kMaxTypeId) throw BoxError(QStringLiteral("type id %1 is outside 0 to %2").arg(id).arg(kMaxTypeId));
-  if (m_byId.contains(id)) throw BoxError(QStringLiteral("an adapter with type id %1 is already registered").arg(id));
+  if (id < 0 || id > kMaxTypeId)
+    throw BoxError(QStringLiteral("type id %1 is outside 0 to %2").arg(id).arg(kMaxTypeId));
+  if (m_byId.contains(id))
+    throw BoxError(QStringLiteral("an adapter with type id %1 is already registered").arg(id));
   const int meta = adapter->metaType().id();
   if (m_byMeta.contains(meta))
-    throw BoxError(QStringLiteral("an adapter for %1 is already registered").arg(QLatin1String(adapter->metaType().name())));
+    throw BoxError(QStringLiteral("an adapter for %1 is already registered")
+                       .arg(QLatin1String(adapter->metaType().name())));
   m_byId.insert(id, adapter.get());
   m_byMeta.insert(meta, adapter.get());
   m_adapters.push_back(std::move(adapter));
@@ -184,7 +187,8 @@ void BoxWriter::write(const QVariant& value) {
       }
       break;
   }
-  throw BoxError(QStringLiteral("the box store cannot write a value of type %1").arg(QLatin1String(value.typeName())));
+  throw BoxError(
+      QStringLiteral("the box store cannot write a value of type %1").arg(QLatin1String(value.typeName())));
 }
 
 QString TextCache::text(const char* utf8, qsizetype size, int field) {
@@ -194,7 +198,8 @@ QString TextCache::text(const char* utf8, qsizetype size, int field) {
   size_t hash = 1469598103934665603ull;
   for (const char c : bytes) hash = (hash ^ quint8(c)) * 1099511628211ull;
   Slot& slot = m_slots[field][hash % kSlots];
-  if (slot.hash == hash && !slot.text.isNull() && QAnyStringView(QUtf8StringView(bytes)) == QAnyStringView(slot.text))
+  if (slot.hash == hash && !slot.text.isNull() &&
+      QAnyStringView(QUtf8StringView(bytes)) == QAnyStringView(slot.text))
     return slot.text;
   slot.hash = hash;
   slot.text = QString::fromUtf8(bytes);
@@ -258,7 +263,8 @@ QVariant BoxReader::read() {
       QVariantMap map;
       for (quint32 i = 0; i < count; ++i) {
         const QVariant key = read();
-        if (key.typeId() != QMetaType::QString) throw BoxReadError(QStringLiteral("a map key that is not a text"));
+        if (key.typeId() != QMetaType::QString)
+          throw BoxReadError(QStringLiteral("a map key that is not a text"));
         map.insert(key.toString(), read());
       }
       return map;
@@ -267,7 +273,8 @@ QVariant BoxReader::read() {
   if (kind >= kRecordBase) {
     const int typeId = kind - kRecordBase;
     const TypeAdapter* adapter = m_adapters ? m_adapters->byTypeId(typeId) : nullptr;
-    if (!adapter) throw BoxUnknownTypeError(QStringLiteral("no adapter is registered for type id %1").arg(typeId));
+    if (!adapter)
+      throw BoxUnknownTypeError(QStringLiteral("no adapter is registered for type id %1").arg(typeId));
     const NestingGuard level(m_depth, NestingGuard::Reading);
     return adapter->read(*this);
   }
@@ -300,7 +307,8 @@ void BoxReader::skip() {
       const NestingGuard level(m_depth, NestingGuard::Reading);
       const quint32 count = readUint32();
       for (quint32 i = 0; i < count; ++i) {
-        if (readByte() != quint8(ValueKind::String)) throw BoxReadError(QStringLiteral("a map key that is not a text"));
+        if (readByte() != quint8(ValueKind::String))
+          throw BoxReadError(QStringLiteral("a map key that is not a text"));
         take(qsizetype(readUint32()));
         skip();
       }
@@ -310,7 +318,8 @@ void BoxReader::skip() {
   if (kind >= kRecordBase) {
     const int typeId = kind - kRecordBase;
     const TypeAdapter* adapter = m_adapters ? m_adapters->byTypeId(typeId) : nullptr;
-    if (!adapter) throw BoxUnknownTypeError(QStringLiteral("no adapter is registered for type id %1").arg(typeId));
+    if (!adapter)
+      throw BoxUnknownTypeError(QStringLiteral("no adapter is registered for type id %1").arg(typeId));
     const NestingGuard level(m_depth, NestingGuard::Reading);
     adapter->validate(*this);
     return;
@@ -330,7 +339,8 @@ void BoxReader::skipTextFields(int count) {
     if (kind == quint8(ValueKind::String))
       take(qsizetype(readUint32()));
     else if (kind != quint8(ValueKind::None))
-      throw BoxReadError(QStringLiteral("field %1 holds a value of kind %2, not a text").arg(index).arg(kind));
+      throw BoxReadError(
+          QStringLiteral("field %1 holds a value of kind %2, not a text").arg(index).arg(kind));
   }
 }
 
@@ -353,11 +363,11 @@ void BoxReader::readTextFields(std::optional<QString>* const* targets, int count
       } else {
         *targets[index] = readRawString();
       }
-    }
-    else if (kind == quint8(ValueKind::None))
+    } else if (kind == quint8(ValueKind::None))
       targets[index]->reset();
     else
-      throw BoxReadError(QStringLiteral("field %1 holds a value of kind %2, not a text").arg(index).arg(kind));
+      throw BoxReadError(
+          QStringLiteral("field %1 holds a value of kind %2, not a text").arg(index).arg(kind));
   }
 }
 
@@ -374,7 +384,8 @@ QHash<int, QVariant> BoxReader::readFields() {
 std::optional<QString> textOrNone(const QVariant& value, const char* what) {
   if (!value.isValid()) return std::nullopt;
   if (value.typeId() != QMetaType::QString)
-    throw BoxReadError(QStringLiteral("%1 holds a %2, not a text").arg(QLatin1String(what), QLatin1String(value.typeName())));
+    throw BoxReadError(QStringLiteral("%1 holds a %2, not a text")
+                           .arg(QLatin1String(what), QLatin1String(value.typeName())));
   return value.toString();
 }
 

@@ -14,7 +14,8 @@ namespace platform {
 // SqliteError carrying SQLite's result code, so callers can tell a damaged file from other faults.
 class SqliteError : public std::exception {
  public:
-  SqliteError(int code, QString message) : m_code(code), m_message(std::move(message)), m_bytes(m_message.toUtf8()) {}
+  SqliteError(int code, QString message)
+      : m_code(code), m_message(std::move(message)), m_bytes(m_message.toUtf8()) {}
   int code() const { return m_code; }
   // The file is not a database or is damaged.
   bool isCorruption() const;

@@ -38,7 +38,9 @@ template <class T>
 class RecordAdapter : public TypeAdapter {
  public:
   QMetaType metaType() const override { return QMetaType::fromType<T>(); }
-  void write(BoxWriter& writer, const QVariant& record) const override { writeRecord(writer, record.value<T>()); }
+  void write(BoxWriter& writer, const QVariant& record) const override {
+    writeRecord(writer, record.value<T>());
+  }
   QVariant read(BoxReader& reader) const override { return QVariant::fromValue(readRecord(reader)); }
 
  protected:

@@ -1,6 +1,7 @@
 #include "platform/net/image_cache.h"
 
 #include "platform/boxstore/sqlite_db.h"
+#include "platform/tasks/spawn.h"
 
 #include <QtNetwork/qtnetworkglobal.h>
 #include <QBuffer>
@@ -457,7 +458,7 @@ QCoro::Task<QImage> ImageCache::load(QUrl url, QSize decodeSize) {
     download->done = download->promise.future();
     self->m_inflight.insert(key, download);
     // Not awaited here: it belongs to every load of this address and finishes `done` on every path.
-    self->fetch(download, key, url, decodeSize);
+    spawn("a picture's download", self->fetch(download, key, url, decodeSize));
   }
   const QFuture<void> done = download->done;
   co_await done;

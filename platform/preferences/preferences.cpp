@@ -17,7 +17,8 @@ Preferences::Preferences(engine::Channels& channels, QVariantMap values, QObject
 QCoro::Task<Preferences*> Preferences::open(engine::Channels& channels, QObject* parent) {
   const engine::ChannelResult result = co_await channels.call(kPreferences, QStringLiteral("getAll"));
   if (!result.ok)
-    throw PreferencesError(QStringLiteral("the preferences store cannot be opened: %1").arg(result.errorMessage).toStdString());
+    throw PreferencesError(
+        QStringLiteral("the preferences store cannot be opened: %1").arg(result.errorMessage).toStdString());
   co_return new Preferences(channels, result.value.toMap(), parent);
 }
 

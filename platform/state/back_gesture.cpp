@@ -9,7 +9,9 @@
 
 namespace platform {
 
-BackGesture::BackGesture(Router& router) : QObject(&router), m_router(router) { qApp->installEventFilter(this); }
+BackGesture::BackGesture(Router& router) : QObject(&router), m_router(router) {
+  qApp->installEventFilter(this);
+}
 
 bool BackGesture::inOurWindow(QObject* watched) const {
   auto* widget = qobject_cast<QWidget*>(watched);
@@ -23,7 +25,8 @@ bool BackGesture::eventFilter(QObject* watched, QEvent* event) {
       m_router.backGesture();
       return true;
     }
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !m_router.openDialogs().isEmpty()) {
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+        !m_router.openDialogs().isEmpty()) {
       const QStringList stack = m_router.stackNames();
       if (!stack.isEmpty() && stack.last().startsWith(QLatin1String("dialog:"))) {
         m_router.backGesture();

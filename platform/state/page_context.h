@@ -27,8 +27,8 @@ class PageContext {
 
   Registry& registry;
   Router& router;
-  const QString name;       // as it was asked for
-  const QString path;       // the registered path it resolved to
+  const QString name;        // as it was asked for
+  const QString path;        // the registered path it resolved to
   const QVariant arguments;  // absent when the move passed none
   const QMap<QString, QString> parameters;
 

@@ -50,7 +50,8 @@ void Registry::releaseScope(ScopeId scope) {
   if (scope == kPermanentScope) return;
   // Newest first, and one at a time: onClose may register or release other objects.
   for (;;) {
-    auto it = std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const Entry& e) { return e.scope == scope; });
+    auto it =
+        std::find_if(m_entries.rbegin(), m_entries.rend(), [&](const Entry& e) { return e.scope == scope; });
     if (it == m_entries.rend()) return;
     const Entry entry = *it;
     m_entries.erase(std::next(it).base());

@@ -59,7 +59,8 @@ class Registry : public QObject {
   // Makes `scope` current until the returned guard goes; page builders run inside one.
   class ScopeGuard {
    public:
-    ScopeGuard(Registry& registry, ScopeId scope) : m_registry(registry), m_previous(registry.m_currentScope) {
+    ScopeGuard(Registry& registry, ScopeId scope)
+        : m_registry(registry), m_previous(registry.m_currentScope) {
       registry.m_currentScope = scope;
     }
     ~ScopeGuard() { m_registry.m_currentScope = m_previous; }

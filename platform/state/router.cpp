@@ -41,7 +41,8 @@ int Router::topPageIndex() const {
   return -1;
 }
 
-std::shared_ptr<ResultSlot> Router::push(const RouteDefinition& route, const QString& name, const QVariant& arguments,
+std::shared_ptr<ResultSlot> Router::push(const RouteDefinition& route, const QString& name,
+                                         const QVariant& arguments,
                                          const QMap<QString, QString>& parameters) {
   Entry entry;
   entry.id = nextEntryId();
@@ -77,11 +78,15 @@ void Router::removeAt(size_t index, const QVariant& result) {
   Entry entry = std::move(m_entries[index]);
   m_entries.erase(m_entries.begin() + qsizetype(index));
   if (entry.dialog) {
-    if (m_view) m_view->removeDialogLayer(entry.widget);
-    else if (entry.widget) entry.widget->deleteLater();
+    if (m_view)
+      m_view->removeDialogLayer(entry.widget);
+    else if (entry.widget)
+      entry.widget->deleteLater();
   } else {
-    if (m_view) m_view->removePage(entry.widget);
-    else if (entry.widget) entry.widget->deleteLater();
+    if (m_view)
+      m_view->removePage(entry.widget);
+    else if (entry.widget)
+      entry.widget->deleteLater();
     // The page is deleted later; the pages of a navigator inside it, and their controllers, go now.
     // It is no longer addressed either: a page that replaces the holder may build another one.
     for (const QPointer<Router>& inner : QList<QPointer<Router>>(m_nested)) {
@@ -128,7 +133,8 @@ bool Router::offNamed(const QString& name, const QVariant& arguments) {
   if (m_building > 0) {
     // Asked while a page is being built (its builder started something that ended at once): the
     // move waits until that page is in place.
-    QMetaObject::invokeMethod(this, [this, name, arguments] { offNamed(name, arguments); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, name, arguments] { offNamed(name, arguments); }, Qt::QueuedConnection);
     return true;
   }
   const int top = topPageIndex();
@@ -147,7 +153,8 @@ bool Router::offAllNamed(const QString& name, const QVariant& arguments) {
     return false;
   }
   if (m_building > 0) {
-    QMetaObject::invokeMethod(this, [this, name, arguments] { offAllNamed(name, arguments); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, name, arguments] { offAllNamed(name, arguments); }, Qt::QueuedConnection);
     return true;
   }
   while (!m_entries.empty()) removeAt(m_entries.size() - 1, {});
@@ -264,7 +271,8 @@ QList<QWidget*> Router::openDialogs() const {
 
 QStringList Router::stackNames() const {
   QStringList names;
-  for (const Entry& entry : m_entries) names << (entry.dialog ? QStringLiteral("dialog:") + entry.name : entry.name);
+  for (const Entry& entry : m_entries)
+    names << (entry.dialog ? QStringLiteral("dialog:") + entry.name : entry.name);
   return names;
 }
 

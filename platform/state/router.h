@@ -35,7 +35,8 @@ struct DialogOptions {
 class Router : public QObject {
   Q_OBJECT
  public:
-  Router(Registry& registry, const RouteTable& routes, Navigator* view, int id = 0, QObject* parent = nullptr);
+  Router(Registry& registry, const RouteTable& routes, Navigator* view, int id = 0,
+         QObject* parent = nullptr);
   ~Router() override;
 
   int id() const { return m_id; }
@@ -101,8 +102,8 @@ class Router : public QObject {
     bool dismissible = true;
   };
 
-  std::shared_ptr<ResultSlot> push(const RouteDefinition& route, const QString& name, const QVariant& arguments,
-                                   const QMap<QString, QString>& parameters);
+  std::shared_ptr<ResultSlot> push(const RouteDefinition& route, const QString& name,
+                                   const QVariant& arguments, const QMap<QString, QString>& parameters);
   void removeAt(size_t index, const QVariant& result);
   int topPageIndex() const;
 
@@ -111,7 +112,7 @@ class Router : public QObject {
   QPointer<Navigator> m_view;
   int m_id;
   std::vector<Entry> m_entries;
-  int m_building = 0;  // pages being built right now
+  int m_building = 0;                // pages being built right now
   QList<QPointer<Router>> m_nested;  // oldest first
 };
 

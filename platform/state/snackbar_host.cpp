@@ -62,7 +62,8 @@ void SnackbarHost::relayout() {
   if (!m_widget || !m_current) return;
   const int margin = m_current->margin;
   const int width = qMax(0, m_host->width() - 2 * margin);
-  const int height = m_widget->heightForWidth(width) > 0 ? m_widget->heightForWidth(width) : m_widget->sizeHint().height();
+  const int height =
+      m_widget->heightForWidth(width) > 0 ? m_widget->heightForWidth(width) : m_widget->sizeHint().height();
   const int y = m_current->position == Qt::BottomEdge ? m_host->height() - margin - height : margin;
   m_widget->setGeometry(margin, y, width, height);
   m_widget->raise();
@@ -71,7 +72,8 @@ void SnackbarHost::relayout() {
 QWidget* SnackbarHost::buildPlain(const SnackbarRequest& request) {
   auto* box = new QWidget;
   box->setAttribute(Qt::WA_StyledBackground);
-  box->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.85); border-radius: 15px; color: white;"));
+  box->setStyleSheet(
+      QStringLiteral("background: rgba(128,128,128,0.85); border-radius: 15px; color: white;"));
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(16, 12, 16, 12);
   auto* title = new QLabel(request.title);

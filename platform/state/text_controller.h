@@ -9,7 +9,8 @@ class TextController : public QObject {
   Q_OBJECT
  public:
   explicit TextController(QObject* parent = nullptr) : QObject(parent) {}
-  explicit TextController(QString text, QObject* parent = nullptr) : QObject(parent), m_text(std::move(text)) {}
+  explicit TextController(QString text, QObject* parent = nullptr)
+      : QObject(parent), m_text(std::move(text)) {}
 
   const QString& text() const { return m_text; }
   void setText(const QString& text) {

@@ -1,5 +1,7 @@
 #include "platform/widgets/async_button.h"
 
+#include "platform/tasks/spawn.h"
+
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStyleOptionButton>
@@ -89,7 +91,7 @@ void AsyncButton::paintEvent(QPaintEvent*) {
 void AsyncButton::press() {
   if (m_state != State::Idle) return;
   enter(State::Loading);
-  run(QPointer<AsyncButton>(this), m_action);
+  spawn("a button's action", run(QPointer<AsyncButton>(this), m_action));
 }
 
 // Owned by no one: the action goes on when the page (and this button) goes; only the faces stop.

@@ -1,5 +1,6 @@
 #include "platform/widgets/autocomplete_field.h"
 
+#include "platform/tasks/spawn.h"
 #include "platform/widgets/overlay_barrier.h"
 #include "platform/widgets/widget_care.h"
 
@@ -41,7 +42,6 @@ QLabel* plainLabel(const QString& text, Qt::Alignment alignment) {
   label->setAlignment(alignment | Qt::AlignVCenter);
   return label;
 }
-
 
 template <class Call>
 void guarded(const char* what, Call call) {
@@ -237,7 +237,7 @@ void AutocompleteField::askNow() {
   if (!openPanel()) return;
   const quint64 generation = ++m_generation;
   const QPointer<AutocompleteField> self(this);
-  runSearch(self, generation, m_source, query);
+  spawn("a suggestion search", runSearch(self, generation, m_source, query));
   // A source that answers at once (a search of a local cache) never shows the waiting page.
   if (!self || m_answered == generation || generation != m_generation || !m_open) return;
   QWidget* waiting = nullptr;

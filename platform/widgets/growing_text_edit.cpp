@@ -40,7 +40,8 @@ QSize GrowingTextEdit::sizeHint() const { return {QPlainTextEdit::sizeHint().wid
 QSize GrowingTextEdit::minimumSizeHint() const { return {60, heightFor(1)}; }
 
 void GrowingTextEdit::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & Qt::ShiftModifier)) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      !(event->modifiers() & Qt::ShiftModifier)) {
     emit submitted();
     event->accept();
     return;

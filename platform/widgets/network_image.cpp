@@ -1,6 +1,7 @@
 #include "platform/widgets/network_image.h"
 
 #include "platform/net/image_cache.h"
+#include "platform/tasks/spawn.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -87,7 +88,8 @@ NetworkImage::NetworkImage(ImageCache& cache, QUrl url, NetworkImageOptions opti
     placeLoading();
     m_loading->show();
   }
-  run(QPointer<NetworkImage>(this), QPointer<ImageCache>(&cache), m_url, decodeSize);
+  spawn("a picture's load",
+        run(QPointer<NetworkImage>(this), QPointer<ImageCache>(&cache), m_url, decodeSize));
 }
 
 NetworkImage::~NetworkImage() = default;

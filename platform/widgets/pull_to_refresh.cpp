@@ -1,6 +1,7 @@
 #include "platform/widgets/pull_to_refresh.h"
 
 #include "platform/state/overlay.h"
+#include "platform/tasks/spawn.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -189,7 +190,7 @@ bool PullToRefresh::refresh() {
   m_indicator->show();
   place();
   emit refreshStarted();
-  run(QPointer<PullToRefresh>(this), m_action);
+  spawn("a refresh", run(QPointer<PullToRefresh>(this), m_action));
   return true;
 }
 

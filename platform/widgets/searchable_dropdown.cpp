@@ -1,5 +1,6 @@
 #include "platform/widgets/searchable_dropdown.h"
 
+#include "platform/tasks/spawn.h"
 #include "platform/widgets/overlay_barrier.h"
 #include "platform/widgets/widget_care.h"
 
@@ -348,7 +349,8 @@ void SearchableDropdownBase::openMenu() {
     QWidget* waiting = nullptr;
     if (m_waitingView) guarded("the waiting view", [&] { waiting = m_waitingView(); });
     showPage(MenuState::Loading, waiting);
-    runLoad(QPointer<SearchableDropdownBase>(this), m_generation, m_loader, searchText());
+    spawn("a dropdown's load",
+          runLoad(QPointer<SearchableDropdownBase>(this), m_generation, m_loader, searchText()));
   } else {
     filterNow();
   }

@@ -1,6 +1,7 @@
 #include "model/class/dr_name_for_msl.h"
 #include "model/class/drname_for_test.h"
 #include "model/class/notes_model.h"
+#include "test_paths.h"
 
 #include "platform/boxstore/box_store.h"
 
@@ -31,7 +32,7 @@ void TestBoxCrash::killedMidReplaceLeavesOneGeneration() {
   QFETCH(int, extraDelayMs);
   QTemporaryDir dir;
   QProcess child;
-  child.start(QStringLiteral(VELMORA_BIN_DIR "/box_crash_child"), {dir.path()});
+  child.start(testing_support::programPath(QStringLiteral("box_crash_child")), {dir.path()});
   QVERIFY(child.waitForStarted());
   int lines = 0;
   bool ready = false;

@@ -28,7 +28,10 @@ QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).r
 QByteArray text(const QByteArray& utf8) {
   QByteArray out(1, '\x04');
   const quint32 n = quint32(utf8.size());
-  out.append(char(n & 0xff)).append(char((n >> 8) & 0xff)).append(char((n >> 16) & 0xff)).append(char(n >> 24));
+  out.append(char(n & 0xff))
+      .append(char((n >> 8) & 0xff))
+      .append(char((n >> 16) & 0xff))
+      .append(char(n >> 24));
   return out + utf8;
 }
 
@@ -106,28 +109,30 @@ void TestBoxStore::recordBytes_data() {
 
   const DrnameForTest doctor = sampleDoctor();
   QByteArray doctorBytes = hex("20 07");
-  const QList<std::optional<QString>> fields = {doctor.surveyId,    doctor.surveyName,       doctor.surveyRegion,
-                                                doctor.surveyPharmacy, doctor.surveyClass, doctor.surveySpeciality,
-                                                doctor.surveyZone};
+  const QList<std::optional<QString>> fields = {
+      doctor.surveyId,    doctor.surveyName,       doctor.surveyRegion, doctor.surveyPharmacy,
+      doctor.surveyClass, doctor.surveySpeciality, doctor.surveyZone};
   for (int i = 0; i < 7; ++i) doctorBytes += char(i) + text(fields[i]->toUtf8());
   QTest::newRow("type 0, DrnameForTest, Arabic texts") << QVariant::fromValue(doctor) << doctorBytes;
 
   DrnameForTest sparse;
   sparse.surveyName = "Nour";
   QTest::newRow("type 0, absent fields are kind 0")
-      << QVariant::fromValue(sparse) << (hex("20 07 00 00 01") + text("Nour") + hex("02 00 03 00 04 00 05 00 06 00"));
+      << QVariant::fromValue(sparse)
+      << (hex("20 07 00 00 01") + text("Nour") + hex("02 00 03 00 04 00 05 00 06 00"));
 
   // The note of the worked example: ab / c / 2025-01-02 03:04:05.
   const NotesModel note{"ab", "c", "2025-01-02 03:04:05"};
-  QTest::newRow("type 1, NotesModel")
-      << QVariant::fromValue(note)
-      << (hex("21 03 00 04 02000000 6162 01 04 01000000 63 02 04 13000000") + QByteArray("2025-01-02 03:04:05"));
+  QTest::newRow("type 1, NotesModel") << QVariant::fromValue(note)
+                                      << (hex("21 03 00 04 02000000 6162 01 04 01000000 63 02 04 13000000") +
+                                          QByteArray("2025-01-02 03:04:05"));
 
   DrNameForMSL msl;
   msl.surveyId = "7";
   msl.surveyZone = "Giza";
   QTest::newRow("type 2, DrNameForMSL is marked 34")
-      << QVariant::fromValue(msl) << (hex("22 07 00") + text("7") + hex("01 00 02 00 03 00 04 00 05 00 06") + text("Giza"));
+      << QVariant::fromValue(msl)
+      << (hex("22 07 00") + text("7") + hex("01 00 02 00 03 00 04 00 05 00 06") + text("Giza"));
 }
 
 void TestBoxStore::recordBytes() {
@@ -152,8 +157,9 @@ void TestBoxStore::tolerantDoctorReads_data() {
   QTest::newRow("index 9 is skipped, whatever its kind")
       << (hex("20 02 09 0A 02000000 01 0500000000000000 03 00") + hex("01") + text("Ali"))
       << QStringList{"-", "Ali", "-", "-", "-", "-", "-"};
-  QTest::newRow("a later pair replaces an earlier one") << (hex("20 02 01") + text("Old") + hex("01") + text("New"))
-                                                        << QStringList{"-", "New", "-", "-", "-", "-", "-"};
+  QTest::newRow("a later pair replaces an earlier one")
+      << (hex("20 02 01") + text("Old") + hex("01") + text("New"))
+      << QStringList{"-", "New", "-", "-", "-", "-", "-"};
 }
 
 void TestBoxStore::tolerantDoctorReads() {
@@ -161,8 +167,9 @@ void TestBoxStore::tolerantDoctorReads() {
   QFETCH(QStringList, expected);
   auto store = makeStore(m_dir.filePath("tolerant"));
   const auto d = decode(*store, bytes).value<DrnameForTest>();
-  const QList<std::optional<QString>> got = {d.surveyId,    d.surveyName,       d.surveyRegion, d.surveyPharmacy,
-                                             d.surveyClass, d.surveySpeciality, d.surveyZone};
+  const QList<std::optional<QString>> got = {d.surveyId,       d.surveyName,  d.surveyRegion,
+                                             d.surveyPharmacy, d.surveyClass, d.surveySpeciality,
+                                             d.surveyZone};
   QStringList shown;
   for (const auto& f : got) shown << (f ? *f : QStringLiteral("-"));
   QCOMPARE(shown, expected);
@@ -171,7 +178,8 @@ void TestBoxStore::tolerantDoctorReads() {
 void TestBoxStore::noteNeedsAllFields() {
   auto store = makeStore(m_dir.filePath("notes"));
   QVERIFY_THROWS_EXCEPTION(BoxReadError, decode(*store, hex("21 02 00") + text("t") + hex("01") + text("c")));
-  QVERIFY_THROWS_EXCEPTION(BoxReadError, decode(*store, hex("21 03 00") + text("t") + hex("01") + text("c") + hex("02 00")));
+  QVERIFY_THROWS_EXCEPTION(
+      BoxReadError, decode(*store, hex("21 03 00") + text("t") + hex("01") + text("c") + hex("02 00")));
   // A doctor field of another kind is refused too.
   QVERIFY_THROWS_EXCEPTION(BoxReadError, decode(*store, hex("20 01 01 03 01")));
 }
@@ -230,7 +238,8 @@ void TestBoxStore::toJsonKeepsIndexOrder() {
 
 void TestBoxStore::rowReading() {
   DrnameForTest d;
-  d.readRow(QJsonDocument::fromJson(R"({"survey_id": 12, "survey_name": "Nour", "survey_zone": null})").object());
+  d.readRow(
+      QJsonDocument::fromJson(R"({"survey_id": 12, "survey_name": "Nour", "survey_zone": null})").object());
   QCOMPARE(d.surveyId, std::optional<QString>("12"));
   QCOMPARE(d.surveyName, std::optional<QString>("Nour"));
   QVERIFY(!d.surveyZone);
@@ -241,7 +250,8 @@ void TestBoxStore::rowReading() {
 void TestBoxStore::untypedValuesRoundTrip() {
   auto store = makeStore(m_dir.filePath("untyped"));
   Box* box = store->openBox("notifications");
-  const QVariantMap row{{"id", 17.0}, {"title", QString::fromUtf8("تنبيه")}, {"read", false}, {"data", QVariant()}};
+  const QVariantMap row{
+      {"id", 17.0}, {"title", QString::fromUtf8("تنبيه")}, {"read", false}, {"data", QVariant()}};
   const QVariantList list{row, "plain", qlonglong(-5), 2.5, QStringList{"a", "b"}};
   box->put("list", list);
   box->put("count", 3);
@@ -301,8 +311,10 @@ void TestBoxStore::persistsAcrossReopen() {
   QCOMPARE(doctors.size(), 2);
   QVERIFY(doctors[0] == sampleDoctor());
   QVERIFY(doctors[1] == DrnameForTest());
-  QCOMPARE(store->openBox("notesbox")->values().first().value<NotesModel>().date, QStringLiteral("2025-01-02 03:04:05"));
-  QCOMPARE(store->openBox("MyBox")->add(QVariant::fromValue(DrnameForTest())), 2);  // keys go on from the largest
+  QCOMPARE(store->openBox("notesbox")->values().first().value<NotesModel>().date,
+           QStringLiteral("2025-01-02 03:04:05"));
+  QCOMPARE(store->openBox("MyBox")->add(QVariant::fromValue(DrnameForTest())),
+           2);  // keys go on from the largest
 }
 
 void TestBoxStore::replaceAll() {
@@ -511,7 +523,8 @@ void TestBoxStore::orderedMapsKeepTheirOrder() {
 
 void TestBoxStore::badNames() {
   auto store = makeStore(m_dir.filePath("names"));
-  for (const char* name : {"", "../escape", "a/b", ".hidden"}) QVERIFY_THROWS_EXCEPTION(BoxError, store->openBox(name));
+  for (const char* name : {"", "../escape", "a/b", ".hidden"})
+    QVERIFY_THROWS_EXCEPTION(BoxError, store->openBox(name));
   QVERIFY(!QFile::exists(m_dir.filePath("escape.box")));
 }
 

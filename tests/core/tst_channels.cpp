@@ -11,7 +11,8 @@ using engine::Channels;
 using testing_support::await;
 
 namespace {
-QCoro::Task<ChannelResult> call(Channels* channels, QString channel, QString method, QVariant arguments = {}) {
+QCoro::Task<ChannelResult> call(Channels* channels, QString channel, QString method,
+                                QVariant arguments = {}) {
   co_return co_await channels->call(channel, method, arguments);
 }
 }  // namespace
@@ -32,10 +33,11 @@ void TestChannels::unregisteredChannelOrMethodHasNoHandler() {
   QVERIFY(none.isNoHandler());
   QVERIFY(none.errorMessage.contains("velmora/missing"));
 
-  channels.setHandler("velmora/echo", [](const QString& method, const QVariant& arguments, const ChannelReply& reply) {
-    if (method == "echo") return reply.success(arguments);
-    reply.notImplemented();
-  });
+  channels.setHandler("velmora/echo",
+                      [](const QString& method, const QVariant& arguments, const ChannelReply& reply) {
+                        if (method == "echo") return reply.success(arguments);
+                        reply.notImplemented();
+                      });
   const ChannelResult unknown = await(call(&channels, "velmora/echo", "shout"));
   QVERIFY(unknown.isNoHandler());
   QVERIFY(unknown.errorMessage.contains("shout"));
@@ -47,10 +49,11 @@ void TestChannels::unregisteredChannelOrMethodHasNoHandler() {
 void TestChannels::answersArriveOnALaterTurn() {
   Channels channels;
   bool handled = false;
-  channels.setHandler("velmora/echo", [&](const QString&, const QVariant& arguments, const ChannelReply& reply) {
-    handled = true;
-    reply.success(arguments);
-  });
+  channels.setHandler("velmora/echo",
+                      [&](const QString&, const QVariant& arguments, const ChannelReply& reply) {
+                        handled = true;
+                        reply.success(arguments);
+                      });
   bool answered = false;
   channels.invoke("velmora/echo", "echo", 5, [&](ChannelResult result) {
     answered = true;

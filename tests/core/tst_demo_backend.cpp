@@ -1,5 +1,10 @@
 #include "demo_backend.h"
+#include "features/accounts.h"
+#include "features/contact.h"
+#include "features/daily_report.h"
+#include "features/notifications.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "platform/net/clock.h"
 #include "platform/net/http_gateway.h"
@@ -34,7 +39,8 @@ qint64 integral(const QJsonValue& value) {
 }
 
 bool hasArabicLetters(const QString& text) {
-  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+  return std::any_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
 }
 
 QList<qint64> idsOf(const QJsonArray& rows, const QString& key) {
@@ -123,23 +129,61 @@ void TestDemoBackend::signInBranches_data() {
 
   const QString pass = demo::kPassword;
   using namespace demo::accounts;
-  QTest::newRow("representative") << kRepresentative << pass << "success" << "Yes" << "Yes" << 1ll << "Medical Rep." << 0ll;
-  QTest::newRow("e-mail in capitals") << "REP@Zorv.Demo" << pass << "success" << "Yes" << "Yes" << 1ll << "Medical Rep." << 0ll;
-  QTest::newRow("second representative") << kRepresentativeBaghdad << pass << "success" << "Yes" << "Yes" << 2ll << "Medical Rep." << 0ll;
-  QTest::newRow("team leader") << kTeamLeader << pass << "success" << "Yes" << "Yes" << 3ll << "Team leader" << 1ll;
-  QTest::newRow("supervisor") << kSupervisor << pass << "success" << "Yes" << "Yes" << 4ll << "Supervisor" << 1ll;
-  QTest::newRow("MSL") << kMsl << pass << "success" << "Yes" << "Yes" << 5ll << "MSL" << 1ll;
-  QTest::newRow("MSL junior") << kMslJunior << pass << "success" << "Yes" << "Yes" << 6ll << "MSL Junior" << 0ll;
-  QTest::newRow("HR") << kHr << pass << "success" << "Yes" << "Yes" << 7ll << "H.R." << 2ll;
-  QTest::newRow("manager") << kManager << pass << "success" << "Yes" << "Yes" << 8ll << "Manager" << 2ll;
-  QTest::newRow("not verified") << kNotVerified << pass << "success" << "No" << "Yes" << 9ll << "Medical Rep." << 0ll;
-  QTest::newRow("no personal information") << kNoPersonalInfo << pass << "success" << "Yes" << "No" << 10ll << "Medical Rep." << 0ll;
-  QTest::newRow("not activated") << kNotActivated << pass << "not approved" << "" << "" << -1ll << "" << 0ll;
-  QTest::newRow("not activated, wrong password") << kNotActivated << "x" << "failure" << "" << "" << -1ll << "" << 0ll;
-  QTest::newRow("wrong password") << kRepresentative << "Demo@2025" << "failure" << "" << "" << -1ll << "" << 0ll;
-  QTest::newRow("password in other case") << kRepresentative << "demo@2026" << "failure" << "" << "" << -1ll << "" << 0ll;
-  QTest::newRow("empty password") << kRepresentative << "" << "failure" << "" << "" << -1ll << "" << 0ll;
-  QTest::newRow("unknown e-mail") << "nobody@zorv.demo" << pass << "failure" << "" << "" << -1ll << "" << 0ll;
+  QTest::newRow("representative") << kRepresentative << pass << "success"
+                                  << "Yes"
+                                  << "Yes" << 1ll << "Medical Rep." << 0ll;
+  QTest::newRow("e-mail in capitals") << "REP@Zorv.Demo" << pass << "success"
+                                      << "Yes"
+                                      << "Yes" << 1ll << "Medical Rep." << 0ll;
+  QTest::newRow("second representative") << kRepresentativeBaghdad << pass << "success"
+                                         << "Yes"
+                                         << "Yes" << 2ll << "Medical Rep." << 0ll;
+  QTest::newRow("team leader") << kTeamLeader << pass << "success"
+                               << "Yes"
+                               << "Yes" << 3ll << "Team leader" << 1ll;
+  QTest::newRow("supervisor") << kSupervisor << pass << "success"
+                              << "Yes"
+                              << "Yes" << 4ll << "Supervisor" << 1ll;
+  QTest::newRow("MSL") << kMsl << pass << "success"
+                       << "Yes"
+                       << "Yes" << 5ll << "MSL" << 1ll;
+  QTest::newRow("MSL junior") << kMslJunior << pass << "success"
+                              << "Yes"
+                              << "Yes" << 6ll << "MSL Junior" << 0ll;
+  QTest::newRow("HR") << kHr << pass << "success"
+                      << "Yes"
+                      << "Yes" << 7ll << "H.R." << 2ll;
+  QTest::newRow("manager") << kManager << pass << "success"
+                           << "Yes"
+                           << "Yes" << 8ll << "Manager" << 2ll;
+  QTest::newRow("not verified") << kNotVerified << pass << "success"
+                                << "No"
+                                << "Yes" << 9ll << "Medical Rep." << 0ll;
+  QTest::newRow("no personal information") << kNoPersonalInfo << pass << "success"
+                                           << "Yes"
+                                           << "No" << 10ll << "Medical Rep." << 0ll;
+  QTest::newRow("not activated") << kNotActivated << pass << "not approved"
+                                 << ""
+                                 << "" << -1ll << "" << 0ll;
+  QTest::newRow("not activated, wrong password") << kNotActivated << "x"
+                                                 << "failure"
+                                                 << ""
+                                                 << "" << -1ll << "" << 0ll;
+  QTest::newRow("wrong password") << kRepresentative << "Demo@2025"
+                                  << "failure"
+                                  << ""
+                                  << "" << -1ll << "" << 0ll;
+  QTest::newRow("password in other case") << kRepresentative << "demo@2026"
+                                          << "failure"
+                                          << ""
+                                          << "" << -1ll << "" << 0ll;
+  QTest::newRow("empty password") << kRepresentative << ""
+                                  << "failure"
+                                  << ""
+                                  << "" << -1ll << "" << 0ll;
+  QTest::newRow("unknown e-mail") << "nobody@zorv.demo" << pass << "failure"
+                                  << ""
+                                  << "" << -1ll << "" << 0ll;
 }
 
 void TestDemoBackend::signInBranches() {
@@ -173,7 +217,8 @@ void TestDemoBackend::signInBranches() {
 }
 
 void TestDemoBackend::signInSendsTheWholeUserRow() {
-  const FormFields fields{{"dbName", "users"}, {"email", demo::accounts::kSupervisor}, {"password", demo::kPassword}};
+  const FormFields fields{
+      {"dbName", "users"}, {"email", demo::accounts::kSupervisor}, {"password", demo::kPassword}};
   const QJsonObject row = post("auth/new_sign_in.php", fields).rows().first().toObject();
 
   const QStringList texts{"users_name",  "users_position", "users_zone",    "users_email", "users_company",
@@ -195,12 +240,21 @@ void TestDemoBackend::profile_data() {
   QTest::addColumn<QString>("status");
   QTest::addColumn<QString>("email");
 
-  QTest::newRow("representative") << "1" << "success" << demo::accounts::kRepresentative;
-  QTest::newRow("manager") << "8" << "success" << demo::accounts::kManager;
-  QTest::newRow("not activated has a profile too") << "11" << "success" << demo::accounts::kNotActivated;
-  QTest::newRow("no such user") << "999" << "fail" << "";
-  QTest::newRow("not a number") << "abc" << "fail" << "";
-  QTest::newRow("empty") << "" << "fail" << "";
+  QTest::newRow("representative") << "1"
+                                  << "success" << demo::accounts::kRepresentative;
+  QTest::newRow("manager") << "8"
+                           << "success" << demo::accounts::kManager;
+  QTest::newRow("not activated has a profile too") << "11"
+                                                   << "success" << demo::accounts::kNotActivated;
+  QTest::newRow("no such user") << "999"
+                                << "fail"
+                                << "";
+  QTest::newRow("not a number") << "abc"
+                                << "fail"
+                                << "";
+  QTest::newRow("empty") << ""
+                         << "fail"
+                         << "";
 }
 
 void TestDemoBackend::profile() {
@@ -261,7 +315,8 @@ void TestDemoBackend::doctorsOfAZone() {
     QVERIFY(QDateTime::fromString(row.value("survey_creation").toString(), "yyyy-MM-dd HH:mm:ss").isValid());
     QVERIFY(row.value("survey_off").toString().startsWith(QStringLiteral("الجمعة")));
     const QString name = row.value("survey_name").toString();
-    QVERIFY2(!namesInZone.contains(row.value("survey_zone").toString() + name), "a doctor name repeats in a zone");
+    QVERIFY2(!namesInZone.contains(row.value("survey_zone").toString() + name),
+             "a doctor name repeats in a zone");
     namesInZone << row.value("survey_zone").toString() + name;
     (hasArabicLetters(name) ? someArabic : someLatin) = true;
   }
@@ -276,17 +331,21 @@ void TestDemoBackend::lists_data() {
   QTest::addColumn<QString>("zone");   // every row's "pharmacy_zone"; empty: not checked
 
   const QString basra = QStringLiteral("البصرة");
-  QTest::newRow("products") << "report/report_item.php" << FormFields{{"dbName", "zorv"}} << 15 << "" << "";
-  QTest::newRow("drug stores") << "drug_store/get_drugstore_name.php" << FormFields{{"dbName", "drug_store"}} << 10
-                               << "drugstore_id" << "";
-  QTest::newRow("pharmacies of Basra") << "drug_store/pharmacy_data.php"
-                                       << FormFields{{"dbName", "drug_store"}, {"zone", basra}} << 8 << "pharmacy_id"
-                                       << basra;
-  QTest::newRow("users of the firm") << "users/users.php" << FormFields{{"dbName", "users"}, {"co", "zorv"}, {"id", "3"}}
-                                     << 11 << "users_id" << "";
-  QTest::newRow("users of another firm") << "users/users.php"
-                                         << FormFields{{"dbName", "users"}, {"co", "other"}, {"id", "3"}} << 0 << ""
-                                         << "";
+  QTest::newRow("products") << "report/report_item.php" << FormFields{{"dbName", "zorv"}} << 15 << ""
+                            << "";
+  QTest::newRow("drug stores") << "drug_store/get_drugstore_name.php" << FormFields{{"dbName", "drug_store"}}
+                               << 10 << "drugstore_id"
+                               << "";
+  QTest::newRow("pharmacies of Basra")
+      << "drug_store/pharmacy_data.php" << FormFields{{"dbName", "drug_store"}, {"zone", basra}} << 8
+      << "pharmacy_id" << basra;
+  QTest::newRow("users of the firm") << "users/users.php"
+                                     << FormFields{{"dbName", "users"}, {"co", "zorv"}, {"id", "3"}} << 11
+                                     << "users_id"
+                                     << "";
+  QTest::newRow("users of another firm")
+      << "users/users.php" << FormFields{{"dbName", "users"}, {"co", "other"}, {"id", "3"}} << 0 << ""
+      << "";
 }
 
 void TestDemoBackend::lists() {
@@ -346,9 +405,9 @@ void TestDemoBackend::fetchFiltersByTopicAndTime() {
 void TestDemoBackend::sentNotificationComesBackFirst() {
   // Characters a careless form encoding would garble.
   const QString body = QStringLiteral("صنف A+ & B = جيد");
-  const FormFields sent{{"dbName", "zorv"},  {"timestamp", ago(0)}, {"title", "Visit plan"},
-                        {"body", body},      {"topic", "user1"},    {"content", "Plan for Sunday"},
-                        {"type", "plan"},    {"page", "/plan"}};
+  const FormFields sent{{"dbName", "zorv"}, {"timestamp", ago(0)}, {"title", "Visit plan"},
+                        {"body", body},     {"topic", "user1"},    {"content", "Plan for Sunday"},
+                        {"type", "plan"},   {"page", "/plan"}};
   QCOMPARE(post("notification/send_notfication.php", sent).state(), "success");
 
   const FormFields fetch{{"dbName", "zorv"}, {"topic", kRepTopics}, {"time", ago(2 * 3600)}};
@@ -373,17 +432,16 @@ void TestDemoBackend::sessionStartsAndMessagesAreKept() {
   const Answer entered = post("auth/enter.php", enter);
   QCOMPARE(entered.state(), "success");
   QVERIFY(!entered.object.contains("data"));
-  QCOMPARE(m_backend->data().sessionStarts.size(), 1);
-  QCOMPARE(m_backend->data().sessionStarts.first().version, "1.3.6");
-  QCOMPARE(m_backend->data().sessionStarts.first().userId, "1");
+  QCOMPARE(m_backend->state<demo::SessionStarts>().list.size(), 1);
+  QCOMPARE(m_backend->state<demo::SessionStarts>().list.first().version, "1.3.6");
+  QCOMPARE(m_backend->state<demo::SessionStarts>().list.first().userId, "1");
 
-  const FormFields contact{{"dbName", "zorv"},     {"toEmail", "support@zorv.demo"},
-                           {"message", "مرحبا"},   {"userID", "1"},
-                           {"userName", "سارة علي"}, {"type", "Suggestion"}};
+  const FormFields contact{{"dbName", "zorv"}, {"toEmail", "support@zorv.demo"}, {"message", "مرحبا"},
+                           {"userID", "1"},    {"userName", "سارة علي"},         {"type", "Suggestion"}};
   QCOMPARE(post("contact/contactus.php", contact).state(), "success");
-  QCOMPARE(m_backend->data().contactMessages.size(), 1);
-  QCOMPARE(m_backend->data().contactMessages.first().message, QStringLiteral("مرحبا"));
-  QCOMPARE(m_backend->data().contactMessages.first().type, "Suggestion");
+  QCOMPARE(m_backend->state<demo::ContactMessages>().list.size(), 1);
+  QCOMPARE(m_backend->state<demo::ContactMessages>().list.first().message, QStringLiteral("مرحبا"));
+  QCOMPARE(m_backend->state<demo::ContactMessages>().list.first().type, "Suggestion");
 }
 
 void TestDemoBackend::protocolEdges() {
@@ -407,22 +465,26 @@ void TestDemoBackend::protocolEdges() {
 }
 
 void TestDemoBackend::fixturesAreTheSameOnEveryStart() {
-  const demo::DemoData first = demo::DemoData::build(m_now);
-  const demo::DemoData second = demo::DemoData::build(m_now);
+  const demo::DemoData first = demo::DemoData::build();
+  const demo::DemoData second = demo::DemoData::build();
   QVERIFY(first.users == second.users);
   QVERIFY(first.doctors == second.doctors);
   QVERIFY(first.pharmacies == second.pharmacies);
   QVERIFY(first.drugStores == second.drugStores);
-  QVERIFY(first.notifications == second.notifications);
-  QVERIFY(first.reports == second.reports);
+  QVERIFY(demo::fixtures::notifications(first.users, m_now) ==
+          demo::fixtures::notifications(second.users, m_now));
+  const QList<demo::DemoReport> reports =
+      demo::fixtures::reports(first.users, first.doctors, first.products, m_now);
+  QVERIFY(reports == demo::fixtures::reports(second.users, second.doctors, second.products, m_now));
   // Doctors do not move with the day the program starts; reports follow it.
-  const demo::DemoData later = demo::DemoData::build(m_now.addDays(3));
-  QVERIFY(first.doctors == later.doctors);
+  QVERIFY(reports != demo::fixtures::reports(first.users, first.doctors, first.products, m_now.addDays(3)));
+  // The running backend serves these fixtures.
+  QVERIFY(m_backend->state<demo::Reports>().list == reports);
 
   // A month of daily reports, up to yesterday, from both representatives, none on a Friday.
-  QVERIFY(first.reports.size() > 100);
+  QVERIFY(reports.size() > 100);
   QSet<qint64> reporters;
-  for (const demo::DemoReport& report : first.reports) {
+  for (const demo::DemoReport& report : reports) {
     const QDateTime at = QDateTime::fromString(report.timestamp, demo::kDateTimeFormat);
     QVERIFY(at.isValid());
     QVERIFY(at.date() < m_now.date() && at.date() >= m_now.date().addDays(-30));
@@ -463,14 +525,14 @@ void TestDemoBackend::notificationsArriveAfterSignIn() {
                          {"time", entered.toString(demo::kDateTimeFormat)}};
   // Every fixture is older than a session that starts now.
   QCOMPARE(post("notification/fetch_notifications.php", fetch).rows().size(), 0);
-  const qsizetype before = m_backend->data().notifications.size();
+  const qsizetype before = m_backend->state<demo::Notifications>().list.size();
   post("auth/new_sign_in.php", FormFields{{"dbName", "users"}, {"email", email}, {"password", password}});
   if (topic.isEmpty()) {
     QCOMPARE(post("notification/fetch_notifications.php", fetch).rows().size(), 0);
-    QCOMPARE(m_backend->data().notifications.size(), before);
+    QCOMPARE(m_backend->state<demo::Notifications>().list.size(), before);
     return;
   }
-  QTRY_COMPARE(m_backend->data().notifications.size(), before + 3);
+  QTRY_COMPARE(m_backend->state<demo::Notifications>().list.size(), before + 3);
   const QJsonArray rows = post("notification/fetch_notifications.php", fetch).rows();
   QCOMPARE(rows.size(), 3);
   for (const QJsonValue& row : rows) {
@@ -499,7 +561,7 @@ void TestDemoBackend::helpServesNothing() {
   QFETCH(int, exitCode);
   QFETCH(QString, said);
   QProcess program;
-  program.start(QStringLiteral(VELMORA_BIN_DIR "/velmora-demo-backend"), arguments);
+  program.start(testing_support::programPath(QStringLiteral("velmora-demo-backend")), arguments);
   // It answers and ends by itself, without taking the ports: a serving one would run on.
   const bool ended = program.waitForFinished(20000);
   if (!ended) program.kill();

@@ -28,12 +28,14 @@ struct World {
     options.config.base = backend.baseUrl();
     app = std::make_unique<AppFixture>(options);
     probe = std::make_unique<AppProbe>(app->host());
-    platform::Preferences* prefs = app->host().registry().find<MyService>()->preferences;
+    platform::Preferences* prefs = &app->preferences();
     prefs->setString("zone", QString::fromUtf8("البصرة"));
     prefs->setString("company", "zorv");
     prefs->setString("id", "17");
   }
-  platform::Box* box(const char* name) { return app->host().registry().find<MyService>()->boxStore()->openBox(name); }
+  platform::Box* box(const char* name) {
+    return app->host().registry().find<MyService>()->boxStore()->openBox(name);
+  }
   void seedDoctors() {
     DrnameForTest old;
     old.surveyName = "Old doctor";
@@ -41,7 +43,8 @@ struct World {
   }
   QStringList doctorNames() {
     QStringList names;
-    for (const DrnameForTest& d : box("MyBox")->valuesAs<DrnameForTest>()) names << d.surveyName.value_or("-");
+    for (const DrnameForTest& d : box("MyBox")->valuesAs<DrnameForTest>())
+      names << d.surveyName.value_or("-");
     return names;
   }
 };
@@ -65,8 +68,10 @@ class TestLookupCaches : public QObject {
 void TestLookupCaches::doctorsOnTheWireAndInTheBox() {
   World w;
   w.seedDoctors();
-  w.backend.script(kDoctors, ScriptedReply::json(
-                                 R"({"data":[{"survey_id":12,"survey_name":"د. علي","survey_region":"Centre","survey_pharmacy":null,"survey_class":"A+","survey_speciality":"G. P.","survey_zone":"البصرة"},
+  w.backend.script(
+      kDoctors,
+      ScriptedReply::json(
+          R"({"data":[{"survey_id":12,"survey_name":"د. علي","survey_region":"Centre","survey_pharmacy":null,"survey_class":"A+","survey_speciality":"G. P.","survey_zone":"البصرة"},
                                              {"survey_id":"13","survey_name":"Sara"}]})"));
   await(fetchDrAndStoreInBox(w.app->host()));
   const RecordedRequest sent = w.backend.requestsTo(kDoctors).value(0);
@@ -87,7 +92,8 @@ void TestLookupCaches::doctorFailuresKeepTheOldList_data() {
   QTest::addColumn<int>("status");
   QTest::addColumn<QByteArray>("body");
   QTest::addColumn<bool>("fails");  // with the snackbar
-  QTest::newRow("a bad row half-way") << 200 << QByteArray(R"({"data":[{"survey_name":"A"},{"survey_name":5}]})") << true;
+  QTest::newRow("a bad row half-way")
+      << 200 << QByteArray(R"({"data":[{"survey_name":"A"},{"survey_name":5}]})") << true;
   QTest::newRow("no data") << 200 << QByteArray(R"({"status":"fail"})") << true;
   QTest::newRow("not JSON") << 200 << QByteArray("<html>") << true;
   QTest::newRow("server error") << 500 << QByteArray(R"({"data":[]})") << false;
@@ -122,7 +128,7 @@ void TestLookupCaches::doctorsOffline() {
   QCOMPARE(w.doctorNames(), QStringList{"Old doctor"});
   // A session without a zone fails before asking.
   World noZone;
-  noZone.app->host().registry().find<MyService>()->preferences->remove("zone");
+  noZone.app->preferences().remove("zone");
   QVERIFY_THROWS_EXCEPTION(AppException, await(fetchDrAndStoreInBox(noZone.app->host())));
   QCOMPARE(noZone.backend.count(kDoctors), 0);
 }
@@ -134,7 +140,9 @@ void TestLookupCaches::products() {
   w.backend.script(path, ScriptedReply::json(R"({"status":"fail"})"));
   QVERIFY(await(getProductList(w.app->host())).isEmpty());
   QCOMPARE(w.box("item")->values(), QVariantList{"Old pill"});
-  w.backend.script(path, ScriptedReply::json(R"({"status":"success","data":[{"report_item_name":"Zinc"},{"report_item_name":7}]})"));
+  w.backend.script(
+      path, ScriptedReply::json(
+                R"({"status":"success","data":[{"report_item_name":"Zinc"},{"report_item_name":7}]})"));
   QVERIFY(await(getProductList(w.app->host())).isEmpty());
   QCOMPARE(w.box("item")->values(), (QVariantList{"Zinc", "7"}));
   QCOMPARE(w.backend.requestsTo(path).last().fieldNames(), QStringList{"dbName"});
@@ -149,18 +157,29 @@ void TestLookupCaches::mapsUnderOneKey_data() {
   QTest::addColumn<QStringList>("fields");  // name=value, in order
   QTest::addColumn<QByteArray>("reply");
   QTest::addColumn<QVariantMap>("first");
-  QTest::newRow("drug stores") << "drugstores" << "/API2/drug_store/get_drugstore_name.php" << "drugStoreName"
-                               << "drugStoreList" << QStringList{"dbName=drug_store"}
-                               << QByteArray(R"({"status":"success","data":[{"drugstore_id":3,"drugstore_name":"Nile","drugstore_zone":"Basra"}]})")
-                               << QVariantMap{{"id", "3"}, {"name", "Nile"}, {"zone", "Basra"}};
-  QTest::newRow("pharmacies") << "pharmacies" << "/API2/drug_store/pharmacy_data.php" << "pharmacyName" << "pharmacyName"
-                              << QStringList{"dbName=drug_store", QString::fromUtf8("zone=البصرة")}
-                              << QByteArray(R"({"status":"success","data":[{"pharmacy_id":"8","pharmacy_name":"Shifa","pharmacy_zone":"Basra","pharmacy_region":"North"}]})")
-                              << QVariantMap{{"id", "8"}, {"name", "Shifa"}, {"zone", "Basra"}, {"region", "North"}};
-  QTest::newRow("users, a null zone") << "users" << "/API2/users/users.php" << "userBox" << "userList"
-                                      << QStringList{"dbName=users", "co=zorv", "id=17"}
-                                      << QByteArray(R"({"status":"success","data":[{"users_id":4,"users_name":"Sara","users_zone":null}]})")
-                                      << QVariantMap{{"id", "4"}, {"name", "Sara"}, {"zone", "null"}};
+  QTest::newRow("drug stores")
+      << "drugstores"
+      << "/API2/drug_store/get_drugstore_name.php"
+      << "drugStoreName"
+      << "drugStoreList" << QStringList{"dbName=drug_store"}
+      << QByteArray(
+             R"({"status":"success","data":[{"drugstore_id":3,"drugstore_name":"Nile","drugstore_zone":"Basra"}]})")
+      << QVariantMap{{"id", "3"}, {"name", "Nile"}, {"zone", "Basra"}};
+  QTest::newRow("pharmacies")
+      << "pharmacies"
+      << "/API2/drug_store/pharmacy_data.php"
+      << "pharmacyName"
+      << "pharmacyName" << QStringList{"dbName=drug_store", QString::fromUtf8("zone=البصرة")}
+      << QByteArray(
+             R"({"status":"success","data":[{"pharmacy_id":"8","pharmacy_name":"Shifa","pharmacy_zone":"Basra","pharmacy_region":"North"}]})")
+      << QVariantMap{{"id", "8"}, {"name", "Shifa"}, {"zone", "Basra"}, {"region", "North"}};
+  QTest::newRow("users, a null zone")
+      << "users"
+      << "/API2/users/users.php"
+      << "userBox"
+      << "userList" << QStringList{"dbName=users", "co=zorv", "id=17"}
+      << QByteArray(R"({"status":"success","data":[{"users_id":4,"users_name":"Sara","users_zone":null}]})")
+      << QVariantMap{{"id", "4"}, {"name", "Sara"}, {"zone", "null"}};
 }
 
 void TestLookupCaches::mapsUnderOneKey() {
@@ -207,7 +226,8 @@ void TestLookupCaches::mapFailuresKeepTheOldList() {
   w.backend.script("/API2/drug_store/pharmacy_data.php", ScriptedReply::json(R"({"status":"fail"})"));
   await(fetchPharmacyAndStoreInBox(w.app->host()));
   QCOMPARE(w.probe->shownSnackbarMessages(), QStringList{"There are no pharmacies in your zone"});
-  QCOMPARE(w.box("pharmacyName")->get("pharmacyName").toList().first().toMap().value("name"), QVariant("Kept"));
+  QCOMPARE(w.box("pharmacyName")->get("pharmacyName").toList().first().toMap().value("name"),
+           QVariant("Kept"));
   // No reply at all (a 404) is a failure too.
   w.app->router().snackbars()->closeAll();
   w.backend.script("/API2/users/users.php", {404, "text/html", "missing"});

@@ -263,8 +263,8 @@ class TestNetworkTime : public QObject {
     NtpClient client(Clock::system());
     QElapsedTimer elapsed;
     elapsed.start();
-    QVERIFY_THROWS_EXCEPTION(NtpError,
-                             testing_support::await(client.queryOffset(server.host(), server.port(), 3000), 5000));
+    QVERIFY_THROWS_EXCEPTION(
+        NtpError, testing_support::await(client.queryOffset(server.host(), server.port(), 3000), 5000));
     QVERIFY(elapsed.elapsed() < 3000);
   }
 

@@ -59,12 +59,14 @@ QString describe(AppHost& host, const QString& helper) {
       return result ? QStringLiteral("object") : QStringLiteral("nothing");
     }
     if (helper == "newfetchDataWithModelAndList") {
-      const RequestResult<QList<Row>> result = await(crud.newfetchDataWithModelAndList<Row>(url, fields, readRow));
+      const RequestResult<QList<Row>> result =
+          await(crud.newfetchDataWithModelAndList<Row>(url, fields, readRow));
       return result.isFailure() ? "failure:" + toString(result.failure())
                                 : QStringLiteral("rows:%1").arg(result.value().size());
     }
     if (helper == "fetchDataWithModelAndList")
-      return QStringLiteral("rows:%1").arg(await(crud.fetchDataWithModelAndList<Row>(url, fields, readRow)).size());
+      return QStringLiteral("rows:%1").arg(
+          await(crud.fetchDataWithModelAndList<Row>(url, fields, readRow)).size());
     if (helper == "functionWithDialog") {
       await(crud.functionWithDialog(url, fields, "Deleted"));
       return QStringLiteral("object");
@@ -81,13 +83,9 @@ QString describe(AppHost& host, const QString& helper) {
   return "unknown helper";
 }
 
-const QStringList kHelpers{"Crud.postData",
-                           "postData",
-                           "newfetchDataWithModelAndList",
-                           "fetchDataWithModelAndList",
-                           "functionWithDialog",
-                           "fetchNotification",
-                           "postDataForNotifications"};
+const QStringList kHelpers{
+    "Crud.postData",      "postData",          "newfetchDataWithModelAndList", "fetchDataWithModelAndList",
+    "functionWithDialog", "fetchNotification", "postDataForNotifications"};
 
 const QByteArray kRows = R"({"status":"success","data":[{"id":"1"},{"id":"2"}]})";
 }  // namespace
@@ -135,35 +133,44 @@ void TestRequestLayer::outcomes_data() {
         "throws:Exception", "throws:Exception", "throws:Exception"},
        {none, "No Internet", "No Internet", "No Internet", "No Internet", "No Internet", "No Internet"},
        {none, none, none, none, none, none, none}},
-      {"200", {"object", "object", "rows:2", "rows:2", "object", "rows:2", "object"},
-       {none, none, none, none, "Success", none, none}, {none, none, none, none, none, none, none}},
-      {"201", {"object", "object", "rows:2", "rows:2", "object", "rows:2", "object"},
-       {none, none, none, none, "Success", none, none}, {none, none, none, none, none, none, none}},
+      {"200",
+       {"object", "object", "rows:2", "rows:2", "object", "rows:2", "object"},
+       {none, none, none, none, "Success", none, none},
+       {none, none, none, none, none, none, none}},
+      {"201",
+       {"object", "object", "rows:2", "rows:2", "object", "rows:2", "object"},
+       {none, none, none, none, "Success", none, none},
+       {none, none, none, none, none, none, none}},
       {"404",
        {"failure:StatusRequest.fail", "nothing", "failure:StatusRequest.serverException", unknown,
-        "throws:Exception: No Data", "throws:Exception: There are unknown error: Exception", "throws:Exception"},
+        "throws:Exception: No Data", "throws:Exception: There are unknown error: Exception",
+        "throws:Exception"},
        {none, none, none, none, none, none, none},
        {none, none, none, "Some wrong happening", none, "Some wrong happening",
         R"(Exception: HTTP Error: 404, Body: {"status":"fail"})"}},
       {"500",
        {"failure:StatusRequest.fail", "nothing", "failure:StatusRequest.serverException", unknown,
-        "throws:Exception: No Data", "throws:Exception: There are unknown error: Exception", "throws:Exception"},
+        "throws:Exception: No Data", "throws:Exception: There are unknown error: Exception",
+        "throws:Exception"},
        {none, none, none, none, none, none, none},
        {none, none, none, "Some wrong happening", none, "Some wrong happening",
         R"(Exception: HTTP Error: 500, Body: {"status":"fail"})"}},
       {"not JSON",
-       {"failure:StatusRequest.serverException", "throws:Exception", "failure:StatusRequest.offlinefailure", unknown,
-        "throws:Exception: No Data", "throws:Exception: There are unknown error: Exception: the reply is not JSON",
-        "throws:Exception"},
+       {"failure:StatusRequest.serverException", "throws:Exception", "failure:StatusRequest.offlinefailure",
+        unknown, "throws:Exception: No Data",
+        "throws:Exception: There are unknown error: Exception: the reply is not JSON", "throws:Exception"},
        {none, none, none, none, none, none, none},
        {none, "Unknown error", none, none, none, none, "Exception: the reply is not a JSON object"}},
       {"status fail",
-       {"object", "object", "failure:StatusRequest.fail", unknown, "throws:Exception: No Data", "rows:0", "object"},
-       {none, none, none, none, none, none, none}, {none, none, none, none, none, none, none}},
+       {"object", "object", "failure:StatusRequest.fail", unknown, "throws:Exception: No Data", "rows:0",
+        "object"},
+       {none, none, none, none, none, none, none},
+       {none, none, none, none, none, none, none}},
       {"unreadable rows",
        {"object", "object", "failure:StatusRequest.offlinefailure", unknown, "object",
         "throws:Exception: There are unknown error: Exception: a row of \"data\" is not an object", "object"},
-       {none, none, none, none, "Success", none, none}, {none, none, none, none, none, none, none}},
+       {none, none, none, none, "Success", none, none},
+       {none, none, none, none, none, none, none}},
   };
   for (const Case& c : cases)
     for (int i = 0; i < kHelpers.size(); ++i)
@@ -182,7 +189,8 @@ void TestRequestLayer::outcomes() {
   if (scenario == "unreachable") backend.stopListening();
   ScriptedReply reply = ScriptedReply::json(kRows);
   if (scenario == "201") reply.status = 201;
-  if (scenario == "404" || scenario == "500") reply = ScriptedReply::json(R"({"status":"fail"})", scenario.toInt());
+  if (scenario == "404" || scenario == "500")
+    reply = ScriptedReply::json(R"({"status":"fail"})", scenario.toInt());
   if (scenario == "not JSON") reply = {200, "text/html", "<html>oops</html>"};
   if (scenario == "status fail") reply = ScriptedReply::json(R"({"status":"fail","data":[]})");
   if (scenario == "unreadable rows") reply = ScriptedReply::json(R"({"status":"success","data":[1]})");
@@ -203,8 +211,12 @@ void TestRequestLayer::fieldsOnTheWire() {
   backend.script("/API2/auth/enter.php", ScriptedReply::json(R"({"status":"success"})"));
   AppFixture app(against(backend));
   const QString arabic = QString::fromUtf8("د. أحمد");
-  const FormFields fields{{"date", "2025-02-03 14:05:09"}, {"class", "A+"}, {"note", "a&b=c"}, {"name", arabic},
-                          {"empty", ""}, {"version", "1.3.6"}};
+  const FormFields fields{{"date", "2025-02-03 14:05:09"},
+                          {"class", "A+"},
+                          {"note", "a&b=c"},
+                          {"name", arabic},
+                          {"empty", ""},
+                          {"version", "1.3.6"}};
   await(CrudUpdate(app.host()).postData(app.host().api("auth/enter.php"), fields, QStringLiteral("users")));
   const RecordedRequest sent = backend.requestsTo("/API2/auth/enter.php").value(0);
   QCOMPARE(sent.method, QStringLiteral("POST"));
@@ -231,7 +243,7 @@ void TestRequestLayer::databaseOfEachRequest() {
   await(crud.postData(app.host().api("survey/a.php"), {}));
   QCOMPARE(backend.requestsTo("/API2/survey/a.php").value(0).field("dbName"), QStringLiteral("null"));
   // The preference is read when each request is built: a new tenant is addressed at once.
-  app.host().registry().find<MyService>()->preferences->setString("company", "zorv");
+  app.preferences().setString("company", "zorv");
   await(crud.fetchNotification<Row>({{"topics", "zorv"}}, readRow));
   QCOMPARE(backend.requestsTo("/API2/notification/fetch_notifications.php").value(0).field("dbName"),
            QStringLiteral("zorv"));
@@ -243,7 +255,7 @@ void TestRequestLayer::multipartParts() {
   FakeBackend backend;
   backend.setFallback(ScriptedReply::json(R"({"status":"success"})"));
   AppFixture app(against(backend));
-  app.host().registry().find<MyService>()->preferences->setString("company", "zorv");
+  app.preferences().setString("company", "zorv");
   QTemporaryDir dir;
   QFile picture(dir.filePath("pic.png"));
   QVERIFY(picture.open(QIODevice::WriteOnly));
@@ -252,7 +264,8 @@ void TestRequestLayer::multipartParts() {
   const PickedFile file{"brochure \"v2\".pdf", {}, "PDFBYTES", 8};
   const PickedFile image{"pic.png", picture.fileName(), {}, 8};
   CrudUpdate crud(app.host());
-  QVERIFY(await(crud.uploadFile(app.host().api("gallery/galleryinsert.php"), {{"name", "Pill"}}, file, image)));
+  QVERIFY(
+      await(crud.uploadFile(app.host().api("gallery/galleryinsert.php"), {{"name", "Pill"}}, file, image)));
   const RecordedRequest sent = backend.requestsTo("/API2/gallery/galleryinsert.php").value(0);
   QCOMPARE(sent.parts.size(), 4);
   QCOMPARE(sent.parts[0].name, QStringLiteral("dbName"));
@@ -269,14 +282,16 @@ void TestRequestLayer::multipartParts() {
   await(crud.uploadImage(app.host().api("auth/update_info.php"), {{"id", "4"}}, image));
   QCOMPARE(backend.requestsTo("/API2/auth/update_info.php").value(0).parts[0].bytes, QByteArray("users"));
   await(crud.uploadImageOnly({{"id", "4"}}, image));
-  QCOMPARE(backend.requestsTo("/API2/gallery/galleryupdate.php").value(0).parts.last().name, QStringLiteral("image"));
+  QCOMPARE(backend.requestsTo("/API2/gallery/galleryupdate.php").value(0).parts.last().name,
+           QStringLiteral("image"));
 }
 
 void TestRequestLayer::notificationReplies() {
   FakeBackend backend;
   backend.script("/API2/notification/send_notfication.php",
                  ScriptedReply::json(R"({"status":"success","id":1}{"status":"fail","id":2})"));
-  backend.script("/API2/notification/fetch_notifications.php", ScriptedReply::json(R"({"status":"success","data":null})"));
+  backend.script("/API2/notification/fetch_notifications.php",
+                 ScriptedReply::json(R"({"status":"success","data":null})"));
   AppFixture app(against(backend));
   CrudUpdate crud(app.host());
   const QJsonObject first = await(crud.postDataForNotifications({{"topic", "zorv"}}));
@@ -302,7 +317,8 @@ void TestRequestLayer::uploadsAcceptOnly200() {
   QList<qint64> sent;
   try {
     await(CRUDProgress::uploadFileOnly(app.host(), app.host().api("drug_store/insert.php"), {{"a", "1"}},
-                                       {"invoice.pdf", pdf.fileName(), {}, 300000}, QStringLiteral("drug_store"),
+                                       {"invoice.pdf", pdf.fileName(), {}, 300000},
+                                       QStringLiteral("drug_store"),
                                        [&](qint64 done, qint64) { sent << done; }));
     QFAIL("a 201 upload succeeded");
   } catch (const AppException& error) {
@@ -310,8 +326,10 @@ void TestRequestLayer::uploadsAcceptOnly200() {
   }
   QCOMPARE(probe.shownSnackbarMessages(), QStringList{"Exception: Failed to upload file"});
   QVERIFY(!sent.isEmpty());
-  QCOMPARE(*std::max_element(sent.begin(), sent.end()), backend.requestsTo("/API2/drug_store/insert.php").value(0).body.size());
-  QCOMPARE(backend.requestsTo("/API2/drug_store/insert.php").value(0).parts[0].bytes, QByteArray("drug_store"));
+  QCOMPARE(*std::max_element(sent.begin(), sent.end()),
+           backend.requestsTo("/API2/drug_store/insert.php").value(0).body.size());
+  QCOMPARE(backend.requestsTo("/API2/drug_store/insert.php").value(0).parts[0].bytes,
+           QByteArray("drug_store"));
 }
 
 void TestRequestLayer::exportProgressAndTexts() {
@@ -322,9 +340,10 @@ void TestRequestLayer::exportProgressAndTexts() {
   QList<qint64> totals;
   auto fetch = [&]() -> QString {
     try {
-      return QString::number(await(progress.fetchDataWithModelAndList<Row>({{"from", "2025-01-01"}}, readRow,
-                                                                        [&](qint64, qint64 total) { totals << total; }))
-                                 .size());
+      return QString::number(
+          await(progress.fetchDataWithModelAndList<Row>({{"from", "2025-01-01"}}, readRow,
+                                                        [&](qint64, qint64 total) { totals << total; }))
+              .size());
     } catch (const AppException& error) {
       return error.message().value_or("(no message)");
     }
@@ -374,7 +393,8 @@ void TestRequestLayer::stalledPostFails() {
   options.config.requestInactivityMs = 600;
   AppFixture app(options);
   AppProbe probe(app.host());
-  QVERIFY_THROWS_EXCEPTION(AppException, await(CrudUpdate(app.host()).postData(app.host().api("report/slow.php"), {})));
+  QVERIFY_THROWS_EXCEPTION(AppException,
+                           await(CrudUpdate(app.host()).postData(app.host().api("report/slow.php"), {})));
   QCOMPARE(probe.shownSnackbarMessages(), QStringList{"Unknown error"});
 }
 
@@ -384,7 +404,8 @@ void TestRequestLayer::replyCharsets_data() {
   QTest::addColumn<QString>("text");
   const QString arabic = QString::fromUtf8("أحمد");
   QTest::newRow("no charset, UTF-8 bytes") << QByteArray("application/json") << arabic.toUtf8() << arabic;
-  QTest::newRow("no charset, Latin-1 bytes") << QByteArray("text/html") << QByteArray("caf\xe9") << QString::fromUtf8("café");
+  QTest::newRow("no charset, Latin-1 bytes")
+      << QByteArray("text/html") << QByteArray("caf\xe9") << QString::fromUtf8("café");
   QTest::newRow("charset named") << QByteArray("text/plain; charset=\"ISO-8859-1\"") << QByteArray("\xd8\xa3")
                                  << QString::fromLatin1("\xd8\xa3");
   QTest::newRow("utf-8 named") << QByteArray("application/json; charset=utf-8") << arabic.toUtf8() << arabic;

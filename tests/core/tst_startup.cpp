@@ -1,5 +1,7 @@
+#include "session_access.h"
 #include "test_await.h"
 #include "test_engine.h"
+#include "test_paths.h"
 
 #include "app_host.h"
 #include "control/myservice/my_service.h"
@@ -17,6 +19,7 @@
 #include <QTest>
 
 using testing_support::await;
+using testing_support::SessionAccess;
 using testing_support::TestEngine;
 
 class TestStartup : public QObject {
@@ -35,8 +38,8 @@ void TestStartup::emptyStoresGiveEmptyBoxes() {
   await(initializeApp(app));
   auto* service = app.registry().find<MyService>();
   QVERIFY(service);
-  QVERIFY(service->preferences);
-  QVERIFY(service->preferences->keys().isEmpty());
+  QVERIFY(SessionAccess::preferences(app));
+  QVERIFY(SessionAccess::preferences(app)->keys().isEmpty());
   platform::BoxStore* store = service->boxStore();
   QVERIFY(store);
   for (const char* name : {"MyBox", "item", "notifications"}) {
@@ -123,7 +126,7 @@ void TestStartup::failedStartPrintsOneMessage() {
   env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   velmora.setProcessEnvironment(env);
-  velmora.start(QStringLiteral(VELMORA_BIN_DIR "/Velmora"), {});
+  velmora.start(testing_support::programPath(QStringLiteral("Velmora")), {});
   QString errors;
   QVERIFY(QTest::qWaitFor(
       [&] {

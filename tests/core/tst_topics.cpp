@@ -41,7 +41,7 @@ struct PushRecorder {
   }
 };
 
-platform::Preferences* prefs(AppFixture& app) { return app.host().registry().find<MyService>()->preferences; }
+platform::Preferences* prefs(AppFixture& app) { return &app.preferences(); }
 
 void session(AppFixture& app, const QVariantMap& values) {
   for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -20,13 +20,20 @@ void TestValidators::validInputChecks_data() {
   QTest::addColumn<QString>("type");
   QTest::addColumn<QString>("message");  // empty: valid
   const QString sixty = QString(48, 'a') + "@example.com";
-  QTest::newRow("two letters are no e-mail") << "ab" << 2 << 50 << "email" << "E-mail not valid";
-  QTest::newRow("an empty e-mail") << "" << 2 << 50 << "email" << "E-mail not valid";
-  QTest::newRow("too long") << sixty << 2 << 50 << "email" << "The value can't be more than 50";
-  QTest::newRow("too short") << "a@bcd.com" << 10 << 100 << "email" << "The value can't be less than 10";
-  QTest::newRow("empty, not an e-mail field") << "" << 0 << 5 << "text" << "This is required";
-  QTest::newRow("valid") << "rep@zorv.com" << 2 << 50 << "email" << "";
-  QTest::newRow("other types skip the e-mail rule") << "ab" << 2 << 50 << "name" << "";
+  QTest::newRow("two letters are no e-mail") << "ab" << 2 << 50 << "email"
+                                             << "E-mail not valid";
+  QTest::newRow("an empty e-mail") << "" << 2 << 50 << "email"
+                                   << "E-mail not valid";
+  QTest::newRow("too long") << sixty << 2 << 50 << "email"
+                            << "The value can't be more than 50";
+  QTest::newRow("too short") << "a@bcd.com" << 10 << 100 << "email"
+                             << "The value can't be less than 10";
+  QTest::newRow("empty, not an e-mail field") << "" << 0 << 5 << "text"
+                                              << "This is required";
+  QTest::newRow("valid") << "rep@zorv.com" << 2 << 50 << "email"
+                         << "";
+  QTest::newRow("other types skip the e-mail rule") << "ab" << 2 << 50 << "name"
+                                                    << "";
 }
 
 void TestValidators::validInputChecks() {

@@ -1,4 +1,5 @@
 #include "store_states.h"
+#include "test_paths.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -6,11 +7,10 @@
 #include <QTest>
 
 namespace {
-const QString kChild = QStringLiteral(VELMORA_BIN_DIR "/store_kill_child");
 
 bool runChild(const QStringList& arguments, QByteArray* output = nullptr, bool* killed = nullptr) {
   QProcess child;
-  child.start(kChild, arguments);
+  child.start(testing_support::programPath(QStringLiteral("store_kill_child")), arguments);
   if (!child.waitForFinished(120000)) return false;
   if (output) *output = child.readAllStandardOutput();
   if (killed) *killed = child.exitStatus() == QProcess::CrashExit;

@@ -1,5 +1,6 @@
 // Every native plugin as the program registers it, answering the calls the application makes.
 // Nothing opens: the desktop's opener is a recording one.
+#include "session_access.h"
 #include "test_await.h"
 
 #include "main_window.h"
@@ -422,8 +423,9 @@ void TestPlugins::startUpThroughThePlugins() {
   AppHost app(*m_window->engine());
   await(initializeApp(app));
   auto* service = app.registry().find<MyService>();
-  QVERIFY(service && service->preferences);
-  QVERIFY(await(service->preferences->setString("zone", "Basra")));
+  platform::Preferences* preferences = testing_support::SessionAccess::preferences(app);
+  QVERIFY(service && preferences);
+  QVERIFY(await(preferences->setString("zone", "Basra")));
   const QString documents = call(channel::kPathProvider, "getApplicationDocumentsDirectory").value.toString();
   QCOMPARE(service->boxStore()->directory(), documents);
   QVERIFY(QFile::exists(service->boxStore()->filePath("MyBox")));

@@ -1,5 +1,7 @@
 // The program's shell: the window that keeps its frame, the plugins in their order, the delegate's
 // lines and the end of the application with its last window.
+#include "test_paths.h"
+
 #include "app_delegate.h"
 #include "generated_plugin_registrant.h"
 #include "main_window.h"
@@ -197,7 +199,7 @@ void TestRunner::theProgramSaysRegistrationFailed() {
   env.insert("XDG_CACHE_HOME", home.filePath("cache"));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   velmora.setProcessEnvironment(env);
-  velmora.start(QStringLiteral(VELMORA_BIN_DIR "/Velmora"), {});
+  velmora.start(testing_support::programPath(QStringLiteral("Velmora")), {});
   QString output;
   QVERIFY(QTest::qWaitFor(
       [&] {

@@ -334,7 +334,9 @@ void TestAutocomplete::immediateAnswerShowsNoWaitingPage() {
     ++waitingViews;
     return plain(QStringLiteral("Searching"));
   });
-  form.field->setSource([](QString query) -> QCoro::Task<QVariantList> { co_return QVariantList{query + "1", query + "2"}; });
+  form.field->setSource([](QString query) -> QCoro::Task<QVariantList> {
+    co_return QVariantList{query + "1", query + "2"};
+  });
   QVERIFY(form.ready());
   QTest::keyClicks(form.field->editor(), QStringLiteral("dr"));
   QTRY_COMPARE(form.rowTexts(), (QStringList{"dr1", "dr2"}));

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "test_paths.h"
 
 #include "model/design/chart.h"
 #include "model/theme/app_colors.h"
@@ -16,13 +17,9 @@ using platform::ChartPoint;
 using platform::ColumnChart;
 using platform::ColumnChartLayout;
 
-namespace {
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
-}
+using testing_support::picturePath;
 
+namespace {
 // Colours no antialiased text produces, so a pixel of one of them was drawn by what has it.
 platform::ColumnChartStyle fixedStyle() {
   platform::ColumnChartStyle style;

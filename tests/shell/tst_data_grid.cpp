@@ -1,10 +1,12 @@
 #include "app_fixture.h"
+#include "test_paths.h"
 
 #include "model/design/centered_text_cell.h"
 #include "model/theme/app_colors.h"
 
 #include "platform/state/router.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/typed_items.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -23,13 +25,9 @@ using platform::DataGrid;
 using platform::GridColumn;
 using Tester = QAbstractItemModelTester;
 
-namespace {
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
-}
+using testing_support::picturePath;
 
+namespace {
 QVariant field(const QVariant& record, const char* key) { return record.toMap().value(QLatin1String(key)); }
 
 QVariantMap doctor(const QString& name, const QString& city, const QVariant& count) {
@@ -117,6 +115,7 @@ class TestDataGrid : public QObject {
   void sortIsStableAndLocaleAware();
   void numericColumnSortsByNumber();
   void selectionFollowsItsRecordWhenSorted();
+  void typedRecordsReadInPlace();
   void newRowsComeInServerOrder();
   // Rows and actions
   void rowTapCountsHeaderAsZero();
@@ -241,6 +240,35 @@ void TestDataGrid::numericColumnSortsByNumber() {
   t.grid.setColumns(asText);
   t.grid.sortByColumn(2, Qt::AscendingOrder);
   QCOMPARE(t.order(), QList<int>({4, 0, 2, 3, 1, 5}));
+}
+
+// A feature's own records through the grid: columns read them in place, the record tapped comes back
+// as it went in, and an item of another type reads as an empty record rather than as garbage.
+void TestDataGrid::typedRecordsReadInPlace() {
+  struct Call {
+    QString doctor;
+    int visits = 0;
+  };
+  const QList<Call> calls{{"Nadia", 12}, {"Omar", 3}, {"Bassem", 40}};
+  QList<GridColumn> columns{
+      {"Doctor", platform::reading<Call>([](const Call& c) { return QVariant(c.doctor); })},
+      {"Visits", platform::reading<Call>([](const Call& c) { return QVariant(c.visits); }), true},
+  };
+  GridUnderTest t(columns, platform::itemsOf(calls));
+  t.grid.sortByColumn(1, Qt::DescendingOrder);
+  QCOMPARE(t.order(), QList<int>({2, 0, 1}));
+  QCOMPARE(t.grid.model()->index(0, 0).data().toString(), QStringLiteral("Bassem"));
+  tapCell(t.grid.view(), 1, 0);
+  const QVariant tapped = t.grid.selectedRecord();
+  QVERIFY(platform::carries<Call>(tapped));
+  QCOMPARE(platform::itemAs<Call>(tapped).doctor, QStringLiteral("Nadia"));
+  // Read in place: the reference is the record the item holds, not a copy of it.
+  QCOMPARE(&platform::itemAs<Call>(tapped), static_cast<const Call*>(tapped.constData()));
+  QCOMPARE(platform::recordsOf<Call>(t.grid.model()->records()).size(), 3);
+  const QVariant other = QVariantMap{{"doctor", "Nadia"}};
+  QVERIFY(!platform::carries<Call>(other));
+  QCOMPARE(platform::itemAs<Call>(other).doctor, QString());
+  QCOMPARE(platform::recordsOf<Call>(QVariantList{other, tapped}).size(), 1);
 }
 
 void TestDataGrid::selectionFollowsItsRecordWhenSorted() {

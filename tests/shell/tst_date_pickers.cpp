@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "model/design/datepicker_single.h"
 #include "model/design/daterangepick.h"
@@ -23,16 +24,11 @@ using platform::CalendarPicker;
 using testing_support::AppFixture;
 using testing_support::await;
 
+using testing_support::picturePath;
+
 namespace {
 const QString kSingleTitle = QStringLiteral("Select Date");
 const QString kRangeTitle = QStringLiteral("Select date range");
-
-// Where the pictures of the screens go, for a human to look at.
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
-}
 
 // A page with the date field of a form, its text "old".
 TextController* showForm(AppFixture& app) {

@@ -3,6 +3,9 @@
 #include "app_fixture.h"
 #include "app_probe.h"
 #include "demo_backend.h"
+#include "features/contact.h"
+#include "features/daily_report.h"
+#include "features/notifications.h"
 #include "test_await.h"
 
 #include "control/homepage/homepagecon.h"
@@ -51,7 +54,7 @@ void TestDemoWalkthrough::firstSession() {
   options.config.timePort = backend.timePort();
   AppFixture app(options);
   AppProbe probe(app.host());
-  platform::Preferences* prefs = app.host().registry().find<MyService>()->preferences;
+  platform::Preferences* prefs = &app.preferences();
   QCOMPARE(app.router().stackNames(), QStringList{"/SignIn"});
 
   QWidget* page = app.router().currentPage();
@@ -80,7 +83,7 @@ void TestDemoWalkthrough::firstSession() {
   home->messageController.setText(QStringLiteral("More colours, please"));
   await(home->sendContact());
   QCOMPARE(probe.topDialog()->text, QStringLiteral("The suggestion has been sent successfully."));
-  QCOMPARE(backend.data().contactMessages.size(), 1);
+  QCOMPARE(backend.state<demo::ContactMessages>().list.size(), 1);
 
   await(home->signOut());
   QCOMPARE(app.router().stackNames(), QStringList{"/SignIn"});
@@ -96,8 +99,9 @@ void TestDemoWalkthrough::reportACallWithAHelpRequest() {
   options.config.base = backend.baseUrl();
   options.config.timeServer = QStringLiteral("127.0.0.1");
   options.config.timePort = backend.timePort();
-  options.preferences = {{"logedIn", true},      {"id", QString::number(rep->id)}, {"username", rep->name},
-                         {"company", "zorv"},    {"zone", rep->zone},              {"rule", "0"},
+  options.preferences = {{"logedIn", true},           {"id", QString::number(rep->id)},
+                         {"username", rep->name},     {"company", "zorv"},
+                         {"zone", rep->zone},         {"rule", "0"},
                          {"position", rep->position}, {"topicList", QStringList{"zorv"}}};
   AppFixture app(options);
   QCOMPARE(app.router().stackNames(), QStringList{"/home"});
@@ -122,19 +126,21 @@ void TestDemoWalkthrough::reportACallWithAHelpRequest() {
   QCOMPARE(leaders.size(), 1);
   form->chooseLeader(leaders.first().toMap());
   form->issueDescription.setText("A scientific meeting, please");
-  const qsizetype before = backend.data().reports.size();
+  const qsizetype before = backend.state<demo::Reports>().list.size();
   await(form->submitReport());
 
-  QCOMPARE(backend.data().reports.size(), before + 1);
-  const demo::DemoReport& saved = backend.data().reports.last();
+  QCOMPARE(backend.state<demo::Reports>().list.size(), before + 1);
+  const demo::DemoReport& saved = backend.state<demo::Reports>().list.last();
   QCOMPARE(saved.doctorName, doctors.first().surveyName.value_or(QString()));
   QCOMPARE(saved.products, products.mid(0, 2));
   QCOMPARE(saved.needs, QStringLiteral("Team leader, ") + leader->name);
-  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "dialog:The daily report call was successfully added"}));
+  QCOMPARE(app.router().stackNames(),
+           (QStringList{"/home", "dialog:The daily report call was successfully added"}));
   // The leader is asked on his own topic.
-  QTRY_VERIFY(!backend.data().notifications.isEmpty() &&
-              backend.data().notifications.last().topic == QStringLiteral("user") + QString::number(leader->id));
-  QCOMPARE(backend.data().notifications.last().type, QStringLiteral("need"));
+  QTRY_VERIFY(!backend.state<demo::Notifications>().list.isEmpty() &&
+              backend.state<demo::Notifications>().list.last().topic ==
+                  QStringLiteral("user") + QString::number(leader->id));
+  QCOMPARE(backend.state<demo::Notifications>().list.last().type, QStringLiteral("need"));
 }
 
 QTEST_MAIN(TestDemoWalkthrough)

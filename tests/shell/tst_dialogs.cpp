@@ -4,6 +4,9 @@
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/noinernet.h"
+#include "model/function/snackexception.h"
+
+#include "platform/feedback/feedback.h"
 
 #include "platform/state/router.h"
 
@@ -22,6 +25,8 @@ class TestDialogs : public QObject {
   void buttonClosesThenActs();
   void tapOutsideRunsNeither();
   void informationDialogTexts();
+  void feedbackRecordsWhatWasTold();
+  void scriptedAnswerActsWithoutADialog();
 };
 
 void TestDialogs::widthFollowsTheWindow_data() {
@@ -60,8 +65,9 @@ void TestDialogs::buttonClosesThenActs() {
   QVERIFY(probe.pressDialogButton("dialogLeftButton"));
   QCOMPARE(events, QStringList{"deleted, dialogs open: 0"});
 
-  dialogWithBtn(app.host(), DialogKind::warning, "Later?", "Later", [&] { events << "later"; }, "Verify",
-                [&] { events << "verify"; }, {nullptr, QColor::fromRgba(0xFFF1CCB3), "desc text"});
+  dialogWithBtn(
+      app.host(), DialogKind::warning, "Later?", "Later", [&] { events << "later"; }, "Verify",
+      [&] { events << "verify"; }, {nullptr, QColor::fromRgba(0xFFF1CCB3), "desc text"});
   QCOMPARE(probe.topDialog()->text, QStringLiteral("desc text"));
   QVERIFY(probe.pressDialogButton("dialogRightButton"));
   QCOMPARE(events.last(), QStringLiteral("verify"));
@@ -72,7 +78,8 @@ void TestDialogs::tapOutsideRunsNeither() {
   AppFixture app;
   AppProbe probe(app.host());
   bool ran = false;
-  dialogWithBtn(app.host(), DialogKind::question, "Delete?", "Yes", [&] { ran = true; }, "No", [&] { ran = true; });
+  dialogWithBtn(
+      app.host(), DialogKind::question, "Delete?", "Yes", [&] { ran = true; }, "No", [&] { ran = true; });
   QTest::qWait(350);
   QWidget* layer = probe.topDialog()->content->parentWidget();
   QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
@@ -94,6 +101,50 @@ void TestDialogs::informationDialogTexts() {
   QTest::failOnWarning(QRegularExpression(QStringLiteral("Negative sizes")));
   dialogWithoutBtn(app.host(), "I think you forget some requirement", "", DialogKind::warning);
   QCOMPARE(probe.topDialog()->title, QStringLiteral("I think you forget some requirement"));
+}
+
+// What the user is told is recorded, in order, whatever draws it.
+void TestDialogs::feedbackRecordsWhatWasTold() {
+  AppFixture app;
+  AppProbe probe(app.host());
+  noInernet(app.host());
+  snackException(app.host(), "Unknown error");
+  dialogWithBtn(app.host(), DialogKind::question, "Delete?", "Yes", {}, "No", {});
+  const QList<platform::Notice>& told = probe.told();
+  QCOMPARE(told.size(), 3);
+  QCOMPARE(told[0].kind, platform::Notice::Kind::message);
+  QCOMPARE(told[0].tone, QStringLiteral("error"));
+  QCOMPARE(told[0].title, QStringLiteral("No Internet"));
+  QCOMPARE(told[0].text, QStringLiteral("Please connect to the internet and try again"));
+  QCOMPARE(told[1].kind, platform::Notice::Kind::snackbar);
+  QCOMPARE(told[1].title, QStringLiteral("Failed"));
+  QCOMPARE(told[1].text, QStringLiteral("Unknown error"));
+  QVERIFY(!told[1].success);
+  QCOMPARE(told[2].kind, platform::Notice::Kind::question);
+  QCOMPARE(told[2].answers, (QStringList{"Yes", "No"}));
+  // And drawn: both dialogs are open, the snackbar on screen.
+  QCOMPARE(probe.dialogTitles(), (QStringList{"No Internet", "Delete?"}));
+  QCOMPARE(probe.snackbar()->message, QStringLiteral("Unknown error"));
+}
+
+// A scripted answer answers the next question as a click would, on a later turn, and shows nothing.
+void TestDialogs::scriptedAnswerActsWithoutADialog() {
+  AppFixture app;
+  AppProbe probe(app.host());
+  QStringList events;
+  app.host().feedback().answerNext(1);
+  dialogWithBtn(
+      app.host(), DialogKind::question, "Are you sure to sign-out", "Yes", [&] { events << "yes"; }, "No",
+      [&] { events << "no"; });
+  QVERIFY(events.isEmpty());  // not inside the call
+  QVERIFY(probe.dialogs().isEmpty());
+  QTRY_COMPARE(events, QStringList{"no"});
+  QCOMPARE(probe.told().last().title, QStringLiteral("Are you sure to sign-out"));
+  // The next question is shown again and waits for the user.
+  dialogWithBtn(app.host(), DialogKind::question, "Delete?", "Yes", [&] { events << "yes"; }, "No", {});
+  QCOMPARE(probe.dialogTitles(), QStringList{"Delete?"});
+  QVERIFY(probe.pressDialogButton("dialogLeftButton"));
+  QCOMPARE(events, (QStringList{"no", "yes"}));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "test_paths.h"
 
 #include "model/design/app_icons.h"
 #include "model/design/customdropmenu.h"
@@ -35,14 +36,9 @@ using testing_support::AppFixture;
 using testing_support::findByName;
 using MenuState = platform::SearchableDropdownBase::MenuState;
 
-namespace {
-// Where the pictures of the screens go, for a human to look at.
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
-}
+using testing_support::picturePath;
 
+namespace {
 // Holds a loader back until the test lets it go.
 class Gate : public QObject {
   Q_OBJECT

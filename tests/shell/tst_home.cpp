@@ -1,9 +1,6 @@
 // The home screen: its tiles by role, position and tenant, the bell, the tabs, the quick search, the
 // session refresh and the back gesture.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/homepage/homepagecon.h"
@@ -30,41 +27,23 @@ const char* kProfile = "/API2/users/profile.php";
 QByteArray profileReply(const QByteArray& row) { return R"({"status":"success","data":[)" + row + "]}"; }
 
 // Signed in as `session` says, through the splash's real checks, on the home screen.
-struct Home {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-  QList<std::pair<QString, QVariant>> opened;  // the pages opened with their arguments
-
-  explicit Home(const QVariantMap& session = {}) {
-    QVariantMap defaults{{"rule", "0"}, {"position", "Medical Rep."}, {"topicList", QStringList{"zorv", "zorv0"}}};
-    for (auto it = session.begin(); it != session.end(); ++it) defaults.insert(it.key(), it.value());
-    AppFixture::Options options = AppFixture::signedIn(backend, time, defaults);
-    options.beforeStart = [this](AppHost& host) {
-      for (const char* path : {"/dailyreportform", "/QuickSearchResponseView", "/DatabaseDetailsView", "/MSLDashboard",
-                               "/MiniDashbordView", "/DashbordView", "/survey", "/NotificationPage"}) {
-        platform::RouteDefinition route;
-        route.path = QString::fromLatin1(path);
-        route.durationMs = 0;
-        route.build = [this, path](platform::PageContext& context) -> QWidget* {
-          opened.append({QString::fromLatin1(path), context.arguments});
-          auto* page = new QLabel(QString::fromLatin1(path));
-          page->setObjectName(QStringLiteral("page") + QString::fromLatin1(path));
-          return page;
-        };
-        host.routes().add(std::move(route));
-      }
-    };
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
+struct Home : ScreenFixture {
+  explicit Home(const QVariantMap& session = {}) : ScreenFixture(options(session)) {}
+  static Options options(const QVariantMap& session) {
+    Options options;
+    options.session = {
+        {"rule", "0"}, {"position", "Medical Rep."}, {"topicList", QStringList{"zorv", "zorv0"}}};
+    for (auto it = session.begin(); it != session.end(); ++it) options.session.insert(it.key(), it.value());
+    options.pages = {"/dailyreportform", "/QuickSearchResponseView", "/DatabaseDetailsView",
+                     "/MSLDashboard",    "/MiniDashbordView",        "/DashbordView",
+                     "/survey",          "/NotificationPage"};
+    return options;
   }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
-  QWidget* page() { return app->router().currentPage(); }
-  HomePageCon* controller() { return app->host().registry().find<HomePageCon>(); }
+  platform::Preferences* prefs() { return &preferences(); }
+  HomePageCon* controller() { return ScreenFixture::controller<HomePageCon>(); }
   HomePages* tab() { return page()->findChild<HomePages*>(); }
-  QToolButton* bell() { return page()->findChild<QToolButton*>("homeBell"); }
-  QLabel* badge() { return page()->findChild<QLabel*>("homeBellBadge"); }
+  QToolButton* bell() { return find<QToolButton>("homeBell"); }
+  QLabel* badge() { return find<QLabel>("homeBellBadge"); }
 };
 
 QStringList captions(const QList<CategoryTile*>& tiles) {
@@ -79,7 +58,9 @@ QStringList routes(const QList<HomeTile>& tiles) {
   return list;
 }
 
-std::optional<QString> opt(const char* text) { return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt; }
+std::optional<QString> opt(const char* text) {
+  return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
+}
 }  // namespace
 
 class TestHome : public QObject {
@@ -109,40 +90,57 @@ void TestHome::tilesByRole_data() {
   QTest::addColumn<QStringList>("services");
   QTest::addColumn<QStringList>("dashboard");
 
-  const QStringList fieldServices{"/DatabaseDetailsView (top)", "/SurveyRegionAdminView (all)", "/PlanStartView2 (all)",
-                                  "/NeedsRequsetView (all)", "/vacationview (all)", "/FeedbackStart (all)"};
-  const QStringList fieldDashboard{"/AnalysisDetailsView (top)", "/gallerybycategories (all)", "/TaskAndNotesView (top)",
-                                   "/DrugStoreHome (all)", "/items (all)", "/family (all)"};
-  QTest::newRow("field user, zorv") << opt("0") << opt("Medical Rep.") << opt("zorv") << fieldServices << fieldDashboard;
+  const QStringList fieldServices{"/DatabaseDetailsView (top)", "/SurveyRegionAdminView (all)",
+                                  "/PlanStartView2 (all)",      "/NeedsRequsetView (all)",
+                                  "/vacationview (all)",        "/FeedbackStart (all)"};
+  const QStringList fieldDashboard{"/AnalysisDetailsView (top)",
+                                   "/gallerybycategories (all)",
+                                   "/TaskAndNotesView (top)",
+                                   "/DrugStoreHome (all)",
+                                   "/items (all)",
+                                   "/family (all)"};
+  QTest::newRow("field user, zorv") << opt("0") << opt("Medical Rep.") << opt("zorv") << fieldServices
+                                    << fieldDashboard;
   QStringList noDrugStore = fieldDashboard;
   noDrugStore.removeAll("/DrugStoreHome (all)");
-  QTest::newRow("field user, another firm") << opt("0") << opt("Medical Rep.") << opt("acme") << fieldServices << noDrugStore;
+  QTest::newRow("field user, another firm")
+      << opt("0") << opt("Medical Rep.") << opt("acme") << fieldServices << noDrugStore;
   QTest::newRow("zone leader")
       << opt("1") << opt("Team leader") << opt("zorv")
       << QStringList{"/DatabaseByNameView (top)", "/SurveyRegionAdminView (all)", "/PlanStartView2 (all)",
-                     "/NeedsRequsetView (all)", "/vacationview (all)", "/FeedbackStart (all)"}
-      << QStringList{"/AnalysisByName (top)", "/MSLDashboard (top)", "/gallerybycategories (all)", "/TaskAndNotesView (top)",
-                     "/DrugStoreHome (all)", "/items (all)", "/family (all)", "/MiniDashbordView (all)"};
-  QTest::newRow("company-wide")
-      << opt("2") << opt("Manager") << opt("zorv")
-      << QStringList{"/DatabaseByZoneView (top)", "/survey (all)", "/PlanStartView2 (all)", "/NeedsRequsetView (all)",
-                     "/vacationview (all)", "/FeedbackStart (all)"}
-      << QStringList{"/AnalysisByZoneView (top)", "/MSLDashboard (top)", "/gallerybycategories (all)",
-                     "/TaskAndNotesView (top)", "/DrugStoreHome (all)", "/items (all)", "/family (all)",
-                     "DashbordView (all)"};
+                     "/NeedsRequsetView (all)",   "/vacationview (all)",          "/FeedbackStart (all)"}
+      << QStringList{"/AnalysisByName (top)",   "/MSLDashboard (top)",    "/gallerybycategories (all)",
+                     "/TaskAndNotesView (top)", "/DrugStoreHome (all)",   "/items (all)",
+                     "/family (all)",           "/MiniDashbordView (all)"};
+  QTest::newRow("company-wide") << opt("2") << opt("Manager") << opt("zorv")
+                                << QStringList{"/DatabaseByZoneView (top)", "/survey (all)",
+                                               "/PlanStartView2 (all)",     "/NeedsRequsetView (all)",
+                                               "/vacationview (all)",       "/FeedbackStart (all)"}
+                                << QStringList{"/AnalysisByZoneView (top)",
+                                               "/MSLDashboard (top)",
+                                               "/gallerybycategories (all)",
+                                               "/TaskAndNotesView (top)",
+                                               "/DrugStoreHome (all)",
+                                               "/items (all)",
+                                               "/family (all)",
+                                               "DashbordView (all)"};
   QStringList mslServices = fieldServices;
   mslServices.prepend("/MSLDashboard (all)");
   mslServices[1] = "/DatabaseByNameView (top)";
   QTest::newRow("MSL leader sees MSL Dashboard twice")
       << opt("1") << opt("MSL") << opt("zorv") << mslServices
-      << QStringList{"/AnalysisByName (top)", "/MSLDashboard (top)", "/gallerybycategories (all)", "/TaskAndNotesView (top)",
-                     "/DrugStoreHome (all)", "/items (all)", "/family (all)", "/MiniDashbordView (all)"};
+      << QStringList{"/AnalysisByName (top)",   "/MSLDashboard (top)",    "/gallerybycategories (all)",
+                     "/TaskAndNotesView (top)", "/DrugStoreHome (all)",   "/items (all)",
+                     "/family (all)",           "/MiniDashbordView (all)"};
   QStringList juniorServices = fieldServices;
   juniorServices.prepend("/MSLDashboard (all)");
-  QTest::newRow("MSL Junior field user") << opt("0") << opt("MSL Junior") << opt("zorv") << juniorServices << fieldDashboard;
+  QTest::newRow("MSL Junior field user")
+      << opt("0") << opt("MSL Junior") << opt("zorv") << juniorServices << fieldDashboard;
   // A missing role, stored as "null", opens no leader or company-wide screen.
-  QTest::newRow("role stored as null") << opt("null") << opt("Medical Rep.") << opt("zorv") << fieldServices << fieldDashboard;
-  QTest::newRow("nothing stored") << opt(nullptr) << opt(nullptr) << opt(nullptr) << fieldServices << noDrugStore;
+  QTest::newRow("role stored as null")
+      << opt("null") << opt("Medical Rep.") << opt("zorv") << fieldServices << fieldDashboard;
+  QTest::newRow("nothing stored") << opt(nullptr) << opt(nullptr) << opt(nullptr) << fieldServices
+                                  << noDrugStore;
   QTest::newRow("exact comparison") << opt("1 ") << opt("msl") << opt("Zorv") << fieldServices << noDrugStore;
 }
 
@@ -161,10 +159,11 @@ void TestHome::tabShowsTheSessionsTiles() {
   Home home({{"rule", "1"}, {"position", "MSL"}});
   QCOMPARE(home.app->router().stackNames(), QStringList{"/home"});
   QVERIFY(home.tab());
-  QCOMPARE(captions(home.tab()->serviceTiles()),
-           (QStringList{"MSL Dashboard", "Database", "Survey", "Plan", "Needs Request", "Vacation", "Feedback"}));
+  QCOMPARE(captions(home.tab()->serviceTiles()), (QStringList{"MSL Dashboard", "Database", "Survey", "Plan",
+                                                              "Needs Request", "Vacation", "Feedback"}));
   QCOMPARE(captions(home.tab()->dashboardTiles()),
-           (QStringList{"Analysis", "MSL Dashboard", "Gallery", "ToDo", "Drug Store", "Product", "Family", "Users Management"}));
+           (QStringList{"Analysis", "MSL Dashboard", "Gallery", "ToDo", "Drug Store", "Product", "Family",
+                        "Users Management"}));
 }
 
 void TestHome::tileOpensItsRoute() {
@@ -240,7 +239,8 @@ void TestHome::quickSearchOpensTheResults() {
   // Enter searches even with the field empty.
   home.app->router().back();
   QTRY_COMPARE(home.app->router().stackNames(), QStringList{"/home"});
-  editor = qobject_cast<QLineEdit*>(home.tab()->findChild<CustomTextFormField*>("quickSearchField")->editor());
+  editor =
+      qobject_cast<QLineEdit*>(home.tab()->findChild<CustomTextFormField*>("quickSearchField")->editor());
   QTest::keyClick(editor, Qt::Key_Return);
   QCOMPARE(home.app->router().stackNames(), (QStringList{"/home", "/QuickSearchResponseView"}));
   QCOMPARE(home.opened.last().second.toMap(), (QVariantMap{{"Quickname", ""}}));
@@ -249,12 +249,14 @@ void TestHome::quickSearchOpensTheResults() {
 void TestHome::refreshWritesInOrder() {
   Home home;
   home.backend.clear();
-  home.backend.script(kProfile,
-                      ScriptedReply::json(profileReply(
-                          R"({"users_id":17,"users_name":"Zainab Hassan","users_position":"Team leader","users_zone":"Basra",)"
-                          R"("users_email":"leader@zorv.demo","users_rule":1,"users_company":"zorv","users_approved":1})")));
+  home.backend.script(
+      kProfile,
+      ScriptedReply::json(profileReply(
+          R"({"users_id":17,"users_name":"Zainab Hassan","users_position":"Team leader","users_zone":"Basra",)"
+          R"("users_email":"leader@zorv.demo","users_rule":1,"users_company":"zorv","users_approved":1})")));
   QStringList written;
-  QObject::connect(home.prefs(), &platform::Preferences::changed, home.prefs(), [&](const QString& key) { written << key; });
+  QObject::connect(home.prefs(), &platform::Preferences::changed, home.prefs(),
+                   [&](const QString& key) { written << key; });
   QPointer<QWidget> before = home.page();
   await(home.controller()->updatePreference());
   QCOMPARE(written, (QStringList{"username", "position", "zone", "email", "rule", "company", "timeEnter"}));
@@ -274,7 +276,9 @@ void TestHome::refreshWritesInOrder() {
 
 void TestHome::refreshWithoutRuleStoresNull() {
   Home home;
-  home.backend.script(kProfile, ScriptedReply::json(profileReply(R"({"users_id":17,"users_name":null,"users_company":"zorv"})")));
+  home.backend.script(
+      kProfile,
+      ScriptedReply::json(profileReply(R"({"users_id":17,"users_name":null,"users_company":"zorv"})")));
   await(home.controller()->updatePreference());
   QCOMPARE(home.prefs()->getString("rule"), std::optional<QString>("null"));
   QCOMPARE(home.prefs()->getString("username"), std::optional<QString>(""));
@@ -303,7 +307,8 @@ void TestHome::refreshFailureWritesNothing() {
   QFETCH(bool, time);
   Home home;
   QStringList written;
-  QObject::connect(home.prefs(), &platform::Preferences::changed, home.prefs(), [&](const QString& key) { written << key; });
+  QObject::connect(home.prefs(), &platform::Preferences::changed, home.prefs(),
+                   [&](const QString& key) { written << key; });
   if (!time) home.time.setMode(FakeTimeServer::Mode::Refusing);
   home.backend.script(kProfile, ScriptedReply::json(body, status));
   await(home.controller()->updatePreference());
@@ -335,7 +340,8 @@ void TestHome::updatePromptTexts() {
   const CustomUpdateMessages english;
   QCOMPARE(english.languageCode(), QStringLiteral("en"));
   QCOMPARE(english.message(CustomUpdateMessages::Message::title), std::optional<QString>("Update Available"));
-  QCOMPARE(english.message(CustomUpdateMessages::Message::buttonLater), std::optional<QString>("Remind Me Later"));
+  QCOMPARE(english.message(CustomUpdateMessages::Message::buttonLater),
+           std::optional<QString>("Remind Me Later"));
   QCOMPARE(CustomUpdateMessages("ar").message(CustomUpdateMessages::Message::title), std::nullopt);
 }
 

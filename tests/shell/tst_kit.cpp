@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "app_probe.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/myservice/my_service.h"
 #include "model/class/number_formated.h"
@@ -39,12 +40,6 @@
 using namespace testing_support;
 
 namespace {
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
-}
-
 // Puts `build`'s widget on a page of its own, shown in the window.
 QWidget* onPage(AppFixture& app, std::function<QWidget*()> build) {
   QWidget* built = nullptr;
@@ -114,7 +109,8 @@ void TestKit::handlingWidgetStates() {
   HandlingWidget handling(StatusRequest::success, content);
   handling.setStatus(StatusRequest(status));
   QCOMPARE(handling.currentWidget()->objectName(), shown);
-  if (shown == "noInternetText") QCOMPARE(qobject_cast<QLabel*>(handling.currentWidget())->text(), QStringLiteral("No internet"));
+  if (shown == "noInternetText")
+    QCOMPARE(qobject_cast<QLabel*>(handling.currentWidget())->text(), QStringLiteral("No internet"));
   if (shown == "noDataPicture") {
     const QPixmap picture = qobject_cast<QLabel*>(handling.currentWidget())->pixmap();
     QVERIFY(!picture.isNull());
@@ -123,10 +119,14 @@ void TestKit::handlingWidgetStates() {
 }
 
 void TestKit::buttonDownloadFaces() {
-  AppFixture app;
+  // The product's one-second "Waiting..." face, which the test configuration shortens to nothing.
+  AppFixture::Options options;
+  options.config.buttonWaitingMs = 1000;
+  AppFixture app(options);
   int runs = 0;
   auto* download = static_cast<ButtonDownload*>(onPage(app, [&] {
     return new ButtonDownload(
+        app.host(),
         [&]() -> QCoro::Task<> {
           ++runs;
           return delayed(150, false);
@@ -150,8 +150,10 @@ void TestKit::buttonDownloadFaces() {
 
 void TestKit::buttonDownloadFailure() {
   AppFixture app;
-  auto* download = static_cast<ButtonDownload*>(
-      onPage(app, [&] { return new ButtonDownload([]() { return delayed(10, true); }, AppColors::accent(), "Send"); }));
+  auto* download = static_cast<ButtonDownload*>(onPage(app, [&] {
+    return new ButtonDownload(
+        app.host(), []() { return delayed(10, true); }, AppColors::accent(), "Send");
+  }));
   platform::AsyncButton* button = download->button();
   QSignalSpy states(button, &platform::AsyncButton::stateChanged);
   QTest::mouseClick(button, Qt::LeftButton);
@@ -164,6 +166,7 @@ void TestKit::buttonDownloadFailure() {
   // The button went away while its action ran: the action is not cut short.
   bool finished = false;
   auto* doomed = new ButtonDownload(
+      app.host(),
       [&]() -> QCoro::Task<> {
         co_await delayed(50, false);
         finished = true;
@@ -179,7 +182,8 @@ void TestKit::buttonDownloadFailure() {
 void TestKit::buttonDownloadSlidesItsFaces() {
   AppFixture app;
   auto* download = static_cast<ButtonDownload*>(onPage(app, [&] {
-    return new ButtonDownload([]() { return delayed(1500, false); }, AppColors::accent(), "Send report");
+    return new ButtonDownload(
+        app.host(), []() { return delayed(1500, false); }, AppColors::accent(), "Send report");
   }));
   platform::AsyncButton* button = download->button();
   QTRY_VERIFY(button->width() > 60);
@@ -209,7 +213,8 @@ void TestKit::buttonDownloadSlidesItsFaces() {
 void TestKit::ampersandRefused() {
   AppFixture app;
   TextController text;
-  auto* field = static_cast<CustomTextFormField*>(onPage(app, [&] { return new CustomTextFormField(&text, {.maxLines = 1}); }));
+  auto* field = static_cast<CustomTextFormField*>(
+      onPage(app, [&] { return new CustomTextFormField(&text, {.maxLines = 1}); }));
   auto* edit = qobject_cast<QLineEdit*>(field->editor());
   QTest::keyClicks(edit, "A&B");
   QCOMPARE(edit->text(), QStringLiteral("AB"));
@@ -225,8 +230,8 @@ void TestKit::ampersandRefused() {
 void TestKit::ownFormattersReplaceTheFilter() {
   AppFixture app;
   TextController text;
-  auto* field = static_cast<CustomTextFormField*>(
-      onPage(app, [&] { return new CustomTextFormField(&text, {.maxLines = 1, .formatters = Formatters{}}); }));
+  auto* field = static_cast<CustomTextFormField*>(onPage(
+      app, [&] { return new CustomTextFormField(&text, {.maxLines = 1, .formatters = Formatters{}}); }));
   QTest::keyClicks(field->editor(), "A&B");
   QCOMPARE(text.text(), QStringLiteral("A&B"));
 }
@@ -236,9 +241,13 @@ void TestKit::arabicDigits_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("result");
   QTest::newRow("Arabic-Indic one two three") << "" << QString::fromUtf16(u"\u0661\u0662\u0663") << "123";
-  QTest::newRow("a letter after 12 is refused") << "12" << "x" << "12";
+  QTest::newRow("a letter after 12 is refused") << "12"
+                                                << "x"
+                                                << "12";
   QTest::newRow("extended digits are refused") << "" << QString::fromUtf16(u"\u06F1") << "";
-  QTest::newRow("Western digits pass") << "4" << "05" << "405";
+  QTest::newRow("Western digits pass") << "4"
+                                       << "05"
+                                       << "405";
 }
 
 void TestKit::arabicDigits() {
@@ -248,13 +257,14 @@ void TestKit::arabicDigits() {
   AppFixture app;
   TextController text(start);
   auto* field = static_cast<CustomTextFormField*>(onPage(app, [&] {
-    return new CustomTextFormField(&text, {.maxLines = 1,
-                                           .formatters = Formatters{std::make_shared<ArabicToWesternNumberFormatter>()}});
+    return new CustomTextFormField(
+        &text, {.maxLines = 1, .formatters = Formatters{std::make_shared<ArabicToWesternNumberFormatter>()}});
   }));
   auto* edit = qobject_cast<QLineEdit*>(field->editor());
   edit->setCursorPosition(int(edit->text().size()));
   // Arabic text is typed as key events carrying it (keyClicks asserts on non-ASCII).
-  for (const QChar c : typed) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  for (const QChar c : typed)
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
   QCOMPARE(edit->text(), result);
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Backspace);
@@ -265,8 +275,8 @@ void TestKit::multiLineFieldFormatsAndGrows() {
   AppFixture app;
   TextController text;
   bool done = false;
-  auto* field = static_cast<CustomTextFormField*>(
-      onPage(app, [&] { return new CustomTextFormField(&text, {.onDone = [&] { done = true; }, .maxLines = 3}); }));
+  auto* field = static_cast<CustomTextFormField*>(onPage(
+      app, [&] { return new CustomTextFormField(&text, {.onDone = [&] { done = true; }, .maxLines = 3}); }));
   auto* edit = qobject_cast<QPlainTextEdit*>(field->editor());
   QVERIFY(edit);
   const int oneLine = edit->height();
@@ -297,9 +307,11 @@ void TestKit::formValidation() {
   onPage(app, [&] {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
-    nameField = new CustomTextFormField(&name, {.validator = requiredTextValidator, .maxLines = 1, .form = &form});
+    nameField =
+        new CustomTextFormField(&name, {.validator = requiredTextValidator, .maxLines = 1, .form = &form});
     noteField = new CustomTextFormField(
-        &note, {.validator = requiredTextValidator, .validateMode = ValidateMode::onUserInteraction, .form = &form});
+        &note,
+        {.validator = requiredTextValidator, .validateMode = ValidateMode::onUserInteraction, .form = &form});
     layout->addWidget(nameField);
     layout->addWidget(noteField);
     return box;
@@ -369,11 +381,16 @@ void TestKit::actionButtonVisibility_data() {
   QTest::addColumn<QString>("rule");
   QTest::addColumn<QString>("position");
   QTest::addColumn<bool>("shown");
-  QTest::newRow("leader, representative") << "1" << "Medical Rep." << false;
-  QTest::newRow("company-wide") << "2" << "Manager" << true;
-  QTest::newRow("MSL Junior, any rule") << "0" << "MSL Junior" << true;
-  QTest::newRow("MSL") << "1" << "MSL" << true;
-  QTest::newRow("no session") << "" << "" << false;
+  QTest::newRow("leader, representative") << "1"
+                                          << "Medical Rep." << false;
+  QTest::newRow("company-wide") << "2"
+                                << "Manager" << true;
+  QTest::newRow("MSL Junior, any rule") << "0"
+                                        << "MSL Junior" << true;
+  QTest::newRow("MSL") << "1"
+                       << "MSL" << true;
+  QTest::newRow("no session") << ""
+                              << "" << false;
 }
 
 void TestKit::actionButtonVisibility() {
@@ -381,7 +398,7 @@ void TestKit::actionButtonVisibility() {
   QFETCH(QString, position);
   QFETCH(bool, shown);
   AppFixture app;
-  platform::Preferences* prefs = app.host().registry().find<MyService>()->preferences;
+  platform::Preferences* prefs = &app.preferences();
   if (!rule.isEmpty()) prefs->setString("rule", rule);
   if (!position.isEmpty()) prefs->setString("position", position);
   QPushButton* button = nullptr;
@@ -458,9 +475,12 @@ void TestKit::picturesOfTheKit() {
       auto* layout = new QVBoxLayout(page);
       layout->setContentsMargins(0, 0, 0, 0);
       layout->addWidget(new MyAppBar(*host, "Daily Report", true));
-      layout->addWidget(new CustomTextFormField(&name, {.hint = "Name", .label = "Doctor name", .maxLines = 1}));
-      layout->addWidget(new CustomTextFormField(&empty, {.hint = "Note", .validator = requiredTextValidator, .form = &form}));
-      layout->addWidget(new ButtonDownload([]() { return delayed(1, false); }, AppColors::accent(), "Save"));
+      layout->addWidget(
+          new CustomTextFormField(&name, {.hint = "Name", .label = "Doctor name", .maxLines = 1}));
+      layout->addWidget(new CustomTextFormField(
+          &empty, {.hint = "Note", .validator = requiredTextValidator, .form = &form}));
+      layout->addWidget(new ButtonDownload(
+          app.host(), []() { return delayed(1, false); }, AppColors::accent(), "Save"));
       layout->addWidget(CustomActionButton({}, "Add Note", AppColors::accent()));
       layout->addWidget(CustomElevatedButtonRed({}, "Delete"));
       layout->addStretch();

@@ -77,16 +77,26 @@ class TestNavigation : public QObject {
 void TestNavigation::resolution_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("page");  // empty: none
-  QTest::newRow("with the leading slash") << "/DashbordView" << "/DashbordView";
-  QTest::newRow("without it") << "DashbordView" << "/DashbordView";
-  QTest::newRow("trailing slash") << "/DashbordView/" << "/DashbordView";
-  QTest::newRow("case matters") << "/Home" << "";
-  QTest::newRow("exact") << "/home" << "/home";
-  QTest::newRow("deepest registered prefix") << "/home/extra/more" << "/home";
-  QTest::newRow("nested registration wins") << "/FeedbackForm/edit" << "/FeedbackForm/edit";
-  QTest::newRow("query is not part of the path") << "FeedbackForm?id=3" << "/FeedbackForm";
-  QTest::newRow("unknown") << "/nowhere" << "";
-  QTest::newRow("empty") << "" << "";
+  QTest::newRow("with the leading slash") << "/DashbordView"
+                                          << "/DashbordView";
+  QTest::newRow("without it") << "DashbordView"
+                              << "/DashbordView";
+  QTest::newRow("trailing slash") << "/DashbordView/"
+                                  << "/DashbordView";
+  QTest::newRow("case matters") << "/Home"
+                                << "";
+  QTest::newRow("exact") << "/home"
+                         << "/home";
+  QTest::newRow("deepest registered prefix") << "/home/extra/more"
+                                             << "/home";
+  QTest::newRow("nested registration wins") << "/FeedbackForm/edit"
+                                            << "/FeedbackForm/edit";
+  QTest::newRow("query is not part of the path") << "FeedbackForm?id=3"
+                                                 << "/FeedbackForm";
+  QTest::newRow("unknown") << "/nowhere"
+                           << "";
+  QTest::newRow("empty") << ""
+                         << "";
 }
 
 void TestNavigation::resolution() {
@@ -277,9 +287,11 @@ void TestNavigation::staleDialogHandle() {
   AppFixture app;
   app.addPage("/home");
   app.router().offAllNamed("/home");
-  const platform::DialogHandle updating = app.router().showDialog(dialogContent("Updating..."), {false, "Updating..."});
+  const platform::DialogHandle updating =
+      app.router().showDialog(dialogContent("Updating..."), {false, "Updating..."});
   app.router().offAllNamed("/home");  // the time-out replaced the stack
-  const platform::DialogHandle complete = app.router().showDialog(dialogContent("Update Complete"), {true, "Update Complete"});
+  const platform::DialogHandle complete =
+      app.router().showDialog(dialogContent("Update Complete"), {true, "Update Complete"});
   QVERIFY(!app.router().closeDialog(updating));
   QVERIFY(app.router().isDialogOpen(complete));
   QCOMPARE(app.router().stackNames(), (QStringList{"/home", "dialog:Update Complete"}));

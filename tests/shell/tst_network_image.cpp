@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "fake_backend.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "model/design/customimage.h"
 #include "model/design/customimagecircular.h"
@@ -102,12 +103,6 @@ QStringList pictureFilesIn(const QString& folder) {
 QFileDevice::Permissions othersBits() {
   return QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
          QFileDevice::WriteOther | QFileDevice::ExeOther;
-}
-
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
 }
 
 // A cache over its own folder and manager, against the fake backend.

@@ -1,8 +1,6 @@
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/myservice/my_service.h"
 #include "control/notification/notification_con.h"
@@ -24,9 +22,10 @@ namespace {
 const char* kFetch = "/API2/notification/fetch_notifications.php";
 
 QByteArray row(int id, const char* title, const char* time = "2026-12-15 10:00:00") {
-  return QStringLiteral(R"({"notification_id":%1,"notification_timestamp":"%2","notification_title":"%3",)"
-                        R"("notification_body":"Body %1","notification_topic":"zorv","notification_content":"Content %1",)"
-                        R"("notification_type":"none","notification_page":"none"})")
+  return QStringLiteral(
+             R"({"notification_id":%1,"notification_timestamp":"%2","notification_title":"%3",)"
+             R"("notification_body":"Body %1","notification_topic":"zorv","notification_content":"Content %1",)"
+             R"("notification_type":"none","notification_page":"none"})")
       .arg(id)
       .arg(QLatin1String(time), QLatin1String(title))
       .toUtf8();
@@ -43,24 +42,20 @@ QByteArray reply(std::initializer_list<QByteArray> rows) {
   return body + "]}";
 }
 
-struct World {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  explicit World(bool withSession = true) {
-    AppFixture::Options options;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = time.host();
-    options.config.timePort = time.port();
-    app = std::make_unique<AppFixture>(options);
-    if (withSession) {
-      prefs()->setString("company", "zorv");
-      prefs()->setString("timeEnter", "2026-12-01 00:00:00");
-      prefs()->setStringList("topicList", {"zorv", "user17"});
-    }
-    app->addPage("/home");
+// Signed out (nothing fetches by itself), with what the notifications read of a session.
+struct World : ScreenFixture {
+  explicit World(bool withSession = true) : ScreenFixture(options(withSession)) {}
+  static Options options(bool withSession) {
+    Options options;
+    options.signedIn = false;
+    if (withSession)
+      options.session = {{"company", "zorv"},
+                         {"timeEnter", "2026-12-01 00:00:00"},
+                         {"topicList", QStringList{"zorv", "user17"}}};
+    options.pages = {"/home"};
+    return options;
   }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  platform::Preferences* prefs() { return &preferences(); }
   platform::Box* box() { return app->host().registry().find<MyService>()->boxStore()->box("notifications"); }
   void store(const QList<QPair<int, bool>>& items) {
     QVariantList maps;
@@ -72,7 +67,8 @@ struct World {
     box()->put("notifications", maps);
   }
   NotificationController* controller() {
-    return app->host().registry().put<NotificationController>([this] { return new NotificationController(app->host()); });
+    return host().registry().put<NotificationController>(
+        [this] { return new NotificationController(host()); });
   }
 };
 
@@ -125,7 +121,8 @@ void TestNotifications::emptyAndFailedFetches_data() {
   QTest::newRow("empty reply") << 200 << QByteArray(R"({"status":"success","data":[]})");
   QTest::newRow("status not success") << 200 << QByteArray(R"({"status":"fail"})");
   QTest::newRow("server error") << 500 << QByteArray("{}");
-  QTest::newRow("a row that does not decode") << 200 << QByteArray(R"({"status":"success","data":[{"notification_id":"7"}]})");
+  QTest::newRow("a row that does not decode")
+      << 200 << QByteArray(R"({"status":"success","data":[{"notification_id":"7"}]})");
 }
 
 void TestNotifications::emptyAndFailedFetches() {
@@ -249,9 +246,7 @@ void TestNotifications::thePage() {
   QCOMPARE(probe.topDialog()->text, QStringLiteral("Body <i>9</i> & more"));
   QCOMPARE(controller->unreadCount(), 1);
   QTest::qWait(350);
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath("../screens");
-  QDir().mkpath(folder);
-  w.app->window().grab().save(QDir(folder).absoluteFilePath("notifications.png"));
+  w.app->window().grab().save(picturePath("notifications.png"));
   // The back gesture leads home.
   w.app->router().closeAllDialogs();
   w.app->router().backGesture();

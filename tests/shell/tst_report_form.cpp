@@ -1,10 +1,7 @@
 // The daily report form as the user sees it: a new call and a correction, the doctor search over
 // the cache, the products and their responses, the help section, the note rule and the back
 // gesture.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -34,15 +31,17 @@ const char* kDoctors = "/API2/report/drname.php";
 const char* kItems = "/API2/report/report_item.php";
 
 QByteArray doctorRow(int id, const char* name, const char* pharmacy) {
-  return QStringLiteral(R"({"survey_id":%1,"survey_name":"%2","survey_region":"Al-Ashar","survey_pharmacy":"%3",)"
-                        R"("survey_class":"A+","survey_speciality":"Cardiology","survey_zone":"Basra"})")
+  return QStringLiteral(
+             R"({"survey_id":%1,"survey_name":"%2","survey_region":"Al-Ashar","survey_pharmacy":"%3",)"
+             R"("survey_class":"A+","survey_speciality":"Cardiology","survey_zone":"Basra"})")
       .arg(id)
       .arg(QString::fromUtf8(name), QString::fromUtf8(pharmacy))
       .toUtf8();
 }
 
-const QByteArray kDoctorList = QByteArray(R"({"status":"success","data":[)") + doctorRow(101, "Hassan Ali", "Al-Shifa Pharmacy") +
-                               "," + doctorRow(102, "Omar Khalid", "Al-Razi Pharmacy") + "," +
+const QByteArray kDoctorList = QByteArray(R"({"status":"success","data":[)") +
+                               doctorRow(101, "Hassan Ali", "Al-Shifa Pharmacy") + "," +
+                               doctorRow(102, "Omar Khalid", "Al-Razi Pharmacy") + "," +
                                doctorRow(103, "زينب كاظم", "Al-Razi Pharmacy") + "]}";
 
 const QVariantMap kEditArguments{{"isEdit", true},
@@ -57,37 +56,31 @@ const QVariantMap kEditArguments{{"isEdit", true},
                                  {"zone", "Basra"},
                                  {"reportid", "5120"}};
 
-struct Form {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-
-  explicit Form(const QVariant& arguments = {}) {
+// Signed in as a representative of Basra, on the report form opened as `arguments` say.
+struct Form : ScreenFixture {
+  explicit Form(const QVariant& arguments = {}) : ScreenFixture(options()) {
     backend.script(kDoctors, ScriptedReply::json(kDoctorList));
-    backend.script(kItems, ScriptedReply::json(
-                               R"({"status":"success","data":[{"report_item_name":"Cardiomax 10 mg"},{"report_item_name":"Zorvex"},{"report_item_name":"Velpan"}]})"));
-    AppFixture::Options options =
-        AppFixture::signedIn(backend, time, {{"username", "Sara Ali"}, {"zone", "Basra"}, {"rule", "0"}});
-    options.beforeStart = [](AppHost& host) {
-      for (const char* path : {"/surveyedit", "/surveyinsertview"}) AppFixture::addPage(host, path);
-    };
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
+    backend.script(
+        kItems,
+        ScriptedReply::json(
+            R"({"status":"success","data":[{"report_item_name":"Cardiomax 10 mg"},{"report_item_name":"Zorvex"},{"report_item_name":"Velpan"}]})"));
     if (arguments.isValid())
-      app->router().toNamed("/dailyreportform", arguments);
+      open("/dailyreportform", arguments);
     else
-      app->router().offAllNamed("/dailyreportform");
+      openAlone("/dailyreportform");
     backend.clear();
   }
-  DailyReporFormtCon* form() { return app->host().registry().find<DailyReporFormtCon>(); }
-  QWidget* page() { return app->router().currentPage(); }
-  template <class T = QWidget>
-  T* find(const char* name) {
-    return page()->findChild<T*>(QString::fromLatin1(name));
+  static Options options() {
+    Options options;
+    options.session = {{"username", "Sara Ali"}, {"zone", "Basra"}, {"rule", "0"}};
+    options.pages = {"/surveyedit", "/surveyinsertview"};
+    return options;
   }
+  DailyReporFormtCon* form() { return controller<DailyReporFormtCon>(); }
   platform::AutocompleteField* search() { return page()->findChild<platform::AutocompleteField*>(); }
-  platform::Box* doctorBox() { return app->host().registry().find<MyService>()->boxStore()->openBox("MyBox"); }
+  platform::Box* doctorBox() {
+    return app->host().registry().find<MyService>()->boxStore()->openBox("MyBox");
+  }
   // Types into the doctor search and waits for the panel to settle on a page other than waiting.
   void typeSearch(const QString& text) {
     QLineEdit* editor = search()->editor();
@@ -176,7 +169,8 @@ void TestReportForm::newCallStartsEmpty() {
   QVERIFY(!f.find("leaderMenu"));
   QCOMPARE(f.find<platform::AsyncButton>("submitReport")->text(), QStringLiteral("Add"));
   QVERIFY(f.find<QLabel>("reportHeading"));
-  QCOMPARE(f.find<QLabel>("reportHeading")->text(), QStringLiteral("Complete the requirements and click 'Add'."));
+  QCOMPARE(f.find<QLabel>("reportHeading")->text(),
+           QStringLiteral("Complete the requirements and click 'Add'."));
 }
 
 void TestReportForm::correctionShowsTheStoredCall() {
@@ -248,7 +242,7 @@ void TestReportForm::anotherSessionsCacheIsRefilled() {
   QCOMPARE(await(f.form()->loadDataFromBox("")).size(), 3);
   // The next user of this device, in another zone (the preferences were reset, or sign-out could
   // not empty the boxes): the Basra doctors and products are not theirs to see.
-  platform::Preferences* prefs = f.app->host().registry().find<MyService>()->preferences;
+  platform::Preferences* prefs = &f.app->preferences();
   prefs->setString("id", "21");
   prefs->setString("zone", "Baghdad Rusafa");
   f.backend.clear();
@@ -370,9 +364,10 @@ void TestReportForm::doctorDetails() {
   QTest::mouseClick(f.find<QPushButton>("showDoctorDetails"), Qt::LeftButton);
   QCOMPARE(f.probe->dialogTitles(), QStringList{"Hassan Ali"});
   QStringList lines;
-  for (QLabel* label : f.probe->topDialog()->content->findChildren<QLabel*>("doctorDetail")) lines << label->text();
-  QCOMPARE(lines, (QStringList{"Class: A+", "Speciality: Cardiology", "Pharmacy: Al-Shifa Pharmacy", "Zone: Basra",
-                               "Region: Al-Ashar"}));
+  for (QLabel* label : f.probe->topDialog()->content->findChildren<QLabel*>("doctorDetail"))
+    lines << label->text();
+  QCOMPARE(lines, (QStringList{"Class: A+", "Speciality: Cardiology", "Pharmacy: Al-Shifa Pharmacy",
+                               "Zone: Basra", "Region: Al-Ashar"}));
 }
 
 void TestReportForm::productSearchOffersReload() {
@@ -407,7 +402,8 @@ void TestReportForm::productSearchOffersReload() {
 
 void TestReportForm::closedDatePickerAsksTheSequence() {
   Form f;
-  f.backend.script("/API2/report/calculatesequence.php", ScriptedReply::json(R"j({"status":"success","data":[{"COUNT(*)":4}]})j"));
+  f.backend.script("/API2/report/calculatesequence.php",
+                   ScriptedReply::json(R"j({"status":"success","data":[{"COUNT(*)":4}]})j"));
   await(f.form()->getDataLoca(""));
   f.form()->fieldate.setText("2026-12-3");
   f.form()->chooseDoctor(f.form()->matchingDoctors(*f.doctorBox(), "omar").first());
@@ -419,7 +415,8 @@ void TestReportForm::closedDatePickerAsksTheSequence() {
   QVERIFY(cancel);
   QTest::mouseClick(cancel, Qt::LeftButton);
   QTRY_COMPARE(f.form()->sequence.text(), QStringLiteral("5 times"));
-  QCOMPARE(f.backend.requestsTo("/API2/report/calculatesequence.php").last().field("month"), QStringLiteral("2026-12-3"));
+  QCOMPARE(f.backend.requestsTo("/API2/report/calculatesequence.php").last().field("month"),
+           QStringLiteral("2026-12-3"));
   QCOMPARE(f.form()->fieldate.text(), QStringLiteral("2026-12-3"));
 }
 
@@ -476,7 +473,7 @@ void TestReportForm::helpSectionFollowsTheRole() {
   for (QLabel* label : f.find("helpSection")->findChildren<QLabel*>()) labels << label->text();
   QVERIFY(labels.contains("Which Supervisor do you need?"));
   QVERIFY(labels.contains("Describe the problem"));
-  QVERIFY(!c->formKey->validate());
+  QVERIFY(!c->formKey.validate());
   QVERIFY(f.errors().contains("Please select a Supervisor"));
   QVERIFY(f.errors().contains("Please provide the issue."));
 
@@ -487,7 +484,8 @@ void TestReportForm::helpSectionFollowsTheRole() {
   QCOMPARE(c->leaderId, QString());
   QCOMPARE(c->needsText.text(), QString());
   QTRY_VERIFY(f.find("helpSection")->findChild<QLabel*>() &&
-              f.find("helpSection")->findChildren<QLabel*>().first()->text() == "Which Team leader do you need?");
+              f.find("helpSection")->findChildren<QLabel*>().first()->text() ==
+                  "Which Team leader do you need?");
 
   c->updateNeeds("None");
   QTRY_VERIFY(!f.find("leaderMenu"));
@@ -528,7 +526,8 @@ void TestReportForm::noteRule() {
   const std::optional<QString> error = f.find<CustomTextFormField>("noteField")->errorText();
   QCOMPARE(error.has_value(), required);
   if (required)
-    QCOMPARE(*error, QStringLiteral("This is required because the response is negative or requires further follow-up."));
+    QCOMPARE(*error, QStringLiteral(
+                         "This is required because the response is negative or requires further follow-up."));
 }
 
 void TestReportForm::backGestureGoesHome_data() {

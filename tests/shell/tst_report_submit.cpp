@@ -1,9 +1,6 @@
 // Saving a daily report: the insert and edit bodies on the wire, the help-request notification, the
 // visit sequence, the leader list, and every reply branch of the submission.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -39,42 +36,40 @@ DrnameForTest doctor(const char* id, const char* name, const char* pharmacy = "�
 }
 
 // A signed-in representative on the report form, opened as `arguments` say.
-struct Report {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-
-  explicit Report(const QVariant& arguments = {}, bool onTopOfDatabase = false) {
+struct Report : ScreenFixture {
+  explicit Report(const QVariant& arguments = {}, bool onTopOfDatabase = false) : ScreenFixture(options()) {
     backend.script(kSequence, ScriptedReply::json(R"j({"status":"success","data":[{"COUNT(*)":2}]})j"));
-    backend.script(kLeaders, ScriptedReply::json(
-                                 R"({"status":"success","data":[{"users_id":3,"users_name":"Zainab Hassan","users_zone":"Basra"},)"
-                                 R"({"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra, Maysan"}]})"));
+    backend.script(
+        kLeaders,
+        ScriptedReply::json(
+            R"({"status":"success","data":[{"users_id":3,"users_name":"Zainab Hassan","users_zone":"Basra"},)"
+            R"({"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra, Maysan"}]})"));
     backend.script(kNotify, ScriptedReply::json(kSuccess));
-    AppFixture::Options options =
-        AppFixture::signedIn(backend, time, {{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}});
-    // The time server and the backend here answer (or refuse) at once: limits that only a loaded
-    // machine could reach would turn a reply branch into a network-time or probe failure.
-    options.config.timeQueryTimeoutMs = 30000;
-    options.config.probeTimeoutMs = 30000;
-    options.beforeStart = [](AppHost& host) {
-      for (const char* path : {"/DatabaseDetailsView", "/surveyedit", "/surveyinsertview"}) AppFixture::addPage(host, path);
-    };
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
     // A new call comes from the home screen's report tab, which replaces the stack; a correction
     // from the report database, on top.
     if (onTopOfDatabase) {
-      app->router().offAllNamed("/DatabaseDetailsView");
-      app->router().toNamed("/dailyreportform", arguments);
+      openAlone("/DatabaseDetailsView");
+      open("/dailyreportform", arguments);
     } else if (arguments.toMap().value("isEdit").toBool()) {
-      app->router().toNamed("/dailyreportform", arguments);
+      open("/dailyreportform", arguments);
     } else {
-      app->router().offAllNamed("/dailyreportform", arguments);
+      openAlone("/dailyreportform", arguments);
     }
     backend.clear();
   }
-  DailyReporFormtCon* form() { return app->host().registry().find<DailyReporFormtCon>(); }
+  static Options options() {
+    Options options;
+    options.session = {{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}};
+    // The time server and the backend here answer (or refuse) at once: limits that only a loaded
+    // machine could reach would turn a reply branch into a network-time or probe failure.
+    options.configure = [](AppConfig& config) {
+      config.timeQueryTimeoutMs = 30000;
+      config.probeTimeoutMs = 30000;
+    };
+    options.pages = {"/DatabaseDetailsView", "/surveyedit", "/surveyinsertview"};
+    return options;
+  }
+  DailyReporFormtCon* form() { return controller<DailyReporFormtCon>(); }
 
   // A whole new call: a doctor, a date, two products with their responses, and a note.
   void fillNewCall() {
@@ -193,8 +188,9 @@ void TestReportSubmit::addLeavesForHome() {
   r.fillNewCall();
   await(r.form()->submitReport());
   // Opened over the report database, the form gives way to the home screen above it.
-  QCOMPARE(r.app->router().stackNames(),
-           (QStringList{"/DatabaseDetailsView", "/home", "dialog:The daily report call was successfully added"}));
+  QCOMPARE(
+      r.app->router().stackNames(),
+      (QStringList{"/DatabaseDetailsView", "/home", "dialog:The daily report call was successfully added"}));
   QCOMPARE(r.probe->topDialog()->title, QStringLiteral("The daily report call was successfully added"));
 }
 
@@ -228,9 +224,12 @@ void TestReportSubmit::editBodies_data() {
   QTest::addColumn<QString>("change");
   QTest::addColumn<QString>("needs");
   QTest::addColumn<int>("notices");
-  QTest::newRow("needs left alone") << "" << "Supervisor, Ali Jasim" << 0;
-  QTest::newRow("needs changed to None") << "None" << "None" << 0;
-  QTest::newRow("needs changed to a leader") << "Team leader" << "Team leader, Zainab Hassan" << 1;
+  QTest::newRow("needs left alone") << ""
+                                    << "Supervisor, Ali Jasim" << 0;
+  QTest::newRow("needs changed to None") << "None"
+                                         << "None" << 0;
+  QTest::newRow("needs changed to a leader") << "Team leader"
+                                             << "Team leader, Zainab Hassan" << 1;
 }
 
 void TestReportSubmit::editBodies() {
@@ -260,8 +259,9 @@ void TestReportSubmit::editBodies() {
   QTest::qWait(notices ? 0 : 100);
   QTRY_COMPARE(r.backend.count(kNotify), notices);
   if (notices)
-    QCOMPARE(r.backend.requestsTo(kNotify).first().field("content"),
-             QStringLiteral("Issue descripition on د. حسن علي from البصرة zone:\nThe doctor wants a lecture"));
+    QCOMPARE(
+        r.backend.requestsTo(kNotify).first().field("content"),
+        QStringLiteral("Issue descripition on د. حسن علي from البصرة zone:\nThe doctor wants a lecture"));
 }
 
 void TestReportSubmit::replyBranches_data() {
@@ -269,13 +269,18 @@ void TestReportSubmit::replyBranches_data() {
   QTest::addColumn<QString>("failure");
   QTest::addColumn<QString>("dialog");
   QTest::addColumn<bool>("throws");
-  QTest::newRow("add refused") << false << "status" << "You have forgotten some requirements." << false;
-  QTest::newRow("add, HTTP 500") << false << "http" << "You have forgotten some requirements." << false;
-  QTest::newRow("add, backend unreachable") << false << "offline" << "No Internet" << true;
+  QTest::newRow("add refused") << false << "status"
+                               << "You have forgotten some requirements." << false;
+  QTest::newRow("add, HTTP 500") << false << "http"
+                                 << "You have forgotten some requirements." << false;
+  QTest::newRow("add, backend unreachable") << false << "offline"
+                                            << "No Internet" << true;
   QTest::newRow("add, no network time") << false << "time"
                                         << "No Internet" << true;
-  QTest::newRow("edit refused") << true << "status" << "No Internet" << false;
-  QTest::newRow("edit, backend unreachable") << true << "offline" << "No Internet" << true;
+  QTest::newRow("edit refused") << true << "status"
+                                << "No Internet" << false;
+  QTest::newRow("edit, backend unreachable") << true << "offline"
+                                             << "No Internet" << true;
 }
 
 void TestReportSubmit::replyBranches() {
@@ -319,8 +324,10 @@ void TestReportSubmit::invalidFormWarns() {
 void TestReportSubmit::sequenceCounts_data() {
   QTest::addColumn<QByteArray>("reply");
   QTest::addColumn<QString>("sequence");
-  QTest::newRow("two calls so far") << QByteArray(R"j({"status":"success","data":[{"COUNT(*)":2}]})j") << "3 times";
-  QTest::newRow("count as digits") << QByteArray(R"j({"status":"success","data":[{"COUNT(*)":"0"}]})j") << "1 times";
+  QTest::newRow("two calls so far") << QByteArray(R"j({"status":"success","data":[{"COUNT(*)":2}]})j")
+                                    << "3 times";
+  QTest::newRow("count as digits") << QByteArray(R"j({"status":"success","data":[{"COUNT(*)":"0"}]})j")
+                                   << "1 times";
   QTest::newRow("first call of the month") << QByteArray(R"({"status":"success","data":[]})") << "1 times";
   QTest::newRow("refused: unchanged") << QByteArray(R"({"status":"fail"})") << "";
   // Out of range: no count, rather than a conversion that has no defined result.

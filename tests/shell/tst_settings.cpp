@@ -1,9 +1,6 @@
 // The Settings tab: the settings dialog, sharing, the contact form, the About page, the dark-mode
 // switch and sign-out.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/homepage/homepagecon.h"
@@ -44,29 +41,24 @@ namespace {
 const char* kContact = "/API2/contact/contactus.php";
 
 // Signed in as a representative, on the Settings tab of the home screen.
-struct Settings {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-
-  explicit Settings(const QVariantMap& extra = {}) {
-    QVariantMap session{{"rule", "0"}, {"username", "Sara Ali"}, {"email", "rep@zorv.demo"}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) session.insert(it.key(), it.value());
-    AppFixture::Options options = AppFixture::signedIn(backend, time, session);
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
-    emit app->router().currentPage()->findChild<platform::BottomBar*>()->tapped(4);
+struct Settings : ScreenFixture {
+  explicit Settings(const QVariantMap& extra = {}) : ScreenFixture(options(extra)) {
+    emit page()->findChild<platform::BottomBar*>()->tapped(4);
   }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
-  MorePage* tab() { return app->router().currentPage()->findChild<MorePage*>(); }
-  HomePageCon* controller() { return app->host().registry().find<HomePageCon>(); }
+  static Options options(const QVariantMap& extra) {
+    Options options;
+    options.session = {{"rule", "0"}, {"username", "Sara Ali"}, {"email", "rep@zorv.demo"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) options.session.insert(it.key(), it.value());
+    return options;
+  }
+  platform::Preferences* prefs() { return &preferences(); }
+  MorePage* tab() { return page()->findChild<MorePage*>(); }
+  HomePageCon* controller() { return ScreenFixture::controller<HomePageCon>(); }
   void tapRow(const char* name) {
     QWidget* row = tab()->findChild<QWidget*>(name);
     QVERIFY2(row, name);
     QTest::mouseClick(row, Qt::LeftButton);
   }
-  QWidget* dialog() { return probe->topDialog() ? probe->topDialog()->content : nullptr; }
 };
 
 void choose(platform::SearchableDropdownBase* dropdown, const QString& text) {
@@ -76,7 +68,8 @@ void choose(platform::SearchableDropdownBase* dropdown, const QString& text) {
 QCoro::Task<QVariant> share(engine::Channels* channels, QString text) {
   const QVariant arguments = QVariantMap{{QStringLiteral("text"), text}};
   const QString method = QStringLiteral("share");
-  const engine::ChannelResult result = co_await channels->call(engine::plugin_channels::kShare, method, arguments);
+  const engine::ChannelResult result =
+      co_await channels->call(engine::plugin_channels::kShare, method, arguments);
   co_return result.ok ? result.value : QVariant(result.errorCode);
 }
 
@@ -112,15 +105,19 @@ void TestSettings::aboutCardAndRows() {
   Settings s;
   QVERIFY(s.tab());
   QStringList labels;
-  for (auto* label : s.tab()->findChild<QWidget*>("aboutCard")->findChildren<QLabel*>()) labels << label->text();
-  for (const char* text : {"Name", "Velmora", "Description", "Effortless Reporting System", "Powerd by", "Talvessin",
-                           "Version", "1.3.6"})
+  for (auto* label : s.tab()->findChild<QWidget*>("aboutCard")->findChildren<QLabel*>())
+    labels << label->text();
+  for (const char* text : {"Name", "Velmora", "Description", "Effortless Reporting System", "Powerd by",
+                           "Talvessin", "Version", "1.3.6"})
     QVERIFY2(labels.contains(text), text);
-  for (const char* row : {"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout", "rowLogOut"})
+  for (const char* row :
+       {"rowChangeMode", "rowChangeDatabaseTime", "rowShare", "rowContactUs", "rowAbout", "rowLogOut"})
     QVERIFY2(s.tab()->findChild<QWidget*>(row), row);
   QStringList subtitle;
-  for (auto* label : s.tab()->findChild<QWidget*>("rowChangeDatabaseTime")->findChildren<QLabel*>()) subtitle << label->text();
-  QVERIFY(subtitle.contains("Change the the colors of time after.\nDefault is 12:00 AM\nDefault is Next Day"));
+  for (auto* label : s.tab()->findChild<QWidget*>("rowChangeDatabaseTime")->findChildren<QLabel*>())
+    subtitle << label->text();
+  QVERIFY(
+      subtitle.contains("Change the the colors of time after.\nDefault is 12:00 AM\nDefault is Next Day"));
 }
 
 void TestSettings::rowTitlesInTheLargeTitleColour_data() {
@@ -229,7 +226,8 @@ void TestSettings::focusedControlShowsIt() {
 void TestSettings::settingsDialogDefaults() {
   Settings s;
   QStringList written;
-  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(), [&](const QString& key) { written << key; });
+  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(),
+                   [&](const QString& key) { written << key; });
   s.tapRow("rowChangeDatabaseTime");
   QCOMPARE(s.probe->dialogTitles(), QStringList{"Change Database Time"});
   QWidget* dialog = s.dialog();
@@ -279,16 +277,18 @@ void TestSettings::shareHandsOverTheText() {
   Settings s;
   QVariantList calls;
   s.app->testEngine().channels().setHandler(
-      engine::plugin_channels::kShare, [&](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+      engine::plugin_channels::kShare,
+      [&](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
         calls.append(QVariant(QVariantList{method, arguments}));
         reply.success();
       });
   s.tapRow("rowShare");
   QTRY_COMPARE(calls.size(), 1);
   QCOMPARE(calls.first().toList().at(0).toString(), QStringLiteral("share"));
-  QCOMPARE(calls.first().toList().at(1).toMap().value("text").toString(),
-           QStringLiteral("Velmora is Effortless Reporting System\nDownload it and enjoy the benefits of all its "
-                          "features.\n\nhttps://velmora.example"));
+  QCOMPARE(
+      calls.first().toList().at(1).toMap().value("text").toString(),
+      QStringLiteral("Velmora is Effortless Reporting System\nDownload it and enjoy the benefits of all its "
+                     "features.\n\nhttps://velmora.example"));
   // Without a share facility nothing changes.
   s.app->testEngine().channels().setHandler(engine::plugin_channels::kShare, {});
   s.tapRow("rowShare");
@@ -375,7 +375,8 @@ void TestSettings::aboutOpensOnTop() {
   QCOMPARE(s.app->router().stackNames(), (QStringList{"/home", "/AboutNew"}));
   QStringList texts;
   for (auto* label : s.app->router().currentPage()->findChildren<QLabel*>()) texts << label->text();
-  for (const char* text : {"Key Features:", "Effortless Reporting", "Sync Across Devices", "Powered by Talvessin"})
+  for (const char* text :
+       {"Key Features:", "Effortless Reporting", "Sync Across Devices", "Powered by Talvessin"})
     QVERIFY2(texts.contains(text), text);
   s.app->router().backGesture();
   QTRY_COMPARE(s.app->router().stackNames(), QStringList{"/home"});
@@ -404,7 +405,8 @@ void TestSettings::modeSwitchToggles() {
 void TestSettings::signOutClearsTheSession() {
   Settings s;
   platform::BoxStore* boxes = s.app->host().registry().find<MyService>()->boxStore();
-  const QStringList cleared{"MyBox", "item", "notifications", "userBox", "drugStoreName", "pharmacyName", "DrNameBox"};
+  const QStringList cleared{"MyBox",         "item",         "notifications", "userBox",
+                            "drugStoreName", "pharmacyName", "DrNameBox"};
   const QStringList kept{"notesbox", "task", "planBox"};
   for (const QString& name : cleared + kept) boxes->openBox(name)->put("k", QString("v"));
   s.prefs()->setInt("day", 0);

@@ -1,7 +1,4 @@
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/auth/signincon.h"
@@ -30,42 +27,37 @@ const char* kSignIn = "/API2/auth/new_sign_in.php";
 const QByteArray kRow =
     R"({"users_id":17,"users_name":null,"users_position":"Medical Rep.","users_zone":"Basra","users_email":"rep@zorv.demo","users_rule":0,"users_company":"zorv"})";
 
-struct Screen {
-  FakeBackend backend;
-  FakeTimeServer time;
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-  explicit Screen(const QVariantMap& preferences = {}, QSize window = {1000, 700}) {
-    AppFixture::Options options;
-    options.preferences = preferences;
+// Signed out, on the sign-in page, with stand-ins for the pages it leads to.
+struct Screen : ScreenFixture {
+  explicit Screen(const QVariantMap& preferences = {}, QSize window = {1000, 700})
+      : ScreenFixture(options(preferences, window)) {}
+  static Options options(const QVariantMap& preferences, QSize window) {
+    Options options;
+    options.signedIn = false;
+    options.session = preferences;
     options.windowSize = window;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = time.host();
-    options.config.timePort = time.port();
-    options.beforeStart = [](AppHost& host) {
-      for (const char* page : {"/home", "/OTPView", "/UpdateInfoView", "/SendPasswordView", "/NewSignUp"})
-        AppFixture::addPage(host, page);
-    };
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
+    options.pages = {"/home", "/OTPView", "/UpdateInfoView", "/SendPasswordView", "/NewSignUp"};
+    return options;
   }
-  QWidget* page() { return app->router().currentPage(); }
   QLineEdit* field(const char* name) {
     return qobject_cast<QLineEdit*>(page()->findChild<CustomTextFormField*>(name)->editor());
   }
   platform::AsyncButton* button() { return page()->findChild<platform::AsyncButton*>("signInButton"); }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  platform::Preferences* prefs() { return &preferences(); }
   void type(const char* email, const char* password) {
     QTest::keyClicks(field("emailField"), email);
     QTest::keyClicks(field("passwordField"), password);
   }
-  // Presses "Sign in" and waits until the button is back to its text.
+  // Presses "Sign in" and waits until the button is back to its text, or gone with its page.
   platform::AsyncButton::State press() {
     QList<platform::AsyncButton::State> seen;
-    const QMetaObject::Connection watch = QObject::connect(
-        button(), &platform::AsyncButton::stateChanged, button(), [&seen](platform::AsyncButton::State state) { seen << state; });
-    QTest::mouseClick(button(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return seen.size() >= 3; }, 10000)) qWarning("the button did not settle");
+    const QPointer<platform::AsyncButton> pressed = button();
+    const QMetaObject::Connection watch =
+        QObject::connect(pressed, &platform::AsyncButton::stateChanged, pressed,
+                         [&seen](platform::AsyncButton::State state) { seen << state; });
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return seen.size() >= 3 || !pressed; }, 10000))
+      qWarning("the button did not settle");
     QObject::disconnect(watch);
     return seen.size() >= 2 ? seen[1] : platform::AsyncButton::State::Loading;
   }
@@ -192,10 +184,12 @@ void TestSignIn::successWritesTheSession() {
   Screen s;
   s.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","data":[)" + kRow + "]}"));
   QStringList written;
-  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(), [&](const QString& key) { written << key; });
+  QObject::connect(s.prefs(), &platform::Preferences::changed, s.prefs(),
+                   [&](const QString& key) { written << key; });
   s.type("rep@zorv.demo", "Demo@2026");
   s.press();
-  QCOMPARE(written.mid(0, 9), (QStringList{"id", "username", "position", "zone", "email", "rule", "company", "logedIn", "timeEnter"}));
+  QCOMPARE(written.mid(0, 9), (QStringList{"id", "username", "position", "zone", "email", "rule", "company",
+                                           "logedIn", "timeEnter"}));
   QCOMPARE(s.prefs()->getString("id"), std::optional<QString>("17"));
   QCOMPARE(s.prefs()->getString("username"), std::optional<QString>(""));  // null name
   QCOMPARE(s.prefs()->getString("rule"), std::optional<QString>("0"));
@@ -208,7 +202,8 @@ void TestSignIn::successWritesTheSession() {
 
 void TestSignIn::verifyAndUpdateWays() {
   Screen s;
-  s.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","otp_approved":"No","data":[)" + kRow + "]}"));
+  s.backend.script(kSignIn,
+                   ScriptedReply::json(R"({"status":"success","otp_approved":"No","data":[)" + kRow + "]}"));
   s.type("rep@zorv.demo", "Demo@2026");
   s.press();
   // "Later" leaves the form as it was.
@@ -222,7 +217,8 @@ void TestSignIn::verifyAndUpdateWays() {
   QVERIFY(!s.prefs()->containsKey("id"));
 
   Screen u;
-  u.backend.script(kSignIn, ScriptedReply::json(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}"));
+  u.backend.script(kSignIn,
+                   ScriptedReply::json(R"({"status":"success","info_updated":"No","data":[)" + kRow + "]}"));
   u.type("rep@zorv.demo", "Demo@2026");
   u.press();
   QVERIFY(u.probe->pressDialogButton("dialogRightButton"));
@@ -247,10 +243,22 @@ void TestSignIn::fieldRules_data() {
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("emailMessage");
   QTest::addColumn<QString>("passwordMessage");
-  QTest::newRow("16 characters") << "rep@zorv.demo" << "1234567890123456" << "" << "The value can't be more than 15";
-  QTest::newRow("6 and 15 are fine") << "rep@zorv.demo" << "123456" << "" << "";
-  QTest::newRow("15") << "rep@zorv.demo" << "123456789012345" << "" << "";
-  QTest::newRow("a 51-character e-mail") << QString(39, 'a') + "@zorv.demo.iq" << "123456" << "The value can't be more than 50" << "";
+  QTest::newRow("16 characters") << "rep@zorv.demo"
+                                 << "1234567890123456"
+                                 << ""
+                                 << "The value can't be more than 15";
+  QTest::newRow("6 and 15 are fine") << "rep@zorv.demo"
+                                     << "123456"
+                                     << ""
+                                     << "";
+  QTest::newRow("15") << "rep@zorv.demo"
+                      << "123456789012345"
+                      << ""
+                      << "";
+  QTest::newRow("a 51-character e-mail") << QString(39, 'a') + "@zorv.demo.iq"
+                                         << "123456"
+                                         << "The value can't be more than 50"
+                                         << "";
 }
 
 void TestSignIn::fieldRules() {
@@ -261,7 +269,7 @@ void TestSignIn::fieldRules() {
   Screen s;
   s.type(email.toUtf8(), password.toUtf8());
   auto* controller = s.app->host().registry().find<SignInCon>();
-  controller->formKey->validate();
+  controller->formKey.validate();
   auto* emailField = s.page()->findChild<CustomTextFormField*>("emailField");
   auto* passwordField = s.page()->findChild<CustomTextFormField*>("passwordField");
   QCOMPARE(emailField->errorText().value_or(""), emailMessage);

@@ -1,7 +1,4 @@
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "fake_backend.h"
-#include "fake_time_server.h"
+#include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -86,13 +83,16 @@ struct Start {
     run(preferences, script, limitMs);
     return download;
   }
-  platform::Preferences* prefs() { return app->host().registry().find<MyService>()->preferences; }
+  platform::Preferences* prefs() { return &app->preferences(); }
 };
 
-const QVariantMap kSignedIn{{"logedIn", true}, {"id", "17"}, {"company", "zorv"}, {"topicList", QStringList{"zorv"}}};
+const QVariantMap kSignedIn{
+    {"logedIn", true}, {"id", "17"}, {"company", "zorv"}, {"topicList", QStringList{"zorv"}}};
 
 QByteArray profile(int approved) {
-  return QStringLiteral(R"({"status":"success","data":[{"users_id":17,"users_approved":%1}]})").arg(approved).toUtf8();
+  return QStringLiteral(R"({"status":"success","data":[{"users_id":17,"users_approved":%1}]})")
+      .arg(approved)
+      .toUtf8();
 }
 }  // namespace
 
@@ -149,9 +149,11 @@ void TestSplash::endedAccounts_data() {
   QTest::addColumn<QByteArray>("reply");
   QTest::addColumn<QString>("message");
   QTest::newRow("inactive") << profile(0) << "The account has been inactive";
-  QTest::newRow("inactive, the flag as text") << QByteArray(R"({"status":"success","data":[{"users_approved":"0"}]})")
-                                              << "The account has been inactive";
-  QTest::newRow("removed") << QByteArray(R"({"status":"fail","data":[]})") << "The account has been removed from the database.";
+  QTest::newRow("inactive, the flag as text")
+      << QByteArray(R"({"status":"success","data":[{"users_approved":"0"}]})")
+      << "The account has been inactive";
+  QTest::newRow("removed") << QByteArray(R"({"status":"fail","data":[]})")
+                           << "The account has been removed from the database.";
 }
 
 void TestSplash::endedAccounts() {

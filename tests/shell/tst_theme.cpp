@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
@@ -14,22 +15,17 @@
 #include "control/myservice/my_service.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QDir>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
 using testing_support::AppFixture;
 
-namespace {
-// Where the pictures of the screens go, for a human to look at.
-QString picturePath(const QString& name) {
-  const QString folder = QDir(QStringLiteral(VELMORA_BIN_DIR)).absoluteFilePath(QStringLiteral("../screens"));
-  QDir().mkpath(folder);
-  return QDir(folder).absoluteFilePath(name);
-}
+using testing_support::picturePath;
 
+namespace {
 void showSampleScreen(AppFixture& app) {
   app.addPage("/home", [](platform::PageContext&, QWidget* page) {
     auto* layout = new QVBoxLayout(page);
@@ -77,13 +73,13 @@ void TestTheme::toggleTwicePersists() {
   QVERIFY(theme->isDark());
   QVERIFY(isDarkModeInForce());
   {
-    platform::Preferences* store = theme->service->preferences;
+    platform::Preferences* store = &app.preferences();
     QCOMPARE(store->getBool("isDarkMode"), std::optional<bool>(true));
   }
   theme->toggleTheme();
   QVERIFY(!theme->isDark());
   QVERIFY(!isDarkModeInForce());
-  QCOMPARE(theme->service->preferences->getBool("isDarkMode"), std::optional<bool>(false));
+  QCOMPARE(app.preferences().getBool("isDarkMode"), std::optional<bool>(false));
   // What was written reaches the file: a new start reads it.
   QTRY_VERIFY(QFile(app.testEngine().preferencesFile()).exists());
   QFile file(app.testEngine().preferencesFile());

@@ -3,6 +3,7 @@
 #include "fake_backend.h"
 #include "fake_time_server.h"
 
+#include "session_access.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -29,6 +30,7 @@ AppConfig AppFixture::testConfig() {
   config.requestInactivityMs = 3000;
   config.timeQueryTimeoutMs = 500;
   config.startupLimitMs = 2000;
+  config.buttonWaitingMs = 0;  // the sign-in tests alone waited half a minute on it
   return config;
 }
 
@@ -38,7 +40,8 @@ AppFixture::AppFixture(Options options) : m_engine(std::make_unique<TestEngine>(
   if (!preferences.isEmpty()) {
     QDir().mkpath(QFileInfo(m_engine->preferencesFile()).absolutePath());
     QFile file(m_engine->preferencesFile());
-    if (file.open(QIODevice::WriteOnly)) file.write(QJsonDocument(QJsonObject::fromVariantMap(preferences)).toJson());
+    if (file.open(QIODevice::WriteOnly))
+      file.write(QJsonDocument(QJsonObject::fromVariantMap(preferences)).toJson());
   }
   m_window = std::make_unique<QMainWindow>();
   auto* view = new engine::EngineView;
@@ -62,7 +65,10 @@ AppFixture::~AppFixture() {
 
 platform::Router& AppFixture::router() { return *m_host->router(); }
 
-AppFixture::Options AppFixture::signedIn(FakeBackend& backend, FakeTimeServer& time, const QVariantMap& session) {
+platform::Preferences& AppFixture::preferences() { return *SessionAccess::preferences(*m_host); }
+
+AppFixture::Options AppFixture::signedIn(FakeBackend& backend, FakeTimeServer& time,
+                                         const QVariantMap& session) {
   backend.script(QStringLiteral("/API2/users/profile.php"),
                  ScriptedReply::json(R"({"status":"success","data":[{"users_id":17,"users_approved":1}]})"));
   backend.script(QStringLiteral("/API2/auth/enter.php"), ScriptedReply::json(R"({"status":"success"})"));

@@ -13,8 +13,9 @@
 #include <memory>
 
 namespace platform {
+class Preferences;
 class Router;
-}
+}  // namespace platform
 
 namespace testing_support {
 
@@ -48,6 +49,8 @@ class AppFixture {
 
   AppHost& host() { return *m_host; }
   platform::Router& router();
+  // The raw preferences behind the session.
+  platform::Preferences& preferences();
   QMainWindow& window() { return *m_window; }
   TestEngine& testEngine() { return *m_engine; }
 

@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 
+#include "platform/feedback/feedback.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 #include "platform/widgets/searchable_dropdown.h"
@@ -33,7 +34,11 @@ void AppProbe::record() {
   m_shown.append(*now);
 }
 
-QStringList AppProbe::stack() const { return m_host.router() ? m_host.router()->stackNames() : QStringList(); }
+const QList<platform::Notice>& AppProbe::told() const { return m_host.feedback().told(); }
+
+QStringList AppProbe::stack() const {
+  return m_host.router() ? m_host.router()->stackNames() : QStringList();
+}
 
 QList<DialogInfo> AppProbe::dialogs() const {
   QList<DialogInfo> list;
@@ -44,7 +49,8 @@ QList<DialogInfo> AppProbe::dialogs() const {
     DialogInfo info;
     info.content = contents[i];
     info.name = i < names.size() ? names[i].mid(7) : QString();
-    if (auto* title = contents[i]->findChild<QLabel*>(QStringLiteral("dialogTitle"))) info.title = title->text();
+    if (auto* title = contents[i]->findChild<QLabel*>(QStringLiteral("dialogTitle")))
+      info.title = title->text();
     if (auto* text = contents[i]->findChild<QLabel*>(QStringLiteral("dialogText"))) info.text = text->text();
     list.append(info);
   }
@@ -96,7 +102,8 @@ QStringList AppProbe::shownSnackbarMessages() const {
 bool chooseInDropdown(platform::SearchableDropdownBase* dropdown, const QString& text) {
   if (!dropdown) return false;
   dropdown->openMenu();
-  auto* list = dropdown->menu() ? dropdown->menu()->findChild<QListView*>(QStringLiteral("dropdownList")) : nullptr;
+  auto* list =
+      dropdown->menu() ? dropdown->menu()->findChild<QListView*>(QStringLiteral("dropdownList")) : nullptr;
   if (!list) return false;
   for (int row = 0; row < list->model()->rowCount(); ++row) {
     const QModelIndex index = list->model()->index(row, 0);

@@ -11,8 +11,9 @@
 class AppHost;
 class QWidget;
 namespace platform {
+struct Notice;
 class SearchableDropdownBase;
-}
+}  // namespace platform
 
 namespace testing_support {
 
@@ -46,6 +47,9 @@ class AppProbe : public QObject {
   std::optional<SnackbarInfo> snackbar() const;
   QList<SnackbarInfo> waitingSnackbars() const;
   const QList<SnackbarInfo>& shownSnackbars() const { return m_shown; }
+  // Everything the feedback service was told to show since the start, in order: a question
+  // answered by a script included, which never shows.
+  const QList<platform::Notice>& told() const;
   QStringList shownSnackbarMessages() const;
 
  private:

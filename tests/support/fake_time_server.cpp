@@ -34,8 +34,7 @@ FakeTimeServer::FakeTimeServer(quint16 port, QObject* parent) : QObject(parent) 
   const QHostAddress loopback(QHostAddress::LocalHost);
   // Not shared: on Linux a second socket that also asks for address reuse could bind the same UDP
   // port, and a fixed port that is already taken must fail instead of splitting the requests.
-  if (!m_socket.bind(loopback, port, QAbstractSocket::DontShareAddress))
-    m_error = m_socket.errorString();
+  if (!m_socket.bind(loopback, port, QAbstractSocket::DontShareAddress)) m_error = m_socket.errorString();
   if (!m_otherSocket.bind(loopback, 0) && m_error.isEmpty()) m_error = m_otherSocket.errorString();
   if (!m_error.isEmpty()) qCWarning(lcFakeTime) << "cannot bind the fake time server:" << m_error;
   connect(&m_socket, &QUdpSocket::readyRead, this, &FakeTimeServer::answerPending);

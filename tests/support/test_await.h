@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -23,8 +24,9 @@ struct Outcome<void> {
 };
 
 // A coroutine of its own (not a lambda: a lambda's captures would not outlive its first suspension).
+// It shares the outcome: a task that outlives the wait completes into an outcome still alive.
 template <class T>
-QCoro::Task<> collect(QCoro::Task<T> task, Outcome<T>* outcome) {
+QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome) {
   try {
     if constexpr (std::is_void_v<T>)
       co_await std::move(task);
@@ -42,7 +44,7 @@ QCoro::Task<> collect(QCoro::Task<T> task, Outcome<T>* outcome) {
 template <class T>
 T await(QCoro::Task<T> task, int timeoutMs = 10000) {
   auto outcome = std::make_shared<detail::Outcome<T>>();
-  detail::collect(std::move(task), outcome.get());
+  detail::collect(std::move(task), outcome);
   if (!QTest::qWaitFor([&] { return outcome->done; }, timeoutMs))
     throw std::runtime_error("the task did not complete in time");
   if (outcome->error) std::rethrow_exception(outcome->error);

@@ -15,9 +15,13 @@ TestEngine::TestEngine() : m_temp(std::make_unique<QTemporaryDir>()) {
 
 TestEngine::TestEngine(const QString& folder) : m_folder(folder) { setUp(); }
 
-QString TestEngine::preferencesFile() const { return QDir(m_folder).absoluteFilePath(QStringLiteral("config/preferences.json")); }
+QString TestEngine::preferencesFile() const {
+  return QDir(m_folder).absoluteFilePath(QStringLiteral("config/preferences.json"));
+}
 
-QString TestEngine::documentsFolder() const { return QDir(m_folder).absoluteFilePath(QStringLiteral("documents")); }
+QString TestEngine::documentsFolder() const {
+  return QDir(m_folder).absoluteFilePath(QStringLiteral("documents"));
+}
 
 void TestEngine::setUp() {
   m_engine = std::make_unique<engine::Engine>();

@@ -1,9 +1,10 @@
 #include "control/auth/signincon.h"
 
 #include "app_host.h"
+#include "control/auth/auth_requests.h"
 #include "control/crud/crud.h"
 #include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session.h"
 #include "control/myservice/session_row.h"
 #include "model/class/json_text.h"
 #include "model/design/dialog_with_btn.h"
@@ -12,8 +13,8 @@
 #include "model/function/subscribe_to_topic.h"
 #include "model/function/timezone.h"
 
-#include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -32,7 +33,8 @@ QString requiredSessionValue(const QJsonObject& row, const char* key) {
 // Built outside the coroutine: GCC 12 mishandles some brace initialisers in coroutine bodies.
 DialogWithBtnOptions verifyOptions() {
   DialogWithBtnOptions options;
-  options.desc = QStringLiteral("Your email address has not yet been verified. Please verify your email address.");
+  options.desc =
+      QStringLiteral("Your email address has not yet been verified. Please verify your email address.");
   return options;
 }
 
@@ -41,18 +43,19 @@ const QString kNotSaved = QStringLiteral(
 
 DialogWithBtnOptions updateOptions() {
   DialogWithBtnOptions options;
-  options.desc = QStringLiteral("You have another step to use the Velmora system. Please update your information.");
+  options.desc =
+      QStringLiteral("You have another step to use the Velmora system. Please update your information.");
   return options;
 }
 }  // namespace
 
 SignInCon::SignInCon(AppHost& host, QObject* parent)
-    : platform::Controller(parent), formKey(new FormState(this)), service(host.registry().find<MyService>()), m_host(host) {}
-
-void SignInCon::onInit() {
-  email = new TextController(this);
-  password = new TextController(this);
-}
+    : platform::Controller(parent),
+      email(this),
+      password(this),
+      formKey(this),
+      service(host.registry().find<MyService>()),
+      m_host(host) {}
 
 void SignInCon::showPass() {
   hidePassword = !hidePassword;
@@ -63,46 +66,44 @@ QCoro::Task<> SignInCon::signIn() { return attempt(QPointer<SignInCon>(this)); }
 
 QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
   if (!self) co_return;
-  AppHost* host = &self->m_host;
+  const QPointer<AppHost> host(&self->m_host);
   const QString entryTime = co_await timeNowForAction(*host);
   if (!self) co_return;
-  if (!self->formKey->validate()) {
-    dialogWithoutBtn(*host, QStringLiteral("I think you forget some requirement"), QString(), DialogKind::warning);
+  if (!self->formKey.validate()) {
+    dialogWithoutBtn(*host, QStringLiteral("I think you forget some requirement"), QString(),
+                     DialogKind::warning);
     co_return;
   }
-  FormFields fields;
-  fields.append({QStringLiteral("email"), self->email->text()});
-  fields.append({QStringLiteral("password"), self->password->text()});
-  const std::optional<QJsonObject> reply =
-      co_await CrudUpdate(*host).postData(host->api(QStringLiteral("auth/new_sign_in.php")), fields, QStringLiteral("users"));
+  const ApiRequest request = auth_requests::signIn(self->email.text(), self->password.text());
+  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(request);
   if (!reply) throw AppException(QStringLiteral("the sign-in got no reply"));
   if (!self) co_return;
 
   const QString status = reply->value(QLatin1String("status")).toString();
   const QJsonObject row = reply->value(QLatin1String("data")).toArray().first().toObject();
   if (status == QLatin1String("failure")) {
-    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), QStringLiteral("The email or password is either incorrect"),
-                     DialogKind::error);
+    dialogWithoutBtn(*host, QStringLiteral("Attention !!"),
+                     QStringLiteral("The email or password is either incorrect"), DialogKind::error);
     co_return;
   }
   if (status == QLatin1String("not approved")) {
-    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), QStringLiteral("This account is not activated."), DialogKind::info);
+    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), QStringLiteral("This account is not activated."),
+                     DialogKind::info);
     co_return;
   }
-  QPointer<AppHost> guard(host);
-  MyService* service = self->service;
   if (reply->value(QLatin1String("otp_approved")).toString() == QLatin1String("No")) {
     const QString email = requiredSessionValue(row, "users_email");
     dialogWithBtn(
         *host, DialogKind::info, QStringLiteral("Attention !!"), QStringLiteral("Later"),
-        [guard] {
-          if (guard) closeAllSnackbarsAction(*guard);
+        [host] {
+          if (host) closeAllSnackbarsAction(*host);
         },
         QStringLiteral("Verify"),
-        [guard, service, email] {
-          if (!guard) return;
-          service->preferences->setString(SessionKeys::email, email);
-          guard->router()->offAllNamed(QStringLiteral("/OTPView"), QVariantMap{{QStringLiteral("fromSignIn"), true}});
+        [host, email] {
+          if (!host) return;
+          platform::spawn("saving the e-mail to verify", Session(*host).setEmail(email));
+          host->router()->offAllNamed(QStringLiteral("/OTPView"),
+                                      QVariantMap{{QStringLiteral("fromSignIn"), true}});
         },
         verifyOptions());
     co_return;
@@ -111,14 +112,14 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
     const QString id = requiredSessionValue(row, "users_id");
     dialogWithBtn(
         *host, DialogKind::info, QStringLiteral("Attention !!"), QStringLiteral("Later"),
-        [guard] {
-          if (guard) closeAllSnackbarsAction(*guard);
+        [host] {
+          if (host) closeAllSnackbarsAction(*host);
         },
         QStringLiteral("Update"),
-        [guard, service, id] {
-          if (!guard) return;
-          service->preferences->setString(SessionKeys::id, id);
-          guard->router()->offAllNamed(QStringLiteral("/UpdateInfoView"));
+        [host, id] {
+          if (!host) return;
+          platform::spawn("saving the id to update", Session(*host).setId(id));
+          host->router()->offAllNamed(QStringLiteral("/UpdateInfoView"));
         },
         updateOptions());
     co_return;
@@ -126,29 +127,20 @@ QCoro::Task<> SignInCon::attempt(QPointer<SignInCon> self) {
   // Only a reply that names the account counts: without a first row holding its id there is no
   // session to write, and the attempt fails as any failed request does.
   const QJsonValue id = row.value(QLatin1String("users_id"));
-  if (id.isUndefined() || id.isNull()) throw AppException(QStringLiteral("the sign-in reply names no account"));
+  if (id.isUndefined() || id.isNull())
+    throw AppException(QStringLiteral("the sign-in reply names no account"));
   const QString userId = requiredSessionValue(row, "users_id");
   const std::optional<SessionRow> session = SessionRow::read(row);
   if (!session) throw AppException(QStringLiteral("the sign-in reply holds a value no session key takes"));
   // The session counts only once it is saved: a store that cannot be written (a read-only or full
   // folder) would otherwise open home now and the sign-in page again at the next start.
-  std::vector<QCoro::Task<bool>> writes = writeSession(*service->preferences, userId, *session, entryTime);
-  const bool saved = co_await allSaved(std::move(writes));
-  if (!guard) co_return;
+  Session store(*host);
+  const bool saved = co_await store.saveUser(*session, entryTime, userId);
+  if (!host) co_return;
   if (!saved) {
-    dialogWithoutBtn(*guard, QStringLiteral("Attention !!"), kNotSaved, DialogKind::error);
+    dialogWithoutBtn(*host, QStringLiteral("Attention !!"), kNotSaved, DialogKind::error);
     throw AppException(QStringLiteral("the session was not saved"));
   }
-  setupUserNotifications(service, true);
-  if (guard->router()) guard->router()->offAllNamed(QStringLiteral("/home"));
-}
-
-std::vector<QCoro::Task<bool>> SignInCon::writeSession(platform::Preferences& prefs, const QString& id,
-                                                       const SessionRow& row, const QString& entryTime) {
-  std::vector<QCoro::Task<bool>> writes;
-  writes.push_back(prefs.setString(SessionKeys::id, id));
-  row.write(prefs, writes);
-  writes.push_back(prefs.setBool(SessionKeys::logedIn, true));
-  writes.push_back(prefs.setString(SessionKeys::timeEnter, entryTime));
-  return writes;
+  setupUserNotifications(host->registry().find<MyService>(), true);
+  if (host->router()) host->router()->offAllNamed(QStringLiteral("/home"));
 }

@@ -6,16 +6,10 @@
 #include "platform/state/text_controller.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonObject>
-
-#include <vector>
+#include <QPointer>
 
 class AppHost;
 class MyService;
-struct SessionRow;
-namespace platform {
-class Preferences;
-}
 
 // The sign-in form: the typed e-mail and password and the attempt itself.
 //
@@ -29,21 +23,17 @@ class SignInCon : public platform::Controller {
  public:
   explicit SignInCon(AppHost& host, QObject* parent = nullptr);
 
-  TextController* email = nullptr;
-  TextController* password = nullptr;
+  TextController email;
+  TextController password;
   bool hidePassword = true;
-  FormState* formKey;
+  FormState formKey;
   MyService* service;
 
-  void onInit() override;
   void showPass();
   // Completes when the attempt has ended; throws when it failed (the button shows it).
   QCoro::Task<> signIn();
 
  private:
   static QCoro::Task<> attempt(QPointer<SignInCon> self);
-  // The nine session keys in their order; the tasks of the writes.
-  static std::vector<QCoro::Task<bool>> writeSession(platform::Preferences& prefs, const QString& id,
-                                                     const SessionRow& row, const QString& entryTime);
   AppHost& m_host;
 };

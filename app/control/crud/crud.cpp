@@ -1,17 +1,9 @@
 #include "control/crud/crud.h"
 
-#include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session.h"
 #include "model/design/dialog_without_btn.h"
 
-#include "platform/preferences/preferences.h"
-
-QString userdb(AppHost& host) {
-  const MyService* service = host.registry().find<MyService>();
-  const auto company =
-      service && service->preferences ? service->preferences->getString(SessionKeys::company) : std::nullopt;
-  return company.value_or(QStringLiteral("null"));
-}
+QString userdb(AppHost& host) { return Session(host).company().textForm(); }
 
 namespace crud_detail {
 
@@ -20,14 +12,15 @@ FormFields withDatabase(AppHost& host, FormFields fields, const std::optional<QS
   return fields;
 }
 
-QCoro::Task<> requireNet(AppHost* host) {
+QCoro::Task<> requireNet(QPointer<AppHost> host) {
   const bool online = co_await checkNet(*host);
+  AppHost::alive(host);
   if (online) co_return;
   noInernet(*host);
   throw AppException();
 }
 
-Snack snackOn(AppHost* host) {
+Snack snackOn(QPointer<AppHost> host) {
   return [host](const QString& message) { snackException(*host, message); };
 }
 
@@ -41,12 +34,13 @@ platform::FilePart filePart(const QString& name, const PickedFile& file) {
   return part;
 }
 
-QCoro::Task<std::optional<QJsonValue>> upload(AppHost* host, QUrl url, FormFields map,
+QCoro::Task<std::optional<QJsonValue>> upload(QPointer<AppHost> host, QUrl url, FormFields map,
                                               std::optional<QString> dbName,
                                               QList<platform::FilePart> files) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files);
+  AppHost::alive(host);
   const Snack snack = snackOn(host);
   co_return readUpload(reply, snack);
 }
@@ -60,12 +54,14 @@ Crud::Crud(AppHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
 QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map,
                                                        std::optional<QString> dbName) {
-  AppHost* host = &m_host;
+  const QPointer<AppHost> host(&m_host);
   try {
     const bool online = co_await checkNet(*host);
+    AppHost::alive(host);
     if (!online) co_return StatusRequest::serverfailure;
     const FormFields fields = withDatabase(*host, std::move(map), dbName);
     const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+    AppHost::alive(host);
     co_return readCrudPost(reply);
   } catch (const std::exception&) {
     co_return StatusRequest::serverException;
@@ -73,30 +69,33 @@ QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map,
 }
 
 namespace {
-QCoro::Task<std::optional<QJsonObject>> postData(AppHost* host, QUrl url, FormFields map,
+QCoro::Task<std::optional<QJsonObject>> postData(QPointer<AppHost> host, QUrl url, FormFields map,
                                                  std::optional<QString> dbName, int answerWithinMs) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields, answerWithinMs);
+  AppHost::alive(host);
   const Snack snack = snackOn(host);
   co_return readPost(reply, snack);
 }
 
-QCoro::Task<QJsonObject> functionWithDialog(AppHost* host, QUrl url, FormFields map, QString text,
+QCoro::Task<QJsonObject> functionWithDialog(QPointer<AppHost> host, QUrl url, FormFields map, QString text,
                                             std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  AppHost::alive(host);
   const QJsonObject object = readWithDialog(reply);
   dialogWithoutBtn(*host, QStringLiteral("Success"), text, DialogKind::success);
   co_return object;
 }
 
-QCoro::Task<QJsonObject> postDataForNotifications(AppHost* host, FormFields map) {
+QCoro::Task<QJsonObject> postDataForNotifications(QPointer<AppHost> host, FormFields map) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
   const platform::HttpReply reply = co_await host->gateway().postForm(
       host->api(QStringLiteral("notification/send_notfication.php")), fields);
+  AppHost::alive(host);
   const Snack snack = snackOn(host);
   co_return readNotificationPost(reply, snack);
 }

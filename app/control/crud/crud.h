@@ -1,6 +1,9 @@
 #pragma once
 
+#include "control/crud/api_request.h"
 #include "control/crud/reply_reading.h"
+#include "model/class/app_exception.h"
+#include "model/class/request_result.h"
 #include "model/function/checknet.h"
 #include "model/function/noinernet.h"
 #include "model/function/snackexception.h"
@@ -37,35 +40,38 @@ namespace crud_detail {
 // "dbName" first, then the caller's fields in the caller's order.
 FormFields withDatabase(AppHost& host, FormFields fields, const std::optional<QString>& dbName);
 // The common first step: the probe, and when it fails the "No Internet" dialog and a throw.
-QCoro::Task<> requireNet(AppHost* host);
+QCoro::Task<> requireNet(QPointer<AppHost> host);
 // Shows a snackbar of the host's, with the title "Failed".
-Snack snackOn(AppHost* host);
+Snack snackOn(QPointer<AppHost> host);
 
 template <class T>
-QCoro::Task<RequestResult<QList<T>>> newFetch(AppHost* host, QUrl url, FormFields map, RowReader<T> fromJson,
-                                              std::optional<QString> dbName) {
+QCoro::Task<RequestResult<QList<T>>> newFetch(QPointer<AppHost> host, QUrl url, FormFields map,
+                                              RowReader<T> fromJson, std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  AppHost::alive(host);
   co_return readNewFetch(reply, fromJson);
 }
 
 template <class T>
-QCoro::Task<QList<T>> fetchList(AppHost* host, QUrl url, FormFields map, RowReader<T> fromJson,
+QCoro::Task<QList<T>> fetchList(QPointer<AppHost> host, QUrl url, FormFields map, RowReader<T> fromJson,
                                 std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  AppHost::alive(host);
   const Snack snack = snackOn(host);
   co_return readFetchList(reply, fromJson, snack);
 }
 
 template <class T>
-QCoro::Task<QList<T>> fetchNotification(AppHost* host, FormFields map, RowReader<T> fromJson) {
+QCoro::Task<QList<T>> fetchNotification(QPointer<AppHost> host, FormFields map, RowReader<T> fromJson) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
   const platform::HttpReply reply = co_await host->gateway().postForm(
       host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
+  AppHost::alive(host);
   const Snack snack = snackOn(host);
   co_return readNotifications(reply, fromJson, snack);
 }
@@ -79,6 +85,9 @@ class Crud : public QObject {
   explicit Crud(AppHost& host, QObject* parent = nullptr);
   QCoro::Task<RequestResult<QJsonObject>> postData(QUrl url, FormFields map,
                                                    std::optional<QString> dbName = {});
+  QCoro::Task<RequestResult<QJsonObject>> postData(const ApiRequest& request) {
+    return postData(m_host.api(request.path), request.fields, request.database);
+  }
 
  private:
   AppHost& m_host;
@@ -102,6 +111,9 @@ class CrudUpdate {
   // error shows "Unknown error" and throws.
   QCoro::Task<std::optional<QJsonObject>> postData(QUrl url, FormFields map,
                                                    std::optional<QString> dbName = {});
+  QCoro::Task<std::optional<QJsonObject>> postData(const ApiRequest& request) {
+    return postData(m_host->api(request.path), request.fields, request.database);
+  }
 
   // The rows of "data" as records, or a failure kind: serverException for a bad HTTP status, fail
   // for a "status" other than "success", offlinefailure for anything else.
@@ -112,6 +124,12 @@ class CrudUpdate {
     return crud_detail::newFetch<T>(m_host, std::move(url), std::move(map), std::move(fromJson),
                                     std::move(dbName));
   }
+  template <class T>
+  QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(const ApiRequest& request,
+                                                                    RowReader<T> fromJson) {
+    return newfetchDataWithModelAndList<T>(m_host->api(request.path), request.fields, std::move(fromJson),
+                                           request.database);
+  }
 
   // The rows of "data" as records; every failure throws "There are unknown error" (a bad HTTP status
   // also shows "Some wrong happening").
@@ -121,11 +139,19 @@ class CrudUpdate {
     return crud_detail::fetchList<T>(m_host, std::move(url), std::move(map), std::move(fromJson),
                                      std::move(dbName));
   }
+  template <class T>
+  QCoro::Task<QList<T>> fetchDataWithModelAndList(const ApiRequest& request, RowReader<T> fromJson) {
+    return fetchDataWithModelAndList<T>(m_host->api(request.path), request.fields, std::move(fromJson),
+                                        request.database);
+  }
 
   // A post whose success the user is told about with the dialog "Success" / `text`; every failure
   // throws "No Data" without telling the user.
   QCoro::Task<QJsonObject> functionWithDialog(QUrl url, FormFields map, QString text,
                                               std::optional<QString> dbName = {});
+  QCoro::Task<QJsonObject> functionWithDialog(const ApiRequest& request, QString text) {
+    return functionWithDialog(m_host->api(request.path), request.fields, std::move(text), request.database);
+  }
 
   // The pulled notifications of the tenant: empty for a "status" other than "success" or without
   // "data".

@@ -3,7 +3,7 @@
 QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url, FormFields map,
                                                      PickedFile file, std::optional<QString> dbName,
                                                      Progress onSendProgress) {
-  AppHost* host = &hostRef;
+  const QPointer<AppHost> host(&hostRef);
   co_await crud_detail::requireNet(host);
   const FormFields fields = crud_detail::withDatabase(*host, std::move(map), dbName);
   platform::FilePart part;
@@ -15,6 +15,7 @@ QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url,
   files.append(part);
   const platform::HttpReply reply =
       co_await host->gateway().postMultipart(url, fields, files, onSendProgress);
+  AppHost::alive(host);
   const crud_detail::Snack snack = crud_detail::snackOn(host);
   co_return crud_detail::readProgressUpload(reply, snack);
 }

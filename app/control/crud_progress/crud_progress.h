@@ -24,7 +24,7 @@ class CRUDProgress {
 
  private:
   template <class T>
-  static QCoro::Task<QList<T>> fetchExport(AppHost* host, FormFields map, RowReader<T> fromJson,
+  static QCoro::Task<QList<T>> fetchExport(QPointer<AppHost> host, FormFields map, RowReader<T> fromJson,
                                            Progress progress) {
     co_await crud_detail::requireNet(host);
     const FormFields fields = crud_detail::withDatabase(*host, std::move(map), QStringLiteral("drug_store"));
@@ -33,6 +33,7 @@ class CRUDProgress {
     };
     const platform::HttpReply reply = co_await host->gateway().postMultipart(
         host->api(QStringLiteral("drug_store/export/export_by_all.php")), fields, {}, report, report);
+    AppHost::alive(host);
     const crud_detail::Snack snack = crud_detail::snackOn(host);
     co_return crud_detail::readExport(reply, fromJson, snack);
   }

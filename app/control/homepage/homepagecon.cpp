@@ -2,9 +2,10 @@
 
 #include "app_host.h"
 #include "control/crud/crud.h"
+#include "control/homepage/home_requests.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session_requests.h"
 #include "control/myservice/session_row.h"
 #include "control/notification/notification_con.h"
 #include "model/design/app_icons.h"
@@ -12,9 +13,11 @@
 #include "model/function/subscribe_to_topic.h"
 #include "model/function/timezone.h"
 
+#include "engine/channels.h"
+#include "engine/plugin_channels.h"
 #include "platform/boxstore/box_store.h"
-#include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -68,7 +71,8 @@ HomePageCon::HomePageCon(AppHost& host, QObject* parent)
   m_firstFetch.setSingleShot(true);
   m_firstFetch.setInterval(1000);
   connect(&m_firstFetch, &QTimer::timeout, this, [this] {
-    if (notificationController) notificationController->fetchNotifications();
+    if (notificationController)
+      platform::spawn("the first notification fetch", notificationController->fetchNotifications());
   });
 }
 
@@ -79,7 +83,12 @@ void HomePageCon::onInit() {
           [this](const QString& text) { searchText.set(text); });
 }
 
-bool HomePageCon::mslVisible() const { return sessionText(m_host, SessionKeys::rule) == QStringLiteral("0"); }
+bool HomePageCon::mslVisible() const { return Session(m_host).rule() == QStringLiteral("0"); }
+
+HomeTiles HomePageCon::tiles() const {
+  const Session session(m_host);
+  return homeTiles(session.rule(), session.position(), session.company());
+}
 
 const QStringList& HomePageCon::signOutClearedBoxes() {
   static const QStringList boxes{QStringLiteral("MyBox"),         QStringLiteral("item"),
@@ -89,21 +98,18 @@ const QStringList& HomePageCon::signOutClearedBoxes() {
   return boxes;
 }
 
-QCoro::Task<> HomePageCon::updatePreference() {
-  QPointer<HomePageCon> self(this);
-  AppHost* host = &m_host;
-  MyService* myService = service;
-  if (!myService || !myService->preferences) co_return;
-  platform::Preferences* preferences = myService->preferences;
+QCoro::Task<> HomePageCon::updatePreference() { return refresh(QPointer<HomePageCon>(this)); }
 
-  FormFields fields;
-  fields.append({QStringLiteral("id"), sessionTextForm(*host, SessionKeys::id)});
-  const QUrl url = host->api(QStringLiteral("users/profile.php"));
-  const std::optional<QString> database = QStringLiteral("users");
+QCoro::Task<> HomePageCon::refresh(QPointer<HomePageCon> self) {
+  if (!self || !self->service || !Session(self->m_host).isOpen()) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  MyService* myService = self->service;  // the app-wide service: it outlives this controller
+
+  const ApiRequest request = session_requests::profile(Session(*host).id().textForm());
   CrudUpdate crud(*host);
   std::optional<QJsonObject> reply;
   try {
-    reply = co_await crud.postData(url, fields, database);
+    reply = co_await crud.postData(request);
   } catch (const std::exception& error) {
     // The request layer has told the user already.
     qCInfo(lcHome) << "the session refresh failed:" << error.what();
@@ -135,35 +141,32 @@ QCoro::Task<> HomePageCon::updatePreference() {
   // Reads the topics saved so far, before the new values replace the ones they were formed from.
   setupUserNotifications(myService, false);
   self->update();
-  // Not awaited: the refresh goes on with what it wrote, as every writer does.
-  std::vector<QCoro::Task<bool>> writes;
-  session->write(*preferences, writes);
-  preferences->setString(SessionKeys::timeEnter, now);
+  // The refresh goes on with what it wrote, as every writer does: the next read sees it at once.
+  platform::spawn("saving the refreshed session", Session(*host).saveUser(*session, now));
   setupUserNotifications(myService, true);
   self->update();
   // Releases this controller with the old page: nothing of it is touched after this.
   if (platform::Router* router = host->router()) router->offAllNamed(QStringLiteral("/home"));
 }
 
-QCoro::Task<> HomePageCon::sendContact() {
-  QPointer<HomePageCon> self(this);
-  AppHost* host = &m_host;
-  if (!contactFormKey.validate()) {
+QCoro::Task<> HomePageCon::sendContact() { return send(QPointer<HomePageCon>(this)); }
+
+QCoro::Task<> HomePageCon::send(QPointer<HomePageCon> self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  if (!self->contactFormKey.validate()) {
     dialogWithoutBtn(*host, QStringLiteral("Attention !!"),
                      QStringLiteral("You have forgotten some requirements."), DialogKind::info);
     co_return;
   }
-  const QString type = messageTypeController.text().toLower();
-  const QString name = sessionText(*host, SessionKeys::username).value_or(QString());
-  FormFields fields;
-  fields.append({QStringLiteral("toEmail"), sessionText(*host, SessionKeys::email).value_or(QString())});
-  fields.append({QStringLiteral("message"), messageController.text()});
-  fields.append({QStringLiteral("userID"), sessionTextForm(*host, SessionKeys::id)});
-  fields.append({QStringLiteral("userName"), name.section(u' ', 0, 0)});
-  fields.append({QStringLiteral("type"), type});
-  const QUrl url = host->api(QStringLiteral("contact/contactus.php"));
+  const Session session(*host);
+  const QString type = self->messageTypeController.text().toLower();
+  const QString name = session.username().orEmpty();
+  const ApiRequest request =
+      home_requests::contactUs(session.email().orEmpty(), self->messageController.text(),
+                               session.id().textForm(), name.section(u' ', 0, 0), type);
   CrudUpdate crud(*host);
-  const std::optional<QJsonObject> reply = co_await crud.postData(url, fields);
+  const std::optional<QJsonObject> reply = co_await crud.postData(request);
   if (!self) co_return;
   if (!reply || !crud_detail::isSuccess(*reply)) co_return;
   if (platform::Router* router = host->router()) router->closeDialog(self->contactDialog);
@@ -175,15 +178,18 @@ QCoro::Task<> HomePageCon::sendContact() {
   self->messageTypeController.clear();
 }
 
+QCoro::Task<> HomePageCon::signOut() {
+  return endSession(QPointer<AppHost>(&m_host), QPointer<MyService>(service));
+}
+
 // Works on the app-wide service and the host only, which outlive every page, so that a sign-out
 // once begun ends on the sign-in page even when this controller goes meanwhile.
-QCoro::Task<> HomePageCon::signOut() {
-  QPointer<AppHost> host(&m_host);
-  QPointer<MyService> myService(service);
-  if (!myService || !myService->preferences) co_return;
+QCoro::Task<> HomePageCon::endSession(QPointer<AppHost> host, QPointer<MyService> myService) {
+  if (!host || !myService || !Session(*host).isOpen()) co_return;
   // Reads the saved topics before they are cleared with the rest.
   setupUserNotifications(myService, false);
-  const bool cleared = co_await myService->preferences->clear();
+  Session session(*host);
+  const bool cleared = co_await session.clear();
   if (!host || !myService) co_return;
   if (!cleared) {
     // The store has read back what its file still holds, the same signed-in session: say so and stay,
@@ -207,4 +213,63 @@ QCoro::Task<> HomePageCon::signOut() {
     }
   }
   if (platform::Router* router = host->router()) router->offAllNamed(QStringLiteral("/SignIn"));
+}
+
+// ---- settings ---------------------------------------------------------------------------------
+
+qint64 HomePageCon::lateEntryDay() const { return Session(m_host).day(); }
+
+qint64 HomePageCon::lateEntryHour() const { return Session(m_host).hours(); }
+
+std::optional<qint64> HomePageCon::lateEntryColor() const { return Session(m_host).color(); }
+
+QString HomePageCon::lateEntryColorName() const {
+  const std::optional<qint64> color = lateEntryColor();
+  for (const QVariantMap& option : colorOptions)
+    if (color && option.value(QStringLiteral("color")).toLongLong() == *color)
+      return option.value(QStringLiteral("name")).toString();
+  return QStringLiteral("Red");
+}
+
+void HomePageCon::chooseDay(const QString& name) {
+  for (const auto& [option, value] : dayOptions)
+    if (option == name) platform::spawn("saving the late-entry day", Session(m_host).setDay(value));
+}
+
+void HomePageCon::chooseHour(const QString& hour) {
+  bool ok = false;
+  const int value = hour.section(u':', 0, 0).toInt(&ok);
+  if (ok) platform::spawn("saving the late-entry hour", Session(m_host).setHours(value));
+}
+
+void HomePageCon::chooseColor(const QString& name) {
+  for (const QVariantMap& option : colorOptions)
+    if (option.value(QStringLiteral("name")).toString() == name)
+      platform::spawn("saving the late-entry colour",
+                      Session(m_host).setColor(option.value(QStringLiteral("color")).toLongLong()));
+}
+
+// ---- sharing ----------------------------------------------------------------------------------
+
+const QString& HomePageCon::webAddress() {
+  static const QString address = QStringLiteral("https://velmora.example");
+  return address;
+}
+
+QString HomePageCon::shareText() {
+  return QStringLiteral(
+             "Velmora is Effortless Reporting System\n"
+             "Download it and enjoy the benefits of all its features.\n"
+             "\n") +
+         webAddress();
+}
+
+void HomePageCon::share() {
+  // The outcome (shared, dismissed, unavailable) changes nothing here.
+  m_host.channels().invoke(engine::plugin_channels::kShare, QStringLiteral("share"),
+                           QVariantMap{{QStringLiteral("text"), shareText()}},
+                           [](const engine::ChannelResult& result) {
+                             if (!result.ok)
+                               qCInfo(lcHome).noquote() << "nothing shared:" << result.errorCode;
+                           });
 }

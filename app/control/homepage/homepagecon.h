@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/homepage/home_tiles.h"
 #include "model/design/form_state.h"
 
 #include "platform/state/controller.h"
@@ -10,17 +11,20 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 
+#include <optional>
+
 class AppHost;
 class MyService;
 class NotificationController;
 
-// The one controller of the home screen, its Home tab and its Settings tab: whichever of the three
-// is built first registers it, the others find it.
+// The one controller of the home screen: the page builds it and hands it to its Home and Settings
+// tabs.
 //
 // Session refresh (updatePreference), each step waiting for the one before:
 //   post users/profile.php (database "users", "id")   not a success: nothing changes
@@ -58,6 +62,9 @@ class HomePageCon : public platform::Controller {
   QCoro::Task<> updatePreference();
   // True when the preference "rule" is "0".
   bool mslVisible() const;
+  // The Home tab's tiles for the session's role, job title and tenant.
+  HomeTiles tiles() const;
+
   // Validates the contact form and posts it. Throws when the request fails, after the request
   // layer has told the user.
   QCoro::Task<> sendContact();
@@ -66,11 +73,33 @@ class HomePageCon : public platform::Controller {
   // in. Never throws.
   QCoro::Task<> signOut();
 
+  // The late-entry colouring of the report database, as the Settings dialog shows and sets it:
+  // each choice is written at once.
+  qint64 lateEntryDay() const;                   // "day", 1 when never chosen
+  qint64 lateEntryHour() const;                  // "hours", 12 when never chosen
+  std::optional<qint64> lateEntryColor() const;  // "color" as ARGB
+  // The option of the stored colour (the first that matches), "Red" when none does.
+  QString lateEntryColorName() const;
+  void chooseDay(const QString& name);    // one of dayOptions
+  void chooseHour(const QString& hour);   // "HH:00"
+  void chooseColor(const QString& name);  // one of colorOptions
+
+  // Hands shareText() to the platform's share facility; its outcome changes nothing.
+  void share();
+  // The product's web address, at the end of the shared text.
+  static const QString& webAddress();
+  // What "Share the Velmora" hands the share facility.
+  static QString shareText();
+
   // The boxes sign-out empties, in order; "notesbox", "task" and "planBox" are kept for the next
   // session.
   static const QStringList& signOutClearedBoxes();
 
  private:
+  static QCoro::Task<> refresh(QPointer<HomePageCon> self);
+  static QCoro::Task<> send(QPointer<HomePageCon> self);
+  static QCoro::Task<> endSession(QPointer<AppHost> host, QPointer<MyService> service);
+
   AppHost& m_host;
   QTimer m_firstFetch;
 };

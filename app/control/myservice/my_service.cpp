@@ -25,7 +25,7 @@ QCoro::Task<MyService*> MyService::init() {
 }
 
 QCoro::Task<> MyService::_initializePreferences() {
-  preferences = co_await platform::Preferences::open(m_host.channels(), this);
+  m_preferences = co_await platform::Preferences::open(m_host.channels(), this);
   m_host.registry().adopt<MyService>(this);
 }
 

@@ -4,14 +4,19 @@
 #include <QObject>
 
 class AppHost;
+class Session;
+namespace testing_support {
+class SessionAccess;
+}
 
 namespace platform {
 class Preferences;
 class BoxStore;
 }  // namespace platform
 
-// The app-wide service: holds the opened preferences store. Exactly one exists; it is registered by
-// type during start-up and found by type everywhere else.
+// The app-wide service: holds the opened preferences store, which the application reaches through
+// Session only, and the box store. Exactly one exists; it is registered by type during start-up and
+// found by type everywhere else.
 //
 // Start-up order (each step waits for the one before):
 //   _initializePreferences   open the store, register this service
@@ -23,8 +28,6 @@ class MyService : public QObject {
  public:
   explicit MyService(AppHost& host, QObject* parent = nullptr);
 
-  platform::Preferences* preferences = nullptr;
-
   AppHost& host() const { return m_host; }
   platform::BoxStore* boxStore() const;
 
@@ -34,7 +37,10 @@ class MyService : public QObject {
   void _initializeThemeController();
 
  private:
+  friend class Session;
+  friend class testing_support::SessionAccess;
   AppHost& m_host;
+  platform::Preferences* m_preferences = nullptr;
 };
 
 // Registers the app-wide service, initialised. Throws when a store cannot be opened.

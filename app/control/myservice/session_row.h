@@ -1,19 +1,14 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
-namespace platform {
-class Preferences;
-}
-
-// A user row of the backend (sign-in, session refresh) as the session keys keep it. The keys take
-// only a text, a number or null: a row that holds an object, a list or a boolean where a key's
-// value belongs is refused whole, so that no such value is stored as JSON text and sent on later.
+// A user row of the backend (sign-in, session refresh) as the session keys keep it; Session::saveUser
+// writes it. The keys take only a text, a number or null: a row that holds an object, a list or a
+// boolean where a key's value belongs is refused whole, so that no such value is stored as JSON
+// text and sent on later.
 struct SessionRow {
   QString username;  // "users_name", the empty text for null
   QString position;  // "users_position", the empty text for null
@@ -24,14 +19,8 @@ struct SessionRow {
 
   // Nothing when a value is of another kind. A missing value counts as null.
   static std::optional<SessionRow> read(const QJsonObject& row);
-  // Writes "username", "position", "zone", "email", "rule" and "company" in this order; each
-  // write's task is appended to `writes`.
-  void write(platform::Preferences& preferences, std::vector<QCoro::Task<bool>>& writes) const;
 };
 
 // `key` of a user row as a session key takes it: a text as it is, a number as its digits, null or
 // absent as `ifNull`; nothing for any other value.
 std::optional<QString> sessionValue(const QJsonObject& row, const char* key, const QString& ifNull);
-
-// Completes when every write has been answered: true when all of them were saved.
-QCoro::Task<bool> allSaved(std::vector<QCoro::Task<bool>> writes);

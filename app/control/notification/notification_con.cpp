@@ -3,12 +3,13 @@
 #include "app_host.h"
 #include "control/crud/crud.h"
 #include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session.h"
+#include "control/notification/notification_requests.h"
 #include "model/function/timezone.h"
 
 #include "platform/boxstore/box_store.h"
 #include "platform/net/clock.h"
-#include "platform/preferences/preferences.h"
+#include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -28,7 +29,8 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
       m_host(host) {
   m_firstFetch.setSingleShot(true);
   m_firstFetch.setInterval(1000);
-  connect(&m_firstFetch, &QTimer::timeout, this, [this] { fetchNotifications(); });
+  connect(&m_firstFetch, &QTimer::timeout, this,
+          [this] { platform::spawn("the first notification fetch", fetchNotifications()); });
 }
 
 void NotificationController::onInit() {
@@ -74,20 +76,19 @@ QCoro::Task<> NotificationController::fetchNotifications() {
 }
 
 QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController> self) {
-  if (!self || !self->service || !self->service->preferences) co_return false;
+  if (!self || !self->service || !Session(self->m_host).isOpen()) co_return false;
   AppHost* host = &self->m_host;
   self->isLoading = true;
   self->update();
-  const std::optional<QString> time = self->service->preferences->getString(SessionKeys::timeEnter);
-  const std::optional<QStringList> topics = self->service->preferences->getStringList(SessionKeys::topicList);
+  const Session session(*host);
+  const SessionText time = session.timeEnter();
+  const std::optional<QStringList> topics = session.topicList();
   if (!time || !topics) {
     self->isLoading = false;
     self->update();
     co_return false;
   }
-  FormFields fields;
-  fields.append({QStringLiteral("topic"), topics->join(u',')});
-  fields.append({QStringLiteral("time"), *time});
+  const FormFields fields = notification_requests::fetch(*topics, *time);
   QList<NotificationsModel> reply;
   bool failed = false;
   try {
@@ -106,8 +107,9 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
       const QList<NotificationsModel> known = self->stored();
       QList<NotificationsModel> merged;
       for (const NotificationsModel& item : reply) {
-        const bool seen = std::any_of(known.begin(), known.end(),
-                                      [&](const NotificationsModel& k) { return k.notificationId == item.notificationId; });
+        const bool seen = std::any_of(known.begin(), known.end(), [&](const NotificationsModel& k) {
+          return k.notificationId == item.notificationId;
+        });
         if (!seen) merged.append(item);
       }
       merged.append(known);
@@ -158,8 +160,9 @@ QCoro::Task<> NotificationController::deleteNotification(QString id) {
   // row still goes but "timeEnter" stays, so nothing unseen is skipped.
   const bool fetched = co_await fetch(self);
   if (!self) co_return;
-  if (fetched) self->service->preferences->setString(SessionKeys::timeEnter, now);
-  self->notificationList.removeIf([&](const NotificationsModel& m) { return QString::number(m.notificationId) == id; });
+  if (fetched) platform::spawn("saving the notifications' time", Session(self->m_host).setTimeEnter(now));
+  self->notificationList.removeIf(
+      [&](const NotificationsModel& m) { return QString::number(m.notificationId) == id; });
   self->store();
   self->recount();
   self->update();

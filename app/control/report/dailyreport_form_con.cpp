@@ -3,13 +3,13 @@
 #include "app_host.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
-#include "control/myservice/session_keys.h"
 #include "model/function/lookup_caches.h"
 #include "model/function/search_filters.h"
 
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
 
@@ -38,7 +38,7 @@ platform::Box* openBox(AppHost& host, const QString& name) {
 
 DailyReporFormtCon::DailyReporFormtCon(AppHost& host, QVariant arguments, QObject* parent)
     : platform::Controller(parent),
-      formKey(new FormState(this)),
+      formKey(this),
       chosenDoctor(QString(), this),
       doctorsLoading(false, this),
       selectedItems(QStringList(), this),
@@ -69,9 +69,10 @@ DailyReporFormtCon::DailyReporFormtCon(AppHost& host, QVariant arguments, QObjec
 
 void DailyReporFormtCon::onInit() {
   platform::Controller::onInit();
-  userName = sessionText(m_host, SessionKeys::username).value_or(QString());
-  userCompany = sessionText(m_host, SessionKeys::company).value_or(QString());
-  userID = sessionText(m_host, SessionKeys::id).value_or(QString());
+  const Session session(m_host);
+  userName = session.username().orEmpty();
+  userCompany = session.company().orEmpty();
+  userID = session.id().orEmpty();
 
   const QVariantMap arguments = m_arguments.toMap();
   if (arguments.value(QStringLiteral("isEdit")).toBool()) {
@@ -136,33 +137,41 @@ QVariantList DailyReporFormtCon::matchingDoctorItems(const platform::Box& box, c
   return matches;
 }
 
-QCoro::Task<bool> DailyReporFormtCon::fillEmptyDoctorCache() {
-  QPointer<DailyReporFormtCon> self(this);
-  AppHost* host = &m_host;
+QCoro::Task<bool> DailyReporFormtCon::fillEmptyDoctorCache(Self self) {
+  if (!self) co_return false;
+  const QPointer<AppHost> host(&self->m_host);
   // Another session's doctors are never offered: the cache is emptied and refilled first.
-  if (doctorBox && !claimLookupCache(*host, *doctorBox)) co_return false;
-  if (doctorBox && doctorBox->isEmpty()) co_await fetchDrAndStoreInBox(*host);
+  if (self->doctorBox && !claimLookupCache(*host, *self->doctorBox)) co_return false;
+  if (self->doctorBox && self->doctorBox->isEmpty()) co_await fetchDrAndStoreInBox(*host);
   co_return self && self->doctorBox;
 }
 
 QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::getDataLoca(QString query) {
-  QPointer<DailyReporFormtCon> self(this);
-  const bool ready = co_await fillEmptyDoctorCache();
+  return doctorsMatching(Self(this), std::move(query));
+}
+
+QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::doctorsMatching(Self self, QString query) {
+  const bool ready = co_await fillEmptyDoctorCache(self);
   if (!ready || !self) co_return QList<DrnameForTest>();
   co_return matchingDoctors(*self->doctorBox, query);
 }
 
 QCoro::Task<QVariantList> DailyReporFormtCon::doctorSuggestions(QString query) {
-  QPointer<DailyReporFormtCon> self(this);
-  const bool ready = co_await fillEmptyDoctorCache();
+  return suggestionsMatching(Self(this), std::move(query));
+}
+
+QCoro::Task<QVariantList> DailyReporFormtCon::suggestionsMatching(Self self, QString query) {
+  const bool ready = co_await fillEmptyDoctorCache(self);
   if (!ready || !self) co_return QVariantList();
   co_return matchingDoctorItems(*self->doctorBox, query);
 }
 
-QCoro::Task<> DailyReporFormtCon::fetchDrData() {
-  QPointer<DailyReporFormtCon> self(this);
-  AppHost* host = &m_host;
-  doctorsLoading.set(true);
+QCoro::Task<> DailyReporFormtCon::fetchDrData() { return refillDoctors(Self(this)); }
+
+QCoro::Task<> DailyReporFormtCon::refillDoctors(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  self->doctorsLoading.set(true);
   try {
     co_await fetchDrAndStoreInBox(*host);
   } catch (const std::exception& error) {
@@ -175,9 +184,11 @@ QCoro::Task<> DailyReporFormtCon::fetchDrData() {
   self->doctorSearch.clear();
 }
 
-QCoro::Task<> DailyReporFormtCon::insertNewDoctro() {
-  QPointer<DailyReporFormtCon> self(this);
-  AppHost* host = &m_host;
+QCoro::Task<> DailyReporFormtCon::insertNewDoctro() { return addDoctor(Self(this)); }
+
+QCoro::Task<> DailyReporFormtCon::addDoctor(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
   platform::Router* router = host->router();
   if (!router) co_return;
   const QVariant result = co_await router->toNamed(QStringLiteral("/surveyinsertview"));
@@ -191,20 +202,22 @@ QCoro::Task<> DailyReporFormtCon::insertNewDoctro() {
   }
 }
 
-QCoro::Task<> DailyReporFormtCon::openDoctorUpdate() {
-  QPointer<DailyReporFormtCon> self(this);
-  platform::Router* router = m_host.router();
+QCoro::Task<> DailyReporFormtCon::openDoctorUpdate() { return updateDoctor(Self(this)); }
+
+QCoro::Task<> DailyReporFormtCon::updateDoctor(Self self) {
+  if (!self) co_return;
+  platform::Router* router = self->m_host.router();
   if (!router) co_return;
   // Ordered as the update form reads them.
   QVariantMap arguments;
   arguments.insert(QStringLiteral("isEdit"), true);
-  arguments.insert(QStringLiteral("name"), drname.text());
-  arguments.insert(QStringLiteral("clas"), drClass.text());
-  arguments.insert(QStringLiteral("speciality"), speciality.text());
-  arguments.insert(QStringLiteral("pharmacy"), pharmacy.text());
-  arguments.insert(QStringLiteral("region"), region.text());
-  arguments.insert(QStringLiteral("zone"), zone.text());
-  arguments.insert(QStringLiteral("id"), drid.text());
+  arguments.insert(QStringLiteral("name"), self->drname.text());
+  arguments.insert(QStringLiteral("clas"), self->drClass.text());
+  arguments.insert(QStringLiteral("speciality"), self->speciality.text());
+  arguments.insert(QStringLiteral("pharmacy"), self->pharmacy.text());
+  arguments.insert(QStringLiteral("region"), self->region.text());
+  arguments.insert(QStringLiteral("zone"), self->zone.text());
+  arguments.insert(QStringLiteral("id"), self->drid.text());
   const QVariant result = co_await router->toNamed(QStringLiteral("/surveyedit"), arguments);
   if (!self || result.toString() != QLatin1String("done")) co_return;
   // The cached doctor has changed: the user searches and chooses again.
@@ -237,10 +250,14 @@ void DailyReporFormtCon::cancelDoctor() {
 // ---- products ---------------------------------------------------------------------------------
 
 QCoro::Task<QStringList> DailyReporFormtCon::loadDataFromBox(QString query) {
-  QPointer<DailyReporFormtCon> self(this);
-  AppHost* host = &m_host;
-  if (itemBox && !claimLookupCache(*host, *itemBox)) co_return QStringList();
-  if (itemBox && itemBox->isEmpty()) co_await getProductList(*host);
+  return productsMatching(Self(this), std::move(query));
+}
+
+QCoro::Task<QStringList> DailyReporFormtCon::productsMatching(Self self, QString query) {
+  if (!self) co_return QStringList();
+  const QPointer<AppHost> host(&self->m_host);
+  if (self->itemBox && !claimLookupCache(*host, *self->itemBox)) co_return QStringList();
+  if (self->itemBox && self->itemBox->isEmpty()) co_await getProductList(*host);
   QStringList names;
   if (!self || !self->itemBox) co_return names;
   self->itemBox->forEach([&](const platform::BoxKey&, const QVariant& value) {
@@ -250,11 +267,13 @@ QCoro::Task<QStringList> DailyReporFormtCon::loadDataFromBox(QString query) {
   co_return names;
 }
 
-QCoro::Task<> DailyReporFormtCon::fetchItemsAndStoreBox() {
-  QPointer<DailyReporFormtCon> self(this);
-  AppHost* host = &m_host;
-  itemsLoading = true;
-  update();
+QCoro::Task<> DailyReporFormtCon::fetchItemsAndStoreBox() { return refillProducts(Self(this)); }
+
+QCoro::Task<> DailyReporFormtCon::refillProducts(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  self->itemsLoading = true;
+  self->update();
   try {
     co_await getProductList(*host);
   } catch (const std::exception& error) {
@@ -310,5 +329,5 @@ void DailyReporFormtCon::dateChosen() { askSequenceIfReady(); }
 
 void DailyReporFormtCon::askSequenceIfReady() {
   if (isEdit || drid.text().isEmpty() || fieldate.text().isEmpty()) return;
-  getSequence();  // runs on by itself; a failure keeps the sequence as it was
+  platform::spawn("asking the visit sequence", getSequence());
 }

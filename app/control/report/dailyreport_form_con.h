@@ -45,7 +45,7 @@ class DailyReporFormtCon : public platform::Controller {
   bool isEdit = false;
   QString drZone;
   QString reportID;
-  FormState* formKey;
+  FormState formKey;
 
   // Doctor search.
   platform::Observable<QString> chosenDoctor;
@@ -114,7 +114,7 @@ class DailyReporFormtCon : public platform::Controller {
 
   // Backend side: saving, the visit sequence, the help request.
   QCoro::Task<> submitReport();
-  // Never fails: a refused or failed request keeps the sequence as it was.
+  // A refused or failed request keeps the sequence as it was.
   QCoro::Task<> getSequence();
   // The users of `role` in the firm whose name contains `filter` (letter case counting), as maps
   // {"id", "name", "zone"}; empty when the backend refuses.
@@ -130,10 +130,22 @@ class DailyReporFormtCon : public platform::Controller {
   static QVariantList matchingDoctorItems(const platform::Box& box, const QString& query);
 
  private:
+  using Self = QPointer<DailyReporFormtCon>;
+  // The operations, each on a guarded pointer to the form: it may go at any await.
   // Fills the doctor cache when it is empty; false when the form went meanwhile.
-  QCoro::Task<bool> fillEmptyDoctorCache();
-  QCoro::Task<> _addReport();
-  QCoro::Task<> _updateReport();
+  static QCoro::Task<bool> fillEmptyDoctorCache(Self self);
+  static QCoro::Task<QList<DrnameForTest>> doctorsMatching(Self self, QString query);
+  static QCoro::Task<QVariantList> suggestionsMatching(Self self, QString query);
+  static QCoro::Task<> refillDoctors(Self self);
+  static QCoro::Task<> addDoctor(Self self);
+  static QCoro::Task<> updateDoctor(Self self);
+  static QCoro::Task<QStringList> productsMatching(Self self, QString query);
+  static QCoro::Task<> refillProducts(Self self);
+  static QCoro::Task<> submit(Self self);
+  static QCoro::Task<> _addReport(Self self);
+  static QCoro::Task<> _updateReport(Self self);
+  static QCoro::Task<> askSequence(Self self);
+  static QCoro::Task<QVariantList> leaders(Self self, QString filter, QString role);
   void askSequenceIfReady();
   void readArguments(const QVariantMap& arguments);
 

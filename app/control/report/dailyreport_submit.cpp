@@ -4,15 +4,17 @@
 
 #include "app_host.h"
 #include "control/crud/crud.h"
+#include "control/report/report_requests.h"
 #include "model/class/json_text.h"
-#include "model/theme/app_colors.h"
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/noinernet.h"
 #include "model/function/send_notification_class.h"
 #include "model/function/timezone.h"
+#include "model/theme/app_colors.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -42,14 +44,11 @@ QCoro::Task<> sendHelpRequest(QPointer<AppHost> host, HelpRequest request) {
   SendNotificationService service(*host);
   const QString title = QStringLiteral("New Request");
   const QString body = QStringLiteral("Help request By ") + request.userName;
-  const QString content = QStringLiteral("Issue descripition on ") + request.doctor + QStringLiteral(" from ") +
-                          request.zone + QStringLiteral(" zone:\n") + request.issue;
+  const QString content = QStringLiteral("Issue descripition on ") + request.doctor +
+                          QStringLiteral(" from ") + request.zone + QStringLiteral(" zone:\n") +
+                          request.issue;
   const QString type = QStringLiteral("need");
-  try {
-    co_await service.sendForByUserID(title, body, request.leaderId, content, request.needs, type);
-  } catch (const std::exception& error) {
-    qCInfo(lcReportSubmit) << "the help request was not sent:" << error.what();
-  }
+  co_await service.sendForByUserID(title, body, request.leaderId, content, request.needs, type);
 }
 
 void forgottenWarning(AppHost& host, const QString& title, const QString& text) {
@@ -72,55 +71,63 @@ std::optional<qint64> countOf(const QJsonValue& value) {
 }
 }  // namespace
 
-QCoro::Task<> DailyReporFormtCon::submitReport() {
-  QPointer<DailyReporFormtCon> self(this);
-  AppHost* host = &m_host;
-  if (!formKey->validate()) {
+QCoro::Task<> DailyReporFormtCon::submitReport() { return submit(Self(this)); }
+
+QCoro::Task<> DailyReporFormtCon::submit(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  if (!self->formKey.validate()) {
     forgottenWarning(*host, QStringLiteral("Attention !!"), kForgotten);
     co_return;
   }
-  if (isEdit)
-    co_await _updateReport();
+  if (self->isEdit)
+    co_await _updateReport(self);
   else
-    co_await _addReport();
+    co_await _addReport(self);
   if (self) self->update();
 }
 
-QCoro::Task<> DailyReporFormtCon::_addReport() {
-  QPointer<DailyReporFormtCon> self(this);
-  QPointer<AppHost> host(&m_host);
-  if (!formKey->validate()) {
+QCoro::Task<> DailyReporFormtCon::_addReport(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  if (!self->formKey.validate()) {
     forgottenWarning(*host, kForgotten, QString());
-    update();
+    self->update();
     co_return;
   }
   const QString timestamp = co_await timeNowForAction(*host);
   if (!self || !host) co_return;
 
-  const bool needsHelp = needsRole.text() != kNone;
-  FormFields fields;
-  fields.append({QStringLiteral("drid"), drid.text()});
-  fields.append({QStringLiteral("timestamp"), timestamp});
-  fields.append({QStringLiteral("fieldate"), fieldate.text()});
-  fields.append({QStringLiteral("drname"), drname.text()});
-  fields.append({QStringLiteral("drClass"), drClass.text()});
-  fields.append({QStringLiteral("speciality"), speciality.text()});
-  fields.append({QStringLiteral("pharmacy"), pharmacy.text()});
-  fields.append({QStringLiteral("region"), region.text()});
-  fields.append({QStringLiteral("zone"), zone.text()});
-  fields.append({QStringLiteral("sequence"), sequence.text()});
-  fields.append({QStringLiteral("items"), items.text()});
-  fields.append({QStringLiteral("responses"), responses.text()});
-  fields.append({QStringLiteral("visited"), visited.text()});
-  fields.append({QStringLiteral("needs"), needsHelp ? needsText.text() : kNone});
-  fields.append({QStringLiteral("issueDescription"), needsHelp ? issueDescription.text() : QString()});
-  fields.append({QStringLiteral("note"), note.text()});
-  fields.append({QStringLiteral("usersid"), userID});
-  fields.append({QStringLiteral("usersname"), userName});
-  const HelpRequest help{userName, leaderId, drname.text(), zone.text(), issueDescription.text(), needsText.text()};
+  const bool needsHelp = self->needsRole.text() != kNone;
+  report_requests::NewCall call;
+  call.drid = self->drid.text();
+  call.timestamp = timestamp;
+  call.fieldate = self->fieldate.text();
+  call.drname = self->drname.text();
+  call.drClass = self->drClass.text();
+  call.speciality = self->speciality.text();
+  call.pharmacy = self->pharmacy.text();
+  call.region = self->region.text();
+  call.zone = self->zone.text();
+  call.sequence = self->sequence.text();
+  call.items = self->items.text();
+  call.responses = self->responses.text();
+  call.visited = self->visited.text();
+  call.needs = needsHelp ? self->needsText.text() : kNone;
+  call.issueDescription = needsHelp ? self->issueDescription.text() : QString();
+  call.note = self->note.text();
+  call.usersid = self->userID;
+  call.usersname = self->userName;
+  const ApiRequest request = report_requests::addReport(call);
+  const HelpRequest help{self->userName,
+                         self->leaderId,
+                         self->drname.text(),
+                         self->zone.text(),
+                         self->issueDescription.text(),
+                         self->needsText.text()};
 
-  const QUrl url = host->api(QStringLiteral("report/new_dailyreport_insert.php"));
-  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(url, fields);
+  CrudUpdate crud(*host);
+  const std::optional<QJsonObject> reply = co_await crud.postData(request);
   if (!host) co_return;
   if (!reply || !crud_detail::isSuccess(*reply)) {
     forgottenWarning(*host, kForgotten, QString());
@@ -132,7 +139,7 @@ QCoro::Task<> DailyReporFormtCon::_addReport() {
   // after this point but the copies above.
   if (platform::Router* router = host->router(); router && router->currentRoute() != QLatin1String("/home"))
     router->offNamed(QStringLiteral("/home"));
-  if (needsHelp) sendHelpRequest(host, help);
+  if (needsHelp) platform::spawn("the help request", sendHelpRequest(host, help));
   DialogWithBtnOptions options;
   options.btnCancelColor = AppColors::accent();
   dialogWithBtn(
@@ -149,32 +156,34 @@ QCoro::Task<> DailyReporFormtCon::_addReport() {
   if (self) self->update();
 }
 
-QCoro::Task<> DailyReporFormtCon::_updateReport() {
-  QPointer<DailyReporFormtCon> self(this);
-  QPointer<AppHost> host(&m_host);
-  if (!formKey->validate()) {
+QCoro::Task<> DailyReporFormtCon::_updateReport(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  if (!self->formKey.validate()) {
     forgottenWarning(*host, QStringLiteral("Attention !!"), kForgotten);
-    update();
+    self->update();
     co_return;
   }
   // Unchanged needs go back as stored; a changed role sends "None" or the role and leader.
-  const QString role = needsRole.text();
-  const QString needs = needsUnchanged ? role : (role == kNone ? kNone : needsText.text());
-  FormFields fields;
-  fields.append({QStringLiteral("fieldDate"), fieldate.text()});
-  fields.append({QStringLiteral("sequence"), sequence.text()});
-  fields.append({QStringLiteral("items"), items.text()});
-  fields.append({QStringLiteral("responses"), responses.text()});
-  fields.append({QStringLiteral("visited"), visited.text()});
-  fields.append({QStringLiteral("needs"), needs});
-  fields.append({QStringLiteral("issueDescription"), issueDescription.text()});
-  fields.append({QStringLiteral("note"), note.text()});
-  fields.append({QStringLiteral("reportid"), reportID});
-  const bool notify = !needsUnchanged && role != kNone;
-  const HelpRequest help{userName, leaderId, drname.text(), drZone, issueDescription.text(), needsText.text()};
+  const QString role = self->needsRole.text();
+  report_requests::Correction correction;
+  correction.fieldDate = self->fieldate.text();
+  correction.sequence = self->sequence.text();
+  correction.items = self->items.text();
+  correction.responses = self->responses.text();
+  correction.visited = self->visited.text();
+  correction.needs = self->needsUnchanged ? role : (role == kNone ? kNone : self->needsText.text());
+  correction.issueDescription = self->issueDescription.text();
+  correction.note = self->note.text();
+  correction.reportid = self->reportID;
+  const ApiRequest request = report_requests::editReport(correction);
+  const bool notify = !self->needsUnchanged && role != kNone;
+  const HelpRequest help{
+      self->userName,        self->leaderId, self->drname.text(), self->drZone, self->issueDescription.text(),
+      self->needsText.text()};
 
-  const QUrl url = host->api(QStringLiteral("report/new_edit_report.php"));
-  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(url, fields);
+  CrudUpdate crud(*host);
+  const std::optional<QJsonObject> reply = co_await crud.postData(request);
   if (!host) co_return;
   if (!reply || !crud_detail::isSuccess(*reply)) {
     noInernet(*host);
@@ -183,26 +192,25 @@ QCoro::Task<> DailyReporFormtCon::_updateReport() {
   }
   // Closing the form with "done" has the report list below reload its month.
   if (platform::Router* router = host->router()) router->back(QStringLiteral("done"));
-  if (notify) sendHelpRequest(host, help);
+  if (notify) platform::spawn("the help request", sendHelpRequest(host, help));
   dialogWithoutBtn(*host, QStringLiteral("Success"), QStringLiteral("The information has been updated"),
                    DialogKind::success);
   if (self) self->update();
 }
 
-QCoro::Task<> DailyReporFormtCon::getSequence() {
-  QPointer<DailyReporFormtCon> self(this);
-  AppHost* host = &m_host;
+QCoro::Task<> DailyReporFormtCon::getSequence() { return askSequence(Self(this)); }
+
+QCoro::Task<> DailyReporFormtCon::askSequence(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
   // The answer counts only for the doctor and date it was asked for.
-  const QString doctor = drid.text();
-  const QString month = fieldate.text();
-  FormFields fields;
-  fields.append({QStringLiteral("drid"), doctor});
-  fields.append({QStringLiteral("id"), userID});
-  fields.append({QStringLiteral("month"), month});
-  const QUrl url = host->api(QStringLiteral("report/calculatesequence.php"));
+  const QString doctor = self->drid.text();
+  const QString month = self->fieldate.text();
+  const ApiRequest request = report_requests::visitSequence(doctor, self->userID, month);
   std::optional<QJsonObject> reply;
   try {
-    reply = co_await CrudUpdate(*host).postData(url, fields);
+    CrudUpdate crud(*host);
+    reply = co_await crud.postData(request);
   } catch (const std::exception& error) {
     qCInfo(lcReportSubmit) << "no visit sequence:" << error.what();
     co_return;
@@ -210,22 +218,25 @@ QCoro::Task<> DailyReporFormtCon::getSequence() {
   if (!self || !reply || !crud_detail::isSuccess(*reply)) co_return;
   if (self->drid.text() != doctor || self->fieldate.text() != month) co_return;
   const QJsonArray rows = reply->value(QLatin1String("data")).toArray();
-  const std::optional<qint64> count =
-      rows.isEmpty() ? std::optional<qint64>(0) : countOf(rows.first().toObject().value(QLatin1String("COUNT(*)")));
+  const std::optional<qint64> count = rows.isEmpty()
+                                          ? std::optional<qint64>(0)
+                                          : countOf(rows.first().toObject().value(QLatin1String("COUNT(*)")));
   if (!count) co_return;
   self->sequence.setText(QString::number(*count + 1) + QStringLiteral(" times"));
   self->update();
 }
 
 QCoro::Task<QVariantList> DailyReporFormtCon::getLeaderList(QString filter, QString role) {
-  AppHost* host = &m_host;
-  FormFields fields;
-  fields.append({QStringLiteral("position"), role});
-  fields.append({QStringLiteral("company"), userCompany});
-  const QUrl url = host->api(QStringLiteral("report/get_leader_for_notifications.php"));
-  const std::optional<QString> database = QStringLiteral("users");
-  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(url, fields, database);
+  return leaders(Self(this), std::move(filter), std::move(role));
+}
+
+QCoro::Task<QVariantList> DailyReporFormtCon::leaders(Self self, QString filter, QString role) {
   QVariantList leaders;
+  if (!self) co_return leaders;
+  const QPointer<AppHost> host(&self->m_host);
+  const ApiRequest request = report_requests::leaders(role, self->userCompany);
+  CrudUpdate crud(*host);
+  const std::optional<QJsonObject> reply = co_await crud.postData(request);
   if (!reply || !crud_detail::isSuccess(*reply)) co_return leaders;
   for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray()) {
     const QJsonObject user = row.toObject();
@@ -252,5 +263,6 @@ void DailyReporFormtCon::updateNeeds(const QString& role) {
 
 void DailyReporFormtCon::chooseLeader(const QVariantMap& leader) {
   leaderId = leader.value(QStringLiteral("id")).toString();
-  needsText.setText(needsRole.text() + QStringLiteral(", ") + leader.value(QStringLiteral("name")).toString());
+  needsText.setText(needsRole.text() + QStringLiteral(", ") +
+                    leader.value(QStringLiteral("name")).toString());
 }

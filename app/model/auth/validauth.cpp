@@ -7,8 +7,9 @@ bool isEmailAddress(const QString& value) {
   // space, "@" or '"', or a quoted text. Domain: a bracketed IPv4 address, or ASCII labels ending in
   // a label of at least two letters. \A and \z anchor the whole text ($ would let a final "\n" pass).
   static const QRegularExpression pattern(
-      QStringLiteral(R"(\A(?:[^<>()\[\]\\.,;:\s@"]+(?:\.[^<>()\[\]\\.,;:\s@"]+)*|".+")@)"
-                     R"((?:\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\]|(?:[a-zA-Z0-9-]+\.)+[a-zA-Z]{2,})\z)"),
+      QStringLiteral(
+          R"(\A(?:[^<>()\[\]\\.,;:\s@"]+(?:\.[^<>()\[\]\\.,;:\s@"]+)*|".+")@)"
+          R"((?:\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\]|(?:[a-zA-Z0-9-]+\.)+[a-zA-Z]{2,})\z)"),
       QRegularExpression::UseUnicodePropertiesOption);
   return pattern.match(value).hasMatch();
 }

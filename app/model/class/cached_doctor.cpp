@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 namespace {
-constexpr const char* kKeys[7] = {"survey_id",       "survey_name",       "survey_region", "survey_pharmacy",
-                                  "survey_class",    "survey_speciality", "survey_zone"};
+constexpr const char* kKeys[7] = {"survey_id",    "survey_name",       "survey_region", "survey_pharmacy",
+                                  "survey_class", "survey_speciality", "survey_zone"};
 
 // The fields in index order, for a const or a mutable record.
 template <class Fields>

@@ -11,7 +11,8 @@ NotesModel NotesModelAdapter::readRecord(platform::BoxReader& reader) const {
   auto required = [&](int index, const char* name) {
     const QVariant value = fields.value(index);
     if (value.typeId() != QMetaType::QString)
-      throw platform::BoxReadError(QStringLiteral("a note's %1 is missing or not a text").arg(QLatin1String(name)));
+      throw platform::BoxReadError(
+          QStringLiteral("a note's %1 is missing or not a text").arg(QLatin1String(name)));
     return value.toString();
   };
   NotesModel note;

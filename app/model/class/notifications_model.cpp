@@ -25,7 +25,8 @@ NotificationsModel NotificationsModel::fromJson(const QJsonObject& json) {
   model.notificationType = requiredText(json, "notification_type");
   model.notificationPage = requiredText(json, "notification_page");
   const QJsonValue read = json.value(QLatin1String("isRead"));
-  if (!read.isUndefined() && !read.isNull() && !read.isBool()) throw std::invalid_argument("isRead is not a boolean");
+  if (!read.isUndefined() && !read.isNull() && !read.isBool())
+    throw std::invalid_argument("isRead is not a boolean");
   model.isRead = read.toBool(false);
   return model;
 }

@@ -15,7 +15,7 @@ struct NotificationsModel {
   QString notificationContent;
   QString notificationType;  // "none", or "need" for help requests
   QString notificationPage;
-  bool isRead = false;       // kept on the device only
+  bool isRead = false;  // kept on the device only
 
   // Every field is required and read strictly by type ("isRead" may be missing or null: false).
   // Throws std::invalid_argument otherwise.

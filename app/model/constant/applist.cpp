@@ -119,72 +119,97 @@ const QStringList& AppList::trainingType() {
 }
 
 const QStringList& AppList::responseList() {
-  static const QStringList list = {QStringLiteral("Reminder"), QStringLiteral("Positive"), QStringLiteral("Negative"),
-                                   QStringLiteral("Need more follow-up")};
+  static const QStringList list = {QStringLiteral("Reminder"), QStringLiteral("Positive"),
+                                   QStringLiteral("Negative"), QStringLiteral("Need more follow-up")};
   return list;
 }
 
 const QStringList& AppList::vistedList() {
-  static const QStringList list = {QStringLiteral("Alone"),      QStringLiteral("Medical Rep."),
+  static const QStringList list = {QStringLiteral("Alone"),       QStringLiteral("Medical Rep."),
                                    QStringLiteral("Team Leader"), QStringLiteral("Supervisor"),
-                                   QStringLiteral("MSL"),        QStringLiteral("Manager")};
+                                   QStringLiteral("MSL"),         QStringLiteral("Manager")};
   return list;
 }
 
 const QStringList& AppList::needsList() {
-  static const QStringList list = {QStringLiteral("None"), QStringLiteral("Team leader"), QStringLiteral("Supervisor"),
-                                   QStringLiteral("MSL"),  QStringLiteral("MSL Junior"),  QStringLiteral("Manager")};
+  static const QStringList list = {QStringLiteral("None"),       QStringLiteral("Team leader"),
+                                   QStringLiteral("Supervisor"), QStringLiteral("MSL"),
+                                   QStringLiteral("MSL Junior"), QStringLiteral("Manager")};
   return list;
 }
 
 const QStringList& AppList::drStatus() {
-  static const QStringList list = {QStringLiteral("Loyal"), QStringLiteral("Extended Use"), QStringLiteral("User"),
-                                   QStringLiteral("Trial"), QStringLiteral("Back to Use"),  QStringLiteral("Not prescribed")};
+  static const QStringList list = {QStringLiteral("Loyal"),       QStringLiteral("Extended Use"),
+                                   QStringLiteral("User"),        QStringLiteral("Trial"),
+                                   QStringLiteral("Back to Use"), QStringLiteral("Not prescribed")};
   return list;
 }
 
 const QStringList& AppList::dayOff() {
-  static const QStringList list = {QStringLiteral("الجمعة"),   QStringLiteral("السبت"),    QStringLiteral("الاحد"),
-                                   QStringLiteral("الاثنين"), QStringLiteral("الثلاثاء"), QStringLiteral("الاربعاء"),
+  static const QStringList list = {QStringLiteral("الجمعة"),   QStringLiteral("السبت"),
+                                   QStringLiteral("الاحد"),    QStringLiteral("الاثنين"),
+                                   QStringLiteral("الثلاثاء"), QStringLiteral("الاربعاء"),
                                    QStringLiteral("الخميس")};
   return list;
 }
 
 const QStringList& AppList::exists() {
-  static const QStringList list = {QStringLiteral("Morning"), QStringLiteral("Evening"), QStringLiteral("Full time")};
+  static const QStringList list = {QStringLiteral("Morning"), QStringLiteral("Evening"),
+                                   QStringLiteral("Full time")};
   return list;
 }
 
 const QStringList& AppList::specialityList() {
   static const QStringList list = {
-      QStringLiteral("Anatomical Pathology"), QStringLiteral("Anesthesiology"),
-      QStringLiteral("Biochemistry"),         QStringLiteral("Biology"),
-      QStringLiteral("Cardiology"),           QStringLiteral("CardioThoracic Surgery"),
-      QStringLiteral("Clinical Immunology"),  QStringLiteral("Clinical Pathology"),
-      QStringLiteral("Dermatology"),          QStringLiteral("Dentist"),
-      QStringLiteral("Radiology"),            QStringLiteral("E. N. T"),
-      QStringLiteral("Emergency Medicine"),   QStringLiteral("Endocrinology"),
-      QStringLiteral("Family Medicine"),      QStringLiteral("G. P."),
-      QStringLiteral("Gastroenterology"),     QStringLiteral("General Surgery"),
-      QStringLiteral("Geriatric Medicine"),   QStringLiteral("Gynecology"),
-      QStringLiteral("Hematology"),           QStringLiteral("Internal Medicine"),
-      QStringLiteral("Medical Biochemistry"), QStringLiteral("Medical Genetics"),
-      QStringLiteral("Medical Microbiology"), QStringLiteral("Medical Oncology"),
-      QStringLiteral("Medical technician"),   QStringLiteral("Nephrology"),
-      QStringLiteral("Neurology"),            QStringLiteral("Neurosurgery"),
-      QStringLiteral("Ophthalmology"),        QStringLiteral("Orthopedic"),
-      QStringLiteral("Pediatrics"),           QStringLiteral("Physical Medicine"),
-      QStringLiteral("Plastic Surgery"),      QStringLiteral("Psychiatry"),
-      QStringLiteral("Pharmacy"),             QStringLiteral("Oncology"),
-      QStringLiteral("Respirology"),          QStringLiteral("Rheumatology"),
+      QStringLiteral("Anatomical Pathology"),
+      QStringLiteral("Anesthesiology"),
+      QStringLiteral("Biochemistry"),
+      QStringLiteral("Biology"),
+      QStringLiteral("Cardiology"),
+      QStringLiteral("CardioThoracic Surgery"),
+      QStringLiteral("Clinical Immunology"),
+      QStringLiteral("Clinical Pathology"),
+      QStringLiteral("Dermatology"),
+      QStringLiteral("Dentist"),
+      QStringLiteral("Radiology"),
+      QStringLiteral("E. N. T"),
+      QStringLiteral("Emergency Medicine"),
+      QStringLiteral("Endocrinology"),
+      QStringLiteral("Family Medicine"),
+      QStringLiteral("G. P."),
+      QStringLiteral("Gastroenterology"),
+      QStringLiteral("General Surgery"),
+      QStringLiteral("Geriatric Medicine"),
+      QStringLiteral("Gynecology"),
+      QStringLiteral("Hematology"),
+      QStringLiteral("Internal Medicine"),
+      QStringLiteral("Medical Biochemistry"),
+      QStringLiteral("Medical Genetics"),
+      QStringLiteral("Medical Microbiology"),
+      QStringLiteral("Medical Oncology"),
+      QStringLiteral("Medical technician"),
+      QStringLiteral("Nephrology"),
+      QStringLiteral("Neurology"),
+      QStringLiteral("Neurosurgery"),
+      QStringLiteral("Ophthalmology"),
+      QStringLiteral("Orthopedic"),
+      QStringLiteral("Pediatrics"),
+      QStringLiteral("Physical Medicine"),
+      QStringLiteral("Plastic Surgery"),
+      QStringLiteral("Psychiatry"),
+      QStringLiteral("Pharmacy"),
+      QStringLiteral("Oncology"),
+      QStringLiteral("Respirology"),
+      QStringLiteral("Rheumatology"),
       QStringLiteral("Urology"),
   };
   return list;
 }
 
 const QStringList& AppList::classList() {
-  static const QStringList list = {QStringLiteral("A"),  QStringLiteral("A+"), QStringLiteral("B"), QStringLiteral("B+"),
-                                   QStringLiteral("C"),  QStringLiteral("C+"), QStringLiteral("Z")};
+  static const QStringList list = {QStringLiteral("A"),  QStringLiteral("A+"), QStringLiteral("B"),
+                                   QStringLiteral("B+"), QStringLiteral("C"),  QStringLiteral("C+"),
+                                   QStringLiteral("Z")};
   return list;
 }
 

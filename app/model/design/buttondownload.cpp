@@ -1,5 +1,7 @@
 #include "model/design/buttondownload.h"
 
+#include "app_host.h"
+
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 
@@ -19,10 +21,11 @@ QString toString(Buttonstatus status) {
   return {};
 }
 
-ButtonDownload::ButtonDownload(platform::AsyncButton::Action onPressed, const QColor& color, const QString& text,
-                               QWidget* parent)
+ButtonDownload::ButtonDownload(AppHost& host, platform::AsyncButton::Action onPressed, const QColor& color,
+                               const QString& text, QWidget* parent)
     : QWidget(parent), m_button(new platform::AsyncButton(text, std::move(onPressed))), m_color(color) {
   setObjectName(QStringLiteral("buttonDownload"));
+  m_button->setDurations(host.config().buttonWaitingMs, 100);
   m_button->setObjectName(QStringLiteral("buttonDownloadButton"));
   auto* spinner = new platform::CircularSpinner(16, Qt::black);
   m_button->setLoadingWidget(spinner);
@@ -38,11 +41,14 @@ ButtonDownload::ButtonDownload(platform::AsyncButton::Action onPressed, const QC
 }
 
 void ButtonDownload::restyle(platform::AsyncButton::State state) {
-  const QColor background = state == platform::AsyncButton::State::Error ? AppColors::destructiveRed() : m_color;
+  const QColor background =
+      state == platform::AsyncButton::State::Error ? AppColors::destructiveRed() : m_color;
   const bool loading = state == platform::AsyncButton::State::Loading;
   // The pill follows its face, a small square round the spinner or the text with its padding; the
   // button itself moves the width from one face to the next.
-  m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 16px;"
-                                         " padding: %2; }")
-                              .arg(background.name(QColor::HexArgb), loading ? QStringLiteral("8px") : QStringLiteral("8px 16px")));
+  m_button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 16px;"
+                     " padding: %2; }")
+          .arg(background.name(QColor::HexArgb),
+               loading ? QStringLiteral("8px") : QStringLiteral("8px 16px")));
 }

@@ -7,6 +7,7 @@
 #include "model/theme/apptextstyle.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -20,16 +21,18 @@ QPushButton* flatButton(std::function<void()> onPressed, const QString& text, co
   style.applyTo(button);
   button->setFixedHeight(35);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 17px;"
-                                       " padding: 0 18px; }")
-                            .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 17px;"
+                     " padding: 0 18px; }")
+          .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
   QObject::connect(button, &QPushButton::clicked, button, [onPressed = std::move(onPressed)] {
     if (onPressed) onPressed();
   });
   return button;
 }
 
-QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, int radius, const QString& objectName) {
+QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, int radius,
+                         const QString& objectName) {
   auto* button = new QPushButton(AppIcons::glyph(glyph));
   button->setObjectName(objectName);
   button->setFont(AppIcons::font(iconSize));
@@ -37,9 +40,10 @@ QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, i
   button->setCursor(Qt::PointingHandCursor);
   const int edge = qMax(56, iconSize + 26);
   button->setFixedSize(edge, edge);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %2px; }")
-                            .arg(AppColors::accent().name(QColor::HexArgb))
-                            .arg(qMin(radius, edge / 2)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %2px; }")
+          .arg(AppColors::accent().name(QColor::HexArgb))
+          .arg(qMin(radius, edge / 2)));
   auto* shadow = new QGraphicsDropShadowEffect(button);
   shadow->setBlurRadius(10);
   shadow->setOffset(0, 3);
@@ -48,8 +52,8 @@ QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, i
   return button;
 }
 
-QWidget* raised(std::function<void()> onPressed, const QString& text, const QColor& color, const TextStyle& style,
-                const QString& objectName) {
+QWidget* raised(std::function<void()> onPressed, const QString& text, const QColor& color,
+                const TextStyle& style, const QString& objectName) {
   auto* outer = new QWidget;
   auto* layout = new QHBoxLayout(outer);
   layout->setContentsMargins(8, 8, 8, 8);
@@ -57,9 +61,10 @@ QWidget* raised(std::function<void()> onPressed, const QString& text, const QCol
   button->setObjectName(objectName);
   style.applyTo(button);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
-                                       " padding: 10px; }")
-                            .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
+                     " padding: 10px; }")
+          .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
   auto* shadow = new QGraphicsDropShadowEffect(button);
   shadow->setBlurRadius(6);
   shadow->setOffset(0, 2);
@@ -74,12 +79,15 @@ QWidget* raised(std::function<void()> onPressed, const QString& text, const QCol
 }  // namespace
 
 QPushButton* CustomActionButton(std::function<void()> onPressed, const QString& text, const QColor& color) {
-  return flatButton(std::move(onPressed), text, color, fontStyle14Button(), QStringLiteral("customActionButton"));
+  return flatButton(std::move(onPressed), text, color, fontStyle14Button(),
+                    QStringLiteral("customActionButton"));
 }
 
-QPushButton* ActionButton(AppHost& host, std::function<void()> onPressed, const QString& text, const QColor& color) {
-  QPushButton* button = flatButton(std::move(onPressed), text, color, fontStyleDefault(), QStringLiteral("actionButton"));
-  button->setVisible(isCompanyWideOrMsl(host));
+QPushButton* ActionButton(AppHost& host, std::function<void()> onPressed, const QString& text,
+                          const QColor& color) {
+  QPushButton* button =
+      flatButton(std::move(onPressed), text, color, fontStyleDefault(), QStringLiteral("actionButton"));
+  button->setVisible(Session(host).isCompanyWideOrMsl());
   return button;
 }
 
@@ -88,9 +96,10 @@ QPushButton* FloatingButtonDesign(AppHost& host) {
                                     QStringLiteral("floatingButtonDesign"));
   QPointer<AppHost> guard(&host);
   QObject::connect(button, &QPushButton::clicked, button, [guard] {
-    if (guard && guard->router()) guard->router()->toNamed(QStringLiteral("/galleryinsert"));
+    if (guard && guard->router())
+      platform::spawn("opening the gallery form", guard->router()->toNamed(QStringLiteral("/galleryinsert")));
   });
-  button->setVisible(isCompanyWideOrMsl(host));
+  button->setVisible(Session(host).isCompanyWideOrMsl());
   return button;
 }
 
@@ -104,7 +113,8 @@ QPushButton* CustomFloatingButton(AppHost& host, std::function<void()> onPressed
       onPressed();
       return;
     }
-    if (guard && guard->router() && !route.isEmpty()) guard->router()->toNamed(route);
+    if (guard && guard->router() && !route.isEmpty())
+      platform::spawn("opening a page", guard->router()->toNamed(route));
   });
   return button;
 }

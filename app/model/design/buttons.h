@@ -14,7 +14,8 @@ QPushButton* CustomActionButton(std::function<void()> onPressed, const QString& 
 
 // The same look with the label in fontStyleDefault, shown only to company-wide users and MSL staff;
 // for everyone else it is hidden and takes no space.
-QPushButton* ActionButton(AppHost& host, std::function<void()> onPressed, const QString& text, const QColor& color);
+QPushButton* ActionButton(AppHost& host, std::function<void()> onPressed, const QString& text,
+                          const QColor& color);
 
 // The gallery's round add button (tooltip "Add new File") that opens "/galleryinsert" on top; shown
 // under the same condition as ActionButton.

@@ -46,9 +46,10 @@ CustomDropMenuMulti::CustomDropMenuMulti(CustomDropMenuMultiOptions options, For
   });
   setSelectedItems(m_options.selectedItems);
 
-  connect(this, &SearchableMultiDropdown::selectionChanged, this, [changed = m_options.onChanged](const QVariantList& items) {
-    if (changed) platform::guarded(lcDropMenuMulti(), "the choice's action", [&] { changed(items); });
-  });
+  connect(this, &SearchableMultiDropdown::selectionChanged, this,
+          [changed = m_options.onChanged](const QVariantList& items) {
+            if (changed) platform::guarded(lcDropMenuMulti(), "the choice's action", [&] { changed(items); });
+          });
   if (form) form->add(this, this);
 }
 

@@ -17,7 +17,8 @@
 #include <QValidator>
 
 namespace {
-std::optional<QString> runFormatters(const Formatters& formatters, const QString& oldText, const QString& newText) {
+std::optional<QString> runFormatters(const Formatters& formatters, const QString& oldText,
+                                     const QString& newText) {
   std::optional<QString> text = newText;
   for (const auto& formatter : formatters) {
     text = formatter->format(oldText, *text);
@@ -55,12 +56,15 @@ void repolish(QWidget* widget) {
 
 CustomTextFormField::CustomTextFormField(TextController* controller, Options options, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_options(std::move(options)) {
-  setObjectName(m_options.objectName.isEmpty() ? QStringLiteral("customTextFormField") : m_options.objectName);
-  m_formatters = m_options.formatters ? *m_options.formatters : Formatters{std::make_shared<AmpersandFilter>()};
+  setObjectName(m_options.objectName.isEmpty() ? QStringLiteral("customTextFormField")
+                                               : m_options.objectName);
+  m_formatters =
+      m_options.formatters ? *m_options.formatters : Formatters{std::make_shared<AmpersandFilter>()};
 
   auto* column = new QVBoxLayout(this);
-  const QMargins outer = m_options.padding.value_or(QMargins(m_options.horizontalPadding, m_options.verticalPadding,
-                                                             m_options.horizontalPadding, m_options.verticalPadding));
+  const QMargins outer =
+      m_options.padding.value_or(QMargins(m_options.horizontalPadding, m_options.verticalPadding,
+                                          m_options.horizontalPadding, m_options.verticalPadding));
   column->setContentsMargins(outer);
   column->setSpacing(4);
   if (!m_options.label.isEmpty()) {
@@ -107,7 +111,8 @@ CustomTextFormField::CustomTextFormField(TextController* controller, Options opt
   fontStyle16TextField().applyTo(editorWidget);
   if (m_options.textDirection) editorWidget->setLayoutDirection(*m_options.textDirection);
   if (m_options.keyboard == KeyboardKind::number) editorWidget->setInputMethodHints(Qt::ImhDigitsOnly);
-  if (m_options.keyboard == KeyboardKind::emailAddress) editorWidget->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+  if (m_options.keyboard == KeyboardKind::emailAddress)
+    editorWidget->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   // A field without a keyboard is filled by its tap action alone (the date and time pickers).
   const bool readOnly = m_options.readOnly || m_options.keyboard == KeyboardKind::none;
   if (m_line) m_line->setReadOnly(readOnly);

@@ -10,17 +10,18 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include "platform/state/text_controller.h"
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "platform/state/text_controller.h"
 
 namespace {
 const QString kTitle = QStringLiteral("Select Date");
 
 // Built outside the coroutine: GCC 12 mishandles some brace lists inside coroutine bodies.
-platform::DialogHandle openSingleDialog(AppHost& host, platform::Router* router, QPointer<TextController> field,
-                                        QDate display, platform::CalendarPicker::View view) {
+platform::DialogHandle openSingleDialog(AppHost& host, platform::Router* router,
+                                        QPointer<TextController> field, QDate display,
+                                        platform::CalendarPicker::View view) {
   auto* frame = new DialogFrame(host, DialogKind::noHeader);
   QLabel* title = dialogLabel(kTitle, QStringLiteral("dialogTitle"));
   fontStyle18bold().applyTo(title);
@@ -100,8 +101,8 @@ QPushButton* datePickerButton(const QString& text, const QString& objectName) {
   return button;
 }
 
-QCoro::Task<> datePickSingle(AppHost& host, TextController* controller, std::optional<QDate> initialDisplayDate,
-                             platform::CalendarPicker::View view) {
+QCoro::Task<> datePickSingle(AppHost& host, TextController* controller,
+                             std::optional<QDate> initialDisplayDate, platform::CalendarPicker::View view) {
   platform::Router* router = host.router();
   if (!router) co_return;
   const QDate display = initialDisplayDate.value_or(QDate::currentDate());

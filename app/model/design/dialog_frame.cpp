@@ -58,7 +58,8 @@ int DialogFrame::headerSpace() const { return m_kind == DialogKind::noHeader ? 0
 QSize DialogFrame::sizeHint() const { return {m_width, heightForWidth(m_width)}; }
 
 int DialogFrame::heightForWidth(int width) const {
-  const int content = m_body->hasHeightForWidth() ? m_body->totalHeightForWidth(width) : m_body->totalSizeHint().height();
+  const int content =
+      m_body->hasHeightForWidth() ? m_body->totalHeightForWidth(width) : m_body->totalSizeHint().height();
   return content;
 }
 

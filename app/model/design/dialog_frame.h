@@ -1,13 +1,11 @@
 #pragma once
 
+#include "model/design/dialog_kind.h"
+
 #include <QFrame>
 
 class AppHost;
 class QVBoxLayout;
-
-// The kinds of the shared dialogs: each picks the picture of the round header on the dialog's top
-// edge; noHeader has none.
-enum class DialogKind { info, infoReverse, warning, error, success, question, noHeader };
 
 // The common frame of the shared dialogs: 450 wide (or the window's width when narrower), the
 // dark surface or white by mode, corners of 10, padding of 10, the kind's header on top.

@@ -9,7 +9,8 @@ void FormState::add(QWidget* widget, FormField* field) {
 
 void FormState::removeWithin(QWidget* root) {
   if (!root) return;
-  m_fields.removeIf([root](const Entry& e) { return !e.widget || e.widget == root || root->isAncestorOf(e.widget); });
+  m_fields.removeIf(
+      [root](const Entry& e) { return !e.widget || e.widget == root || root->isAncestorOf(e.widget); });
 }
 
 bool FormState::validate() {

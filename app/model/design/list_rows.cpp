@@ -108,8 +108,8 @@ QWidget* CustomListTile(const QString& title, const QString& subtitle) {
   return box;
 }
 
-QWidget* CustomListTile2(const QString& title, const std::optional<QString>& subtitle, std::function<void()> onTap,
-                         char16_t leadingIcon, char16_t trailingIcon) {
+QWidget* CustomListTile2(const QString& title, const std::optional<QString>& subtitle,
+                         std::function<void()> onTap, char16_t leadingIcon, char16_t trailingIcon) {
   auto* card = new Card;
   card->setObjectName(QStringLiteral("customListTile2"));
   card->setOnTap(std::move(onTap));

@@ -22,8 +22,8 @@ QWidget* CustomListTile(const QString& title, const QString& subtitle);
 
 // A card with the leading icon, the title (fontStyle18 in the theme's large-title colour) with the
 // subtitle under it, whole, and the trailing icon; a tap runs `onTap`.
-QWidget* CustomListTile2(const QString& title, const std::optional<QString>& subtitle, std::function<void()> onTap,
-                         char16_t leadingIcon, char16_t trailingIcon);
+QWidget* CustomListTile2(const QString& title, const std::optional<QString>& subtitle,
+                         std::function<void()> onTap, char16_t leadingIcon, char16_t trailingIcon);
 
 // The bold label above a form field: fontStyle15Bold, 20 from the left and 10 from the top.
 QWidget* CustomTextLabel(const QString& text);
@@ -33,4 +33,3 @@ class QLabel;
 QLabel* plainLabel(const QString& text, const QString& objectName = {});
 // One line of plain text, cut with an ellipsis when the space runs out (the whole text as tooltip).
 QLabel* elidedLabel(const QString& text, const QString& objectName = {});
-

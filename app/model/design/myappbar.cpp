@@ -29,7 +29,8 @@ MyAppBar::MyAppBar(AppHost& host, const QString& title, bool isBack, Options opt
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
 
-  QToolButton* leading = iconButton(AppIcons::kArrowCircleLeft, 30, iconColor, QStringLiteral("appBarLeading"));
+  QToolButton* leading =
+      iconButton(AppIcons::kArrowCircleLeft, 30, iconColor, QStringLiteral("appBarLeading"));
   connect(leading, &QToolButton::clicked, this, [guard, isBack] {
     if (!guard) return;
     if (isBack)
@@ -59,8 +60,10 @@ MyAppBar::MyAppBar(AppHost& host, const QString& title, bool isBack, Options opt
   const int leadingWidth = leading->sizeHint().width();
   int trailingWidth = 0;
   for (QWidget* action : actions) trailingWidth += action->sizeHint().width() + row->spacing();
-  if (trailingWidth > leadingWidth) row->insertSpacing(1, trailingWidth - leadingWidth);
-  else if (leadingWidth > trailingWidth) row->insertSpacing(row->count() - actions.size(), leadingWidth - trailingWidth);
+  if (trailingWidth > leadingWidth)
+    row->insertSpacing(1, trailingWidth - leadingWidth);
+  else if (leadingWidth > trailingWidth)
+    row->insertSpacing(row->count() - actions.size(), leadingWidth - trailingWidth);
 
   column->addLayout(row, 1);
   if (options.bottom) column->addWidget(options.bottom);

@@ -6,7 +6,8 @@
 
 #include <QGridLayout>
 
-WaitingIndicator::WaitingIndicator(int size, Qt::Alignment alignment, QWidget* parent) : QWidget(parent), m_size(size) {
+WaitingIndicator::WaitingIndicator(int size, Qt::Alignment alignment, QWidget* parent)
+    : QWidget(parent), m_size(size) {
   setObjectName(QStringLiteral("waitingIndicator"));
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

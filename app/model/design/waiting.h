@@ -7,7 +7,8 @@
 class WaitingIndicator : public QWidget {
   Q_OBJECT
  public:
-  explicit WaitingIndicator(int size = 50, Qt::Alignment alignment = Qt::AlignCenter, QWidget* parent = nullptr);
+  explicit WaitingIndicator(int size = 50, Qt::Alignment alignment = Qt::AlignCenter,
+                            QWidget* parent = nullptr);
   int size() const { return m_size; }
 
  private:

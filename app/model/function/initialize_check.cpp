@@ -4,69 +4,62 @@
 #include "control/crud/crud.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
-#include "control/myservice/session_keys.h"
-#include "model/design/dialog_frame.h"
+#include "control/myservice/session_requests.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/subscribe_to_topic.h"
 #include "model/function/timezone.h"
-#include "model/theme/app_colors.h"
-#include "model/theme/apptextstyle.h"
 
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
-#include "platform/preferences/preferences.h"
+#include "platform/feedback/feedback.h"
 #include "platform/state/result_slot.h"
 #include "platform/state/router.h"
-#include "platform/state/snackbar_host.h"
+#include "platform/tasks/spawn.h"
 #include "platform/update/code_push.h"
-#include "platform/widgets/spinner.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcStartupCheck, "velmora.startup.check")
 
 namespace {
-QWidget* updatingContent(AppHost& host) {
-  auto* frame = new DialogFrame(host, DialogKind::noHeader);
-  QLabel* title = dialogLabel(QStringLiteral("Updating..."), QStringLiteral("dialogTitle"));
-  fontStyle18bold().applyTo(title);
-  QLabel* text = dialogLabel(QStringLiteral("A new version of the app is being downloaded."), QStringLiteral("dialogText"));
-  frame->body()->addWidget(title);
-  frame->body()->addWidget(text);
-  frame->body()->addSpacing(20);
-  frame->body()->addWidget(new platform::CircularSpinner(32, AppColors::accent()), 0, Qt::AlignCenter);
-  return frame;
+platform::Notice updatingNotice() {
+  platform::Notice notice;
+  notice.tone = QStringLiteral("noHeader");
+  notice.title = QStringLiteral("Updating...");
+  notice.text = QStringLiteral("A new version of the app is being downloaded.");
+  notice.dismissible = false;
+  notice.busy = true;
+  return notice;
 }
 
-QWidget* completeContent(AppHost& host) {
-  auto* frame = new DialogFrame(host, DialogKind::noHeader);
-  QLabel* title = dialogLabel(QStringLiteral("Update Complete"), QStringLiteral("dialogTitle"));
-  fontStyle18bold().applyTo(title);
-  QLabel* text = dialogLabel(QStringLiteral("The app needs to restart to apply the update."), QStringLiteral("dialogText"));
-  auto* restart = new QPushButton(QStringLiteral("Restart Now"));
-  restart->setObjectName(QStringLiteral("restartNow"));
-  fontStyleDefault().applyTo(restart);
-  restart->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; padding: 8px 16px; }")
-                             .arg(AppColors::accent().name(QColor::HexArgb)));
-  QPointer<AppHost> guard(&host);
-  // Restarting is the platform's; this platform registers no handler for it, and the answer is
-  // not read. The dialog stays: a tap outside closes it and the patch applies at the next start.
-  QObject::connect(restart, &QPushButton::clicked, restart, [guard] {
-    if (guard)
-      guard->channels().invoke(engine::plugin_channels::kRestart, QStringLiteral("restartApp"), {}, [](engine::ChannelResult) {});
-  });
-  frame->body()->addWidget(title);
-  frame->body()->addWidget(text);
-  frame->body()->addWidget(restart, 0, Qt::AlignCenter);
-  return frame;
+platform::Notice completeNotice() {
+  platform::Notice notice;
+  notice.kind = platform::Notice::Kind::question;
+  notice.tone = QStringLiteral("noHeader");
+  notice.title = QStringLiteral("Update Complete");
+  notice.text = QStringLiteral("The app needs to restart to apply the update.");
+  notice.answers = QStringList{QStringLiteral("Restart Now")};
+  // The dialog stays: a tap outside closes it and the patch applies at the next start.
+  notice.closesOnAnswer = false;
+  notice.look.insert(QStringLiteral("buttonName"), QStringLiteral("restartNow"));
+  return notice;
+}
+
+platform::Notice updateErrorNotice(const QString& failure) {
+  platform::Notice notice;
+  notice.kind = platform::Notice::Kind::snackbar;
+  notice.tone = QStringLiteral("error");
+  notice.title = QStringLiteral("Update Error");
+  notice.text = failure;
+  notice.look.insert(QStringLiteral("durationMs"), 3000);
+  notice.look.insert(QStringLiteral("edge"), QStringLiteral("top"));
+  notice.look.insert(QStringLiteral("plain"), true);
+  return notice;
 }
 }  // namespace
 
@@ -87,16 +80,27 @@ QCoro::Task<> InitializeCheck::initializeCheck() {
     }
     done->complete(result);
   };
-  run(state, outcome);
-  QTimer::singleShot(state->host->config().startupLimitMs, state->host.data(), [outcome] {
-    outcome->complete(QStringLiteral("Initialization timed out"));
-  });
+  platform::spawn("the start-up checks' initialization", run(state, outcome));
+  QTimer::singleShot(state->host->config().startupLimitMs, state->host.data(),
+                     [outcome] { outcome->complete(QStringLiteral("Initialization timed out")); });
   const QVariant result = co_await platform::awaitResult(outcome);
   if (result.toString() == QLatin1String("done")) co_return;
   qCInfo(lcStartupCheck).noquote() << result.toString();
   // An ended session keeps the user on the sign-in page with its message.
   if (!state->sessionEnded && state->host && state->host->router())
     state->host->router()->offAllNamed(QStringLiteral("/home"));
+}
+
+QCoro::Task<> InitializeCheck::checkThenMove(QPointer<AppHost> host) {
+  if (!host) co_return;
+  InitializeCheck check(*host);
+  co_await check.initializeCheck();
+  if (!host) co_return;
+  if (!check.sessionEnded() && host->router())
+    host->router()->offAllNamed(Session(*host).logedIn() ? QStringLiteral("/home")
+                                                         : QStringLiteral("/SignIn"));
+  check.afterMove();
+  host->markStartupSettled();
 }
 
 void InitializeCheck::afterMove() {
@@ -112,12 +116,18 @@ AppHost& InitializeCheck::alive(const State& state) {
 }
 
 void InitializeCheck::showUpdateComplete(AppHost& host) {
-  if (host.router()) host.router()->showDialog(completeContent(host), {true, QStringLiteral("Update Complete")});
+  QPointer<AppHost> guard(&host);
+  // Restarting is the platform's; this platform registers no handler for it, and the answer is
+  // not read.
+  host.feedback().tell(completeNotice(), [guard](int) {
+    if (guard)
+      guard->channels().invoke(engine::plugin_channels::kRestart, QStringLiteral("restartApp"), {},
+                               [](engine::ChannelResult) {});
+  });
 }
 
 QCoro::Task<> InitializeCheck::_performInitialization(std::shared_ptr<State> state) {
-  const bool signedIn = state->service && state->service->preferences &&
-                        state->service->preferences->getBool(SessionKeys::logedIn).value_or(false);
+  const bool signedIn = state->host && Session(*state->host).logedIn();
   if (signedIn) {
     co_await _checkUserApproved(state);
     co_await _initializeSendData(state);
@@ -126,28 +136,29 @@ QCoro::Task<> InitializeCheck::_performInitialization(std::shared_ptr<State> sta
 }
 
 QCoro::Task<> InitializeCheck::_checkUserApproved(std::shared_ptr<State> state) {
-  AppHost* host = state->host;
-  FormFields fields;
-  fields.append({QStringLiteral("id"), sessionTextForm(*host, SessionKeys::id)});
+  AppHost* host = &alive(*state);
+  const ApiRequest request = session_requests::profile(Session(*host).id().textForm());
   // The verdict may come long after the start-up limit has let the user in; a late "inactive" still
   // ends the session, so the answer is not cut by the usual inactivity limit.
   CrudUpdate crud(*host);
   crud.waitForAnswerUpTo(host->config().approvalWaitMs);
-  const std::optional<QJsonObject> reply =
-      co_await crud.postData(host->api(QStringLiteral("users/profile.php")), fields, QStringLiteral("users"));
+  const std::optional<QJsonObject> reply = co_await crud.postData(request);
   if (!reply) throw AppException(QStringLiteral("the approval check got no reply"));
   host = &alive(*state);
   const QString status = reply->value(QLatin1String("status")).toString();
-  const QJsonValue approved = reply->value(QLatin1String("data")).toArray().first().toObject().value(QLatin1String("users_approved"));
+  const QJsonValue approved =
+      reply->value(QLatin1String("data")).toArray().first().toObject().value(QLatin1String("users_approved"));
   // A backend may send the flag as a number or as its digits; either 0 ends the session.
-  const bool inactive = status == QLatin1String("success") &&
-                        ((approved.isDouble() && approved.toDouble() == 0) || approved.toString() == QLatin1String("0"));
+  const bool inactive =
+      status == QLatin1String("success") &&
+      ((approved.isDouble() && approved.toDouble() == 0) || approved.toString() == QLatin1String("0"));
   const bool removed = status == QLatin1String("fail");
   if (!inactive && !removed) co_return;
 
   state->sessionEnded = true;
   setupUserNotifications(state->service, false);
-  co_await state->service->preferences->clear();
+  Session session(*host);
+  co_await session.clear();
   host = &alive(*state);
   if (host->router()) host->router()->offAllNamed(QStringLiteral("/SignIn"));
   dialogWithoutBtn(*host, QStringLiteral("Attention !!"),
@@ -157,24 +168,21 @@ QCoro::Task<> InitializeCheck::_checkUserApproved(std::shared_ptr<State> state) 
 }
 
 QCoro::Task<> InitializeCheck::_initializeSendData(std::shared_ptr<State> state) {
-  AppHost* host = state->host;
-  const QString id = sessionText(*host, SessionKeys::id).value_or(QString());
+  AppHost* host = &alive(*state);
+  const QString id = Session(*host).id().orEmpty();
   if (id.isEmpty()) co_return;
   const QString date = co_await timeNow(*host);
   host = &alive(*state);
-  FormFields fields;
-  fields.append({QStringLiteral("date"), date});
-  fields.append({QStringLiteral("version"), QLatin1String(kVersion)});
-  fields.append({QStringLiteral("id"), id});
-  co_await CrudUpdate(*host).postData(host->api(QStringLiteral("auth/enter.php")), fields, QStringLiteral("users"));
+  const ApiRequest request = session_requests::sessionStart(date, QLatin1String(kVersion), id);
+  co_await CrudUpdate(*host).postData(request);
 }
 
 QCoro::Task<> InitializeCheck::_checkForCodePushUpdate(std::shared_ptr<State> state) {
-  AppHost* host = state->host;
+  AppHost* host = &alive(*state);
   const QString status = co_await host->updater().checkForUpdate();
   host = &alive(*state);
   if (status != QLatin1String("outdated") || !host->router()) co_return;
-  const platform::DialogHandle updating = host->router()->showDialog(updatingContent(*host), {false, QStringLiteral("Updating...")});
+  const platform::DialogHandle updating = host->feedback().tell(updatingNotice());
   // The error's own text form, even when it is empty: the user sees what the updater said.
   std::optional<QString> failure;
   try {
@@ -193,10 +201,5 @@ QCoro::Task<> InitializeCheck::_checkForCodePushUpdate(std::shared_ptr<State> st
       state->updateReady = true;
     co_return;
   }
-  platform::SnackbarRequest snack;
-  snack.title = QStringLiteral("Update Error");
-  snack.message = *failure;
-  snack.durationMs = 3000;
-  snack.position = Qt::TopEdge;
-  host->router()->snackbars()->show(snack);
+  host->feedback().tell(updateErrorNotice(*failure));
 }

@@ -34,6 +34,11 @@ class InitializeCheck {
 
   static constexpr const char* kVersion = "1.3.6";
 
+  // What the splash page starts: the checks, then the move to "/home" for a signed-in user or to
+  // "/SignIn" (none when the checks ended the session), then the host is told start-up settled.
+  // Belongs to the application, not to the page: the page may be gone when the checks end.
+  static QCoro::Task<> checkThenMove(QPointer<AppHost> host);
+
  private:
   struct State {
     QPointer<AppHost> host;  // the checks outlive pages, not the application

@@ -4,9 +4,9 @@
 #include "control/crud/crud.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
-#include "control/myservice/session_keys.h"
 #include "model/class/drname_for_test.h"
 #include "model/class/json_text.h"
+#include "model/function/lookup_requests.h"
 
 #include "platform/boxstore/box_store.h"
 
@@ -25,8 +25,8 @@ platform::Box* openBox(AppHost& host, const QString& name) {
 
 // The session a cache filled now belongs to: its user, tenant and zone, as requests send them.
 QVariant sessionOwner(AppHost& host) {
-  return QVariantList{sessionTextForm(host, SessionKeys::id), sessionTextForm(host, SessionKeys::company),
-                      sessionTextForm(host, SessionKeys::zone)};
+  const Session session(host);
+  return QVariantList{session.id().textForm(), session.company().textForm(), session.zone().textForm()};
 }
 
 platform::Box* ownersBox(AppHost& host) { return openBox(host, QStringLiteral("lookupOwners")); }
@@ -46,8 +46,7 @@ void fillLookupCache(AppHost& host, platform::Box& box, const QVariant& owner, R
 struct MapShape {
   const char* box;
   const char* key;
-  const char* endpoint;
-  const char* database;
+  ApiRequest request;
   QList<QPair<const char*, const char*>> keys;  // stored key, reply key
   const char* failure;
 };
@@ -68,11 +67,11 @@ QVariantList mapRows(const QJsonObject& reply, const MapShape& shape) {
   return list;
 }
 
-QCoro::Task<> storeMapsInBox(AppHost* host, MapShape shape, FormFields fields) {
+QCoro::Task<> storeMapsInBox(QPointer<AppHost> host, MapShape shape) {
   platform::Box* box = openBox(*host, QLatin1String(shape.box));
   const QVariant owner = sessionOwner(*host);
-  const std::optional<QJsonObject> reply =
-      co_await CrudUpdate(*host).postData(host->api(QLatin1String(shape.endpoint)), fields, QLatin1String(shape.database));
+  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(shape.request);
+  AppHost::alive(host);
   if (!reply || !crud_detail::isSuccess(*reply)) {
     snackException(*host, QLatin1String(shape.failure));
     co_return;
@@ -98,24 +97,26 @@ bool claimLookupCache(AppHost& host, platform::Box& box) {
 }
 
 QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
-  AppHost* host = &hostRef;
+  const QPointer<AppHost> host(&hostRef);
   platform::Box* box = openBox(*host, QStringLiteral("MyBox"));
   const QVariant owner = sessionOwner(*host);
   const bool online = co_await checkNet(*host);
+  AppHost::alive(host);
   if (!online) {
     noInernet(*host);
     co_return;
   }
   bool failed = false;
   try {
-    const std::optional<QString> zone = sessionText(*host, SessionKeys::zone);
-    const std::optional<QString> company = sessionText(*host, SessionKeys::company);
+    const Session session(*host);
+    const SessionText zone = session.zone();
+    const SessionText company = session.company();
     if (!zone || !company) throw AppException(QStringLiteral("no zone or company in the session"));
     // Its own post, not a request helper: "dbName" comes second here.
-    FormFields fields;
-    fields.append({QStringLiteral("myzone"), *zone});
-    fields.append({QStringLiteral("dbName"), *company});
-    const platform::HttpReply reply = co_await host->gateway().postForm(host->api(QStringLiteral("report/drname.php")), fields);
+    const ApiRequest request = lookup_requests::doctorsOfZone(*zone, *company);
+    const platform::HttpReply reply =
+        co_await host->gateway().postForm(host->api(request.path), request.fields);
+    AppHost::alive(host);
     if (!reply.answered) throw AppException(reply.errorText);
     if (reply.status != 200) co_return;
     const QJsonObject object = crud_detail::decodeObject(reply);
@@ -135,22 +136,24 @@ QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
     failed = true;
   }
   if (failed) {
-    snackException(*host, QStringLiteral("You have no zones selected in your profile."));
+    snackException(AppHost::alive(host), QStringLiteral("You have no zones selected in your profile."));
     throw AppException();
   }
 }
 
 QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
-  AppHost* host = &hostRef;
+  const QPointer<AppHost> host(&hostRef);
   platform::Box* box = openBox(*host, QStringLiteral("item"));
   const QVariant owner = sessionOwner(*host);
-  const std::optional<QJsonObject> reply =
-      co_await CrudUpdate(*host).postData(host->api(QStringLiteral("report/report_item.php")), {});
+  const ApiRequest request = lookup_requests::products();
+  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(request);
+  AppHost::alive(host);
   if (reply && crud_detail::isSuccess(*reply)) {
     const QJsonValue data = reply->value(QLatin1String("data"));
     if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
     QList<QVariant> names;
-    for (const QJsonValue& row : data.toArray()) names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));
+    for (const QJsonValue& row : data.toArray())
+      names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));
     fillLookupCache(*host, *box, owner, [&] { box->replaceAll(names); });
   }
   co_return QStringList();
@@ -159,34 +162,30 @@ QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
 QCoro::Task<> fetchDrugStoreAndStoreInBox(AppHost& host) {
   const MapShape shape{"drugStoreName",
                        "drugStoreList",
-                       "drug_store/get_drugstore_name.php",
-                       "drug_store",
+                       lookup_requests::drugStores(),
                        {{"id", "drugstore_id"}, {"name", "drugstore_name"}, {"zone", "drugstore_zone"}},
                        "There are unknown issues"};
-  return storeMapsInBox(&host, shape, {});
+  return storeMapsInBox(&host, shape);
 }
 
 QCoro::Task<> fetchPharmacyAndStoreInBox(AppHost& host) {
   const MapShape shape{"pharmacyName",
                        "pharmacyName",
-                       "drug_store/pharmacy_data.php",
-                       "drug_store",
-                       {{"id", "pharmacy_id"}, {"name", "pharmacy_name"}, {"zone", "pharmacy_zone"}, {"region", "pharmacy_region"}},
+                       lookup_requests::pharmaciesOfZone(Session(host).zone().textForm()),
+                       {{"id", "pharmacy_id"},
+                        {"name", "pharmacy_name"},
+                        {"zone", "pharmacy_zone"},
+                        {"region", "pharmacy_region"}},
                        "There are no pharmacies in your zone"};
-  FormFields fields;
-  fields.append({QStringLiteral("zone"), sessionTextForm(host, SessionKeys::zone)});
-  return storeMapsInBox(&host, shape, fields);
+  return storeMapsInBox(&host, shape);
 }
 
 QCoro::Task<> fetchUserAndStoreInBox(AppHost& host) {
+  const Session session(host);
   const MapShape shape{"userBox",
                        "userList",
-                       "users/users.php",
-                       "users",
+                       lookup_requests::tenantUsers(session.company().textForm(), session.id().textForm()),
                        {{"id", "users_id"}, {"name", "users_name"}, {"zone", "users_zone"}},
                        "There are unknown issues"};
-  FormFields fields;
-  fields.append({QStringLiteral("co"), sessionTextForm(host, SessionKeys::company)});
-  fields.append({QStringLiteral("id"), sessionTextForm(host, SessionKeys::id)});
-  return storeMapsInBox(&host, shape, fields);
+  return storeMapsInBox(&host, shape);
 }

@@ -2,11 +2,11 @@
 
 #include "app_host.h"
 #include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session.h"
 #include "control/notification/push_messaging.h"
 #include "model/constant/applist.h"
 
-#include "platform/preferences/preferences.h"
+#include "platform/tasks/spawn.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -14,17 +14,15 @@
 namespace {
 constexpr int kSaveDelayMs = 500;
 
-QString preference(MyService* service, const QString& key) {
-  return service->preferences->getString(key).value_or(QString());
-}
-
 QStringList zonesOf(const QString& zone) {
   QStringList zones;
   for (const QString& piece : zone.split(u',')) zones << piece.trimmed();
   return zones;
 }
 
-void subscribe(MyService* service, const QString& topic) { PushMessaging::of(service->host()).subscribeToTopic(topic); }
+void subscribe(MyService* service, const QString& topic) {
+  PushMessaging::of(service->host()).subscribeToTopic(topic);
+}
 
 // Counts the clearings of the store: a save that was scheduled before the store was cleared (a
 // sign-out) must not bring "topicList" back afterwards. Kept on the service, which lives for the run.
@@ -36,8 +34,9 @@ quint64 clearingsOf(MyService* service) {
     watch = new QObject(service);
     watch->setObjectName(QLatin1String(kWatchName));
     watch->setProperty("clearings", quint64(0));
-    QObject::connect(service->preferences, &platform::Preferences::cleared, watch,
-                     [watch] { watch->setProperty("clearings", watch->property("clearings").toULongLong() + 1); });
+    Session(service->host()).onCleared(watch, [watch] {
+      watch->setProperty("clearings", watch->property("clearings").toULongLong() + 1);
+    });
   }
   return watch->property("clearings").toULongLong();
 }
@@ -47,7 +46,8 @@ QString sanitizeTopic(const QString& text) {
   QString topic = text;
   for (QChar& c : topic) {
     const char16_t u = c.unicode();
-    const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+    const bool allowed =
+        (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
     if (!allowed) c = u'_';
   }
   return topic;
@@ -59,8 +59,8 @@ QString transliterateZone(const QString& zone) {
   return name.remove(QStringLiteral(" /"));
 }
 
-QStringList handleGeneralTopics(MyService* service, const QString& id, const QString& company, const QString& position,
-                                const QString& rule) {
+QStringList handleGeneralTopics(MyService* service, const QString& id, const QString& company,
+                                const QString& position, const QString& rule) {
   const QStringList topics{sanitizeTopic(company), sanitizeTopic(company + position), company + rule,
                            QStringLiteral("user") + id};
   for (const QString& topic : topics) subscribe(service, topic);
@@ -89,25 +89,27 @@ QStringList handleZoneWithPositionTopics(MyService* service, const QString& comp
 }
 
 void saveTopicsToPreferences(MyService* service, const QStringList& topics) {
-  service->preferences->setStringList(SessionKeys::topicList, topics);
+  platform::spawn("saving the topics", Session(service->host()).setTopicList(topics));
 }
 
 void setupUserNotifications(MyService* service, bool subscribeDevice) {
-  if (!service || !service->preferences) return;
+  if (!service) return;
+  Session session(service->host());
+  if (!session.isOpen()) return;
   if (!subscribeDevice) {
-    const QStringList saved = service->preferences->getStringList(SessionKeys::topicList).value_or(QStringList());
+    const QStringList saved = session.topicList().value_or(QStringList());
     if (saved.isEmpty()) {
-      service->preferences->remove(SessionKeys::topicList);
+      platform::spawn("removing the topics", session.removeTopicList());
       return;
     }
     for (const QString& topic : saved) PushMessaging::of(service->host()).unsubscribeFromTopic(topic);
     return;
   }
-  const QString id = preference(service, SessionKeys::id);
-  const QString rule = preference(service, SessionKeys::rule);
-  const QString company = preference(service, SessionKeys::company).remove(u' ');
-  const QString position = preference(service, SessionKeys::position).remove(u' ');
-  const QString zone = preference(service, SessionKeys::zone);
+  const QString id = session.id().orEmpty();
+  const QString rule = session.rule().orEmpty();
+  const QString company = session.company().orEmpty().remove(u' ');
+  const QString position = session.position().orEmpty().remove(u' ');
+  const QString zone = session.zone().orEmpty();
   QStringList topics = handleGeneralTopics(service, id, company, position, rule);
   topics << handleZoneTopics(service, company, zone);
   topics << handleZoneWithPositionTopics(service, company, zone, position);

@@ -11,8 +11,8 @@ class MyService;
 void setupUserNotifications(MyService* service, bool subscribe);
 
 // The tenant, tenant-and-title, tenant-and-role and user topics, each subscribed.
-QStringList handleGeneralTopics(MyService* service, const QString& id, const QString& company, const QString& position,
-                                const QString& rule);
+QStringList handleGeneralTopics(MyService* service, const QString& id, const QString& company,
+                                const QString& position, const QString& rule);
 // One topic per zone of the comma-separated `zone`, each subscribed.
 QStringList handleZoneTopics(MyService* service, const QString& company, const QString& zone);
 // One topic per zone and the job title, each subscribed.

@@ -9,18 +9,20 @@
 
 #include <QPointer>
 
-QCoro::Task<QString> timeNow(AppHost& host) {
+QCoro::Task<QString> timeNow(AppHost& hostRef) {
+  const QPointer<AppHost> host(&hostRef);
   qint64 offset = 0;
   QString failure;
   try {
-    offset = co_await host.ntp().queryOffset(host.config().timeServer, host.config().timePort,
-                                             host.config().timeQueryTimeoutMs);
+    offset = co_await host->ntp().queryOffset(host->config().timeServer, host->config().timePort,
+                                              host->config().timeQueryTimeoutMs);
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
   }
   if (!failure.isNull()) throw AppException(failure);
   // A pattern formats with ASCII digits whatever the locale.
-  co_return host.clock().now().addMSecs(offset).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  co_return AppHost::alive(host).clock().now().addMSecs(offset).toString(
+      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QCoro::Task<QString> timeNowForAction(AppHost& hostRef) {

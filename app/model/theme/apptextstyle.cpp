@@ -51,7 +51,9 @@ TextStyle fontStyle15Grey() { return style(15, -1, QColor::fromRgba(AppColors::k
 TextStyle fontStyle15ButtonRed() { return style(15, 700, Qt::white); }
 TextStyle fontStyle14Button() { return style(14, 700, Qt::black); }
 TextStyle fontStyle13W500() { return style(13, 500, byMode()); }
-TextStyle fontStyle16TextField() { return style(16, -1, isDarkModeInForce() ? QColor(Qt::white) : QColor(Qt::black)); }
+TextStyle fontStyle16TextField() {
+  return style(16, -1, isDarkModeInForce() ? QColor(Qt::white) : QColor(Qt::black));
+}
 TextStyle fontStyle18() { return style(18, -1, byMode()); }
 TextStyle fontStyle18bold() { return style(18, 700, byMode()); }
 TextStyle fontStyle20w500() { return style(20, 700, byMode()); }

@@ -54,7 +54,8 @@ ThemeData build(bool dark) {
   const QColor onSurface = dark ? QColor(Qt::white) : QColor(Qt::black);
   p.setColor(QPalette::Window, page);
   p.setColor(QPalette::WindowText, onSurface);
-  p.setColor(QPalette::Base, dark ? QColor::fromRgba(AppColors::kFieldFillDark) : QColor::fromRgba(AppColors::kFieldFillLight));
+  p.setColor(QPalette::Base, dark ? QColor::fromRgba(AppColors::kFieldFillDark)
+                                  : QColor::fromRgba(AppColors::kFieldFillLight));
   p.setColor(QPalette::AlternateBase, canvas);
   p.setColor(QPalette::Text, onSurface);
   p.setColor(QPalette::PlaceholderText, QColor::fromRgba(AppColors::kGrey));

@@ -1,13 +1,12 @@
 #include "model/theme/theme_services.h"
 
+#include "app_host.h"
 #include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
+#include "control/myservice/session.h"
 
-#include "platform/preferences/preferences.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
-
-#include "app_host.h"
+#include "platform/tasks/spawn.h"
 
 ThemeController::ThemeController(platform::Registry& registry, QObject* parent)
     : platform::Controller(parent),
@@ -17,13 +16,11 @@ ThemeController::ThemeController(platform::Registry& registry, QObject* parent)
   loadTheme();
 }
 
-void ThemeController::loadTheme() {
-  const platform::Preferences* preferences = service ? service->preferences : nullptr;
-  isDark.set(preferences ? preferences->getBool(themeKey).value_or(false) : false);
-}
+void ThemeController::loadTheme() { isDark.set(service && Session(service->host()).isDarkMode()); }
 
 void ThemeController::toggleTheme() {
   isDark.set(!isDark());
-  if (service && service->preferences) service->preferences->setBool(themeKey, isDark());
-  if (service && service->host().router()) service->host().router()->changeThemeMode(isDark());
+  if (!service) return;
+  platform::spawn("saving the theme", Session(service->host()).setDarkMode(isDark()));
+  if (service->host().router()) service->host().router()->changeThemeMode(isDark());
 }

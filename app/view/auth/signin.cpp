@@ -13,9 +13,10 @@
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "view/page_controller.h"
 
-#include "platform/state/page_context.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,8 @@ QPushButton* textButton(const QString& text, const QString& objectName) {
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
   fontStyle15Bold().applyTo(button);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px 20px; }"));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px 20px; }"));
   return button;
 }
 
@@ -97,7 +99,7 @@ QWidget* SignIn::build(AppHost& host, platform::PageContext& context) { return n
 SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   setObjectName(QStringLiteral("signInPage"));
   setAutoFillBackground(true);
-  m_controller = context.registry.put<SignInCon>([&host] { return new SignInCon(host); });
+  m_controller = pageController<SignInCon>(host, context);
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToExitConfirm(*hostPtr, didPop); });
 
@@ -105,7 +107,8 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 20);
   column->setSpacing(0);
-  column->addWidget(signHeader(QStringLiteral("Welcome To The"), QStringLiteral("Effortless Reporting System")));
+  column->addWidget(
+      signHeader(QStringLiteral("Welcome To The"), QStringLiteral("Effortless Reporting System")));
   QLabel* title = plainLabel(QStringLiteral("Login"), QStringLiteral("signInTitle"));
   title->setAlignment(Qt::AlignCenter);
   title->setFont(headerFont(30));
@@ -116,7 +119,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   auto signInButton = std::make_shared<QPointer<platform::AsyncButton>>();
   column->addWidget(CustomTextLabel(QStringLiteral("E-mail")));
   column->addWidget(new CustomTextFormField(
-      m_controller->email,
+      &m_controller->email,
       {.hint = QStringLiteral("Enter the email address."),
        .keyboard = KeyboardKind::emailAddress,
        .prefixIcon = AppIcons::kMail,
@@ -126,24 +129,25 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
              if (*passwordEditor) (*passwordEditor)->setFocus(Qt::TabFocusReason);
            },
        .maxLines = 1,
-       .form = m_controller->formKey,
+       .form = &m_controller->formKey,
        .objectName = QStringLiteral("emailField")}));
 
   column->addWidget(CustomTextLabel(QStringLiteral("Password")));
-  QToolButton* eye = iconButton(AppIcons::kVisibility, 22, AppColors::accent(), QStringLiteral("showPasswordButton"));
+  QToolButton* eye =
+      iconButton(AppIcons::kVisibility, 22, AppColors::accent(), QStringLiteral("showPasswordButton"));
   auto* passwordField =
-      new CustomTextFormField(m_controller->password, {.hint = QStringLiteral("Enter your password."),
-                                                       .hideText = true,
-                                                       .suffix = eye,
-                                                       .prefixIcon = AppIcons::kLock,
-                                                       .validator = passwordRule,
-                                                       .onDone =
-                                                           [signInButton] {
-                                                             if (*signInButton) (*signInButton)->click();
-                                                           },
-                                                       .maxLines = 1,
-                                                       .form = m_controller->formKey,
-                                                       .objectName = QStringLiteral("passwordField")});
+      new CustomTextFormField(&m_controller->password, {.hint = QStringLiteral("Enter your password."),
+                                                        .hideText = true,
+                                                        .suffix = eye,
+                                                        .prefixIcon = AppIcons::kLock,
+                                                        .validator = passwordRule,
+                                                        .onDone =
+                                                            [signInButton] {
+                                                              if (*signInButton) (*signInButton)->click();
+                                                            },
+                                                        .maxLines = 1,
+                                                        .form = &m_controller->formKey,
+                                                        .objectName = QStringLiteral("passwordField")});
   m_password = qobject_cast<QLineEdit*>(passwordField->editor());
   *passwordEditor = m_password;
   column->addWidget(passwordField);
@@ -154,16 +158,21 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   connect(m_controller, &platform::Controller::updated, this, [this, eye] {
     if (!m_controller || !m_password) return;
     m_password->setEchoMode(m_controller->hidePassword ? QLineEdit::Password : QLineEdit::Normal);
-    eye->setText(AppIcons::glyph(m_controller->hidePassword ? AppIcons::kVisibility : AppIcons::kVisibilityOff));
+    eye->setText(
+        AppIcons::glyph(m_controller->hidePassword ? AppIcons::kVisibility : AppIcons::kVisibilityOff));
   });
 
-  QPushButton* forgot = textButton(QStringLiteral("Forget password?"), QStringLiteral("forgetPasswordButton"));
+  QPushButton* forgot =
+      textButton(QStringLiteral("Forget password?"), QStringLiteral("forgetPasswordButton"));
   connect(forgot, &QPushButton::clicked, this, [hostPtr] {
-    if (hostPtr->router()) hostPtr->router()->toNamed(QStringLiteral("/SendPasswordView"));
+    if (hostPtr->router())
+      platform::spawn("opening the password reminder",
+                      hostPtr->router()->toNamed(QStringLiteral("/SendPasswordView")));
   });
   column->addWidget(forgot, 0, Qt::AlignRight);
 
   auto* signIn = new ButtonDownload(
+      host,
       [controller]() -> QCoro::Task<> {
         if (!controller) return []() -> QCoro::Task<> { co_return; }();
         return controller->signIn();
@@ -173,7 +182,8 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   *signInButton = signIn->button();
   column->addWidget(signIn);
 
-  QPushButton* signUp = textButton(QStringLiteral("Don't have an account? Click here"), QStringLiteral("signUpButton"));
+  QPushButton* signUp =
+      textButton(QStringLiteral("Don't have an account? Click here"), QStringLiteral("signUpButton"));
   connect(signUp, &QPushButton::clicked, this, [hostPtr] {
     if (hostPtr->router()) hostPtr->router()->offAllNamed(QStringLiteral("/NewSignUp"));
   });

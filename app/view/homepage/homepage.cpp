@@ -12,6 +12,7 @@
 #include "model/theme/theme_services.h"
 #include "view/homepage/homepages.h"
 #include "view/homepage/morepage.h"
+#include "view/page_controller.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
@@ -65,7 +66,7 @@ QWidget* HomePage::build(AppHost& host, platform::PageContext& context) {
 HomePage::HomePage(AppHost& host, platform::PageContext& context) : m_host(host) {
   setObjectName(QStringLiteral("homePage"));
   setAutoFillBackground(true);
-  m_controller = context.registry.put<HomePageCon>([&host] { return new HomePageCon(host); });
+  m_controller = pageController<HomePageCon>(host, context);
   m_theme = context.registry.find<ThemeController>();
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToExitConfirm(*hostPtr, didPop); });
@@ -198,9 +199,9 @@ QWidget* HomePage::tabContent(int index) {
       return empty;
     }
     case 4:
-      return new MorePage(m_host);
+      return new MorePage(m_host, m_controller);
     default:
-      return new HomePages(m_host);
+      return new HomePages(m_host, m_controller);
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include "app_host.h"
 #include "control/homepage/homepagecon.h"
-#include "control/myservice/session.h"
-#include "control/myservice/session_keys.h"
 #include "model/design/app_icons.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/icon_button.h"
@@ -13,6 +11,7 @@
 #include "model/theme/apptheme.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -211,9 +210,6 @@ class TwoLineLabel : public QWidget {
   QString m_text;
 };
 
-HomeTile tile(const char* caption, char16_t icon, const QString& route, bool replaceAll) {
-  return {QString::fromLatin1(caption), icon, route, replaceAll};
-}
 }  // namespace
 
 CategoryTile::CategoryTile(char16_t icon, QString title, std::function<void()> onTap, QWidget* parent)
@@ -230,50 +226,9 @@ CategoryTile::CategoryTile(char16_t icon, QString title, std::function<void()> o
   setFixedHeight(column->sizeHint().height());
 }
 
-HomeTiles homeTiles(const std::optional<QString>& rule, const std::optional<QString>& position,
-                    const std::optional<QString>& company) {
-  const bool leader = rule == QStringLiteral("1");
-  const bool companyWide = rule == QStringLiteral("2");
-  const bool msl = position == QStringLiteral("MSL") || position == QStringLiteral("MSL Junior");
-  HomeTiles tiles;
-  if (msl) tiles.services << tile("MSL Dashboard", AppIcons::kScience, QStringLiteral("/MSLDashboard"), true);
-  tiles.services << tile("Database", AppIcons::kStorage,
-                         leader        ? QStringLiteral("/DatabaseByNameView")
-                         : companyWide ? QStringLiteral("/DatabaseByZoneView")
-                                       : QStringLiteral("/DatabaseDetailsView"),
-                         false);
-  tiles.services << tile("Survey", AppIcons::kPoll,
-                         companyWide ? QStringLiteral("/survey") : QStringLiteral("/SurveyRegionAdminView"),
-                         true);
-  tiles.services << tile("Plan", AppIcons::kEventNote, QStringLiteral("/PlanStartView2"), true);
-  tiles.services << tile("Needs Request", AppIcons::kShoppingCart, QStringLiteral("/NeedsRequsetView"), true);
-  tiles.services << tile("Vacation", AppIcons::kBeachAccess, QStringLiteral("/vacationview"), true);
-  tiles.services << tile("Feedback", AppIcons::kFeedback, QStringLiteral("/FeedbackStart"), true);
-
-  tiles.dashboard << tile("Analysis", AppIcons::kAnalytics,
-                          leader        ? QStringLiteral("/AnalysisByName")
-                          : companyWide ? QStringLiteral("/AnalysisByZoneView")
-                                        : QStringLiteral("/AnalysisDetailsView"),
-                          false);
-  // Leaders and company-wide users only: a missing role (stored as "null") shows neither of these.
-  if (leader || companyWide)
-    tiles.dashboard << tile("MSL Dashboard", AppIcons::kScience, QStringLiteral("/MSLDashboard"), false);
-  tiles.dashboard << tile("Gallery", AppIcons::kPhotoLibrary, QStringLiteral("/gallerybycategories"), true);
-  tiles.dashboard << tile("ToDo", AppIcons::kChecklist, QStringLiteral("/TaskAndNotesView"), false);
-  if (company == QStringLiteral("zorv"))
-    tiles.dashboard << tile("Drug Store", AppIcons::kLocalPharmacy, QStringLiteral("/DrugStoreHome"), true);
-  tiles.dashboard << tile("Product", AppIcons::kMedication, QStringLiteral("/items"), true);
-  tiles.dashboard << tile("Family", AppIcons::kFamilyRestroom, QStringLiteral("/family"), true);
-  if (leader || companyWide)
-    tiles.dashboard << tile("Users Management", AppIcons::kManageAccounts,
-                            leader ? QStringLiteral("/MiniDashbordView") : QStringLiteral("DashbordView"),
-                            true);
-  return tiles;
-}
-
-HomePages::HomePages(AppHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+HomePages::HomePages(AppHost& host, HomePageCon* controller, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controller(controller) {
   setObjectName(QStringLiteral("homePages"));
-  m_controller = host.registry().put<HomePageCon>([&host] { return new HomePageCon(host); });
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
@@ -305,9 +260,7 @@ HomePages::HomePages(AppHost& host, QWidget* parent) : QWidget(parent), m_host(h
     });
   }
 
-  const HomeTiles tiles =
-      homeTiles(sessionText(host, SessionKeys::rule), sessionText(host, SessionKeys::position),
-                sessionText(host, SessionKeys::company));
+  const HomeTiles tiles = m_controller ? m_controller->tiles() : HomeTiles();
   auto heading = [](const QString& text, const QString& name) {
     QLabel* label = plainLabel(text, name);
     TextStyle style = fontStyle20w500();
@@ -354,14 +307,15 @@ void HomePages::open(const HomeTile& entry) {
   if (entry.replaceAll)
     router->offAllNamed(entry.route);
   else
-    router->toNamed(entry.route);  // completes when that page closes; nothing waits for it
+    platform::spawn("opening a tile's page", router->toNamed(entry.route));
 }
 
 void HomePages::quickSearch() {
   platform::Router* router = m_host.router();
   if (!m_controller || !router) return;
   const QVariantMap arguments{{QStringLiteral("Quickname"), m_controller->searchText()}};
-  router->toNamed(QStringLiteral("/QuickSearchResponseView"), arguments);
+  platform::spawn("opening the quick search",
+                  router->toNamed(QStringLiteral("/QuickSearchResponseView"), arguments));
   m_controller->searchController.clear();
 }
 

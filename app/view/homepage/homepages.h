@@ -1,5 +1,7 @@
 #pragma once
 
+#include "control/homepage/home_tiles.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -29,21 +31,6 @@ class CategoryTile : public QWidget {
   QWidget* m_card;
 };
 
-// Where a tile of the Home tab leads, decided by the session's role ("rule"), job title
-// ("position") and tenant ("company"), each compared exactly.
-struct HomeTile {
-  QString caption;
-  char16_t icon;
-  QString route;
-  bool replaceAll;  // else opened on top of the home screen
-};
-struct HomeTiles {
-  QList<HomeTile> services;
-  QList<HomeTile> dashboard;
-};
-HomeTiles homeTiles(const std::optional<QString>& rule, const std::optional<QString>& position,
-                    const std::optional<QString>& company);
-
 // The Home tab: the quick search for doctors and pharmacies, then the "Services" and the
 // "Dashboard" tiles of the user's role.
 //
@@ -52,7 +39,8 @@ HomeTiles homeTiles(const std::optional<QString>& rule, const std::optional<QStr
 class HomePages : public QWidget {
   Q_OBJECT
  public:
-  explicit HomePages(AppHost& host, QWidget* parent = nullptr);
+  // `controller` is the home screen's.
+  HomePages(AppHost& host, HomePageCon* controller, QWidget* parent = nullptr);
 
   QList<CategoryTile*> serviceTiles() const;
   QList<CategoryTile*> dashboardTiles() const;

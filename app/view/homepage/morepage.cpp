@@ -2,8 +2,6 @@
 
 #include "app_host.h"
 #include "control/homepage/homepagecon.h"
-#include "control/myservice/my_service.h"
-#include "control/myservice/session_keys.h"
 #include "model/design/app_icons.h"
 #include "model/design/buttondownload.h"
 #include "model/design/buttons.h"
@@ -19,16 +17,11 @@
 #include "model/theme/apptextstyle.h"
 #include "model/theme/theme_services.h"
 
-#include "engine/channels.h"
-#include "engine/plugin_channels.h"
-#include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcMorePage, "velmora.settings")
 
 namespace {
 QLabel* centredLabel(const QString& text, const QString& name, const TextStyle& style) {
@@ -39,21 +32,12 @@ QLabel* centredLabel(const QString& text, const QString& name, const TextStyle& 
   return label;
 }
 
-platform::Preferences* settingsOf(const HomePageCon* controller) {
-  return controller && controller->service ? controller->service->preferences : nullptr;
-}
-
-// Each dropdown of the settings dialog writes its choice at once; closing saves nothing more.
-void writeSetting(const HomePageCon* controller, const QString& key, qint64 value) {
-  if (platform::Preferences* preferences = settingsOf(controller)) preferences->setInt(key, value);
-}
-
 QCoro::Task<> nothingToDo() { co_return; }
 }  // namespace
 
-MorePage::MorePage(AppHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+MorePage::MorePage(AppHost& host, HomePageCon* controller, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controller(controller) {
   setObjectName(QStringLiteral("morePage"));
-  m_controller = host.registry().put<HomePageCon>([&host] { return new HomePageCon(host); });
   m_theme = host.registry().find<ThemeController>();
 
   auto* column = new QVBoxLayout(this);
@@ -105,7 +89,8 @@ MorePage::MorePage(AppHost& host, QWidget* parent) : QWidget(parent), m_host(hos
   QWidget* aboutRow = CustomListTile2(
       QStringLiteral("About"), std::nullopt,
       [guard] {
-        if (guard && guard->router()) guard->router()->toNamed(QStringLiteral("/AboutNew"));
+        if (guard && guard->router())
+          platform::spawn("opening About", guard->router()->toNamed(QStringLiteral("/AboutNew")));
       },
       AppIcons::kInfo, AppIcons::kArrowCircleRight);
   aboutRow->setObjectName(QStringLiteral("rowAbout"));
@@ -114,40 +99,16 @@ MorePage::MorePage(AppHost& host, QWidget* parent) : QWidget(parent), m_host(hos
   column->addStretch(1);
 }
 
-const QString& MorePage::webAddress() {
-  static const QString address = QStringLiteral("https://velmora.example");
-  return address;
-}
-
-QString MorePage::shareText() {
-  return QStringLiteral(
-             "Velmora is Effortless Reporting System\n"
-             "Download it and enjoy the benefits of all its features.\n"
-             "\n") +
-         webAddress();
-}
-
 void MorePage::share() {
-  // The outcome (shared, dismissed, unavailable) changes nothing here.
-  m_host.channels().invoke(engine::plugin_channels::kShare, QStringLiteral("share"),
-                           QVariantMap{{QStringLiteral("text"), shareText()}},
-                           [](const engine::ChannelResult& result) {
-                             if (!result.ok)
-                               qCInfo(lcMorePage).noquote() << "nothing shared:" << result.errorCode;
-                           });
+  if (m_controller) m_controller->share();
 }
 
 void MorePage::openSettingsDialog() {
   platform::Router* router = m_host.router();
   if (!router || !m_controller) return;
   QPointer<HomePageCon> controller = m_controller;
-  const platform::Preferences* preferences = settingsOf(m_controller);
-  const qint64 day = preferences ? preferences->getInt(SessionKeys::day).value_or(SessionKeys::kDefaultDay)
-                                 : SessionKeys::kDefaultDay;
-  const qint64 hours = preferences
-                           ? preferences->getInt(SessionKeys::hours).value_or(SessionKeys::kDefaultHours)
-                           : SessionKeys::kDefaultHours;
-  const std::optional<qint64> color = preferences ? preferences->getInt(SessionKeys::color) : std::nullopt;
+  const qint64 day = m_controller->lateEntryDay();
+  const qint64 hours = m_controller->lateEntryHour();
 
   auto* frame = new DialogFrame(m_host, DialogKind::noHeader);
   frame->setObjectName(QStringLiteral("settingsDialog"));
@@ -164,10 +125,9 @@ void MorePage::openSettingsDialog() {
   dayMenu.items = days;
   dayMenu.hint = QStringLiteral("Day");
   dayMenu.selectedItem = days.value(int(day));
+  // Each dropdown writes its choice at once; closing saves nothing more.
   dayMenu.onChanged = [controller](const QVariant& item) {
-    if (!controller) return;
-    for (const auto& [name, value] : controller->dayOptions)
-      if (name == item.toString()) writeSetting(controller, SessionKeys::day, value);
+    if (controller) controller->chooseDay(item.toString());
   };
   auto* dayField = new CustomDropMenu(dayMenu);
   dayField->setObjectName(QStringLiteral("settingsDayMenu"));
@@ -183,10 +143,7 @@ void MorePage::openSettingsDialog() {
   hourMenu.hint = QStringLiteral("Hour (24h)");
   hourMenu.selectedItem = hourItems.value(int(hours));
   hourMenu.onChanged = [controller](const QVariant& item) {
-    if (!controller) return;
-    bool ok = false;
-    const int hour = item.toString().section(u':', 0, 0).toInt(&ok);
-    if (ok) writeSetting(controller, SessionKeys::hours, hour);
+    if (controller) controller->chooseHour(item.toString());
   };
   auto* hourField = new CustomDropMenu(hourMenu);
   hourField->setObjectName(QStringLiteral("settingsHourMenu"));
@@ -194,26 +151,16 @@ void MorePage::openSettingsDialog() {
 
   // Colour: the first option of the stored value, red when none matches.
   QVariantList colorNames;
-  QString shownColor = QStringLiteral("Red");
-  bool matched = false;
-  for (const QVariantMap& option : m_controller->colorOptions) {
+  for (const QVariantMap& option : m_controller->colorOptions)
     colorNames << option.value(QStringLiteral("name"));
-    if (!matched && color && option.value(QStringLiteral("color")).toLongLong() == *color) {
-      shownColor = option.value(QStringLiteral("name")).toString();
-      matched = true;
-    }
-  }
   frame->body()->addWidget(
       centredLabel(QStringLiteral("Change Color"), QStringLiteral("settingsColorLabel"), fontStyle15Bold()));
   CustomDropMenuOptions colorMenu;
   colorMenu.items = colorNames;
   colorMenu.hint = QStringLiteral("Color");
-  colorMenu.selectedItem = shownColor;
+  colorMenu.selectedItem = m_controller->lateEntryColorName();
   colorMenu.onChanged = [controller](const QVariant& item) {
-    if (!controller) return;
-    for (const QVariantMap& option : controller->colorOptions)
-      if (option.value(QStringLiteral("name")) == item)
-        writeSetting(controller, SessionKeys::color, option.value(QStringLiteral("color")).toLongLong());
+    if (controller) controller->chooseColor(item.toString());
   };
   auto* colorField = new CustomDropMenu(colorMenu);
   colorField->setObjectName(QStringLiteral("settingsColorMenu"));
@@ -271,6 +218,7 @@ void MorePage::openContactDialog() {
   frame->body()->addWidget(messageField, 0, Qt::AlignHCenter);
 
   auto* send = new ButtonDownload(
+      m_host,
       [controller]() -> QCoro::Task<> {
         if (!controller) return nothingToDo();
         return controller->sendContact();
@@ -288,7 +236,7 @@ void MorePage::askSignOut() {
   dialogWithBtn(
       m_host, DialogKind::question, QStringLiteral("Are you sure to sign-out"), QStringLiteral("Yes"),
       [controller] {
-        if (controller) controller->signOut();  // catches its own failures
+        if (controller) platform::spawn("the sign-out", controller->signOut());
       },
       QStringLiteral("No"),
       [guard] {

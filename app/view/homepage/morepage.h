@@ -19,12 +19,8 @@ class ThemeController;
 class MorePage : public QWidget {
   Q_OBJECT
  public:
-  explicit MorePage(AppHost& host, QWidget* parent = nullptr);
-
-  // The product's web address, at the end of the shared text.
-  static const QString& webAddress();
-  // What "Share the Velmora" hands the share facility.
-  static QString shareText();
+  // `controller` is the home screen's.
+  MorePage(AppHost& host, HomePageCon* controller, QWidget* parent = nullptr);
 
  private:
   void openSettingsDialog();

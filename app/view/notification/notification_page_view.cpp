@@ -13,9 +13,11 @@
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "view/page_controller.h"
 
-#include "platform/state/page_context.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
+#include "platform/widgets/section.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,13 +27,6 @@
 
 namespace {
 const QColor kDeepOrange(0xFF, 0x57, 0x22);
-
-void clear(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
-}
 }  // namespace
 
 QWidget* NotificationPage::build(AppHost& host, platform::PageContext& context) {
@@ -40,15 +35,13 @@ QWidget* NotificationPage::build(AppHost& host, platform::PageContext& context) 
 
 NotificationPage::NotificationPage(AppHost& host, platform::PageContext& context) : m_host(host) {
   setObjectName(QStringLiteral("notificationPage"));
-  m_controller = context.registry.put<NotificationController>([&host] { return new NotificationController(host); });
+  m_controller = pageController<NotificationController>(host, context);
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
 
-  auto* body = new QWidget;
-  m_list = new QVBoxLayout(body);
-  m_list->setContentsMargins(0, 8, 0, 8);
-  m_list->setSpacing(0);
-  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Notifications"), false), .body = body});
+  m_list = new platform::Section;
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, QStringLiteral("Notifications"), false), .body = m_list});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
@@ -56,25 +49,45 @@ NotificationPage::NotificationPage(AppHost& host, platform::PageContext& context
   rebuild();
 }
 
+// What the list shows: the loading state, or each notification as its card reads.
+QVariant NotificationPage::shownState() const {
+  if (!m_controller) return QVariant();
+  if (m_controller->isLoading) return QStringLiteral("loading");
+  QVariantList cards;
+  for (const NotificationsModel& item : m_controller->notificationList)
+    cards << QVariant(QVariantList{item.notificationId, item.isRead, item.notificationTitle,
+                                   item.notificationBody,
+                                   m_controller->formatTimeAgo(item.notificationTimestamp)});
+  return cards;
+}
+
 void NotificationPage::rebuild() {
-  clear(m_list);
-  if (!m_controller) return;
+  m_list->rebuild(shownState(), [this](QWidget*) { return buildList(); });
+}
+
+QWidget* NotificationPage::buildList() {
+  auto* body = new QWidget;
+  auto* list = new QVBoxLayout(body);
+  list->setContentsMargins(0, 8, 0, 8);
+  list->setSpacing(0);
+  if (!m_controller) return body;
   if (m_controller->isLoading) {
-    m_list->addWidget(new WaitingIndicator);
-    m_list->addStretch();
-    return;
+    list->addWidget(new WaitingIndicator);
+    list->addStretch();
+    return body;
   }
   if (m_controller->notificationList.isEmpty()) {
     QLabel* empty = plainLabel(QStringLiteral("No Notifications Yet"), QStringLiteral("notificationsEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     fontStyle15Grey().applyTo(empty);
-    m_list->addStretch();
-    m_list->addWidget(empty);
-    m_list->addStretch();
-    return;
+    list->addStretch();
+    list->addWidget(empty);
+    list->addStretch();
+    return body;
   }
-  for (int i = 0; i < m_controller->notificationList.size(); ++i) m_list->addWidget(card(i));
-  m_list->addStretch();
+  for (int i = 0; i < m_controller->notificationList.size(); ++i) list->addWidget(card(i));
+  list->addStretch();
+  return body;
 }
 
 QWidget* NotificationPage::card(int index) {
@@ -93,7 +106,8 @@ QWidget* NotificationPage::card(int index) {
   row->setContentsMargins(12, 10, 8, 10);
   row->setSpacing(12);
 
-  auto* bell = new QLabel(AppIcons::glyph(item.isRead ? AppIcons::kNotificationsNone : AppIcons::kNotificationsActive));
+  auto* bell = new QLabel(
+      AppIcons::glyph(item.isRead ? AppIcons::kNotificationsNone : AppIcons::kNotificationsActive));
   bell->setObjectName(item.isRead ? QStringLiteral("bellRead") : QStringLiteral("bellUnread"));
   bell->setFont(AppIcons::font(28));
   QPalette palette = bell->palette();
@@ -109,17 +123,19 @@ QWidget* NotificationPage::card(int index) {
   QLabel* bodyLine = elidedLabel(item.notificationBody, QStringLiteral("notificationBody"));
   (item.isRead ? fontStyle15() : fontStyle15Bold()).applyTo(bodyLine);
   texts->addWidget(bodyLine);
-  QLabel* when = plainLabel(m_controller->formatTimeAgo(item.notificationTimestamp), QStringLiteral("notificationTime"));
+  QLabel* when =
+      plainLabel(m_controller->formatTimeAgo(item.notificationTimestamp), QStringLiteral("notificationTime"));
   TextStyle grey = fontStyle15Grey();
   grey.font.setPixelSize(12);
   grey.applyTo(when);
   texts->addWidget(when);
   row->addLayout(texts, 1);
 
-  QToolButton* remove = iconButton(AppIcons::kDelete, 26, AppColors::destructiveRed(), QStringLiteral("notificationDelete"));
+  QToolButton* remove =
+      iconButton(AppIcons::kDelete, 26, AppColors::destructiveRed(), QStringLiteral("notificationDelete"));
   QPointer<NotificationController> controller = m_controller;
   connect(remove, &QToolButton::clicked, this, [controller, id] {
-    if (controller) controller->deleteNotification(id);
+    if (controller) platform::spawn("deleting a notification", controller->deleteNotification(id));
   });
   row->addWidget(remove);
   margins->addWidget(card);

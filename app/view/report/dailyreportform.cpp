@@ -22,12 +22,14 @@
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "view/page_controller.h"
 
-#include "platform/state/page_context.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 #include "platform/widgets/autocomplete_field.h"
+#include "platform/widgets/section.h"
 #include "platform/widgets/spinner.h"
-#include "platform/widgets/widget_care.h"
+#include "platform/widgets/typed_items.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +40,9 @@
 namespace {
 const QString kSeparator = QStringLiteral(", ");
 
-QStringList splitList(const QString& joined) { return joined.isEmpty() ? QStringList() : joined.split(kSeparator); }
+QStringList splitList(const QString& joined) {
+  return joined.isEmpty() ? QStringList() : joined.split(kSeparator);
+}
 
 QVariantList variants(const QStringList& texts) {
   QVariantList list;
@@ -53,6 +57,20 @@ QStringList texts(const QVariantList& items) {
 }
 
 QCoro::Task<> nothing() { co_return; }
+
+// The date picker, then the visit sequence once it has closed.
+QCoro::Task<> pickFieldDate(QPointer<DailyReporFormtCon> controller, QPointer<AppHost> host) {
+  if (!controller || !host) co_return;
+  co_await datePickSingle(*host, &controller->fieldate);
+  if (controller) controller->dateChosen();
+}
+
+// A reload asked from inside the search field: the search text goes with the old list.
+QCoro::Task<> reloadDoctors(QPointer<DailyReporFormtCon> controller) {
+  if (!controller) co_return;
+  co_await controller->fetchDrData();
+  if (controller) controller->doctorSearch.clear();
+}
 
 // A spinner of 25 with a bold line under it, for a list being reloaded.
 QWidget* loadingBlock(const QString& text, const QString& objectName, int gap) {
@@ -122,9 +140,7 @@ QWidget* DailyReportForm::build(AppHost& host, platform::PageContext& context) {
 
 DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context) : m_host(host) {
   setObjectName(QStringLiteral("dailyReportForm"));
-  const QVariant arguments = context.arguments;
-  m_controller =
-      context.registry.put<DailyReporFormtCon>([&host, arguments] { return new DailyReporFormtCon(host, arguments); });
+  m_controller = pageController<DailyReporFormtCon>(host, context);
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
 
@@ -133,7 +149,8 @@ DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context) 
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(10, 16, 10, 16);
   column->setSpacing(12);
-  QLabel* heading = plainLabel(QStringLiteral("Complete the requirements and click 'Add'."), QStringLiteral("reportHeading"));
+  QLabel* heading = plainLabel(QStringLiteral("Complete the requirements and click 'Add'."),
+                               QStringLiteral("reportHeading"));
   heading->setAlignment(Qt::AlignCenter);
   heading->setWordWrap(true);
   fontStyle18bold().applyTo(heading);
@@ -142,33 +159,38 @@ DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context) 
   column->addStretch(1);
 
   auto* scaffold = new PageScaffold(
-      {.appBar = new MyAppBar(host, edit ? QStringLiteral("Update Report") : QStringLiteral("Add Report"), edit),
+      {.appBar =
+           new MyAppBar(host, edit ? QStringLiteral("Update Report") : QStringLiteral("Add Report"), edit),
        .body = body});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
 }
 
+platform::Section* DailyReportForm::section(const QString& objectName) {
+  auto* part = new platform::Section;
+  if (!objectName.isEmpty()) part->setObjectName(objectName);
+  // A content that goes takes its fields off the form at once: it is deleted only later.
+  QPointer<DailyReporFormtCon> controller(m_controller);
+  part->setOnRetire([controller](QWidget* old) {
+    if (controller) controller->formKey.removeWithin(old);
+  });
+  return part;
+}
+
 QWidget* DailyReportForm::buildCard() {
   DailyReporFormtCon* c = m_controller;
-  FormState* form = c->formKey;
+  FormState* form = &c->formKey;
   auto* card = new Card;
   card->setObjectName(QStringLiteral("reportCard"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(10, 10, 10, 20);
   column->setSpacing(8);
-  auto section = [&]() {
-    auto* holder = new QWidget;
-    auto* inner = new QVBoxLayout(holder);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(8);
-    column->addWidget(holder);
-    return holder;
-  };
 
   // Doctor.
   column->addWidget(CustomTextLabel(QStringLiteral("Dr Name")));
-  m_doctorHolder = section();
+  m_doctor = section();
+  column->addWidget(m_doctor);
   rebuildDoctor();
   QPointer<DailyReportForm> self(this);
   QPushButton* details = CustomActionButton(
@@ -206,22 +228,19 @@ QWidget* DailyReportForm::buildCard() {
     return std::nullopt;
   };
   QPointer<DailyReporFormtCon> controller(c);
-  AppHost* host = &m_host;
+  QPointer<AppHost> host(&m_host);
   date.onTap = [controller, host] {
-    if (!controller) return;
-    // Runs on by itself; the sequence is asked for once the picker has closed.
-    [](QPointer<DailyReporFormtCon> con, AppHost* h) -> QCoro::Task<> {
-      co_await datePickSingle(*h, &con->fieldate);
-      if (con) con->dateChosen();
-    }(controller, host);
+    if (controller) platform::spawn("picking the field date", pickFieldDate(controller, host));
   };
   column->addWidget(new CustomTextFormField(&c->fieldate, date));
 
   // Products and their responses.
   column->addWidget(CustomTextLabel(QStringLiteral("Item/s")));
-  m_productsHolder = section();
+  m_products = section();
+  column->addWidget(m_products);
   rebuildProducts();
-  m_responsesHolder = section();
+  m_responses = section();
+  column->addWidget(m_responses);
   rebuildResponses();
   connect(&c->selectedItems, &platform::ObservableBase::changed, this, [self] {
     if (self) self->rebuildResponses();
@@ -240,8 +259,8 @@ QWidget* DailyReportForm::buildCard() {
   auto* needsMenu = new CustomDropMenu(needs, form);
   needsMenu->setObjectName(QStringLiteral("needsMenu"));
   column->addWidget(needsMenu);
-  m_helpHolder = section();
-  m_helpHolder->setObjectName(QStringLiteral("helpSection"));
+  m_help = section(QStringLiteral("helpSection"));
+  column->addWidget(m_help);
   rebuildHelp();
 
   connect(c, &platform::Controller::updated, this, [self] {
@@ -267,8 +286,9 @@ QWidget* DailyReportForm::buildCard() {
 
   // Note.
   column->addWidget(CustomTextLabel(QStringLiteral("Note !")));
-  QLabel* rule = plainLabel(QStringLiteral("*This is required if the response is negative or requires further follow-up."),
-                            QStringLiteral("noteRule"));
+  QLabel* rule = plainLabel(
+      QStringLiteral("*This is required if the response is negative or requires further follow-up."),
+      QStringLiteral("noteRule"));
   rule->setWordWrap(true);
   rule->setContentsMargins(20, 0, 0, 0);
   TextStyle red = fontStyleDefault();
@@ -282,12 +302,14 @@ QWidget* DailyReportForm::buildCard() {
   noteOptions.objectName = QStringLiteral("noteField");
   noteOptions.validator = [controller](const QString& text) -> std::optional<QString> {
     if (text.isEmpty() && controller && controller->noteRequired())
-      return QStringLiteral("This is required because the response is negative or requires further follow-up.");
+      return QStringLiteral(
+          "This is required because the response is negative or requires further follow-up.");
     return std::nullopt;
   };
   column->addWidget(new CustomTextFormField(&c->note, noteOptions));
 
   auto* submit = new ButtonDownload(
+      m_host,
       [controller]() -> QCoro::Task<> {
         if (!controller) return nothing();
         return controller->submitReport();
@@ -299,106 +321,102 @@ QWidget* DailyReportForm::buildCard() {
   return card;
 }
 
-void DailyReportForm::replaceSection(QWidget* holder, QWidget* content) {
-  auto* layout = static_cast<QVBoxLayout*>(holder->layout());
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* old = item->widget()) {
-      if (m_controller) m_controller->formKey->removeWithin(old);
-      platform::retire(old);
-    }
-    delete item;
-  }
-  if (!content) return;
-  layout->addWidget(content);
-  content->show();  // a child added to a shown page stays hidden until told otherwise
-}
-
 void DailyReportForm::rebuildDoctor() {
   DailyReporFormtCon* c = m_controller;
   if (!c) return;
   if (c->isEdit) {
-    if (m_doctorState == 0) return;
-    m_doctorState = 0;
-    CustomTextFormField::Options name;
-    name.enabled = false;
-    name.textDirection = Qt::RightToLeft;
-    name.objectName = QStringLiteral("doctorNameField");
-    replaceSection(m_doctorHolder, new CustomTextFormField(&c->drname, name));
+    m_doctor->rebuild(QStringLiteral("correction"), [c](QWidget*) -> QWidget* {
+      CustomTextFormField::Options name;
+      name.enabled = false;
+      name.textDirection = Qt::RightToLeft;
+      name.objectName = QStringLiteral("doctorNameField");
+      return new CustomTextFormField(&c->drname, name);
+    });
     return;
   }
   const bool loading = c->doctorsLoading();
   const bool chosen = !c->chosenDoctor().isEmpty();
   const int state = loading ? 1 : (chosen ? 2 : 3);
-  if (state == m_doctorState) return;
+  // The search and the loading line take turns in one content, so the field keeps its state.
+  m_doctor->rebuild(state, [this, loading, chosen](QWidget* shown) {
+    QWidget* box = shown ? shown : buildDoctorSearch();
+    box->findChild<QWidget*>(QStringLiteral("doctorSearchField"))->setVisible(!loading);
+    box->findChild<QWidget*>(QStringLiteral("doctorLoading"))->setVisible(loading);
+    if (!loading) decorateDoctorSearch(box, chosen);
+    return box;
+  });
+}
 
+QWidget* DailyReportForm::buildDoctorSearch() {
+  DailyReporFormtCon* c = m_controller;
   QPointer<DailyReporFormtCon> controller(c);
-  // The search and the loading line are built once and take turns, so the field keeps its state.
-  auto* search = static_cast<DoctorSearch*>(m_doctorSearch.data());
-  if (!search) {
-    auto* field = new platform::AutocompleteField(&c->doctorSearch);
-    field->setHint(QStringLiteral("Doctor or Pharmacy Name"));
-    field->setAlignment(Qt::AlignCenter);
-    field->setSource([controller](QString query) -> QCoro::Task<QVariantList> {
-      if (!controller) co_return QVariantList();
-      co_return co_await controller->doctorSuggestions(query);
-    });
-    field->setItemView(
-        [](const QVariant& item) { return doctorSuggestionTile(item.value<DrnameForTest>()); });
-    field->setItemLabel(
-        [](const QVariant& item) { return item.value<DrnameForTest>().surveyName.value_or(QString()); });
-    field->setWaitingView([] { return new WaitingIndicator(30); });
-    QPointer<platform::AutocompleteField> fieldGuard(field);
-    field->setEmptyView([controller, fieldGuard](const QString& query) -> QWidget* {
-      if (!controller) return nullptr;
-      if (controller->offerReload)
-        return messageBlock(QStringLiteral("No results found for \"") + query + QStringLiteral("\""),
-                            QStringLiteral("Reload Doctor's List"), [controller, fieldGuard] {
-                              if (fieldGuard) fieldGuard->closeSuggestions();
-                              if (controller) controller->fetchDrData();
-                            });
-      return messageBlock(QStringLiteral("No results found. Please add new doctors below."),
-                          QStringLiteral("Add new Doctor"), [controller, fieldGuard] {
+  auto* field = new platform::AutocompleteField(&c->doctorSearch);
+  field->setHint(QStringLiteral("Doctor or Pharmacy Name"));
+  field->setAlignment(Qt::AlignCenter);
+  field->setSource([controller](QString query) -> QCoro::Task<QVariantList> {
+    if (!controller) co_return QVariantList();
+    co_return co_await controller->doctorSuggestions(query);
+  });
+  // The suggestions are the cached doctors themselves, read in place.
+  field->setItemView(platform::reading<DrnameForTest>(
+      [](const DrnameForTest& doctor) { return doctorSuggestionTile(doctor); }));
+  field->setItemLabel(platform::reading<DrnameForTest>(
+      [](const DrnameForTest& doctor) { return doctor.surveyName.value_or(QString()); }));
+  field->setWaitingView([] { return new WaitingIndicator(30); });
+  QPointer<platform::AutocompleteField> fieldGuard(field);
+  field->setEmptyView([controller, fieldGuard](const QString& query) -> QWidget* {
+    if (!controller) return nullptr;
+    if (controller->offerReload)
+      return messageBlock(QStringLiteral("No results found for \"") + query + QStringLiteral("\""),
+                          QStringLiteral("Reload Doctor's List"), [controller, fieldGuard] {
                             if (fieldGuard) fieldGuard->closeSuggestions();
-                            if (controller) controller->insertNewDoctro();
+                            if (controller)
+                              platform::spawn("reloading the doctors", controller->fetchDrData());
                           });
-    });
-    connect(field, &platform::AutocompleteField::chosen, this, [controller](const QVariant& item) {
-      if (controller) controller->chooseDoctor(item.value<DrnameForTest>());
-    });
-    search = new DoctorSearch(c, field);
-    c->formKey->add(search, search);
-    m_doctorSearch = search;
-    m_doctorLoading = loadingBlock(QStringLiteral("Doctors' list loading..."), QStringLiteral("doctorLoading"), 8);
-    replaceSection(m_doctorHolder, nullptr);
-    m_doctorHolder->layout()->addWidget(search);
-    m_doctorHolder->layout()->addWidget(m_doctorLoading);
-  }
-  search->setVisible(!loading);
-  m_doctorLoading->setVisible(loading);
-  m_doctorState = state;
-  if (loading) return;
+    return messageBlock(QStringLiteral("No results found. Please add new doctors below."),
+                        QStringLiteral("Add new Doctor"), [controller, fieldGuard] {
+                          if (fieldGuard) fieldGuard->closeSuggestions();
+                          if (controller) platform::spawn("adding a doctor", controller->insertNewDoctro());
+                        });
+  });
+  const std::function<void(const QVariant&)> choose =
+      platform::reading<DrnameForTest>([controller](const DrnameForTest& doctor) {
+        if (controller) controller->chooseDoctor(doctor);
+      });
+  connect(field, &platform::AutocompleteField::chosen, this, choose);
+  auto* search = new DoctorSearch(c, field);
+  c->formKey.add(search, search);
 
-  // The buttons inside the field follow the choice.
-  platform::AutocompleteField* field = search->field();
-  QToolButton* prefix = chosen ? iconButton(AppIcons::kEditNote, 22, AppColors::accent(),
-                                            QStringLiteral("doctorUpdateButton"), QStringLiteral("Update the doctor"))
-                               : iconButton(AppIcons::kRefresh, 22, AppColors::accent(),
-                                            QStringLiteral("doctorReloadButton"), QStringLiteral("Reload the doctors"));
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  column->addWidget(search);
+  column->addWidget(
+      loadingBlock(QStringLiteral("Doctors' list loading..."), QStringLiteral("doctorLoading"), 8));
+  return box;
+}
+
+void DailyReportForm::decorateDoctorSearch(QWidget* box, bool chosen) {
+  QPointer<DailyReporFormtCon> controller(m_controller);
+  platform::AutocompleteField* field = box->findChild<platform::AutocompleteField*>();
+  QToolButton* prefix =
+      chosen ? iconButton(AppIcons::kEditNote, 22, AppColors::accent(), QStringLiteral("doctorUpdateButton"),
+                          QStringLiteral("Update the doctor"))
+             : iconButton(AppIcons::kRefresh, 22, AppColors::accent(), QStringLiteral("doctorReloadButton"),
+                          QStringLiteral("Reload the doctors"));
   connect(prefix, &QToolButton::clicked, this, [controller, chosen] {
     if (!controller) return;
-    if (chosen) {
-      controller->openDoctorUpdate();
-      return;
-    }
-    [](QPointer<DailyReporFormtCon> con) -> QCoro::Task<> {
-      co_await con->fetchDrData();
-      if (con) con->doctorSearch.clear();
-    }(controller);
+    if (chosen)
+      platform::spawn("updating the doctor", controller->openDoctorUpdate());
+    else
+      platform::spawn("reloading the doctors", reloadDoctors(controller));
   });
   field->setPrefix(prefix);
   if (chosen) {
-    QToolButton* cancel = iconButton(AppIcons::kCancel, 25, QColor(0x9E, 0x9E, 0x9E),
-                                     QStringLiteral("doctorCancelButton"), QStringLiteral("Cancel the doctor"));
+    QToolButton* cancel =
+        iconButton(AppIcons::kCancel, 25, QColor(0x9E, 0x9E, 0x9E), QStringLiteral("doctorCancelButton"),
+                   QStringLiteral("Cancel the doctor"));
     connect(cancel, &QToolButton::clicked, this, [controller] {
       if (controller) controller->cancelDoctor();
     });
@@ -439,12 +457,15 @@ void DailyReportForm::rebuildProducts() {
   DailyReporFormtCon* c = m_controller;
   if (!c) return;
   const int state = c->itemsLoading ? 0 : (c->itemsReloaded ? 2 : 1);
-  if (state == m_productsState) return;
-  m_productsState = state;
-  if (c->itemsLoading) {
-    replaceSection(m_productsHolder, loadingBlock(QStringLiteral("Loading items..."), QStringLiteral("itemsLoading"), 20));
-    return;
-  }
+  m_products->rebuild(state, [this, c](QWidget*) -> QWidget* {
+    if (c->itemsLoading)
+      return loadingBlock(QStringLiteral("Loading items..."), QStringLiteral("itemsLoading"), 20);
+    return buildProducts();
+  });
+}
+
+QWidget* DailyReportForm::buildProducts() {
+  DailyReporFormtCon* c = m_controller;
   QPointer<DailyReporFormtCon> controller(c);
   CustomDropMenuMultiOptions products;
   products.hint = QStringLiteral("Choose the item from list");
@@ -465,22 +486,31 @@ void DailyReportForm::rebuildProducts() {
   // The menu does not exist yet when its empty view is described.
   auto menuGuard = std::make_shared<QPointer<CustomDropMenuMulti>>();
   products.emptyView = [controller, menuGuard](const QString& search) -> QWidget* {
-    if (controller && controller->itemsReloaded) return messageBlock(QStringLiteral("Item Not Found"), QString(), {});
+    if (controller && controller->itemsReloaded)
+      return messageBlock(QStringLiteral("Item Not Found"), QString(), {});
     return messageBlock(QStringLiteral("No results found for \"") + search + QStringLiteral("\"."),
                         QStringLiteral("Reload Items List"), [controller, menuGuard] {
                           if (*menuGuard) (*menuGuard)->closeMenu();
-                          if (controller) controller->fetchItemsAndStoreBox();
+                          if (controller)
+                            platform::spawn("reloading the products", controller->fetchItemsAndStoreBox());
                         });
   };
-  auto* menu = new CustomDropMenuMulti(products, c->formKey);
+  auto* menu = new CustomDropMenuMulti(products, &c->formKey);
   menu->setObjectName(QStringLiteral("itemsMenu"));
   *menuGuard = menu;
-  replaceSection(m_productsHolder, menu);
+  return menu;
 }
 
 void DailyReportForm::rebuildResponses() {
   DailyReporFormtCon* c = m_controller;
   if (!c) return;
+  // One menu per chosen product: rebuilt when the choice changes, not when a response does (the
+  // menu shows its own).
+  m_responses->rebuild(c->selectedItems(), [this](QWidget*) { return buildResponses(); });
+}
+
+QWidget* DailyReportForm::buildResponses() {
+  DailyReporFormtCon* c = m_controller;
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
@@ -501,7 +531,8 @@ void DailyReportForm::rebuildResponses() {
       if (!controller) return std::nullopt;
       const qsizetype at = controller->selectedItems().indexOf(product);
       const QStringList answers = controller->itemResponses();
-      if (at < 0 || at >= answers.size() || answers[at].isEmpty()) return QStringLiteral("Please select a response");
+      if (at < 0 || at >= answers.size() || answers[at].isEmpty())
+        return QStringLiteral("Please select a response");
       return std::nullopt;
     };
     // Found by product, not by position: the product may have moved since this was built.
@@ -510,13 +541,13 @@ void DailyReportForm::rebuildResponses() {
       const qsizetype at = controller->selectedItems().indexOf(product);
       if (at >= 0) controller->setResponse(int(at), item.isValid() ? item.toString() : QString());
     };
-    auto* menu = new CustomDropMenu(response, c->formKey);
+    auto* menu = new CustomDropMenu(response, &c->formKey);
     menu->setObjectName(QStringLiteral("responseMenu"));
     menu->setProperty("position", i);
     menu->setProperty("product", product);
     column->addWidget(menu);
   }
-  replaceSection(m_responsesHolder, box);
+  return box;
 }
 
 void DailyReportForm::rebuildHelp() {
@@ -524,13 +555,12 @@ void DailyReportForm::rebuildHelp() {
   if (!c) return;
   const QString role = c->needsRole.text();
   const bool shown = !c->needsUnchanged && !role.isEmpty() && role != QLatin1String("None");
-  const QString state = shown ? role : QString();
-  if (state == m_helpState && m_helpHolder->layout()->count() == (shown ? 1 : 0)) return;
-  m_helpState = state;
-  if (!shown) {
-    replaceSection(m_helpHolder, nullptr);
-    return;
-  }
+  m_help->rebuild(shown ? role : QString(),
+                  [this, shown, role](QWidget*) { return shown ? buildHelp(role) : nullptr; });
+}
+
+QWidget* DailyReportForm::buildHelp(const QString& role) {
+  DailyReporFormtCon* c = m_controller;
   QPointer<DailyReporFormtCon> controller(c);
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
@@ -546,7 +576,9 @@ void DailyReportForm::rebuildHelp() {
     if (!controller) co_return none;
     co_return co_await controller->getLeaderList(search, role);
   };
-  leader.itemLabel = [](const QVariant& item) { return item.toMap().value(QStringLiteral("name")).toString(); };
+  leader.itemLabel = [](const QVariant& item) {
+    return item.toMap().value(QStringLiteral("name")).toString();
+  };
   leader.itemView = [](const QVariant& item, bool selected) -> QWidget* {
     const QVariantMap map = item.toMap();
     auto* row = new QWidget;
@@ -575,19 +607,19 @@ void DailyReportForm::rebuildHelp() {
   leader.onChanged = [controller](const QVariant& item) {
     if (controller) controller->chooseLeader(item.toMap());
   };
-  auto* leaderMenu = new CustomDropMenu(leader, c->formKey);
+  auto* leaderMenu = new CustomDropMenu(leader, &c->formKey);
   leaderMenu->setObjectName(QStringLiteral("leaderMenu"));
   column->addWidget(leaderMenu);
 
   column->addWidget(CustomTextLabel(QStringLiteral("Describe the problem")));
   CustomTextFormField::Options issue;
   issue.maxLines = 3;
-  issue.form = c->formKey;
+  issue.form = &c->formKey;
   issue.objectName = QStringLiteral("issueField");
   issue.validator = [](const QString& text) -> std::optional<QString> {
     if (text.isEmpty()) return QStringLiteral("Please provide the issue.");
     return std::nullopt;
   };
   column->addWidget(new CustomTextFormField(&c->issueDescription, issue));
-  replaceSection(m_helpHolder, box);
+  return box;
 }

@@ -6,18 +6,16 @@
 
 class AppHost;
 class DailyReporFormtCon;
-class FormState;
-class QVBoxLayout;
 namespace platform {
 class PageContext;
-}
+class Section;
+}  // namespace platform
 
 // The daily visit report form: "Add Report" for a new doctor call, "Update Report" for a
 // correction (see DailyReporFormtCon for the arguments). The back gesture always leads to "/home".
 //
-// The sections that depend on the controller's state are rebuilt only when what they show
-// changes, and old sections are removed before they are deleted later: a dropdown whose choice
-// changed the state is never deleted inside its own callback.
+// The parts that depend on the controller's state (the doctor, the products, the responses, the
+// help request) are sections, each rebuilt only when the state it shows changes.
 //
 // Object names: "dailyReportForm", "reportHeading", "doctorSearchField", "doctorLoading",
 // "doctorNameField" (a correction), "showDoctorDetails", "fieldDateField", "itemsMenu",
@@ -37,20 +35,20 @@ class DailyReportForm : public QWidget {
   void rebuildHelp();
   void refreshDetailsButton();
   void showDoctorDetails();
-  // Replaces what `holder` shows by `content`; the old content leaves the form first.
-  void replaceSection(QWidget* holder, QWidget* content);
+  // The doctor search of a new call with its loading line, built once: the field keeps its state.
+  QWidget* buildDoctorSearch();
+  // The buttons inside the doctor search follow the choice.
+  void decorateDoctorSearch(QWidget* search, bool chosen);
+  QWidget* buildProducts();
+  QWidget* buildResponses();
+  QWidget* buildHelp(const QString& role);
+  platform::Section* section(const QString& objectName = QString());
 
   AppHost& m_host;
   QPointer<DailyReporFormtCon> m_controller;
-  QWidget* m_doctorHolder = nullptr;
-  QPointer<QWidget> m_doctorSearch;
-  QWidget* m_doctorLoading = nullptr;
+  platform::Section* m_doctor = nullptr;
   QWidget* m_detailsButton = nullptr;
-  QWidget* m_productsHolder = nullptr;
-  QWidget* m_responsesHolder = nullptr;
-  QWidget* m_helpHolder = nullptr;
-  // What the state-dependent sections last showed.
-  int m_productsState = -1;
-  QString m_helpState;
-  int m_doctorState = -1;
+  platform::Section* m_products = nullptr;
+  platform::Section* m_responses = nullptr;
+  platform::Section* m_help = nullptr;
 };

@@ -35,12 +35,13 @@ std::optional<QJsonObject> load(const QString& path, const QString& what, const 
       return document.object();
     }
   }
-  const QString aside =
-      path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+  const QString aside = path + QStringLiteral(".damaged-") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
   QFile::remove(aside);
   const bool moved = QFile::rename(path, aside);
   qCWarning(category).noquote() << "the" << what << "file" << path << "cannot be read (" << problem << ");"
-                                << (moved ? "moved to " + aside : QStringLiteral("ignored")) << "and starting empty";
+                                << (moved ? "moved to " + aside : QStringLiteral("ignored"))
+                                << "and starting empty";
   return std::nullopt;
 }
 

@@ -22,27 +22,27 @@ QString folder(QStandardPaths::StandardLocation location) {
 }  // namespace
 
 void registerWith(engine::Channels& channels) {
-  channels.setHandler(engine::plugin_channels::kPathProvider,
-                      [](const QString& method, const QVariant&, const engine::ChannelReply& reply) {
-                        QStandardPaths::StandardLocation location;
-                        // The documents folder of a desktop application is its own data folder: the
-                        // user's Documents folder is theirs.
-                        if (method == QLatin1String("getApplicationDocumentsDirectory"))
-                          location = QStandardPaths::AppDataLocation;
-                        else if (method == QLatin1String("getApplicationSupportDirectory"))
-                          location = QStandardPaths::AppLocalDataLocation;
-                        else if (method == QLatin1String("getTemporaryDirectory"))
-                          location = QStandardPaths::TempLocation;
-                        else if (method == QLatin1String("getDownloadsDirectory"))
-                          location = QStandardPaths::DownloadLocation;
-                        else
-                          return reply.notImplemented();
-                        const QString path = folder(location);
-                        if (path.isEmpty())
-                          reply.error(QStringLiteral("unavailable"), QStringLiteral("%1 has no folder").arg(method));
-                        else
-                          reply.success(path);
-                      });
+  channels.setHandler(engine::plugin_channels::kPathProvider, [](const QString& method, const QVariant&,
+                                                                 const engine::ChannelReply& reply) {
+    QStandardPaths::StandardLocation location;
+    // The documents folder of a desktop application is its own data folder: the
+    // user's Documents folder is theirs.
+    if (method == QLatin1String("getApplicationDocumentsDirectory"))
+      location = QStandardPaths::AppDataLocation;
+    else if (method == QLatin1String("getApplicationSupportDirectory"))
+      location = QStandardPaths::AppLocalDataLocation;
+    else if (method == QLatin1String("getTemporaryDirectory"))
+      location = QStandardPaths::TempLocation;
+    else if (method == QLatin1String("getDownloadsDirectory"))
+      location = QStandardPaths::DownloadLocation;
+    else
+      return reply.notImplemented();
+    const QString path = folder(location);
+    if (path.isEmpty())
+      reply.error(QStringLiteral("unavailable"), QStringLiteral("%1 has no folder").arg(method));
+    else
+      reply.success(path);
+  });
 }
 
 }  // namespace path_provider_plugin

@@ -1,0 +1,38 @@
+#include "platform/widgets/section.h"
+
+#include "platform/widgets/widget_care.h"
+
+#include <QVBoxLayout>
+
+namespace platform {
+
+Section::Section(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->setSpacing(0);
+}
+
+bool Section::rebuild(const QVariant& key, const Build& build) {
+  if (m_built && key == m_key) return false;
+  m_built = true;
+  m_key = key;
+  QWidget* shown = m_content;
+  QWidget* next = build ? build(shown) : nullptr;
+  if (next == shown && next) return true;
+  retireContent();
+  m_content = next;
+  if (!next) return true;
+  m_layout->addWidget(next);
+  next->show();  // a child added to a page on show stays hidden until told otherwise
+  return true;
+}
+
+void Section::retireContent() {
+  QWidget* old = m_content;
+  m_content = nullptr;
+  if (!old) return;
+  m_layout->removeWidget(old);
+  if (m_onRetire) m_onRetire(old);
+  retire(old);
+}
+
+}  // namespace platform

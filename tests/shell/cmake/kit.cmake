@@ -1,0 +1,12 @@
+# The root and the UI kit.
+velmora_add_test(tst_navigation SOURCES tst_navigation.cpp)
+velmora_add_test(tst_theme SOURCES tst_theme.cpp)
+velmora_add_test(tst_kit SOURCES tst_kit.cpp)
+velmora_add_test(tst_dialogs SOURCES tst_dialogs.cpp)
+velmora_add_test(tst_date_pickers SOURCES tst_date_pickers.cpp)
+velmora_add_test(tst_dropdowns SOURCES tst_dropdowns.cpp)
+velmora_add_test(tst_autocomplete SOURCES tst_autocomplete.cpp)
+velmora_add_test(tst_data_grid SOURCES tst_data_grid.cpp)
+velmora_add_test(tst_chart SOURCES tst_chart.cpp)
+velmora_add_test(tst_network_image SOURCES tst_network_image.cpp)
+velmora_add_test(tst_pull_to_refresh SOURCES tst_pull_to_refresh.cpp)

@@ -1,0 +1,58 @@
+#include "screen_fixture.h"
+
+#include "session_access.h"
+
+#include "platform/state/page_context.h"
+#include "platform/state/route_table.h"
+#include "platform/tasks/spawn.h"
+
+#include <QLabel>
+
+namespace testing_support {
+
+ScreenFixture::ScreenFixture(Options options) {
+  AppFixture::Options start;
+  if (options.signedIn) {
+    start = AppFixture::signedIn(backend, time, options.session);
+  } else {
+    start.preferences = options.session;
+    start.config.base = backend.baseUrl();
+    start.config.timeServer = time.host();
+    start.config.timePort = time.port();
+  }
+  start.windowSize = options.windowSize;
+  if (options.configure) options.configure(start.config);
+  const QStringList pages = options.pages;
+  std::function<void(AppHost&)> beforeStart = options.beforeStart;
+  start.beforeStart = [this, pages, beforeStart](AppHost& host) {
+    for (const QString& path : pages) {
+      platform::RouteDefinition route;
+      route.path = path;
+      route.durationMs = 0;
+      route.build = [this, path](platform::PageContext& context) -> QWidget* {
+        opened.append({path, context.arguments});
+        auto* page = new QLabel(path);
+        page->setObjectName(QStringLiteral("page") + path);
+        return page;
+      };
+      host.routes().add(std::move(route));
+    }
+    if (beforeStart) beforeStart(host);
+  };
+  app = std::make_unique<AppFixture>(start);
+  probe = std::make_unique<AppProbe>(app->host());
+}
+
+platform::Preferences& ScreenFixture::preferences() const { return *SessionAccess::preferences(host()); }
+
+void ScreenFixture::open(const QString& route, const QVariant& arguments) {
+  platform::spawn("a test's page", router().toNamed(route, arguments));
+}
+
+void ScreenFixture::openAlone(const QString& route, const QVariant& arguments) {
+  router().offAllNamed(route, arguments);
+}
+
+QWidget* ScreenFixture::dialog() const { return probe->topDialog() ? probe->topDialog()->content : nullptr; }
+
+}  // namespace testing_support

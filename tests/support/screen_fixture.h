@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app_fixture.h"
+#include "app_probe.h"
+#include "fake_backend.h"
+#include "fake_time_server.h"
+
+#include "app_host.h"
+
+#include "platform/state/router.h"
+
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace platform {
+class Preferences;
+}
+
+namespace testing_support {
+
+// A screen under test in the whole application: the fake backend and time server, the application
+// started through its splash, and the probe of what the user is shown. Signed in by default (see
+// AppFixture::signedIn), so the application starts on "/home"; the test opens its screen from
+// there as the user would.
+class ScreenFixture {
+ public:
+  struct Options {
+    bool signedIn = true;
+    // Signed in: written over the signed-in session (an invalid value leaves a key out).
+    // Signed out: the preferences a previous run left.
+    QVariantMap session;
+    // Stand-in pages: a label named "page" + route, recording how it was opened (see opened).
+    QStringList pages;
+    QSize windowSize{1000, 700};
+    // Adjusts the configuration built against the fakes.
+    std::function<void(AppConfig&)> configure;
+    // Runs on the host before start-up, after the stand-in pages are added.
+    std::function<void(AppHost&)> beforeStart;
+  };
+
+  ScreenFixture() : ScreenFixture(Options{}) {}
+  explicit ScreenFixture(Options options);
+  ScreenFixture(const ScreenFixture&) = delete;
+  ScreenFixture& operator=(const ScreenFixture&) = delete;
+
+  FakeBackend backend;
+  FakeTimeServer time;
+  std::unique_ptr<AppFixture> app;
+  std::unique_ptr<AppProbe> probe;
+  // The stand-in pages opened, with the arguments each was opened with, in order.
+  QList<std::pair<QString, QVariant>> opened;
+
+  AppHost& host() const { return app->host(); }
+  platform::Router& router() const { return app->router(); }
+  // The raw preferences behind the session.
+  platform::Preferences& preferences() const;
+  QWidget* page() const { return router().currentPage(); }
+
+  // Opens `route` on top of the stack, as a push from the page on show does (not waited for).
+  void open(const QString& route, const QVariant& arguments = {});
+  // Opens `route` in place of the whole stack, as a tab or a menu does.
+  void openAlone(const QString& route, const QVariant& arguments = {});
+
+  // The widget of the page on show named `name`.
+  template <class T = QWidget>
+  T* find(const QString& name) const {
+    return page() ? page()->findChild<T*>(name) : nullptr;
+  }
+  // The controller of type C registered now (the page's, or an app-wide one).
+  template <class C>
+  C* controller() const {
+    return host().registry().find<C>();
+  }
+  // The content of the dialog on top; null when none is open.
+  QWidget* dialog() const;
+};
+
+}  // namespace testing_support

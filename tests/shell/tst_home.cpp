@@ -8,7 +8,6 @@
 #include "control/notification/notification_con.h"
 #include "model/design/customtextformfield.h"
 #include "view/homepage/homepages.h"
-#include "view/report/database_details_view.h"
 
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
@@ -35,9 +34,9 @@ struct Home : ScreenFixture {
     options.session = {
         {"rule", "0"}, {"position", "Medical Rep."}, {"topicList", QStringList{"zorv", "zorv0"}}};
     for (auto it = session.begin(); it != session.end(); ++it) options.session.insert(it.key(), it.value());
-    options.pages = {
-        "/dailyreportform", "/QuickSearchResponseView", "/MSLDashboard", "/MiniDashbordView", "/DashbordView",
-        "/survey",          "/NotificationPage"};
+    options.pages = {"/dailyreportform", "/QuickSearchResponseView", "/DatabaseDetailsView",
+                     "/MSLDashboard",    "/MiniDashbordView",        "/DashbordView",
+                     "/survey",          "/NotificationPage"};
     return options;
   }
   platform::Preferences* prefs() { return &preferences(); }
@@ -172,7 +171,7 @@ void TestHome::tileOpensItsRoute() {
   // "Database" opens the own reports on top of the home screen.
   QTest::mouseClick(home.tab()->serviceTiles().at(0)->card(), Qt::LeftButton);
   QCOMPARE(home.app->router().stackNames(), (QStringList{"/home", "/DatabaseDetailsView"}));
-  QVERIFY(qobject_cast<DatabaseDetailsView*>(home.page()));
+  QCOMPARE(home.opened.last().second.toMap(), QVariantMap());
   home.app->router().back();
   QTRY_COMPARE(home.app->router().stackNames(), QStringList{"/home"});
 

@@ -24,7 +24,7 @@ ScreenFixture::ScreenFixture(Options options) {
   if (options.configure) options.configure(start.config);
   const QStringList pages = options.pages;
   std::function<void(AppHost&)> beforeStart = options.beforeStart;
-  start.beforeStart = [this, pages, beforeStart](AppHost& host) {
+  auto addStandIns = [this, pages](AppHost& host) {
     for (const QString& path : pages) {
       platform::RouteDefinition route;
       route.path = path;
@@ -37,9 +37,15 @@ ScreenFixture::ScreenFixture(Options options) {
       };
       host.routes().add(std::move(route));
     }
+  };
+  start.beforeStart = [addStandIns, beforeStart](AppHost& host) {
+    addStandIns(host);
     if (beforeStart) beforeStart(host);
   };
   app = std::make_unique<AppFixture>(start);
+  // Start-up registers the application's own routes over the stand-ins of those that exist: the
+  // stand-ins take their places again.
+  addStandIns(app->host());
   probe = std::make_unique<AppProbe>(app->host());
 }
 

@@ -39,7 +39,7 @@ void visit_analysis(DemoBackend& backend) {
                bool ok = false;
                const qint64 user = request.field(QStringLiteral("id")).toLongLong(&ok);
                if (!ok) return failure();
-               const QString since = QDate::currentDate().addMonths(-6).toString(kDateFormat);
+               const QString since = demo->startedAt().date().addMonths(-6).toString(kDateFormat);
                QList<const DemoReport*> found;
                for (const DemoReport& report : std::as_const(demo->state<Reports>().list))
                  if (report.userId == user && report.fieldDate >= since) found.append(&report);

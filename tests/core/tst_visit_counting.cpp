@@ -46,6 +46,7 @@ class TestVisitCounting : public QObject {
   void byValue();
   void byToken_data();
   void byToken();
+  void manyKeysCountAsFew();
   void byDayKeysAndOrder();
   void figuresOfThreeDays();
   void figuresWithoutAnyDay();
@@ -109,6 +110,29 @@ void TestVisitCounting::byToken() {
   QFETCH(CountedEntries, counted);
   QCOMPARE(countByToken(reportsOf(values, &DailyReportModel::report_items), &DailyReportModel::report_items),
            counted);
+}
+
+// Past a few dozen distinct keys the counting indexes them otherwise: counts and order stay those of
+// a plain count in first-seen order.
+void TestVisitCounting::manyKeysCountAsFew() {
+  QList<std::optional<QString>> values;
+  QStringList tokens;
+  for (int round = 0; round < 4; ++round)
+    for (int key = 0; key < 60; ++key)
+      if (round <= key % 4) {
+        values << QStringLiteral("Region %1").arg(key);
+        tokens << QStringLiteral(" Item %1").arg(key);
+      }
+  CountedEntries expected;
+  for (int key = 0; key < 60; ++key) expected.append({QStringLiteral("Region %1").arg(key), key % 4 + 1});
+  std::stable_sort(expected.begin(), expected.end(), byCountDescending);
+  QCOMPARE(
+      countByValue(reportsOf(values, &DailyReportModel::report_region), &DailyReportModel::report_region),
+      expected);
+  for (CountedEntry& entry : expected) entry.first.replace(QStringLiteral("Region"), QStringLiteral("Item"));
+  const QList<std::optional<QString>> joined{tokens.mid(0, 100).join(','), tokens.mid(100).join(',')};
+  QCOMPARE(countByToken(reportsOf(joined, &DailyReportModel::report_items), &DailyReportModel::report_items),
+           expected);
 }
 
 void TestVisitCounting::byDayKeysAndOrder() {

@@ -12,17 +12,35 @@
 namespace {
 const QString kAbsent = QStringLiteral("null");
 
-// Keys in the order they first occur, each with its count; ordered by count at the end.
+// Keys in the order they first occur, each with its count; ordered by count at the end. The keys
+// of a count are mostly few (classes, regions, products, responses): while they are, they are found
+// by comparing texts, which costs less than hashing them and needs no copy of a piece; past a few
+// dozen they are indexed by hash.
 class Tally {
  public:
-  void add(const QString& key) {
-    const auto found = m_at.constFind(key);
+  void add(QStringView key) {
+    if (m_at.isEmpty()) {
+      for (CountedEntry& entry : m_entries) {
+        if (entry.first.size() == key.size() && entry.first == key) {
+          ++entry.second;
+          return;
+        }
+      }
+      m_entries.append({key.toString(), 1});
+      if (m_entries.size() > kFewKeys) {
+        m_at.reserve(m_entries.size() * 2);
+        for (qsizetype i = 0; i < m_entries.size(); ++i) m_at.insert(m_entries[i].first, i);
+      }
+      return;
+    }
+    QString text = key.toString();
+    const auto found = m_at.constFind(text);
     if (found != m_at.cend()) {
       ++m_entries[*found].second;
       return;
     }
-    m_at.insert(key, m_entries.size());
-    m_entries.append({key, 1});
+    m_at.insert(text, m_entries.size());
+    m_entries.append({std::move(text), 1});
   }
   CountedEntries ordered() && {
     std::stable_sort(m_entries.begin(), m_entries.end(), byCountDescending);
@@ -30,7 +48,8 @@ class Tally {
   }
 
  private:
-  QHash<QString, qsizetype> m_at;
+  static constexpr qsizetype kFewKeys = 24;
+  QHash<QString, qsizetype> m_at;  // empty while the keys are few
   CountedEntries m_entries;
 };
 }  // namespace
@@ -41,7 +60,7 @@ CountedEntries countByValue(const QList<DailyReportModel>& reports, ReportText m
   Tally tally;
   for (const DailyReportModel& report : reports) {
     const std::optional<QString>& value = report.*member;
-    tally.add(value ? *value : kAbsent);
+    tally.add(value ? QStringView(*value) : QStringView(kAbsent));
   }
   return std::move(tally).ordered();
 }
@@ -56,7 +75,7 @@ CountedEntries countByToken(const QList<DailyReportModel>& reports, ReportText m
     while (true) {
       const qsizetype comma = text.indexOf(u',', from);
       const QStringView piece = text.mid(from, comma < 0 ? -1 : comma - from).trimmed();
-      tally.add(piece.toString());
+      tally.add(piece);
       if (comma < 0) break;
       from = comma + 1;
     }

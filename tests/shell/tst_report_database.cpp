@@ -95,6 +95,7 @@ class TestReportDatabase : public QObject {
   void emptyAndRefusedMonths();
   void rowMenuOffersOwnActionsOnly_data();
   void rowMenuOffersOwnActionsOnly();
+  void keyboardOpensTheRowMenu();
   void editRoundTrip();
   void deleteAsksAndReloads();
   void refusedDeleteKeepsTheRows();
@@ -162,6 +163,26 @@ void TestReportDatabase::rowMenuOffersOwnActionsOnly() {
   const QString doctor = row == 0 ? QStringLiteral("Dr. Hassan") : QStringLiteral("Dr. Layla");
   QCOMPARE(db.opened.last().second.toMap(),
            (QVariantMap{{"drid", QString::number(row == 0 ? 105 : 106)}, {"name", doctor}}));
+}
+
+void TestReportDatabase::keyboardOpensTheRowMenu() {
+  Database db(kTwoUsers);
+  QTableView* table = db.grid()->view();
+  table->setFocus();
+  table->setCurrentIndex(table->model()->index(1, 2));
+  // Enter opens the selected row's menu, Escape closes it.
+  QTest::keyClick(table, Qt::Key_Return);
+  QTRY_COMPARE(db.menuActions(), QStringList{"Analysis"});
+  QTest::keyClick(db.view()->rowMenu(), Qt::Key_Escape);
+  QTRY_VERIFY(!db.view()->rowMenu());
+  // On an own row, Down and Enter choose the second entry.
+  table->setCurrentIndex(table->model()->index(0, 2));
+  QTest::keyClick(table, Qt::Key_Return);
+  QTRY_COMPARE(db.menuActions().size(), 3);
+  QTest::keyClick(db.view()->rowMenu(), Qt::Key_Down);
+  QTest::keyClick(db.view()->rowMenu(), Qt::Key_Return);
+  QTRY_COMPARE(db.opened.size(), 1);
+  QCOMPARE(db.opened.last().first, QStringLiteral("/DrAnalysisView"));
 }
 
 void TestReportDatabase::editRoundTrip() {

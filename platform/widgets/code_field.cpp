@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "platform/widgets/widget_care.h"
+
 namespace platform {
 
 namespace {
@@ -129,11 +131,11 @@ void CodeField::paste(const QString& text) { enter(0, text); }
 void CodeField::focusFirstEmpty() {
   for (QLineEdit* box : m_boxes) {
     if (box->text().isEmpty()) {
-      box->setFocus(Qt::OtherFocusReason);
+      focusWhenShown(box);
       return;
     }
   }
-  m_boxes.last()->setFocus(Qt::OtherFocusReason);
+  focusWhenShown(m_boxes.last());
 }
 
 void CodeField::enter(int index, const QString& text) {

@@ -17,6 +17,7 @@
 #include "platform/widgets/code_field.h"
 #include "platform/widgets/section.h"
 #include "platform/widgets/spinner.h"
+#include "platform/widgets/widget_care.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,7 +154,7 @@ QWidget* OTPView::buildVerified() {
       QStringLiteral("Sign In"), AppColors::accent());
   signIn->setObjectName(QStringLiteral("otpSignInButton"));
   column->addWidget(signIn, 0, Qt::AlignHCenter);
-  signIn->setFocus(Qt::OtherFocusReason);
+  platform::focusWhenShown(signIn);
   return box;
 }
 

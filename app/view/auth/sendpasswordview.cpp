@@ -22,6 +22,7 @@
 #include "platform/widgets/section.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,7 +118,8 @@ void SendPasswordView::rebuildSent() {
           if (host) goToSignIn(*host);
         },
         QStringLiteral("Sign In"));
-    signIn->setObjectName(QStringLiteral("sentSignInButton"));
+    // The name goes on the button itself, not on the frame around it.
+    signIn->findChild<QPushButton*>()->setObjectName(QStringLiteral("sentSignInButton"));
     column->addWidget(signIn, 0, Qt::AlignHCenter);
     return panel;
   });

@@ -82,6 +82,7 @@ class TestUpdateInfo : public QObject {
   void photoChecks_data();
   void photoChecks();
   void aRefusedOrCancelledPickKeepsTheEarlierPhoto();
+  void aLongNameKeepsToANarrowWindow();
   void anInvalidFormDropsThePhoto();
   void noPhotoPostsNothing();
   void replies_data();
@@ -178,6 +179,23 @@ void TestUpdateInfo::aRefusedOrCancelledPickKeepsTheEarlierPhoto() {
   QCOMPARE(s.photoButton(), chosen);
   QCOMPARE(s.form()->pickedImage->name, QStringLiteral("first.png"));
   QCOMPARE(s.toldDialogs().size(), 1);
+}
+
+void TestUpdateInfo::aLongNameKeepsToANarrowWindow() {
+  UpdateInfo s;
+  s.app->window().resize(360, 560);
+  const QString name = QStringLiteral("صورة شخصية للعمل في شركة زورف للأدوية ") + QString(40, 'x') + ".jpg";
+  const QByteArray bytes = s.pickPhoto(name);
+  s.tapPhoto();
+  // Shortened in its middle on the button, whole in its tooltip and in the upload.
+  const QString shown = s.photoButton();
+  QVERIFY(shown.startsWith(QStringLiteral("Image name: صورة")));
+  QVERIFY(shown.contains(QStringLiteral("x.jpg\n Click again")));
+  QVERIFY(shown.size() < name.size());
+  QCOMPARE(shownToolTip(s.find("photoButton")), name);
+  QTRY_VERIFY(s.find("photoButton")->width() <= 360);
+  QVERIFY(s.find("photoButton")->minimumSizeHint().width() < 340);
+  QCOMPARE(s.form()->pickedImage->name, name);
 }
 
 void TestUpdateInfo::anInvalidFormDropsThePhoto() {

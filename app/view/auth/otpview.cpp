@@ -121,9 +121,9 @@ QWidget* OTPView::buildEntering() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   platform::CodeField::Options options;
-  // A thin outline that shows on the page's colour in either mode.
+  // A thin outline and characters that show on the page's colour in either mode.
   options.outline = isDarkModeInForce() ? QColor(Qt::white) : QColor(Qt::black);
-  options.text = fontStyleDefault().color;
+  options.text = options.outline;
   auto* field = new platform::CodeField(options);
   QPointer<OTPCon> controller(m_controller);
   connect(field, &platform::CodeField::completed, this, [controller](const QString& code) {

@@ -20,8 +20,10 @@
 
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/async_button.h"
+#include "platform/widgets/plain_tooltip.h"
 #include "platform/widgets/section.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,6 +33,7 @@ namespace {
 // contact_mail: the address card in front of the zone lived in; no other screen shows it.
 constexpr char16_t kAddressCard = 0xE0D0;
 constexpr QRgb kPhotoChosen = 0xFFFF1100;
+constexpr int kPhotoNameWidth = 200;
 
 QCoro::Task<> nothing() { co_return; }
 
@@ -204,8 +207,14 @@ void UpdateInfoView::rebuildPhoto() {
       });
     }
     const bool chosen = c->pickedImage.has_value();
+    // A long file name is shortened in its middle, so that the button keeps to a phone-sized
+    // window; the tooltip has it whole.
+    QString name =
+        chosen
+            ? QFontMetrics(button->font()).elidedText(c->pickedImage->name, Qt::ElideMiddle, kPhotoNameWidth)
+            : QString();
+    button->setToolTip(chosen ? platform::plainToolTip(c->pickedImage->name) : QString());
     // "&" would mark a shortcut letter in a button's text: the file name shows as it is.
-    QString name = chosen ? c->pickedImage->name : QString();
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
     button->setText(chosen ? QStringLiteral("Image name: ") + name +
                                  QStringLiteral("\n Click again if you want to change")

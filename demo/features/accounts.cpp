@@ -3,6 +3,7 @@
 #include "demo_backend.h"
 #include "demo_replies.h"
 
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,8 +29,12 @@ bool phoneTaken(const DemoData& data, const QString& phone, qint64 owner) {
 }
 
 // The name a stored picture gets: the account's, with the extension it was sent with.
+// The sent name is the client's: an extension that is not letters and digits becomes "jpg", so that
+// the stored name is never a path.
 QString storedImageName(qint64 id, const QString& sentName) {
-  const QString extension = sentName.mid(sentName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+  QString extension = sentName.mid(sentName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+  static const QRegularExpression plain(QStringLiteral("\\A[a-z0-9]{1,5}\\z"));
+  if (!plain.match(extension).hasMatch()) extension = QStringLiteral("jpg");
   return QStringLiteral("user%1.%2").arg(id).arg(extension);
 }
 

@@ -23,8 +23,7 @@ ScreenFixture::ScreenFixture(Options options) {
   start.windowSize = options.windowSize;
   if (options.configure) options.configure(start.config);
   const QStringList pages = options.pages;
-  std::function<void(AppHost&)> beforeStart = options.beforeStart;
-  start.beforeStart = [this, pages, beforeStart](AppHost& host) {
+  const auto addStandIns = [this, pages](AppHost& host) {
     for (const QString& path : pages) {
       platform::RouteDefinition route;
       route.path = path;
@@ -37,9 +36,16 @@ ScreenFixture::ScreenFixture(Options options) {
       };
       host.routes().add(std::move(route));
     }
+  };
+  std::function<void(AppHost&)> beforeStart = options.beforeStart;
+  start.beforeStart = [addStandIns, beforeStart](AppHost& host) {
+    addStandIns(host);
     if (beforeStart) beforeStart(host);
   };
   app = std::make_unique<AppFixture>(start);
+  // The root registers the application's pages at start-up, in place of stand-ins of the same
+  // name: from here on the stand-ins are the pages again.
+  addStandIns(app->host());
   probe = std::make_unique<AppProbe>(app->host());
 }
 

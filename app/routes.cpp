@@ -4,7 +4,11 @@
 
 #include "splash_screen.h"
 #include "view/about/aboutnew.h"
+#include "view/auth/newsignup.h"
+#include "view/auth/otpview.h"
+#include "view/auth/sendpasswordview.h"
 #include "view/auth/signin.h"
+#include "view/auth/updateinfoview.h"
 #include "view/chart/analysis_by_name.h"
 #include "view/chart/analysis_by_zone_view.h"
 #include "view/chart/analysis_details_view.h"
@@ -34,8 +38,12 @@ void add(AppHost& host, platform::RouteTable& routes, const char* path, Builder 
 // In the order of the application's route table: a name resolves to the first entry it matches.
 void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SignIn", &SignIn::build);
+  add(host, routes, "/UpdateInfoView", &UpdateInfoView::build);
+  add(host, routes, "/OTPView", &OTPView::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
+  add(host, routes, "/NewSignUp", &NewSignUp::build);
   add(host, routes, "/AnalysisByName", &AnalysisByName::build);
+  add(host, routes, "/SendPasswordView", &SendPasswordView::build);
   add(host, routes, "/home", &HomePage::build);
   add(host, routes, "/DatabaseDetailsView", &DatabaseDetailsView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);

@@ -127,7 +127,8 @@ QList<DemoUser> users() {
     u.email = std::move(email);
     u.rule = rule;
     u.image = QStringLiteral("user%1.jpg").arg(id);
-    u.phone = QStringLiteral("0780 555 %1").arg(1000 + id);
+    // Eleven characters, as the personal-information form takes a phone number.
+    u.phone = QStringLiteral("0780555%1").arg(1000 + id);
     u.address =
         splitZones(u.zone).value(0) + QStringLiteral(" - ") + regionsOf(splitZones(u.zone).value(0)).first();
     u.birth = QDate(1985, 1, 1).addDays(id * 397).toString(kDateFormat);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QEvent>
 #include <QLoggingCategory>
+#include <QObject>
 #include <QWidget>
 
 #include <exception>
@@ -15,6 +17,28 @@ inline void retire(QWidget* widget) {
   widget->hide();
   widget->setParent(nullptr);
   widget->deleteLater();
+}
+
+// Gives `widget` the keyboard focus now when it shows, or else as soon as it shows: a widget built
+// before it is put on its page takes no focus from setFocus (its window is not the page's yet).
+inline void focusWhenShown(QWidget* widget) {
+  if (!widget) return;
+  if (widget->isVisible()) {
+    widget->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  struct OnShow : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show) {
+        static_cast<QWidget*>(watched)->setFocus(Qt::OtherFocusReason);
+        deleteLater();
+        watched->removeEventFilter(this);
+      }
+      return false;
+    }
+  };
+  widget->installEventFilter(new OnShow(widget));
 }
 
 // Runs a caller's function; what it throws is logged under `category` and goes no further.

@@ -66,6 +66,7 @@ class TestDemoBackend : public QObject {
   void signInBranches_data();
   void signInBranches();
   void signInSendsTheWholeUserRow();
+  void aNewAccountsWayIn();
   void profile_data();
   void profile();
   void doctorsOfAZone_data();
@@ -214,6 +215,59 @@ void TestDemoBackend::signInBranches() {
   QCOMPARE(row.value("users_position").toString(), position);
   QCOMPARE(integral(row.value("users_rule")), rule);
   QCOMPARE(integral(row.value("users_approved")), 1);
+}
+
+void TestDemoBackend::aNewAccountsWayIn() {
+  using namespace demo::accounts;
+  const auto signIn = [this](const QString& email) {
+    return post("auth/new_sign_in.php",
+                FormFields{{"dbName", "users"}, {"email", email}, {"password", "Secret1"}});
+  };
+  const FormFields existing{
+      {"dbName", "users"}, {"email", kRepresentative.toUpper()}, {"password", "Secret1"}};
+  QCOMPARE(post("auth/signup.php", existing).state(), "fail");
+  const FormFields signUp{
+      {"dbName", "users"}, {"email", "New@zorv.demo"}, {"password", "Secret1"}, {"creation", ago(0)}};
+  QCOMPARE(post("auth/signup.php", signUp).state(), "success");
+  QCOMPARE(m_backend->state<demo::SentMail>().codes, QStringList{"New@zorv.demo"});
+  QCOMPARE(signIn("new@zorv.demo").object.value("otp_approved").toString(), "No");
+
+  QCOMPARE(
+      post("auth/resend_code.php", FormFields{{"dbName", "users"}, {"email", "nobody@zorv.demo"}}).state(),
+      "fail");
+  const FormFields wrongCode{{"dbName", "users"}, {"email", "new@zorv.demo"}, {"otp", "13579"}};
+  QCOMPARE(post("auth/submit_otp.php", wrongCode).state(), "fail");
+  const FormFields code{{"dbName", "users"}, {"email", "new@zorv.demo"}, {"otp", demo::kEmailCode}};
+  QCOMPARE(post("auth/submit_otp.php", code).state(), "success");
+  const Answer verified = signIn("new@zorv.demo");
+  QCOMPARE(verified.object.value("info_updated").toString(), "No");
+  const QString id = QString::number(integral(verified.rows().first().toObject().value("users_id")));
+
+  const QUrl upload = m_backend->baseUrl().resolved(QUrl("/API2/auth/update_info.php"));
+  const auto info = [&](const QString& phone) {
+    return FormFields{{"dbName", "users"},
+                      {"id", id},
+                      {"username", "سالم كاظم جواد"},
+                      {"birth", "1995-03-04"},
+                      {"hiring", "2024-02-01"},
+                      {"position", "Medical Rep."},
+                      {"zone", "البصرة"},
+                      {"phone", phone},
+                      {"adress", "البصرة"},
+                      {"creation", ago(0)}};
+  };
+  // A sent name is the client's: it never becomes a path.
+  const platform::FilePart photo{"image", "../../me.p/hp", {}, "PNG"};
+  const QString taken = m_backend->data().userByEmail(kRepresentative)->phone;
+  const platform::HttpReply refused = await(m_gateway->postMultipart(upload, info(taken), {photo}));
+  QCOMPARE(QJsonDocument::fromJson(refused.body).object().value("status").toString(), "fail");
+  const platform::HttpReply accepted = await(m_gateway->postMultipart(upload, info("07709998877"), {photo}));
+  QCOMPARE(QJsonDocument::fromJson(accepted.body).object().value("status").toString(), "success");
+  const demo::DemoUser* user = m_backend->data().userByEmail("new@zorv.demo");
+  QCOMPARE(user->image, "user" + id + ".jpg");
+  QCOMPARE(user->zone, QStringLiteral("البصرة"));
+  // Now it waits for a leader.
+  QCOMPARE(signIn("new@zorv.demo").state(), "not approved");
 }
 
 void TestDemoBackend::signInSendsTheWholeUserRow() {

@@ -11,6 +11,10 @@ class TestValidators : public QObject {
   void emailRule_data();
   void emailRule();
   void requiredValidators();
+  void tripleName_data();
+  void tripleName();
+  void phoneAndPassword_data();
+  void phoneAndPassword();
 };
 
 void TestValidators::validInputChecks_data() {
@@ -78,6 +82,70 @@ void TestValidators::requiredValidators() {
   QVERIFY(!requiredTextValidator("Nile"));
   QCOMPARE(requiredSelectionValidator(QVariant()), std::optional<QString>("This is required"));
   QVERIFY(!requiredSelectionValidator(QVariantList()));  // a multiple choice always passes
+}
+
+void TestValidators::tripleName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("message");  // empty: valid
+  const QString invalid = QStringLiteral("Please enter a valid Arabic name");
+  const QString tooShort = QStringLiteral("Please enter triple name");
+  QTest::newRow("empty") << ""
+                         << "This is required";
+  QTest::newRow("two names, 8 characters with the space") << QStringLiteral("محمد علي") << "";
+  QTest::newRow("three names") << QStringLiteral("سارة علي حسن") << "";
+  QTest::newRow("four names") << QStringLiteral("نور الهدى سالم كاظم") << "";
+  QTest::newRow("7 characters") << QStringLiteral("علي حسن") << tooShort;
+  QTest::newRow("one Latin letter") << QStringLiteral("محمد علي x") << invalid;
+  QTest::newRow("Latin only") << "Sara Ali Hassan" << invalid;
+  QTest::newRow("Western digits") << QStringLiteral("محمد علي 2") << invalid;
+  // The parts may be parted by any white space: the no-break spaces among them.
+  QTest::newRow("no-break spaces") << QStringLiteral("محمد\u00A0علي\u202Fحسن") << "";
+  QTest::newRow("a tab and an ideographic space") << QStringLiteral("محمد\tعلي\u3000حسن") << "";
+  QTest::newRow("a zero-width space is no white space") << QStringLiteral("محمد\u200Bعلي حسن") << invalid;
+  QTest::newRow("a line break at the end counts as a character") << QStringLiteral("علي حسن\n") << "";
+  // Spaces alone pass the letter test and are judged by their length.
+  QTest::newRow("8 spaces") << QString(8, ' ') << "";
+  QTest::newRow("3 spaces") << QString(3, ' ') << tooShort;
+}
+
+void TestValidators::tripleName() {
+  QFETCH(QString, name);
+  QFETCH(QString, message);
+  QCOMPARE(tripleNameValidator(name).value_or(QString()), message);
+}
+
+void TestValidators::phoneAndPassword_data() {
+  QTest::addColumn<QString>("rule");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("message");  // empty: valid
+  QTest::newRow("phone of 11 digits") << "phone"
+                                      << "07801234567"
+                                      << "";
+  QTest::newRow("phone of 11 characters, whatever they are") << "phone"
+                                                             << "0780-123-45"
+                                                             << "";
+  QTest::newRow("phone of 10") << "phone"
+                               << "0780123456"
+                               << "The value can't be less than 11";
+  QTest::newRow("phone of 12") << "phone"
+                               << "078012345678"
+                               << "The value can't be more than 11";
+  QTest::newRow("password of 5") << "password"
+                                 << "12345"
+                                 << "The value can't be less than 6";
+  QTest::newRow("password of 6") << "password"
+                                 << "123456"
+                                 << "";
+  QTest::newRow("password of 15") << "password" << QString(15, 'p') << "";
+  QTest::newRow("password of 16") << "password" << QString(16, 'p') << "The value can't be more than 15";
+}
+
+void TestValidators::phoneAndPassword() {
+  QFETCH(QString, rule);
+  QFETCH(QString, value);
+  QFETCH(QString, message);
+  const std::optional<QString> result = rule == "phone" ? phoneValidator(value) : passwordValidator(value);
+  QCOMPARE(result.value_or(QString()), message);
 }
 
 QTEST_GUILESS_MAIN(TestValidators)

@@ -213,6 +213,8 @@ void TestSignIn::verifyAndUpdateWays() {
   s.press();
   QVERIFY(s.probe->pressDialogButton("dialogRightButton"));
   QCOMPARE(s.app->router().stackNames(), QStringList{"/OTPView"});
+  // The code screen asks for a new code on arrival.
+  QCOMPARE(s.opened.last().second, QVariant(QVariantMap{{"fromSignIn", true}}));
   QCOMPARE(s.prefs()->getString("email"), std::optional<QString>("rep@zorv.demo"));
   QVERIFY(!s.prefs()->containsKey("id"));
 

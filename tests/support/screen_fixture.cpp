@@ -23,8 +23,7 @@ ScreenFixture::ScreenFixture(Options options) {
   start.windowSize = options.windowSize;
   if (options.configure) options.configure(start.config);
   const QStringList pages = options.pages;
-  std::function<void(AppHost&)> beforeStart = options.beforeStart;
-  auto addStandIns = [this, pages](AppHost& host) {
+  const auto addStandIns = [this, pages](AppHost& host) {
     for (const QString& path : pages) {
       platform::RouteDefinition route;
       route.path = path;
@@ -38,13 +37,14 @@ ScreenFixture::ScreenFixture(Options options) {
       host.routes().add(std::move(route));
     }
   };
+  std::function<void(AppHost&)> beforeStart = options.beforeStart;
   start.beforeStart = [addStandIns, beforeStart](AppHost& host) {
     addStandIns(host);
     if (beforeStart) beforeStart(host);
   };
   app = std::make_unique<AppFixture>(start);
-  // Start-up registers the application's own routes over the stand-ins of those that exist: the
-  // stand-ins take their places again.
+  // The root registers the application's pages at start-up, in place of stand-ins of the same
+  // name: from here on the stand-ins are the pages again.
   addStandIns(app->host());
   probe = std::make_unique<AppProbe>(app->host());
 }

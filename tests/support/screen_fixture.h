@@ -36,7 +36,8 @@ class ScreenFixture {
     // Signed in: written over the signed-in session (an invalid value leaves a key out).
     // Signed out: the preferences a previous run left.
     QVariantMap session;
-    // Stand-in pages: a label named "page" + route, recording how it was opened (see opened).
+    // Stand-in pages: a label named "page" + route, recording how it was opened (see opened). A
+    // stand-in of one of the application's pages takes its place once start-up is over.
     QStringList pages;
     QSize windowSize{1000, 700};
     // Adjusts the configuration built against the fakes.

@@ -128,3 +128,14 @@ QWidget* CustomElevatedButtonRed(std::function<void()> onPressed, const QString&
   return raised(std::move(onPressed), text, AppColors::destructiveRed(), fontStyle15ButtonRed(),
                 QStringLiteral("customElevatedButtonRed"));
 }
+
+QPushButton* TextLinkButton(const QString& text, const QString& objectName) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(objectName);
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  fontStyle15Bold().applyTo(button);
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px 20px; }"));
+  return button;
+}

@@ -31,3 +31,7 @@ QPushButton* CustomFloatingButton(AppHost& host, std::function<void()> onPressed
 QWidget* CustomElevatedButton(std::function<void()> onPressed, const QString& text);
 // The same on red 0xFFF81100 with the label in fontStyle15ButtonRed (white).
 QWidget* CustomElevatedButtonRed(std::function<void()> onPressed, const QString& text);
+
+// A text button of the account pages ("Forget password?", "Click here"): no frame, its label in
+// fontStyle15Bold, 20 of padding at the sides.
+QPushButton* TextLinkButton(const QString& text, const QString& objectName);

@@ -48,7 +48,7 @@ MyAppBar::MyAppBar(AppHost& host, const QString& title, bool isBack, Options opt
   row->addWidget(titleLabel, 1);
 
   QList<QWidget*> actions = options.actions;
-  if (actions.isEmpty()) {
+  if (actions.isEmpty() && options.homeButton) {
     QToolButton* home = iconButton(AppIcons::kHome, 30, iconColor, QStringLiteral("appBarHome"));
     connect(home, &QToolButton::clicked, this, [guard] {
       if (guard) goHome(*guard);

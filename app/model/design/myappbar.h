@@ -12,7 +12,8 @@ class MyAppBar : public QWidget {
   Q_OBJECT
  public:
   struct Options {
-    QList<QWidget*> actions;  // empty: one home button
+    QList<QWidget*> actions;  // empty: one home button (unless homeButton is false)
+    bool homeButton = true;
     QWidget* bottom = nullptr;
     int height = 70;
   };

@@ -5,6 +5,7 @@
 #include "model/auth/validauth.h"
 #include "model/design/app_icons.h"
 #include "model/design/buttondownload.h"
+#include "model/design/buttons.h"
 #include "model/design/custom_clip_path.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/icon_button.h"
@@ -42,23 +43,6 @@ class WavePanel : public QWidget {
 };
 
 constexpr qreal kTextShare = 0.6;  // of the header's height, above the wave
-
-QPushButton* textButton(const QString& text, const QString& objectName) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(objectName);
-  button->setFlat(true);
-  button->setCursor(Qt::PointingHandCursor);
-  fontStyle15Bold().applyTo(button);
-  button->setStyleSheet(
-      QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px 20px; }"));
-  return button;
-}
-
-std::optional<QString> passwordRule(const QString& value) {
-  if (value.size() < 6) return QStringLiteral("The value can't be less than 6");
-  if (value.size() > 15) return QStringLiteral("The value can't be more than 15");
-  return std::nullopt;
-}
 }  // namespace
 
 QWidget* signHeader(const QString& first, const QString& second) {
@@ -94,6 +78,23 @@ QWidget* signHeader(const QString& first, const QString& second) {
   return panel;
 }
 
+QLabel* signTitle(const QString& text, const QString& objectName) {
+  QLabel* title = plainLabel(text, objectName);
+  title->setAlignment(Qt::AlignCenter);
+  title->setFont(headerFont(30));
+  return title;
+}
+
+QScrollArea* signScroll(QWidget* form, const QString& objectName) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(objectName);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the page's controls, which it scrolls into view
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(new ResponsiveDesign(form));
+  return scroll;
+}
+
 QWidget* SignIn::build(AppHost& host, platform::PageContext& context) { return new SignIn(host, context); }
 
 SignIn::SignIn(AppHost& host, platform::PageContext& context) {
@@ -109,10 +110,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   column->setSpacing(0);
   column->addWidget(
       signHeader(QStringLiteral("Welcome To The"), QStringLiteral("Effortless Reporting System")));
-  QLabel* title = plainLabel(QStringLiteral("Login"), QStringLiteral("signInTitle"));
-  title->setAlignment(Qt::AlignCenter);
-  title->setFont(headerFont(30));
-  column->addWidget(title);
+  column->addWidget(signTitle(QStringLiteral("Login"), QStringLiteral("signInTitle")));
 
   // Enter in the e-mail field goes on to the password; Enter in the password signs in.
   auto passwordEditor = std::make_shared<QPointer<QLineEdit>>();
@@ -140,7 +138,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
                                                         .hideText = true,
                                                         .suffix = eye,
                                                         .prefixIcon = AppIcons::kLock,
-                                                        .validator = passwordRule,
+                                                        .validator = passwordValidator,
                                                         .onDone =
                                                             [signInButton] {
                                                               if (*signInButton) (*signInButton)->click();
@@ -163,7 +161,7 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   });
 
   QPushButton* forgot =
-      textButton(QStringLiteral("Forget password?"), QStringLiteral("forgetPasswordButton"));
+      TextLinkButton(QStringLiteral("Forget password?"), QStringLiteral("forgetPasswordButton"));
   connect(forgot, &QPushButton::clicked, this, [hostPtr] {
     if (hostPtr->router())
       platform::spawn("opening the password reminder",
@@ -183,20 +181,14 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) {
   column->addWidget(signIn);
 
   QPushButton* signUp =
-      textButton(QStringLiteral("Don't have an account? Click here"), QStringLiteral("signUpButton"));
+      TextLinkButton(QStringLiteral("Don't have an account? Click here"), QStringLiteral("signUpButton"));
   connect(signUp, &QPushButton::clicked, this, [hostPtr] {
     if (hostPtr->router()) hostPtr->router()->offAllNamed(QStringLiteral("/NewSignUp"));
   });
   column->addWidget(signUp, 0, Qt::AlignCenter);
   column->addStretch();
 
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("signInScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the page's controls, which it scrolls into view
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(new ResponsiveDesign(form));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
+  layout->addWidget(signScroll(form, QStringLiteral("signInScroll")));
 }

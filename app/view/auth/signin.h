@@ -4,7 +4,9 @@
 #include <QWidget>
 
 class AppHost;
+class QLabel;
 class QLineEdit;
+class QScrollArea;
 class SignInCon;
 namespace platform {
 class PageContext;
@@ -25,3 +27,7 @@ class SignIn : public QWidget {
 
 // The accent header panel with its wave, shared by the sign-in and sign-up pages.
 QWidget* signHeader(const QString& first, const QString& second);
+// The title under the header, centred, in the header's family.
+QLabel* signTitle(const QString& text, const QString& objectName);
+// The page's scrolling column, `form` held to the readable width.
+QScrollArea* signScroll(QWidget* form, const QString& objectName);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "control/crud/crud.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class AppHost;
+
+// What the user is asked to pick: "any" file, an "image", or a "custom" list of extensions.
+struct FilePickOptions {
+  QString type = QStringLiteral("any");
+  QStringList allowedExtensions;  // for "custom": letters and digits only
+  bool allowMultiple = false;
+  QString dialogTitle;
+};
+
+// Lets the user pick files through the runner's file picking (the desktop's file dialog, which
+// leaves the application running while it is open). The chosen files with their names, paths and
+// sizes; nothing when the user cancelled, or when a dialog of an earlier pick is still open (that
+// one answers). Throws AppException with the picker's message when it refuses the call.
+QCoro::Task<std::optional<QList<PickedFile>>> pickFiles(AppHost& host, FilePickOptions options = {});

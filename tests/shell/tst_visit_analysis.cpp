@@ -6,6 +6,7 @@
 #include "control/chart/analysis_details_con.h"
 #include "platform/widgets/calendar_picker.h"
 
+#include "platform/feedback/feedback.h"
 #include "platform/state/router.h"
 
 #include <QLabel>
@@ -83,6 +84,7 @@ class TestVisitAnalysis : public QObject {
   void doctorAnalysisShowsTheVisits();
   void doctorWithoutVisits_data();
   void doctorWithoutVisits();
+  void offlineAnalysesTellAndWait();
   void ownStatistics();
   void statisticsCard();
   void emptyRangeReadsAsTheArithmeticGivesIt();
@@ -125,6 +127,24 @@ void TestVisitAnalysis::doctorWithoutVisits() {
   a.backend.script(kDoctor, ScriptedReply::json(reply, status));
   a.open("/DrAnalysisView", QVariantMap{{"drid", "7"}, {"name", "Dr. Hassan"}});
   QTRY_COMPARE(a.texts("drAnalysisEmpty"), QStringList{"The doctor has not visited yet."});
+}
+
+// Out of reach: "No Internet", then the doctor page says there were no visits, and the statistics
+// keep waiting until the page is opened again.
+void TestVisitAnalysis::offlineAnalysesTellAndWait() {
+  Analysis a;
+  a.backend.stopListening();
+  a.open("/DrAnalysisView", QVariantMap{{"drid", "7"}, {"name", "Dr. Hassan"}});
+  QTRY_COMPARE(a.texts("drAnalysisEmpty"), QStringList{"The doctor has not visited yet."});
+  QCOMPARE(a.probe->told().last().title, QStringLiteral("No Internet"));
+
+  a.router().back();
+  const qsizetype told = a.probe->told().size();
+  a.open("/AnalysisDetailsView");
+  QTRY_COMPARE(a.probe->told().size(), told + 1);
+  QCOMPARE(a.probe->told().last().title, QStringLiteral("No Internet"));
+  QTest::qWait(50);
+  QVERIFY(a.statistics()->statusRequest == StatusRequest::loading);
 }
 
 void TestVisitAnalysis::ownStatistics() {

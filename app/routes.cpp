@@ -9,9 +9,16 @@
 #include "view/auth/sendpasswordview.h"
 #include "view/auth/signin.h"
 #include "view/auth/updateinfoview.h"
+#include "view/chart/analysis_by_name.h"
+#include "view/chart/analysis_by_zone_view.h"
+#include "view/chart/analysis_details_view.h"
+#include "view/chart/dr_analysis_view.h"
 #include "view/homepage/homepage.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
+#include "view/report/database_by_name_view.h"
+#include "view/report/database_by_zone_view.h"
+#include "view/report/database_details_view.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
@@ -35,9 +42,16 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/OTPView", &OTPView::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
+  add(host, routes, "/AnalysisByName", &AnalysisByName::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
   add(host, routes, "/home", &HomePage::build);
+  add(host, routes, "/DatabaseDetailsView", &DatabaseDetailsView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
+  add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
+  add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);
+  add(host, routes, "/DatabaseByNameView", &DatabaseByNameView::build);
+  add(host, routes, "/AnalysisDetailsView", &AnalysisDetailsView::build);
 }

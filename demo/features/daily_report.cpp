@@ -51,6 +51,43 @@ QJsonObject DemoReport::row() const {
 
 namespace fixtures {
 
+namespace {
+// The team leader calls on doctors too, a few days a week: a leader looking at the zone's reports
+// finds rows of their own among them.
+void appendLeaderCalls(QList<DemoReport>& list, const DemoUser& leader, const QList<DemoDoctor>& doctors,
+                       const QStringList& products, const QDateTime& now) {
+  QList<const DemoDoctor*> local;
+  for (const DemoDoctor& d : doctors)
+    if (d.zone == leader.zone) local.append(&d);
+  if (local.isEmpty() || products.isEmpty()) return;
+  Dice dice(20260302);
+  for (int back = 29; back >= 1; back -= 3) {
+    const QDate day = now.date().addDays(-back);
+    if (day.dayOfWeek() == Qt::Friday) continue;
+    const DemoDoctor& doctor = *dice.pick(local);
+    DemoReport r;
+    r.id = list.size() + 1;
+    r.userId = leader.id;
+    r.userName = leader.name;
+    r.doctorId = doctor.id;
+    r.fieldDate = day.toString(kDateFormat);
+    r.timestamp = QDateTime(day, QTime(11 + dice.below(6), dice.below(60))).toString(kDateTimeFormat);
+    r.doctorName = doctor.name;
+    r.doctorClass = doctor.doctorClass;
+    r.speciality = doctor.speciality;
+    r.pharmacy = doctor.pharmacy;
+    r.region = doctor.region;
+    r.zone = doctor.zone;
+    r.sequence = QStringLiteral("1 times");
+    r.products << dice.pick(products);
+    r.responses << QStringLiteral("Positive");
+    r.visitedWith = QStringLiteral("Alone");
+    r.needs = QStringLiteral("None");
+    list.append(r);
+  }
+}
+}  // namespace
+
 QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>& doctors,
                           const QStringList& products, const QDateTime& now) {
   static const QStringList responses = {"Reminder", "Positive", "Negative", "Need more follow-up"};
@@ -82,6 +119,11 @@ QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>&
         r.doctorId = doctor.id;
         r.fieldDate = day.toString(kDateFormat);
         r.timestamp = QDateTime(day, at).toString(kDateTimeFormat);
+        // Now and then a call is entered a day or two late, after the report database's default
+        // deadline (noon of the next day), so that its colouring has something to show.
+        if (back >= 3 && r.id % 9 == 0)
+          r.timestamp = QDateTime(day.addDays(r.id % 18 == 0 ? 2 : 1), QTime(13 + int(r.id % 5), at.minute()))
+                            .toString(kDateTimeFormat);
         r.doctorName = doctor.name;
         r.doctorClass = doctor.doctorClass;
         r.speciality = doctor.speciality;
@@ -112,6 +154,7 @@ QList<DemoReport> reports(const QList<DemoUser>& users, const QList<DemoDoctor>&
       }
     }
   }
+  appendLeaderCalls(list, leader, doctors, products, now);
   return list;
 }
 

@@ -535,18 +535,24 @@ void TestDemoBackend::fixturesAreTheSameOnEveryStart() {
   // The running backend serves these fixtures.
   QVERIFY(m_backend->state<demo::Reports>().list == reports);
 
-  // A month of daily reports, up to yesterday, from both representatives, none on a Friday.
+  // A month of daily reports, up to yesterday, from both representatives and the team leader, none
+  // in the field on a Friday; a few are entered a day or two after their field day.
   QVERIFY(reports.size() > 100);
   QSet<qint64> reporters;
+  int late = 0;
   for (const demo::DemoReport& report : reports) {
     const QDateTime at = QDateTime::fromString(report.timestamp, demo::kDateTimeFormat);
-    QVERIFY(at.isValid());
-    QVERIFY(at.date() < m_now.date() && at.date() >= m_now.date().addDays(-30));
-    QVERIFY(at.date().dayOfWeek() != Qt::Friday);
+    const QDate fieldDay = QDate::fromString(report.fieldDate, demo::kDateFormat);
+    QVERIFY(at.isValid() && fieldDay.isValid());
+    QVERIFY(at.date() < m_now.date() && fieldDay >= m_now.date().addDays(-30));
+    QVERIFY(fieldDay.dayOfWeek() != Qt::Friday);
+    QVERIFY(at.date() >= fieldDay && at.date() <= fieldDay.addDays(2));
+    if (at.date() > fieldDay) ++late;
     QCOMPARE(report.products.size(), report.responses.size());
     reporters << report.userId;
   }
-  QCOMPARE(reporters, (QSet<qint64>{1, 2}));
+  QCOMPARE(reporters, (QSet<qint64>{1, 2, 3}));
+  QVERIFY(late > 0);
 }
 
 void TestDemoBackend::networkTimeFollowsTheSystemClock() {

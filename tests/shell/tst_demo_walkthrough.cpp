@@ -1,5 +1,6 @@
 // A newcomer's first session against the demo backend: sign in, the home screen with the tiles of
-// the role, a refresh, a contact message, sign-out.
+// the role, a refresh, a contact message, sign-out; a call reported, found in the report database
+// and deleted there.
 #include "app_fixture.h"
 #include "app_probe.h"
 #include "demo_backend.h"
@@ -12,9 +13,11 @@
 #include "control/myservice/my_service.h"
 #include "control/notification/notification_con.h"
 #include "control/report/dailyreport_form_con.h"
+#include "control/report/mrdailyreportbydatecon.h"
 #include "model/design/customtextformfield.h"
 #include "view/homepage/homepages.h"
 
+#include "platform/feedback/feedback.h"
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
 #include "platform/widgets/async_button.h"
@@ -32,6 +35,7 @@ class TestDemoWalkthrough : public QObject {
   void firstSession_data();
   void firstSession();
   void reportACallWithAHelpRequest();
+  void newCallShowsInTheDatabase();
 };
 
 void TestDemoWalkthrough::firstSession_data() {
@@ -141,6 +145,57 @@ void TestDemoWalkthrough::reportACallWithAHelpRequest() {
               backend.state<demo::Notifications>().list.last().topic ==
                   QStringLiteral("user") + QString::number(leader->id));
   QCOMPARE(backend.state<demo::Notifications>().list.last().type, QStringLiteral("need"));
+}
+
+// "Go Database" after a save: the new call heads the month, and can be deleted from there.
+void TestDemoWalkthrough::newCallShowsInTheDatabase() {
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  const demo::DemoUser* rep = backend.data().userByEmail("rep@zorv.demo");
+  AppFixture::Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = QStringLiteral("127.0.0.1");
+  options.config.timePort = backend.timePort();
+  options.preferences = {{"logedIn", true},           {"id", QString::number(rep->id)},
+                         {"username", rep->name},     {"company", "zorv"},
+                         {"zone", rep->zone},         {"rule", "0"},
+                         {"position", rep->position}, {"topicList", QStringList{"zorv"}}};
+  AppFixture app(options);
+  AppProbe probe(app.host());
+  app.router().offAllNamed("/dailyreportform");
+  DailyReporFormtCon* form = app.host().registry().find<DailyReporFormtCon>();
+  QVERIFY(form);
+  const QList<DrnameForTest> doctors = await(form->getDataLoca(""));
+  QVERIFY(!doctors.isEmpty());
+  form->chooseDoctor(doctors.last());
+  form->fieldate.setText(QDate::currentDate().toString("yyyy-M-d"));
+  form->dateChosen();
+  QTRY_VERIFY(form->sequence.text().endsWith(" times"));
+  const QStringList products = await(form->loadDataFromBox(""));
+  QVERIFY(!products.isEmpty());
+  form->setSelectedItems(products.mid(0, 1));
+  form->setResponse(0, "Positive");
+  form->note.setText("Seen today");
+  await(form->submitReport());
+  QVERIFY(probe.pressDialogButton("dialogRightButton"));
+  QTRY_COMPARE(app.router().stackNames(), QStringList{"/DatabaseDetailsView"});
+
+  auto* month = app.host().registry().find<MrDailyreportByDateCon>();
+  QVERIFY(month);
+  QTRY_VERIFY(month->statusRequest == StatusRequest::success && !month->table.reports.isEmpty());
+  const DailyReportModel& newest = month->table.reports.first();
+  QCOMPARE(newest.report_note, std::optional<QString>("Seen today"));
+  QCOMPARE(newest.report_drname, doctors.last().surveyName);
+  QCOMPARE(month->rowActions(0), (QStringList{"Edit", "Analysis", "Delete"}));
+
+  const qsizetype before = backend.state<demo::Reports>().list.size();
+  const int generation = month->tableGeneration;
+  app.host().feedback().answerNext(0);
+  month->askDelete(0);
+  QTRY_COMPARE(backend.state<demo::Reports>().list.size(), before - 1);
+  QTRY_VERIFY(month->tableGeneration > generation);
+  for (const DailyReportModel& report : std::as_const(month->table.reports))
+    QVERIFY(report.report_note != std::optional<QString>("Seen today"));
 }
 
 QTEST_MAIN(TestDemoWalkthrough)

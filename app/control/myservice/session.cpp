@@ -127,3 +127,9 @@ QMetaObject::Connection Session::onCleared(QObject* context, std::function<void(
   if (!m_store) return {};
   return QObject::connect(m_store, &platform::Preferences::cleared, context, std::move(onCleared));
 }
+
+QMetaObject::Connection Session::onChanged(QObject* context,
+                                           std::function<void(const QString& key)> onChanged) const {
+  if (!m_store) return {};
+  return QObject::connect(m_store, &platform::Preferences::changed, context, std::move(onChanged));
+}

@@ -89,6 +89,10 @@ class Session {
 
   // Calls `onCleared` after every clear() of the store for as long as `context` lives.
   QMetaObject::Connection onCleared(QObject* context, std::function<void()> onCleared) const;
+  // Calls `onChanged` with the key after every write of a key (and every key a reload of the store
+  // found changed), for as long as `context` lives.
+  QMetaObject::Connection onChanged(QObject* context,
+                                    std::function<void(const QString& key)> onChanged) const;
 
  private:
   friend class testing_support::SessionAccess;

@@ -648,6 +648,7 @@ DataGrid::DataGrid(QWidget* parent)
   connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onViewReset);
   connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { fitColumns(); });
   connect(m_summaryModel, &QAbstractItemModel::modelReset, this, [this] {
+    applySummarySpans();
     syncWidths();
     placeSummary();
   });
@@ -674,11 +675,26 @@ void DataGrid::setRows(QVariantList records) { m_model->setRows(std::move(record
 void DataGrid::setFrozenColumns(int count) {
   m_frozenCount = std::max(0, count);
   m_view->setFrozenCount(m_frozenCount);
-  m_summary->setFrozenCount(m_frozenCount);
+  m_summary->setFrozenCount(m_summarySpanning ? 0 : m_frozenCount);
   showSortIndicator();
 }
 
 void DataGrid::setSummaryRows(QList<GridSummaryRow> rows) { m_summaryModel->setRows(std::move(rows)); }
+
+void DataGrid::setSummaryRowsSpanning(bool spanning) {
+  m_summarySpanning = spanning;
+  // A line across the grid has no frozen part: it would be drawn twice, once cut short.
+  m_summary->setFrozenCount(spanning ? 0 : m_frozenCount);
+  applySummarySpans();
+  fitColumns();
+}
+
+void DataGrid::applySummarySpans() {
+  m_summary->clearSpans();
+  const int columns = m_summaryModel->columnCount();
+  if (!m_summarySpanning || columns < 2) return;
+  for (int row = 0; row < m_summaryModel->rowCount(); ++row) m_summary->setSpan(row, 0, 1, columns);
+}
 
 void DataGrid::setFilter(GridFilter filter) {
   const int selected = selectedSourceIndex();
@@ -803,7 +819,7 @@ void DataGrid::fitColumns() {
     int width = header->isHidden() ? 0 : header->sectionSizeHint(column);
     for (int row = first; row <= last; ++row)
       width = std::max(width, m_delegate->sizeHint(option, m_model->index(row, column)).width());
-    for (int row = 0; row < m_summaryModel->rowCount(); ++row)
+    for (int row = 0; !m_summarySpanning && row < m_summaryModel->rowCount(); ++row)
       width =
           std::max(width, m_summaryDelegate->sizeHint(option, m_summaryModel->index(row, column)).width());
     widths[column] = width;

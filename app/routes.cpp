@@ -6,6 +6,9 @@
 #include "view/about/aboutnew.h"
 #include "view/auth/signin.h"
 #include "view/homepage/homepage.h"
+#include "view/msl/activity_details_view.h"
+#include "view/msl/activity_form_view.h"
+#include "view/msl/msl_dashboard.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
 
@@ -30,6 +33,9 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/home", &HomePage::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
+  add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/ActivityFormView", &ActivityFormView::build);
+  add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
 }

@@ -12,4 +12,8 @@ target_sources(App PRIVATE
   control/msl/lookup_picker.h control/msl/lookup_picker.cpp
   control/msl/user_picker.h control/msl/user_picker.cpp
   control/msl/product_picker.h control/msl/product_picker.cpp
+  model/msl/msl_dashboard_design.h model/msl/msl_dashboard_design.cpp
+  view/msl/msl_dashboard.h view/msl/msl_dashboard.cpp
+  view/msl/activity_details_view.h view/msl/activity_details_view.cpp
+  view/msl/activity_form_view.h view/msl/activity_form_view.cpp
 )

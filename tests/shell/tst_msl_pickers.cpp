@@ -1,0 +1,240 @@
+// The MSL doctor cache ("DrNameBox" with "previousZone": skip, refill, failures, overlap, search)
+// and the representative and product pickers of the MSL forms (loads and reloads).
+#include "screen_fixture.h"
+#include "test_await.h"
+
+#include "control/msl/msl_doctor_cache.h"
+#include "control/msl/product_picker.h"
+#include "control/msl/user_picker.h"
+#include "control/myservice/my_service.h"
+#include "control/myservice/session.h"
+
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/feedback/feedback.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace testing_support;
+using Fields = QList<QPair<QString, QString>>;
+
+namespace {
+const char* kDoctors = "/API2/report/drname.php";
+const char* kUsers = "/API2/users/users.php";
+const char* kItems = "/API2/report/report_item.php";
+
+QByteArray doctorRow(const QByteArray& id, const char* name, const char* pharmacy, const char* zone) {
+  return QStringLiteral(
+             R"({"survey_id":%1,"survey_name":"%2","survey_region":"Centre","survey_pharmacy":"%3",)"
+             R"("survey_class":"A","survey_speciality":"Cardiology","survey_zone":"%4"})")
+      .arg(QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(pharmacy),
+           QString::fromUtf8(zone))
+      .toUtf8();
+}
+
+QByteArray doctors(const QList<QByteArray>& rows) {
+  QByteArray body = R"({"status":"success","data":[)";
+  for (int i = 0; i < rows.size(); ++i) body += (i ? "," : "") + rows[i];
+  return body + "]}";
+}
+
+const QByteArray kBasra = doctors({doctorRow("101", "Hassan ALI", "Al-Shifa", "Basra"),
+                                   doctorRow("\"102\"", "Omar", "RAZI Pharmacy", "Basra")});
+const QByteArray kNineveh = doctors({doctorRow("201", "Yunus", "Mosul Pharmacy", "Nineveh")});
+
+struct Cache : ScreenFixture {
+  Cache() : ScreenFixture(options()) { cache = new MslDoctorCache(host(), &host()); }
+  static Options options() {
+    Options options;
+    options.session = {{"username", "Maryam"}, {"position", "MSL"}};
+    return options;
+  }
+  QStringList names() const {
+    QStringList shown;
+    for (const DrNameForMSL& doctor : cache->getDataLoca(QString())) shown << doctor.surveyName.value_or("-");
+    return shown;
+  }
+  std::optional<QString> previousZone() const { return Session(host()).previousZone(); }
+  void refresh(const QString& zone) {
+    try {
+      await(cache->fetchDataAndStoreInBox(zone));
+    } catch (const std::exception&) {
+    }
+  }
+  MslDoctorCache* cache = nullptr;
+};
+}  // namespace
+
+class TestMslPickers : public QObject {
+  Q_OBJECT
+ private slots:
+  void refillThenSkipTheSameZone();
+  void searchIgnoresCaseOnBothSides_data();
+  void searchIgnoresCaseOnBothSides();
+  void failedRefreshKeepsTheBoxAndAsksAgain_data();
+  void failedRefreshKeepsTheBoxAndAsksAgain();
+  void offlineRefreshChangesNothing();
+  void lastRefreshStartedWins();
+  void userPickerLoadsAnAbsentList();
+  void userPickerFailsWhenTheListStaysAbsent();
+  void reloadEndsItsSpinnerWhenOffline();
+  void productPickerLoadsAnEmptyCache();
+};
+
+void TestMslPickers::refillThenSkipTheSameZone() {
+  Cache c;
+  c.backend.script(kDoctors, ScriptedReply::json(kBasra));
+  c.refresh("Basra");
+  QCOMPARE(c.backend.requestsTo(kDoctors).first().fields, (Fields{{"myzone", "Basra"}, {"dbName", "zorv"}}));
+  QCOMPARE(c.names(), (QStringList{"Hassan ALI", "Omar"}));
+  // A number is kept as its digits.
+  QCOMPARE(c.cache->getDataLoca("omar").first().surveyId, std::optional<QString>("102"));
+  QCOMPARE(c.cache->getDataLoca("hassan").first().surveyId, std::optional<QString>("101"));
+  QCOMPARE(c.previousZone(), std::optional<QString>("Basra"));
+  c.refresh("Basra");
+  QCOMPARE(c.backend.count(kDoctors), 1);
+  // Another zone replaces the box whole.
+  c.backend.script(kDoctors, ScriptedReply::json(kNineveh));
+  c.refresh("Nineveh");
+  QCOMPARE(c.names(), QStringList{"Yunus"});
+  QCOMPARE(c.previousZone(), std::optional<QString>("Nineveh"));
+  QVERIFY(!c.cache->loading());
+}
+
+void TestMslPickers::searchIgnoresCaseOnBothSides_data() {
+  QTest::addColumn<QString>("query");
+  QTest::addColumn<QStringList>("found");
+  QTest::newRow("empty") << "" << QStringList{"Hassan ALI", "Omar"};
+  QTest::newRow("capitals in the name") << "ali" << QStringList{"Hassan ALI"};
+  QTest::newRow("capitals in the query") << "OMAR" << QStringList{"Omar"};
+  QTest::newRow("pharmacy only") << "razi" << QStringList{"Omar"};
+  QTest::newRow("none") << "zzz" << QStringList{};
+}
+
+void TestMslPickers::searchIgnoresCaseOnBothSides() {
+  QFETCH(QString, query);
+  QFETCH(QStringList, found);
+  Cache c;
+  c.backend.script(kDoctors, ScriptedReply::json(kBasra));
+  c.refresh("Basra");
+  QStringList names;
+  for (const DrNameForMSL& doctor : c.cache->getDataLoca(query)) names << *doctor.surveyName;
+  QCOMPARE(names, found);
+  QCOMPARE(c.cache->doctorItems(query).size(), found.size());
+}
+
+void TestMslPickers::failedRefreshKeepsTheBoxAndAsksAgain_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<bool>("snackbar");
+  QTest::newRow("HTTP 500") << QByteArray(R"({"status":"fail"})") << 500 << false;
+  QTest::newRow("not JSON") << QByteArray("<html>") << 200 << true;
+  QTest::newRow("data not a list") << QByteArray(R"({"status":"success","data":{}})") << 200 << true;
+  QTest::newRow("a name of another type")
+      << QByteArray(R"({"status":"success","data":[{"survey_id":1,"survey_name":5}]})") << 200 << true;
+}
+
+void TestMslPickers::failedRefreshKeepsTheBoxAndAsksAgain() {
+  QFETCH(QByteArray, body);
+  QFETCH(int, status);
+  QFETCH(bool, snackbar);
+  Cache c;
+  c.backend.script(kDoctors, ScriptedReply::json(kBasra));
+  c.refresh("Basra");
+  c.backend.script(kDoctors, ScriptedReply::json(body, status));
+  c.refresh("Nineveh");
+  // The doctors read last stay; no zone is named, so the next choice asks again.
+  QCOMPARE(c.names(), (QStringList{"Hassan ALI", "Omar"}));
+  QCOMPARE(c.previousZone(), std::nullopt);
+  QVERIFY(!c.cache->loading());
+  QCOMPARE(c.probe->shownSnackbarMessages().contains("Please select the name of Med. Rep."), snackbar);
+  c.backend.script(kDoctors, ScriptedReply::json(kBasra));
+  c.refresh("Basra");
+  QCOMPARE(c.backend.count(kDoctors), 3);
+  QCOMPARE(c.previousZone(), std::optional<QString>("Basra"));
+}
+
+void TestMslPickers::offlineRefreshChangesNothing() {
+  Cache c;
+  c.backend.script(kDoctors, ScriptedReply::json(kBasra));
+  c.refresh("Basra");
+  c.backend.stopListening();
+  c.refresh("Nineveh");
+  QCOMPARE(c.probe->told().last().title, QStringLiteral("No Internet"));
+  QCOMPARE(c.names(), (QStringList{"Hassan ALI", "Omar"}));
+  QCOMPARE(c.previousZone(), std::optional<QString>("Basra"));
+  QVERIFY(!c.cache->loading());
+}
+
+void TestMslPickers::lastRefreshStartedWins() {
+  Cache c;
+  ScriptedReply slow = ScriptedReply::json(kBasra);
+  slow.delayMs = 400;
+  c.backend.scriptSequence(kDoctors, {slow, ScriptedReply::json(kNineveh)});
+  QCoro::Task<> first = c.cache->fetchDataAndStoreInBox(QStringLiteral("Basra"));
+  QTRY_COMPARE(c.backend.count(kDoctors), 1);
+  c.refresh("Nineveh");
+  QCOMPARE(c.names(), QStringList{"Yunus"});
+  // The older reply arrives and is dropped.
+  await(std::move(first));
+  QCOMPARE(c.names(), QStringList{"Yunus"});
+  QCOMPARE(c.previousZone(), std::optional<QString>("Nineveh"));
+  QVERIFY(!c.cache->loading());
+}
+
+void TestMslPickers::userPickerLoadsAnAbsentList() {
+  Cache c;
+  c.backend.script(
+      kUsers,
+      ScriptedReply::json(
+          R"({"status":"success","data":[{"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra"},{"users_id":5,"users_name":"Sara","users_zone":"Najaf"}]})"));
+  UserPicker picker(c.host());
+  const QVariantList users = await(picker.getUserData(QString()));
+  QCOMPARE(c.backend.count(kUsers), 1);
+  QCOMPARE(users.size(), 2);
+  QCOMPARE(users.first().toMap().value("name").toString(), QStringLiteral("Ali Jasim"));
+  QCOMPARE(users.first().toMap().value("zone").toString(), QStringLiteral("Basra"));
+  // The stored list is used as it is afterwards.
+  QCOMPARE(await(picker.getUserData(QStringLiteral("ara"))).size(), 1);
+  QCOMPARE(c.backend.count(kUsers), 1);
+}
+
+void TestMslPickers::userPickerFailsWhenTheListStaysAbsent() {
+  Cache c;
+  c.backend.script(kUsers, ScriptedReply::json(R"({"status":"fail","data":[]})"));
+  UserPicker picker(c.host());
+  QVERIFY_THROWS_EXCEPTION(std::exception, await(picker.getUserData(QString())));
+  QVERIFY(c.probe->shownSnackbarMessages().contains("There are unknown issues"));
+}
+
+void TestMslPickers::reloadEndsItsSpinnerWhenOffline() {
+  Cache c;
+  UserPicker picker(c.host());
+  QSignalSpy changes(&picker, &LookupPicker::changed);
+  c.backend.stopListening();
+  await(picker.updateUserList());
+  QCOMPARE(c.probe->told().last().title, QStringLiteral("No Internet"));
+  // The spinner went; the reload stays on offer, since the list was not reloaded.
+  QVERIFY(!picker.loading());
+  QVERIFY(!picker.reloaded());
+  QCOMPARE(changes.size(), 2);
+}
+
+void TestMslPickers::productPickerLoadsAnEmptyCache() {
+  Cache c;
+  c.backend.script(
+      kItems,
+      ScriptedReply::json(
+          R"({"status":"success","data":[{"report_item_name":"Cardiomax 10 mg"},{"report_item_name":"ZORVEX"}]})"));
+  ProductPicker picker(c.host());
+  QCOMPARE(await(picker.loadItemsFromBox(QStringLiteral("zor"))), QStringList{"ZORVEX"});
+  QCOMPARE(c.backend.count(kItems), 1);
+  await(picker.fetchItemsAndStoreBox());
+  QVERIFY(picker.reloaded());
+  QVERIFY(!picker.loading());
+  QCOMPARE(c.backend.count(kItems), 2);
+}
+
+QTEST_MAIN(TestMslPickers)
+#include "tst_msl_pickers.moc"

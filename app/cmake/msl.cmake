@@ -16,4 +16,5 @@ target_sources(App PRIVATE
   view/msl/msl_dashboard.h view/msl/msl_dashboard.cpp
   view/msl/activity_details_view.h view/msl/activity_details_view.cpp
   view/msl/activity_form_view.h view/msl/activity_form_view.cpp
+  view/msl/msl_pickers.h view/msl/msl_pickers.cpp
 )

@@ -8,13 +8,21 @@
 #include "control/msl/user_picker.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
+#include "model/design/customdropmenu.h"
+#include "model/design/customdropmenumulti.h"
+#include "model/design/form_state.h"
+#include "view/msl/msl_pickers.h"
 
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/feedback/feedback.h"
+#include "platform/widgets/section.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace testing_support;
 using Fields = QList<QPair<QString, QString>>;
@@ -48,6 +56,7 @@ struct Cache : ScreenFixture {
   static Options options() {
     Options options;
     options.session = {{"username", "Maryam"}, {"position", "MSL"}};
+    options.pages = {"/pickers"};
     return options;
   }
   QStringList names() const {
@@ -63,6 +72,51 @@ struct Cache : ScreenFixture {
     }
   }
   MslDoctorCache* cache = nullptr;
+};
+
+// The pickers on a page of their own, in a form.
+struct Pickers : Cache {
+  Pickers() {
+    openAlone("/pickers");
+    QTRY_VERIFY(page() && page()->objectName() == QLatin1String("page/pickers"));
+    static_cast<QLabel*>(page())->clear();
+    users = new UserPicker(host(), page());
+    products = new ProductPicker(host(), page());
+    form = new FormState(page());
+    auto* layout = new QVBoxLayout(page());
+    UserPickerFieldOptions options;
+    options.hint = "Choose from the list.";
+    options.spinnerSize = 25;
+    layout->addWidget(userPickerField(users, options, form));
+    layout->addWidget(mslProductPickerField(
+        products, {}, [this](const QString& names) { chosen = names; }, form));
+  }
+  template <class T>
+  T* dropdown(const char* name) const {
+    return page()->findChild<T*>(QString::fromLatin1(name));
+  }
+  // Opens `menu` and answers what its empty result reads: the message, and the button's text.
+  QStringList emptyView(platform::SearchableDropdownBase* menu) {
+    // The stand-in page may still be settling in: an opening it closes is made again.
+    if (!QTest::qWaitFor([&] {
+          if (!menu->isMenuOpen()) menu->openMenu();
+          return menu->menuState() == platform::SearchableDropdownBase::MenuState::Empty;
+        }))
+      return {QStringLiteral("state %1").arg(int(menu->menuState()))};
+    QStringList texts;
+    for (auto* label : menu->menu()->findChildren<QLabel*>("searchMessage"))
+      if (label->isVisibleTo(menu->menu())) texts << label->text();
+    for (auto* button : menu->menu()->findChildren<QPushButton*>("searchMessageButton"))
+      texts << button->text();
+    return texts;
+  }
+  void pressReload(platform::SearchableDropdownBase* menu) {
+    QTest::mouseClick(menu->menu()->findChild<QPushButton*>("searchMessageButton"), Qt::LeftButton);
+  }
+  UserPicker* users = nullptr;
+  ProductPicker* products = nullptr;
+  FormState* form = nullptr;
+  QString chosen;
 };
 }  // namespace
 
@@ -80,6 +134,8 @@ class TestMslPickers : public QObject {
   void userPickerFailsWhenTheListStaysAbsent();
   void reloadEndsItsSpinnerWhenOffline();
   void productPickerLoadsAnEmptyCache();
+  void userPickerEmptyThenReloaded();
+  void productPickerEmptyThenReloaded();
 };
 
 void TestMslPickers::refillThenSkipTheSameZone() {
@@ -234,6 +290,36 @@ void TestMslPickers::productPickerLoadsAnEmptyCache() {
   QVERIFY(picker.reloaded());
   QVERIFY(!picker.loading());
   QCOMPARE(c.backend.count(kItems), 2);
+}
+
+void TestMslPickers::userPickerEmptyThenReloaded() {
+  Pickers p;
+  p.backend.script(kUsers, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  auto* menu = p.dropdown<CustomDropMenu>("userPicker");
+  QVERIFY(menu);
+  QCOMPARE(p.emptyView(menu), (QStringList{"User not found", "Reload user lsit"}));
+  ScriptedReply slow = ScriptedReply::json(R"({"status":"success","data":[]})");
+  slow.delayMs = 200;
+  p.backend.script(kUsers, slow);
+  p.pressReload(menu);
+  QVERIFY(!menu->isMenuOpen());
+  // The picker gives way to the spinner while the list reloads, and comes back after it.
+  QTRY_VERIFY(p.page()->findChild<QWidget*>("userPickerLoading"));
+  QTRY_VERIFY(!p.users->loading());
+  QTRY_VERIFY((menu = p.dropdown<CustomDropMenu>("userPicker")) && menu->isVisible());
+  QCOMPARE(p.emptyView(menu), QStringList{"User Not Found"});
+}
+
+void TestMslPickers::productPickerEmptyThenReloaded() {
+  Pickers p;
+  p.backend.script(kItems, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  auto* menu = p.dropdown<CustomDropMenuMulti>("productPicker");
+  QVERIFY(menu);
+  QCOMPARE(p.emptyView(menu), (QStringList{"No results found for \"\".", "Reload Items List"}));
+  p.pressReload(menu);
+  QTRY_VERIFY(p.products->reloaded());
+  QTRY_VERIFY((menu = p.dropdown<CustomDropMenuMulti>("productPicker")) && menu->isVisible());
+  QCOMPARE(p.emptyView(menu), QStringList{"Item Not Found"});
 }
 
 QTEST_MAIN(TestMslPickers)

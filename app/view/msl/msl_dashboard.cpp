@@ -47,7 +47,7 @@ MSLDashboard::MSLDashboard(AppHost& host, platform::PageContext& context) : m_ho
   m_tiles = new QWidget;
   m_tiles->setObjectName(QStringLiteral("mslTiles"));
   auto* flow = new CenteredFlowLayout(m_tiles, kTileSpacing);
-  flow->setContentsMargins(kTileSpacing, 24, kTileSpacing, 24);
+  flow->setContentsMargins(8, 24, 8, 24);
   const bool msl = mslVisibility(host);
   const QPointer<AppHost> guarded(&host);
   for (const HubTile& entry : kHubTiles) {

@@ -105,6 +105,7 @@ class TestMslActivities : public QObject {
   void invalidFormSendsNothing();
   void dateFieldRefusesTypedKeys();
   void rowThatLacksLocationFailsTheList();
+  void lastLoadStartedWins();
 };
 
 void TestMslActivities::hubTilesByPosition_data() {
@@ -355,6 +356,21 @@ void TestMslActivities::rowThatLacksLocationFailsTheList() {
   s.open("/ActivityDetailsView");
   QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::offlinefailure);
   QCOMPARE(s.list()->grid()->rowCount(), 0);
+}
+
+void TestMslActivities::lastLoadStartedWins() {
+  Screen s;
+  s.openList();
+  ScriptedReply slow = ScriptedReply::json(QByteArray(R"({"status":"success","data":[)") +
+                                           activityRow(8, "2026-1-1", "RTD", "Old answer", 17) + "]}");
+  slow.delayMs = 300;
+  s.backend.scriptSequence(kList, {slow, ScriptedReply::json(kActivities)});
+  QCoro::Task<> older = s.listCon()->getData();
+  await(s.listCon()->getData());
+  QCOMPARE(s.list()->grid()->rowCount(), 3);
+  await(std::move(older));
+  QCOMPARE(s.list()->grid()->rowCount(), 3);
+  QVERIFY(s.listCon()->statusRequest() == StatusRequest::success);
 }
 
 QTEST_MAIN(TestMslActivities)

@@ -17,4 +17,5 @@ target_sources(App PRIVATE
   view/msl/activity_details_view.h view/msl/activity_details_view.cpp
   view/msl/activity_form_view.h view/msl/activity_form_view.cpp
   view/msl/msl_pickers.h view/msl/msl_pickers.cpp
+  view/msl/msl_doctor_field.h view/msl/msl_doctor_field.cpp
 )

@@ -11,14 +11,19 @@
 #include "model/design/customdropmenu.h"
 #include "model/design/customdropmenumulti.h"
 #include "model/design/form_state.h"
+#include "view/msl/msl_doctor_field.h"
 #include "view/msl/msl_pickers.h"
 
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/feedback/feedback.h"
+#include "platform/state/text_controller.h"
+#include "platform/widgets/autocomplete_field.h"
+#include "platform/widgets/item_list.h"
 #include "platform/widgets/section.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,6 +141,8 @@ class TestMslPickers : public QObject {
   void productPickerLoadsAnEmptyCache();
   void userPickerEmptyThenReloaded();
   void productPickerEmptyThenReloaded();
+  void doctorFieldChoosesAndValidates();
+  void doctorFieldWaitsForTheRefresh();
 };
 
 void TestMslPickers::refillThenSkipTheSameZone() {
@@ -320,6 +327,70 @@ void TestMslPickers::productPickerEmptyThenReloaded() {
   QTRY_VERIFY(p.products->reloaded());
   QTRY_VERIFY((menu = p.dropdown<CustomDropMenuMulti>("productPicker")) && menu->isVisible());
   QCOMPARE(p.emptyView(menu), QStringList{"Item Not Found"});
+}
+
+namespace {
+// The doctor field on a page of its own, over a cache of Basra's doctors.
+struct DoctorPage : Cache {
+  DoctorPage() {
+    backend.script(kDoctors, ScriptedReply::json(kBasra));
+    refresh("Basra");
+    openAlone("/pickers");
+    QTRY_VERIFY(page() && page()->objectName() == QLatin1String("page/pickers"));
+    static_cast<QLabel*>(page())->clear();
+    form = new FormState(page());
+    auto* layout = new QVBoxLayout(page());
+    layout->addWidget(mslDoctorField(cache, {&search, &name, &zone, &region}, form));
+    layout->addStretch(1);
+  }
+  platform::AutocompleteField* field() const { return page()->findChild<platform::AutocompleteField*>(); }
+  QString error() const {
+    auto* label = page()->findChild<QLabel*>("mslDoctorError");
+    return label && !label->isHidden() ? label->text() : QString();
+  }
+  TextController search, name, zone, region;
+  FormState* form = nullptr;
+};
+}  // namespace
+
+void TestMslPickers::doctorFieldChoosesAndValidates() {
+  DoctorPage d;
+  QVERIFY(!d.form->validate());
+  QCOMPARE(d.error(), QStringLiteral("Please select the name of the doctor"));
+  QLineEdit* editor = d.field()->editor();
+  editor->setFocus();
+  QTest::keyClicks(editor, "RAZI");
+  platform::ItemListView* list = nullptr;
+  QTRY_VERIFY((list = d.field()->suggestionList()) && list->isVisible() && list->model()->rowCount() == 1);
+  const QModelIndex first = list->model()->index(0, 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+  QTRY_COMPARE(d.name.text(), QStringLiteral("Omar"));
+  QCOMPARE(d.search.text(), QStringLiteral("Omar"));
+  QCOMPARE(d.zone.text(), QStringLiteral("Basra"));
+  QCOMPARE(d.region.text(), QStringLiteral("Centre"));
+  QVERIFY(d.form->validate());
+  QCOMPARE(d.error(), QString());
+  // A text that matches nobody.
+  editor->selectAll();
+  QTest::keyClicks(editor, "zzz");
+  QTRY_VERIFY(d.field()->panel() && d.field()->panel()->findChild<QLabel*>("searchMessage") &&
+              d.field()->panel()->findChild<QLabel*>("searchMessage")->text() ==
+                  QLatin1String("Dr. Not Found."));
+}
+
+void TestMslPickers::doctorFieldWaitsForTheRefresh() {
+  DoctorPage d;
+  ScriptedReply slow = ScriptedReply::json(kNineveh);
+  slow.delayMs = 300;
+  d.backend.script(kDoctors, slow);
+  QCoro::Task<> refresh = d.cache->fetchDataAndStoreInBox(QStringLiteral("Nineveh"));
+  QTRY_VERIFY(d.page()->findChild<QWidget*>("mslDoctorLoading"));
+  QCOMPARE(d.page()->findChild<QWidget*>("mslDoctorLoading")->findChild<QLabel*>()->text(),
+           QStringLiteral("Please wait while loading Dr's list"));
+  await(std::move(refresh));
+  QTRY_VERIFY(d.field() && d.field()->isVisible());
+  QVERIFY(!d.page()->findChild<QWidget*>("mslDoctorLoading") ||
+          !d.page()->findChild<QWidget*>("mslDoctorLoading")->isVisibleTo(d.page()));
 }
 
 QTEST_MAIN(TestMslPickers)

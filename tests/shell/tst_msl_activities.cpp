@@ -106,6 +106,7 @@ class TestMslActivities : public QObject {
   void dateFieldRefusesTypedKeys();
   void rowThatLacksLocationFailsTheList();
   void lastLoadStartedWins();
+  void keyboardOpensTheRowMenu();
 };
 
 void TestMslActivities::hubTilesByPosition_data() {
@@ -371,6 +372,24 @@ void TestMslActivities::lastLoadStartedWins() {
   await(std::move(older));
   QCOMPARE(s.list()->grid()->rowCount(), 3);
   QVERIFY(s.listCon()->statusRequest() == StatusRequest::success);
+}
+
+void TestMslActivities::keyboardOpensTheRowMenu() {
+  Screen s;
+  s.openList();
+  QTableView* view = s.list()->grid()->view();
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(2, 1));
+  QCOMPARE(s.list()->grid()->selectedSourceIndex(), 2);
+  QTest::keyClick(view, Qt::Key_Return);
+  auto* menu = s.list()->findChild<QMenu*>("activityRowMenu");
+  QTRY_VERIFY(menu && menu->isVisible());
+  menu->close();
+  // The row of someone else's activity opens none.
+  view->setCurrentIndex(view->model()->index(1, 1));
+  QTest::keyClick(view, Qt::Key_Space);
+  QTest::qWait(0);
+  QCOMPARE(s.list()->findChildren<QMenu*>("activityRowMenu").size(), 0);
 }
 
 QTEST_MAIN(TestMslActivities)

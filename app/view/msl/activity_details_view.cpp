@@ -18,7 +18,11 @@
 #include "platform/widgets/typed_items.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,6 +46,27 @@ const ActivityColumn kColumns[] = {
     {"eventHelper", "eventHelper", false, [](const ActivityModel& a) { return QVariant(a.eventHelper); }},
     {"by", "Added By", true, [](const ActivityModel& a) { return QVariant(a.author); }},
     {"byID", "ID", false, [](const ActivityModel& a) { return QVariant(QString::number(a.authorId)); }},
+};
+
+// Draws the menu item reading `text` in the destructive red: the deletion.
+class DestructiveItemStyle : public QProxyStyle {
+ public:
+  explicit DestructiveItemStyle(QString text) : m_text(std::move(text)) {}
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item && item->text == m_text) {
+      QStyleOptionMenuItem red(*item);
+      for (QPalette::ColorRole role :
+           {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
+        red.palette.setColor(role, AppColors::destructiveRed());
+      return QProxyStyle::drawControl(element, &red, painter, widget);
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+ private:
+  QString m_text;
 };
 
 QList<platform::GridColumn> gridColumns() {
@@ -85,6 +110,8 @@ ActivityDetailsView::ActivityDetailsView(AppHost& host, platform::PageContext& c
   m_grid->setSummaryRows({[](int column, const QVariantList& shown) -> QVariant {
     return column == 0 ? QVariant(summaryText(shown)) : QVariant();
   }});
+  // Keyboard users open the menu of the current row with Enter, Space or the menu key.
+  m_grid->view()->installEventFilter(this);
   const QPointer<ActivityDetailsView> self(this);
   connect(m_grid, &platform::DataGrid::rowTapped, this, [self](int, const QVariant& record) {
     if (self) self->openRowMenu(record, QCursor::pos());
@@ -124,6 +151,21 @@ void ActivityDetailsView::refresh() {
   m_state->setStatus(m_controller->statusRequest());
 }
 
+bool ActivityDetailsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Menu) {
+      QTableView* view = m_grid->view();
+      const QVariant record = m_grid->selectedRecord();
+      if (!record.isValid()) return false;
+      const QRect row = view->visualRect(view->currentIndex());
+      openRowMenu(record, view->viewport()->mapToGlobal(row.center()));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 QMenu* ActivityDetailsView::openRowMenu(const QVariant& record, const QPoint& at) {
   if (!platform::carries<ActivityModel>(record) || !m_controller) return nullptr;
   const ActivityModel chosen = platform::itemAs<ActivityModel>(record);
@@ -132,6 +174,9 @@ QMenu* ActivityDetailsView::openRowMenu(const QVariant& record, const QPoint& at
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("activityRowMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  auto* style = new DestructiveItemStyle(QStringLiteral("Delete"));
+  style->setParent(menu);
+  menu->setStyle(style);
   QAction* edit =
       menu->addAction(fontIcon(AppIcons::kEdit, 20, palette().text().color()), QStringLiteral("Edit"));
   edit->setObjectName(QStringLiteral("activityEdit"));

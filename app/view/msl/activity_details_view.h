@@ -19,7 +19,8 @@ class PageContext;
 // row, whatever the order of the rows.
 //
 // Object names: "activityDetailsView", "activityState" (the request state), "activityGrid",
-// "addActivity", "activityRowMenu" with the actions "activityEdit" and "activityDelete".
+// "addActivity", "activityRowMenu" with the actions "activityEdit" and "activityDelete". With the
+// keyboard, Enter, Space or the menu key on the current row opens its menu.
 class ActivityDetailsView : public QWidget {
   Q_OBJECT
  public:
@@ -31,6 +32,9 @@ class ActivityDetailsView : public QWidget {
   static QString summaryText(const QVariantList& activities);
   // The menu of a tap on the row showing `record`: none (nullptr) when the user did not add it.
   QMenu* openRowMenu(const QVariant& record, const QPoint& at);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void refresh();

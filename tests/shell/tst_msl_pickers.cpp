@@ -134,6 +134,7 @@ class TestMslPickers : public QObject {
   void failedRefreshKeepsTheBoxAndAsksAgain_data();
   void failedRefreshKeepsTheBoxAndAsksAgain();
   void offlineRefreshChangesNothing();
+  void lastRefreshStartedWins_data();
   void lastRefreshStartedWins();
   void userPickerLoadsAnAbsentList();
   void userPickerFailsWhenTheListStaysAbsent();
@@ -157,6 +158,14 @@ void TestMslPickers::refillThenSkipTheSameZone() {
   QCOMPARE(c.previousZone(), std::optional<QString>("Basra"));
   c.refresh("Basra");
   QCOMPARE(c.backend.count(kDoctors), 1);
+  // The next opening of a form finds the box and the zone as they were.
+  MslDoctorCache reopened(c.host());
+  try {
+    await(reopened.fetchDataAndStoreInBox(QStringLiteral("Basra")));
+  } catch (const std::exception&) {
+  }
+  QCOMPARE(c.backend.count(kDoctors), 1);
+  QCOMPARE(reopened.getDataLoca(QString()).size(), 2);
   // Another zone replaces the box whole.
   c.backend.script(kDoctors, ScriptedReply::json(kNineveh));
   c.refresh("Nineveh");
@@ -230,9 +239,16 @@ void TestMslPickers::offlineRefreshChangesNothing() {
   QVERIFY(!c.cache->loading());
 }
 
+void TestMslPickers::lastRefreshStartedWins_data() {
+  QTest::addColumn<QByteArray>("olderReply");
+  QTest::newRow("older reply read") << kBasra;
+  QTest::newRow("older reply unreadable") << QByteArray("<html>");
+}
+
 void TestMslPickers::lastRefreshStartedWins() {
+  QFETCH(QByteArray, olderReply);
   Cache c;
-  ScriptedReply slow = ScriptedReply::json(kBasra);
+  ScriptedReply slow = ScriptedReply::json(olderReply);
   slow.delayMs = 400;
   c.backend.scriptSequence(kDoctors, {slow, ScriptedReply::json(kNineveh)});
   QCoro::Task<> first = c.cache->fetchDataAndStoreInBox(QStringLiteral("Basra"));
@@ -242,6 +258,7 @@ void TestMslPickers::lastRefreshStartedWins() {
   // The older reply arrives and is dropped.
   await(std::move(first));
   QCOMPARE(c.names(), QStringList{"Yunus"});
+  QVERIFY(c.probe->shownSnackbarMessages().isEmpty());
   QCOMPARE(c.previousZone(), std::optional<QString>("Nineveh"));
   QVERIFY(!c.cache->loading());
 }

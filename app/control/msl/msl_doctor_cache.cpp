@@ -95,6 +95,8 @@ QCoro::Task<> MslDoctorCache::refresh(Self self, std::optional<QString> zone) {
     qCInfo(lcMslDoctors) << "the doctors of a zone could not be read:" << error.what();
     failed = true;
   }
+  // A later refresh has taken over: what became of this one is no longer news.
+  if (!current()) co_return;
   // The box keeps the doctors it had; the zone is asked again at the next choice.
   if (host) co_await Session(*host).removePreviousZone();
   if (current()) self->loading.set(false);

@@ -18,6 +18,8 @@
 #include "platform/widgets/typed_items.h"
 
 #include <QAbstractItemModel>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -107,6 +109,8 @@ class TestMslActivities : public QObject {
   void rowThatLacksLocationFailsTheList();
   void lastLoadStartedWins();
   void keyboardOpensTheRowMenu();
+  void activityRowsReadStrictly_data();
+  void activityRowsReadStrictly();
 };
 
 void TestMslActivities::hubTilesByPosition_data() {
@@ -390,6 +394,47 @@ void TestMslActivities::keyboardOpensTheRowMenu() {
   QTest::keyClick(view, Qt::Key_Space);
   QTest::qWait(0);
   QCOMPARE(s.list()->findChildren<QMenu*>("activityRowMenu").size(), 0);
+}
+
+void TestMslActivities::activityRowsReadStrictly_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QJsonValue>("value");  // undefined: the key is left out
+  QTest::addColumn<bool>("reads");
+  QTest::newRow("as sent") << QString() << QJsonValue() << true;
+  QTest::newRow("id as text") << "activity_id" << QJsonValue("1") << false;
+  QTest::newRow("flag as text") << "rtdHelper" << QJsonValue("1") << false;
+  QTest::newRow("author id fractional") << "activity_by_id" << QJsonValue(1.5) << false;
+  QTest::newRow("name as number") << "activity_name" << QJsonValue(7) << false;
+  QTest::newRow("date null") << "activity_date" << QJsonValue(QJsonValue::Null) << false;
+  QTest::newRow("no author") << "activity_by" << QJsonValue(QJsonValue::Undefined) << false;
+  QTest::newRow("location spelt right") << "activity_lcation" << QJsonValue(QJsonValue::Undefined) << false;
+}
+
+void TestMslActivities::activityRowsReadStrictly() {
+  QFETCH(QString, key);
+  QFETCH(QJsonValue, value);
+  QFETCH(bool, reads);
+  QJsonObject row = QJsonDocument::fromJson(activityRow(4, "2025-3-7", "RTD", "Forum", 17)).object();
+  if (!key.isEmpty()) {
+    if (value.isUndefined())
+      row.remove(key);
+    else
+      row.insert(key, value);
+  }
+  if (!key.isEmpty() && key == QLatin1String("activity_lcation")) row.insert("activity_location", "Hall");
+  if (!reads) {
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ActivityModel::fromJson(row));
+    return;
+  }
+  const ActivityModel activity = ActivityModel::fromJson(row);
+  QCOMPARE(activity.location, QStringLiteral("Sheraton"));
+  QCOMPARE(activity.rtdHelper, 1);
+  // The ten keys come back in the rows' order with the same values.
+  QStringList keys;
+  for (const auto& [name, field] : activity.toJson()) keys << name;
+  QCOMPARE(keys, (QStringList{"activity_id", "activity_date", "activity_type", "activity_name", "activity_governorate",
+                              "activity_lcation", "activity_by", "activity_by_id", "rtdHelper", "eventHelper"}));
+  QCOMPARE(toJsonObject(activity.toJson()), row);
 }
 
 QTEST_MAIN(TestMslActivities)

@@ -147,6 +147,11 @@ void TestMslActivities::hubTileOpensItsScreen() {
   // On top of the hub, which the back gesture of the list returns to.
   QCOMPARE(s.router().stackNames().mid(s.router().stackNames().size() - 2),
            (QStringList{"/MSLDashboard", "/ActivityDetailsView"}));
+  s.router().backGesture();
+  QTRY_COMPARE(s.router().stackNames().last(), QStringLiteral("/MSLDashboard"));
+  // The hub itself is not closed by the gesture: it leads home, alone.
+  s.router().backGesture();
+  QTRY_COMPARE(s.router().stackNames(), QStringList{"/home"});
 }
 
 void TestMslActivities::listShowsRowsAndTotals() {
@@ -432,8 +437,9 @@ void TestMslActivities::activityRowsReadStrictly() {
   // The ten keys come back in the rows' order with the same values.
   QStringList keys;
   for (const auto& [name, field] : activity.toJson()) keys << name;
-  QCOMPARE(keys, (QStringList{"activity_id", "activity_date", "activity_type", "activity_name", "activity_governorate",
-                              "activity_lcation", "activity_by", "activity_by_id", "rtdHelper", "eventHelper"}));
+  QCOMPARE(keys, (QStringList{"activity_id", "activity_date", "activity_type", "activity_name",
+                              "activity_governorate", "activity_lcation", "activity_by", "activity_by_id",
+                              "rtdHelper", "eventHelper"}));
   QCOMPARE(toJsonObject(activity.toJson()), row);
 }
 

@@ -334,7 +334,12 @@ class GridDelegate : public QStyledItemDelegate {
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const GridColumn* column = columnOf(index);
-    const QRect content = contentRect(column, opt.rect);
+    QRect content = contentRect(column, opt.rect);
+    // A summary line across the grid is written within the part on screen (that part never
+    // scrolls sideways), so that a narrow window still shows it whole.
+    const auto* table = qobject_cast<const QTableView*>(widget);
+    if (m_summary && table && table->columnSpan(index.row(), index.column()) > 1)
+      content = contentRect(column, opt.rect.intersected(table->viewport()->rect()));
     painter->save();
     painter->setFont(opt.font);
     const bool selected = opt.state & QStyle::State_Selected;
@@ -658,11 +663,14 @@ DataGrid::DataGrid(QWidget* parent)
   });
   connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int column, int, int size) { m_summary->setColumnWidth(column, size); });
-  // The summary scrolls sideways with the data; its viewport is kept as wide as the data's.
-  connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_summary->horizontalScrollBar(),
-          &QScrollBar::setValue);
-  connect(m_summary->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-          [this] { m_summary->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value()); });
+  // The summary scrolls sideways with the data (summary lines across the grid stay in place); its
+  // viewport is kept as wide as the data's.
+  connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+          [this](int value) { m_summary->horizontalScrollBar()->setValue(m_summarySpanning ? 0 : value); });
+  connect(m_summary->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    m_summary->horizontalScrollBar()->setValue(m_summarySpanning ? 0
+                                                                 : m_view->horizontalScrollBar()->value());
+  });
   m_view->viewport()->installEventFilter(this);
 }
 
@@ -685,6 +693,7 @@ void DataGrid::setSummaryRowsSpanning(bool spanning) {
   m_summarySpanning = spanning;
   // A line across the grid has no frozen part: it would be drawn twice, once cut short.
   m_summary->setFrozenCount(spanning ? 0 : m_frozenCount);
+  m_summary->horizontalScrollBar()->setValue(spanning ? 0 : m_view->horizontalScrollBar()->value());
   applySummarySpans();
   fitColumns();
 }

@@ -14,6 +14,9 @@
 #include "view/chart/analysis_details_view.h"
 #include "view/chart/dr_analysis_view.h"
 #include "view/homepage/homepage.h"
+#include "view/msl/activity_details_view.h"
+#include "view/msl/activity_form_view.h"
+#include "view/msl/msl_dashboard.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
 #include "view/report/database_by_name_view.h"
@@ -48,7 +51,10 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/DatabaseDetailsView", &DatabaseDetailsView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
+  add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/ActivityFormView", &ActivityFormView::build);
+  add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);

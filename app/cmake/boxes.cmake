@@ -9,5 +9,7 @@ target_sources(App PRIVATE
   model/function/lookup_requests.h model/function/lookup_requests.cpp
   model/function/lookup_caches.h model/function/lookup_caches.cpp
   model/function/search_filters.h model/function/search_filters.cpp
+  model/function/doctor_matching.h
+  model/function/product_names.h model/function/product_names.cpp
   model/design/doctor_suggestion.h model/design/doctor_suggestion.cpp
 )

@@ -9,6 +9,8 @@ target_sources(App PRIVATE
   model/design/responsive.h model/design/responsive.cpp
   model/design/card.h model/design/card.cpp
   model/design/list_rows.h model/design/list_rows.cpp
+  model/design/list_messages.h model/design/list_messages.cpp
+  model/design/centered_flow_layout.h model/design/centered_flow_layout.cpp
   model/design/custom_clip_path.h model/design/custom_clip_path.cpp
   model/design/waiting.h model/design/waiting.cpp
   model/design/app_icons.h
@@ -22,6 +24,7 @@ target_sources(App PRIVATE
   model/design/customtextformfield.h model/design/customtextformfield.cpp
   model/design/customdropmenu.h model/design/customdropmenu.cpp
   model/design/customdropmenumulti.h model/design/customdropmenumulti.cpp
+  model/design/product_picker_field.h model/design/product_picker_field.cpp
   model/design/datepicker_single.h model/design/datepicker_single.cpp
   model/design/daterangepick.h model/design/daterangepick.cpp
   model/constant/applist.h model/constant/applist.cpp

@@ -334,7 +334,12 @@ class GridDelegate : public QStyledItemDelegate {
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const GridColumn* column = columnOf(index);
-    const QRect content = contentRect(column, opt.rect);
+    QRect content = contentRect(column, opt.rect);
+    // A summary line across the grid is written within the part on screen (that part never
+    // scrolls sideways), so that a narrow window still shows it whole.
+    const auto* table = qobject_cast<const QTableView*>(widget);
+    if (m_summary && table && table->columnSpan(index.row(), index.column()) > 1)
+      content = contentRect(column, opt.rect.intersected(table->viewport()->rect()));
     painter->save();
     painter->setFont(opt.font);
     const bool selected = opt.state & QStyle::State_Selected;
@@ -648,6 +653,7 @@ DataGrid::DataGrid(QWidget* parent)
   connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onViewReset);
   connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { fitColumns(); });
   connect(m_summaryModel, &QAbstractItemModel::modelReset, this, [this] {
+    applySummarySpans();
     syncWidths();
     placeSummary();
   });
@@ -657,11 +663,14 @@ DataGrid::DataGrid(QWidget* parent)
   });
   connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int column, int, int size) { m_summary->setColumnWidth(column, size); });
-  // The summary scrolls sideways with the data; its viewport is kept as wide as the data's.
-  connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_summary->horizontalScrollBar(),
-          &QScrollBar::setValue);
-  connect(m_summary->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-          [this] { m_summary->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value()); });
+  // The summary scrolls sideways with the data (summary lines across the grid stay in place); its
+  // viewport is kept as wide as the data's.
+  connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+          [this](int value) { m_summary->horizontalScrollBar()->setValue(m_summarySpanning ? 0 : value); });
+  connect(m_summary->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    m_summary->horizontalScrollBar()->setValue(m_summarySpanning ? 0
+                                                                 : m_view->horizontalScrollBar()->value());
+  });
   m_view->viewport()->installEventFilter(this);
 }
 
@@ -674,11 +683,27 @@ void DataGrid::setRows(QVariantList records) { m_model->setRows(std::move(record
 void DataGrid::setFrozenColumns(int count) {
   m_frozenCount = std::max(0, count);
   m_view->setFrozenCount(m_frozenCount);
-  m_summary->setFrozenCount(m_frozenCount);
+  m_summary->setFrozenCount(m_summarySpanning ? 0 : m_frozenCount);
   showSortIndicator();
 }
 
 void DataGrid::setSummaryRows(QList<GridSummaryRow> rows) { m_summaryModel->setRows(std::move(rows)); }
+
+void DataGrid::setSummaryRowsSpanning(bool spanning) {
+  m_summarySpanning = spanning;
+  // A line across the grid has no frozen part: it would be drawn twice, once cut short.
+  m_summary->setFrozenCount(spanning ? 0 : m_frozenCount);
+  m_summary->horizontalScrollBar()->setValue(spanning ? 0 : m_view->horizontalScrollBar()->value());
+  applySummarySpans();
+  fitColumns();
+}
+
+void DataGrid::applySummarySpans() {
+  m_summary->clearSpans();
+  const int columns = m_summaryModel->columnCount();
+  if (!m_summarySpanning || columns < 2) return;
+  for (int row = 0; row < m_summaryModel->rowCount(); ++row) m_summary->setSpan(row, 0, 1, columns);
+}
 
 void DataGrid::setFilter(GridFilter filter) {
   const int selected = selectedSourceIndex();
@@ -803,7 +828,7 @@ void DataGrid::fitColumns() {
     int width = header->isHidden() ? 0 : header->sectionSizeHint(column);
     for (int row = first; row <= last; ++row)
       width = std::max(width, m_delegate->sizeHint(option, m_model->index(row, column)).width());
-    for (int row = 0; row < m_summaryModel->rowCount(); ++row)
+    for (int row = 0; !m_summarySpanning && row < m_summaryModel->rowCount(); ++row)
       width =
           std::max(width, m_summaryDelegate->sizeHint(option, m_summaryModel->index(row, column)).width());
     widths[column] = width;

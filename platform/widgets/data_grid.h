@@ -138,6 +138,10 @@ class DataGrid : public QWidget {
   void setFrozenColumns(int count);
   int frozenColumns() const { return m_frozenCount; }
   void setSummaryRows(QList<GridSummaryRow> rows);
+  // Each summary row shows the value of its first column across the whole grid (a total written
+  // as one line of text); its width then takes no part in fitting the columns.
+  void setSummaryRowsSpanning(bool spanning);
+  bool summaryRowsSpanning() const { return m_summarySpanning; }
   // An empty filter keeps every record. refilter() runs it again after what it reads has changed.
   void setFilter(GridFilter filter);
   void refilter();
@@ -181,6 +185,7 @@ class DataGrid : public QWidget {
   void showSortIndicator();
   void syncWidths();
   void placeSummary();
+  void applySummarySpans();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   DataGridModel* m_model;
@@ -191,6 +196,7 @@ class DataGrid : public QWidget {
   GridTable* m_view;
   GridTable* m_summary;
   int m_frozenCount = 0;
+  bool m_summarySpanning = false;
   bool m_fitting = false;
   int m_fittedFirstRow = -1;
 };

@@ -125,6 +125,7 @@ class TestDataGrid : public QObject {
   // Parts
   void frozenColumnsStayAndShareSelection();
   void summaryRowsStayBelowAndFollowFilter();
+  void spanningSummaryStaysInViewWhenScrolled();
   void filterKeepsMatchingRows();
   void columnsFitRowsInView();
   void cellTextIsPlain();
@@ -433,6 +434,31 @@ void TestDataGrid::frozenColumnsStayAndShareSelection() {
   QVERIFY(frozen->isColumnHidden(3));
   t.grid.setFrozenColumns(0);
   QVERIFY(!frozen->isVisible());
+}
+
+void TestDataGrid::spanningSummaryStaysInViewWhenScrolled() {
+  GridUnderTest t(wideColumns(6), numbers(3), {300, 300});
+  QVERIFY(t.exposed);
+  t.grid.setFrozenColumns(1);
+  t.grid.setSummaryRowsSpanning(true);
+  t.grid.setSummaryRows({[](int column, const QVariantList& records) -> QVariant {
+    return column == 0 ? QVariant(QStringLiteral("Rows: %1").arg(records.size())) : QVariant();
+  }});
+  QCoreApplication::processEvents();
+  QTableView* summary = t.grid.summaryView();
+  QCOMPARE(summary->columnSpan(0, 0), 6);
+  QVERIFY(!t.grid.frozenSummaryView() || !t.grid.frozenSummaryView()->isVisible());
+  QVERIFY(t.grid.view()->horizontalScrollBar()->maximum() > 0);
+  t.grid.view()->horizontalScrollBar()->setValue(t.grid.view()->horizontalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  // The line is written within what the window shows, whatever the data's scrolling.
+  QCOMPARE(summary->horizontalScrollBar()->value(), 0);
+  // Its width takes no part in fitting the columns.
+  t.grid.setSummaryRows({[](int column, const QVariantList&) -> QVariant {
+    return column == 0 ? QVariant(QString(400, u'x')) : QVariant();
+  }});
+  t.grid.fitColumns();
+  QVERIFY(t.grid.view()->columnWidth(0) < 400);
 }
 
 void TestDataGrid::summaryRowsStayBelowAndFollowFilter() {

@@ -10,18 +10,28 @@
 #include "test_await.h"
 
 #include "control/homepage/homepagecon.h"
+#include "control/msl/activity_details_con.h"
+#include "control/msl/activity_form_con.h"
 #include "control/myservice/my_service.h"
 #include "control/notification/notification_con.h"
 #include "control/report/dailyreport_form_con.h"
 #include "control/report/mrdailyreportbydatecon.h"
+#include "model/class/activity_model.h"
+#include "model/design/customdropmenu.h"
 #include "model/design/customtextformfield.h"
+#include "model/msl/msl_dashboard_design.h"
 #include "view/homepage/homepages.h"
+#include "view/msl/activity_details_view.h"
+#include "view/msl/msl_dashboard.h"
 
 #include "platform/feedback/feedback.h"
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/bottom_bar.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/typed_items.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +46,7 @@ class TestDemoWalkthrough : public QObject {
   void firstSession();
   void reportACallWithAHelpRequest();
   void newCallShowsInTheDatabase();
+  void mslStaffRecordAnActivity();
 };
 
 void TestDemoWalkthrough::firstSession_data() {
@@ -196,6 +207,56 @@ void TestDemoWalkthrough::newCallShowsInTheDatabase() {
   QTRY_VERIFY(month->tableGeneration > generation);
   for (const DailyReportModel& report : std::as_const(month->table.reports))
     QVERIFY(report.report_note != std::optional<QString>("Seen today"));
+}
+
+void TestDemoWalkthrough::mslStaffRecordAnActivity() {
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  const demo::DemoUser* msl = backend.data().userByEmail("msl@zorv.demo");
+  AppFixture::Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = QStringLiteral("127.0.0.1");
+  options.config.timePort = backend.timePort();
+  options.preferences = {{"logedIn", true},           {"id", QString::number(msl->id)},
+                         {"username", msl->name},     {"company", "zorv"},
+                         {"zone", msl->zone},         {"rule", QString::number(msl->rule)},
+                         {"position", msl->position}, {"topicList", QStringList{"zorv"}}};
+  AppFixture app(options);
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+
+  // The home screen's tile leads to the hub, whose "Activity" tile opens the list on top of it.
+  auto* tab = app.router().currentPage()->findChild<HomePages*>();
+  QVERIFY(tab);
+  CategoryTile* hubTile = nullptr;
+  for (CategoryTile* tile : tab->serviceTiles())
+    if (tile->title() == QLatin1String("MSL Dashboard")) hubTile = tile;
+  QVERIFY(hubTile);
+  QTest::mouseClick(hubTile->card(), Qt::LeftButton);
+  QTRY_COMPARE(app.router().stackNames(), QStringList{"/MSLDashboard"});
+  auto* hub = qobject_cast<MSLDashboard*>(app.router().currentPage());
+  QVERIFY(hub);
+  QTest::mouseClick(hub->tiles().at(3), Qt::LeftButton);
+  QTRY_COMPARE(app.router().stackNames(), (QStringList{"/MSLDashboard", "/ActivityDetailsView"}));
+  auto* list = qobject_cast<ActivityDetailsView*>(app.router().currentPage());
+  QTRY_VERIFY(list->grid()->rowCount() > 0);
+  const int before = list->grid()->rowCount();
+
+  ActivityDetailsCon* activities = app.host().registry().find<ActivityDetailsCon>();
+  platform::spawn("adding", activities->addActivity());
+  QTRY_VERIFY(app.host().registry().find<ActivityCon>());
+  ActivityCon* form = app.host().registry().find<ActivityCon>();
+  form->date.setText(QDate::currentDate().toString("yyyy-M-d"));
+  form->name.setText(QStringLiteral("ندوة أمراض القلب"));
+  form->location.setText(QStringLiteral("Medical City"));
+  for (const char* name : {"activityTypeMenu", "activityGovernorateMenu"}) {
+    auto* menu = app.router().currentPage()->findChild<CustomDropMenu*>(name);
+    menu->openMenu();
+    QTRY_COMPARE(menu->menuState(), platform::SearchableDropdownBase::MenuState::List);
+    QVERIFY(menu->tapRow(0));
+  }
+  await(form->sendActivity());
+  QTRY_COMPARE(list->grid()->rowCount(), before + 1);
+  QCOMPARE(platform::itemAs<ActivityModel>(list->grid()->recordAt(before)).author, msl->name);
 }
 
 QTEST_MAIN(TestDemoWalkthrough)

@@ -40,6 +40,7 @@ SessionText Session::email() const { return text(SessionKeys::email); }
 SessionText Session::rule() const { return text(SessionKeys::rule); }
 SessionText Session::company() const { return text(SessionKeys::company); }
 SessionText Session::timeEnter() const { return text(SessionKeys::timeEnter); }
+SessionText Session::previousZone() const { return text(SessionKeys::previousZone); }
 
 std::optional<QStringList> Session::topicList() const {
   return m_store ? m_store->getStringList(SessionKeys::topicList) : std::nullopt;
@@ -119,6 +120,14 @@ QCoro::Task<bool> Session::setHours(qint64 hours) {
 
 QCoro::Task<bool> Session::setColor(qint64 argb) {
   return m_store ? m_store->setInt(SessionKeys::color, argb) : notSaved();
+}
+
+QCoro::Task<bool> Session::setPreviousZone(QString zone) {
+  return m_store ? m_store->setString(SessionKeys::previousZone, std::move(zone)) : notSaved();
+}
+
+QCoro::Task<bool> Session::removePreviousZone() {
+  return m_store ? m_store->remove(SessionKeys::previousZone) : notSaved();
 }
 
 QCoro::Task<bool> Session::clear() { return m_store ? m_store->clear() : notSaved(); }

@@ -59,6 +59,7 @@ class Session {
   SessionText company() const;
   SessionText timeEnter() const;  // the lower bound of the pulled notifications
   std::optional<QStringList> topicList() const;
+  SessionText previousZone() const;  // the zone whose doctors the MSL doctor cache holds
 
   // Company-wide users ("rule" "2") and MSL staff ("position" "MSL" or "MSL Junior").
   bool isCompanyWideOrMsl() const;
@@ -84,6 +85,8 @@ class Session {
   QCoro::Task<bool> setDay(qint64 day);
   QCoro::Task<bool> setHours(qint64 hours);
   QCoro::Task<bool> setColor(qint64 argb);
+  QCoro::Task<bool> setPreviousZone(QString zone);
+  QCoro::Task<bool> removePreviousZone();
   // Removes every key: the sign-out, the end of a deactivated account's session.
   QCoro::Task<bool> clear();
 

@@ -3,7 +3,9 @@
 #include "app_host.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
+#include "model/function/doctor_matching.h"
 #include "model/function/lookup_caches.h"
+#include "model/function/product_names.h"
 #include "model/function/search_filters.h"
 
 #include "platform/boxstore/box.h"
@@ -106,34 +108,18 @@ void DailyReporFormtCon::readArguments(const QVariantMap& arguments) {
 
 // ---- doctors ----------------------------------------------------------------------------------
 
-namespace {
-// Visits the cached doctors whose name or pharmacy contains `query`, in the box's order, with the
-// box's own value and the doctor in it.
-template <class Visit>
-void forEachMatchingDoctor(const platform::Box& box, const QString& query, Visit visit) {
-  const QMetaType type = QMetaType::fromType<DrnameForTest>();
-  box.forEach([&](const platform::BoxKey&, const QVariant& value) {
-    if (value.metaType() != type) return;
-    const auto& doctor = *static_cast<const DrnameForTest*>(value.constData());
-    const bool byName = doctor.surveyName && containsIgnoringCase(*doctor.surveyName, query);
-    const bool byPharmacy = doctor.surveyPharmacy && containsIgnoringCase(*doctor.surveyPharmacy, query);
-    if (byName || byPharmacy) visit(value, doctor);
-  });
-}
-}  // namespace
-
 QList<DrnameForTest> DailyReporFormtCon::matchingDoctors(const platform::Box& box, const QString& query) {
   QList<DrnameForTest> matches;
-  forEachMatchingDoctor(box, query,
-                        [&](const QVariant&, const DrnameForTest& doctor) { matches.append(doctor); });
+  forEachMatchingDoctor<DrnameForTest>(
+      box, query, [&](const QVariant&, const DrnameForTest& doctor) { matches.append(doctor); });
   return matches;
 }
 
 QVariantList DailyReporFormtCon::matchingDoctorItems(const platform::Box& box, const QString& query) {
   QVariantList matches;
   // The box's values share their doctor: listing the whole zone copies no record.
-  forEachMatchingDoctor(box, query,
-                        [&](const QVariant& value, const DrnameForTest&) { matches.append(value); });
+  forEachMatchingDoctor<DrnameForTest>(
+      box, query, [&](const QVariant& value, const DrnameForTest&) { matches.append(value); });
   return matches;
 }
 
@@ -255,16 +241,7 @@ QCoro::Task<QStringList> DailyReporFormtCon::loadDataFromBox(QString query) {
 
 QCoro::Task<QStringList> DailyReporFormtCon::productsMatching(Self self, QString query) {
   if (!self) co_return QStringList();
-  const QPointer<AppHost> host(&self->m_host);
-  if (self->itemBox && !claimLookupCache(*host, *self->itemBox)) co_return QStringList();
-  if (self->itemBox && self->itemBox->isEmpty()) co_await getProductList(*host);
-  QStringList names;
-  if (!self || !self->itemBox) co_return names;
-  self->itemBox->forEach([&](const platform::BoxKey&, const QVariant& value) {
-    const QString name = value.toString();
-    if (containsIgnoringCase(name, query)) names << name;
-  });
-  co_return names;
+  co_return co_await cachedProductNames(self->m_host, std::move(query));
 }
 
 QCoro::Task<> DailyReporFormtCon::fetchItemsAndStoreBox() { return refillProducts(Self(this)); }

@@ -14,9 +14,11 @@
 #include "model/design/dialog_frame.h"
 #include "model/design/doctor_suggestion.h"
 #include "model/design/icon_button.h"
+#include "model/design/list_messages.h"
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/product_picker_field.h"
 #include "model/design/validators.h"
 #include "model/design/waiting.h"
 #include "model/function/page_actions.h"
@@ -28,7 +30,6 @@
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/section.h"
-#include "platform/widgets/spinner.h"
 #include "platform/widgets/typed_items.h"
 
 #include <QLabel>
@@ -57,6 +58,7 @@ QStringList texts(const QVariantList& items) {
 }
 
 QCoro::Task<> nothing() { co_return; }
+QCoro::Task<QStringList> noNames() { co_return QStringList(); }
 
 // The date picker, then the visit sequence once it has closed.
 QCoro::Task<> pickFieldDate(QPointer<DailyReporFormtCon> controller, QPointer<AppHost> host) {
@@ -70,38 +72,6 @@ QCoro::Task<> reloadDoctors(QPointer<DailyReporFormtCon> controller) {
   if (!controller) co_return;
   co_await controller->fetchDrData();
   if (controller) controller->doctorSearch.clear();
-}
-
-// A spinner of 25 with a bold line under it, for a list being reloaded.
-QWidget* loadingBlock(const QString& text, const QString& objectName, int gap) {
-  auto* box = new QWidget;
-  box->setObjectName(objectName);
-  auto* column = new QVBoxLayout(box);
-  column->setSpacing(gap);
-  column->addWidget(new platform::CircularSpinner(25, AppColors::accent()), 0, Qt::AlignHCenter);
-  QLabel* label = plainLabel(text);
-  fontStyleDefaultBold().applyTo(label);
-  label->setAlignment(Qt::AlignCenter);
-  column->addWidget(label);
-  return box;
-}
-
-// A centred message with an optional button under it, for the empty views of the searches.
-QWidget* messageBlock(const QString& text, const QString& buttonText, std::function<void()> action) {
-  auto* box = new QWidget;
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(10, 10, 10, 10);
-  QLabel* label = plainLabel(text, QStringLiteral("searchMessage"));
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
-  fontStyleDefaultBold().applyTo(label);
-  column->addWidget(label);
-  if (!buttonText.isEmpty()) {
-    QPushButton* button = CustomActionButton(std::move(action), buttonText, AppColors::accent());
-    button->setObjectName(QStringLiteral("searchMessageButton"));
-    column->addWidget(button, 0, Qt::AlignHCenter);
-  }
-  return box;
 }
 
 // The doctor search of a new call, a field of the form: a new call needs a chosen doctor.
@@ -393,7 +363,7 @@ QWidget* DailyReportForm::buildDoctorSearch() {
   column->setSpacing(8);
   column->addWidget(search);
   column->addWidget(
-      loadingBlock(QStringLiteral("Doctors' list loading..."), QStringLiteral("doctorLoading"), 8));
+      loadingBlock(QStringLiteral("Doctors' list loading..."), QStringLiteral("doctorLoading"), 25, 8));
   return box;
 }
 
@@ -459,7 +429,7 @@ void DailyReportForm::rebuildProducts() {
   const int state = c->itemsLoading ? 0 : (c->itemsReloaded ? 2 : 1);
   m_products->rebuild(state, [this, c](QWidget*) -> QWidget* {
     if (c->itemsLoading)
-      return loadingBlock(QStringLiteral("Loading items..."), QStringLiteral("itemsLoading"), 20);
+      return loadingBlock(QStringLiteral("Loading items..."), QStringLiteral("itemsLoading"), 25, 20);
     return buildProducts();
   });
 }
@@ -467,37 +437,23 @@ void DailyReportForm::rebuildProducts() {
 QWidget* DailyReportForm::buildProducts() {
   DailyReporFormtCon* c = m_controller;
   QPointer<DailyReporFormtCon> controller(c);
-  CustomDropMenuMultiOptions products;
+  ProductPickerFieldOptions products;
   products.hint = QStringLiteral("Choose the item from list");
-  products.popupTitle = QString();
-  products.searchable = true;
-  products.loadItems = [controller](QString search) -> QCoro::Task<QVariantList> {
-    QVariantList names;
-    if (!controller) co_return names;
-    const QStringList found = co_await controller->loadDataFromBox(search);
-    co_return variants(found);
+  products.load = [controller](QString search) {
+    return controller ? controller->loadDataFromBox(std::move(search)) : noNames();
   };
   // The current choice, so that a rebuilt selector shows what was chosen.
-  products.selectedItems = variants(c->selectedItems());
+  products.selected = c->selectedItems();
   products.validator = [](const QVariantList& items) { return requiredSelectionValidator(QVariant(items)); };
-  products.onChanged = [controller](const QVariantList& items) {
-    if (controller) controller->setSelectedItems(texts(items));
+  products.onChanged = [controller](const QStringList& names) {
+    if (controller) controller->setSelectedItems(names);
   };
-  // The menu does not exist yet when its empty view is described.
-  auto menuGuard = std::make_shared<QPointer<CustomDropMenuMulti>>();
-  products.emptyView = [controller, menuGuard](const QString& search) -> QWidget* {
-    if (controller && controller->itemsReloaded)
-      return messageBlock(QStringLiteral("Item Not Found"), QString(), {});
-    return messageBlock(QStringLiteral("No results found for \"") + search + QStringLiteral("\"."),
-                        QStringLiteral("Reload Items List"), [controller, menuGuard] {
-                          if (*menuGuard) (*menuGuard)->closeMenu();
-                          if (controller)
-                            platform::spawn("reloading the products", controller->fetchItemsAndStoreBox());
-                        });
+  products.reloaded = [controller] { return controller && controller->itemsReloaded; };
+  products.reload = [controller] {
+    if (controller) platform::spawn("reloading the products", controller->fetchItemsAndStoreBox());
   };
-  auto* menu = new CustomDropMenuMulti(products, &c->formKey);
+  CustomDropMenuMulti* menu = productPickerField(products, &c->formKey);
   menu->setObjectName(QStringLiteral("itemsMenu"));
-  *menuGuard = menu;
   return menu;
 }
 

@@ -1,0 +1,21 @@
+# Medical science liaison work: the MSL hub, the activities (list and form), the pattern the MSL
+# record lists and forms share, and the pickers of the MSL forms with their doctor cache.
+target_sources(App PRIVATE
+  model/class/activity_model.h model/class/activity_model.cpp
+  control/msl/msl_requests.h control/msl/msl_requests.cpp
+  control/msl/msl_visibility.h control/msl/msl_visibility.cpp
+  control/msl/msl_list_con.h control/msl/msl_list_con.cpp
+  control/msl/msl_form_send.h control/msl/msl_form_send.cpp
+  control/msl/activity_details_con.h control/msl/activity_details_con.cpp
+  control/msl/activity_form_con.h control/msl/activity_form_con.cpp
+  control/msl/msl_doctor_cache.h control/msl/msl_doctor_cache.cpp
+  control/msl/lookup_picker.h control/msl/lookup_picker.cpp
+  control/msl/user_picker.h control/msl/user_picker.cpp
+  control/msl/product_picker.h control/msl/product_picker.cpp
+  model/msl/msl_dashboard_design.h model/msl/msl_dashboard_design.cpp
+  view/msl/msl_dashboard.h view/msl/msl_dashboard.cpp
+  view/msl/activity_details_view.h view/msl/activity_details_view.cpp
+  view/msl/activity_form_view.h view/msl/activity_form_view.cpp
+  view/msl/msl_pickers.h view/msl/msl_pickers.cpp
+  view/msl/msl_doctor_field.h view/msl/msl_doctor_field.cpp
+)

@@ -1,0 +1,75 @@
+#include "control/msl/msl_list_con.h"
+
+#include "model/design/dialog_with_btn.h"
+#include "model/design/dialog_without_btn.h"
+#include "model/function/page_actions.h"
+
+#include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
+
+MslListCon::MslListCon(AppHost& host, QObject* parent)
+    : platform::Controller(parent), statusRequest(StatusRequest::non, this), m_host(host) {}
+
+quint64 MslListCon::startLoad() {
+  statusRequest.set(StatusRequest::loading);
+  update();
+  return ++m_latestLoad;
+}
+
+void MslListCon::finishLoad(quint64 ticket, StatusRequest status, const QVariantList* rows) {
+  // A later load is under way or done: its answer is the one to show.
+  if (ticket != m_latestLoad) return;
+  if (rows) m_rows = *rows;
+  statusRequest.set(status);
+  update();
+}
+
+QCoro::Task<> MslListCon::openForm(QString route, QVariant arguments) {
+  return form(Self(this), std::move(route), std::move(arguments));
+}
+
+QCoro::Task<> MslListCon::form(Self self, QString route, QVariant arguments) {
+  if (!self) co_return;
+  platform::Router* router = self->m_host.router();
+  if (!router) co_return;
+  const QVariant result = co_await router->toNamed(route, arguments);
+  if (!self || result.toString() != QLatin1String("done")) co_return;
+  co_await self->reload();
+}
+
+void MslListCon::askToDelete(const QString& question, std::function<QCoro::Task<>()> remove) {
+  const QPointer<AppHost> host(&m_host);
+  const QPointer<MslListCon> self(this);
+  dialogWithBtn(
+      m_host, DialogKind::info, question, QStringLiteral("Yes"),
+      [self, remove] {
+        if (self) platform::spawn("deleting an MSL record", remove());
+      },
+      QStringLiteral("No"),
+      [host] {
+        if (host) closeAllSnackbarsAction(*host);
+      });
+}
+
+QCoro::Task<> MslListCon::deleteRecord(ApiRequest request) {
+  return removeRecord(Self(this), std::move(request));
+}
+
+QCoro::Task<> MslListCon::removeRecord(Self self, ApiRequest request) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  std::optional<QJsonObject> reply;
+  try {
+    reply = co_await CrudUpdate(*host).postData(request);
+  } catch (const AppException&) {
+    // The request layer has told the user ("No Internet", "Unknown error"); the list stays.
+  }
+  if (!self) co_return;
+  if (reply && crud_detail::isSuccess(*reply)) {
+    co_await self->reload();
+    if (!host) co_return;
+    dialogWithoutBtn(*host, QStringLiteral("Success"), QStringLiteral("The selection has been deleted"),
+                     DialogKind::success);
+  }
+  if (self) self->update();
+}

@@ -1,0 +1,194 @@
+#include "view/msl/activity_details_view.h"
+
+#include "app_host.h"
+#include "control/msl/activity_details_con.h"
+#include "control/msl/msl_visibility.h"
+#include "model/design/app_icons.h"
+#include "model/design/buttons.h"
+#include "model/design/centered_text_cell.h"
+#include "model/design/icon_button.h"
+#include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
+#include "model/function/handlingwidget.h"
+#include "model/theme/app_colors.h"
+#include "view/page_controller.h"
+
+#include "platform/tasks/spawn.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/typed_items.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+// The grid's columns under their cell names; the hidden ones (the ids and the flags the totals
+// count) stay in the records and take no room on screen.
+struct ActivityColumn {
+  const char* cell;
+  const char* header;
+  bool shown;
+  QVariant (*value)(const ActivityModel& activity);
+};
+
+const ActivityColumn kColumns[] = {
+    {"id", "Activity ID", false, [](const ActivityModel& a) { return QVariant(QString::number(a.id)); }},
+    {"date", "Date", true, [](const ActivityModel& a) { return QVariant(a.date); }},
+    {"type", "Type of Activity", true, [](const ActivityModel& a) { return QVariant(a.type); }},
+    {"name", "Name of Activity", true, [](const ActivityModel& a) { return QVariant(a.name); }},
+    {"gove", "Governorate", true, [](const ActivityModel& a) { return QVariant(a.governorate); }},
+    {"location", "Location", true, [](const ActivityModel& a) { return QVariant(a.location); }},
+    {"rtdHelper", "rtdHelper", false, [](const ActivityModel& a) { return QVariant(a.rtdHelper); }},
+    {"eventHelper", "eventHelper", false, [](const ActivityModel& a) { return QVariant(a.eventHelper); }},
+    {"by", "Added By", true, [](const ActivityModel& a) { return QVariant(a.author); }},
+    {"byID", "ID", false, [](const ActivityModel& a) { return QVariant(QString::number(a.authorId)); }},
+};
+
+// Draws the menu item reading `text` in the destructive red: the deletion.
+class DestructiveItemStyle : public QProxyStyle {
+ public:
+  explicit DestructiveItemStyle(QString text) : m_text(std::move(text)) {}
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item && item->text == m_text) {
+      QStyleOptionMenuItem red(*item);
+      for (QPalette::ColorRole role :
+           {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
+        red.palette.setColor(role, AppColors::destructiveRed());
+      return QProxyStyle::drawControl(element, &red, painter, widget);
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+ private:
+  QString m_text;
+};
+
+QList<platform::GridColumn> gridColumns() {
+  QList<platform::GridColumn> columns;
+  for (const ActivityColumn& column : kColumns) {
+    if (!column.shown) continue;
+    const auto value = column.value;
+    columns.append(platform::GridColumn{
+        QString::fromLatin1(column.header),
+        platform::reading<ActivityModel>([value](const ActivityModel& a) { return value(a); }), false,
+        centeredTextCell()});
+  }
+  return columns;
+}
+
+}  // namespace
+
+QWidget* ActivityDetailsView::build(AppHost& host, platform::PageContext& context) {
+  return new ActivityDetailsView(host, context);
+}
+
+QString ActivityDetailsView::summaryText(const QVariantList& activities) {
+  qint64 rtd = 0;
+  qint64 event = 0;
+  for (const QVariant& item : activities) {
+    const ActivityModel& activity = platform::itemAs<ActivityModel>(item);
+    rtd += activity.rtdHelper;
+    event += activity.eventHelper;
+  }
+  return QStringLiteral("Total Activity: %1, RTD: %2,  Event: %3").arg(activities.size()).arg(rtd).arg(event);
+}
+
+ActivityDetailsView::ActivityDetailsView(AppHost& host, platform::PageContext& context) : m_host(host) {
+  setObjectName(QStringLiteral("activityDetailsView"));
+  m_controller = pageController<ActivityDetailsCon>(host, context);
+
+  m_grid = new platform::DataGrid;
+  m_grid->setObjectName(QStringLiteral("activityGrid"));
+  m_grid->setColumns(gridColumns());
+  m_grid->setSummaryRowsSpanning(true);
+  m_grid->setSummaryRows({[](int column, const QVariantList& shown) -> QVariant {
+    return column == 0 ? QVariant(summaryText(shown)) : QVariant();
+  }});
+  // Keyboard users open the menu of the current row with Enter, Space or the menu key.
+  m_grid->view()->installEventFilter(this);
+  const QPointer<ActivityDetailsView> self(this);
+  connect(m_grid, &platform::DataGrid::rowTapped, this, [self](int, const QVariant& record) {
+    if (self) self->openRowMenu(record, QCursor::pos());
+  });
+
+  m_state = new HandlingWidget(StatusRequest::loading, m_grid);
+  m_state->setObjectName(QStringLiteral("activityState"));
+
+  QPushButton* add = nullptr;
+  if (mslVisibility(host)) {
+    const QPointer<ActivityDetailsCon> controller(m_controller);
+    add = CustomFloatingButton(
+        host,
+        [controller] {
+          if (controller) platform::spawn("adding an activity", controller->addActivity());
+        },
+        QString(), QStringLiteral("New Activity"), AppIcons::kAdd);
+    add->setObjectName(QStringLiteral("addActivity"));
+  }
+
+  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Activity Details"), true),
+                                     .body = m_state,
+                                     .floatingButton = add,
+                                     .scroll = false});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+  if (m_controller)
+    connect(m_controller, &platform::Controller::updated, this, &ActivityDetailsView::refresh);
+  refresh();
+}
+
+void ActivityDetailsView::refresh() {
+  if (!m_controller) return;
+  // A new list replaces the grid's records; the same list keeps its order and selection.
+  if (m_grid->model()->records() != m_controller->rows()) m_grid->setRows(m_controller->rows());
+  m_state->setStatus(m_controller->statusRequest());
+}
+
+bool ActivityDetailsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Menu) {
+      QTableView* view = m_grid->view();
+      const QVariant record = m_grid->selectedRecord();
+      if (!record.isValid()) return false;
+      const QRect row = view->visualRect(view->currentIndex());
+      openRowMenu(record, view->viewport()->mapToGlobal(row.center()));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QMenu* ActivityDetailsView::openRowMenu(const QVariant& record, const QPoint& at) {
+  if (!platform::carries<ActivityModel>(record) || !m_controller) return nullptr;
+  const ActivityModel chosen = platform::itemAs<ActivityModel>(record);
+  if (!m_controller->canEdit(chosen)) return nullptr;
+  const QPointer<ActivityDetailsCon> controller(m_controller);
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("activityRowMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  auto* style = new DestructiveItemStyle(QStringLiteral("Delete"));
+  style->setParent(menu);
+  menu->setStyle(style);
+  QAction* edit =
+      menu->addAction(fontIcon(AppIcons::kEdit, 20, palette().text().color()), QStringLiteral("Edit"));
+  edit->setObjectName(QStringLiteral("activityEdit"));
+  connect(edit, &QAction::triggered, this, [controller, chosen] {
+    if (controller) platform::spawn("editing an activity", controller->editActivity(chosen));
+  });
+  QAction* remove =
+      menu->addAction(fontIcon(AppIcons::kDelete, 20, AppColors::destructiveRed()), QStringLiteral("Delete"));
+  remove->setObjectName(QStringLiteral("activityDelete"));
+  connect(remove, &QAction::triggered, this, [controller, chosen] {
+    if (controller) controller->confirmDelete(chosen);
+  });
+  menu->popup(at);
+  return menu;
+}

@@ -1,0 +1,3 @@
+# The MSL hub, its activities, the MSL doctor cache and the pickers of the MSL forms.
+velmora_add_test(tst_msl_activities SOURCES tst_msl_activities.cpp)
+velmora_add_test(tst_msl_pickers SOURCES tst_msl_pickers.cpp)

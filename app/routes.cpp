@@ -8,6 +8,11 @@
 #include "view/homepage/homepage.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
+#include "view/survey/new_table.h"
+#include "view/survey/survey_data_view.h"
+#include "view/survey/survey_edit_view.h"
+#include "view/survey/survey_insert_view.h"
+#include "view/survey/survey_region_view.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
@@ -28,7 +33,13 @@ void add(AppHost& host, platform::RouteTable& routes, const char* path, Builder 
 void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SignIn", &SignIn::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
+  add(host, routes, "/survey", &SurveyDataView::build);
+  add(host, routes, "/surveyedit", &SurveyEditView::build);
   add(host, routes, "/home", &HomePage::build);
+  add(host, routes, "/SurveyRegionAdminView", &SurveyRegionAdminView::build);
+  add(host, routes, "/surveybyregion", &SurveyRegionView::build);
+  add(host, routes, "/surveyinsertview", &SurveyInsertView::build);
+  add(host, routes, "/table", &NewTable::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
   add(host, routes, "/AboutNew", &AboutNew::build);

@@ -8,7 +8,9 @@
 #include "view/homepage/homepage.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
+#include "view/survey/advance_search_view.h"
 #include "view/survey/new_table.h"
+#include "view/survey/search_response_view.h"
 #include "view/survey/survey_data_view.h"
 #include "view/survey/survey_edit_view.h"
 #include "view/survey/survey_insert_view.h"
@@ -40,7 +42,10 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/surveybyregion", &SurveyRegionView::build);
   add(host, routes, "/surveyinsertview", &SurveyInsertView::build);
   add(host, routes, "/table", &NewTable::build);
+  add(host, routes, "/QuickSearchResponseView", &QuickSearchResponseView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/AdvanceSearchView", &AdvanceSearchView::build);
+  add(host, routes, "/AdvanceSearchResponseView", &AdvanceSearchResponseView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
 }

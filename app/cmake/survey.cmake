@@ -27,4 +27,6 @@ target_sources(App PRIVATE
   view/survey/doctor_form_fields.h view/survey/doctor_form_fields.cpp
   view/survey/survey_insert_view.h view/survey/survey_insert_view.cpp
   view/survey/survey_edit_view.h view/survey/survey_edit_view.cpp
+  view/survey/advance_search_view.h view/survey/advance_search_view.cpp
+  view/survey/search_response_view.h view/survey/search_response_view.cpp
 )

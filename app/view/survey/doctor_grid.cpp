@@ -1,12 +1,15 @@
 #include "view/survey/doctor_grid.h"
 
 #include "app_host.h"
+#include "control/survey/doctor_actions.h"
 #include "model/design/app_icons.h"
 #include "model/design/dialog_with_btn.h"
 #include "model/design/icon_button.h"
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
 
+#include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 #include "platform/widgets/typed_items.h"
 #include "platform/widgets/widget_care.h"
 
@@ -114,6 +117,12 @@ bool DoctorGrid::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void openDoctorAnalysis(AppHost& host, const SurveyModel& doctor) {
+  if (platform::Router* router = host.router())
+    platform::spawn("opening a doctor's analysis",
+                    router->toNamed(QStringLiteral("/DrAnalysisView"), doctorAnalysisArguments(doctor)));
 }
 
 void confirmDoctorDeletion(AppHost& host, const SurveyModel& doctor, bool questionAsTitle,

@@ -52,6 +52,9 @@ class DoctorGrid : public QWidget {
   platform::DataGrid* m_grid;
 };
 
+// "Analysis": opens the doctor's visit analysis on top ({"drid", "name"}).
+void openDoctorAnalysis(AppHost& host, const SurveyModel& doctor);
+
 // Asks whether to delete `doctor`: "Are you sure to delete <name> from survey?", as the title or,
 // under the title "Attention !!", as the text; "Yes" runs `onYes`, "No" dismisses the snackbars.
 void confirmDoctorDeletion(AppHost& host, const SurveyModel& doctor, bool questionAsTitle,

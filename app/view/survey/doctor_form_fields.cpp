@@ -179,6 +179,8 @@ QWidget* RegionField::buildEditor() {
   field->setObjectName(QStringLiteral("regionEditor"));
   field->setHint(m_hint);
   field->setListHeading(QStringLiteral("Do you mean?"));
+  // It reads as the form's other text fields.
+  fontStyle16TextField().applyTo(field->editor());
   // As every text field of the forms, it never takes the character "&".
   field->editor()->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&]*")), field->editor()));

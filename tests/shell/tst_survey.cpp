@@ -4,6 +4,7 @@
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
+#include "control/report/dailyreport_form_con.h"
 #include "control/survey/region_list_con.h"
 #include "control/survey/survey_detail_view.h"
 #include "control/survey/survey_edit_con.h"
@@ -22,6 +23,7 @@
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/feedback/feedback.h"
+#include "platform/tasks/spawn.h"
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/data_grid.h"
@@ -148,6 +150,7 @@ class TestSurvey : public QObject {
   void fullUpdatePatchesTheCache();
   void shortUpdateOfAnUncachedDoctor();
   void statusesHelp();
+  void reportFormLinks();
 };
 
 void TestSurvey::tileChoosesEntryByRole_data() {
@@ -540,6 +543,46 @@ void TestSurvey::statusesHelp() {
   const QList<QFrame*> boxes = s.dialog()->findChildren<QFrame*>("statusDescription");
   QCOMPARE(boxes.size(), 6);
   QVERIFY(!s.find<CustomDropMenu>("doctorStatus")->selectedItem().isValid());
+}
+
+void TestSurvey::reportFormLinks() {
+  Survey s;
+  s.backend.script("/API2/report/drname.php",
+                   ScriptedReply::json(QByteArray(R"({"status":"success","data":[)") +
+                                       doctorRow(301, "Omar Khalid", "البصرة") + "]}"));
+  s.backend.script("/API2/report/report_item.php", ScriptedReply::json(R"({"status":"success","data":[]})"));
+  s.openAlone("/dailyreportform");
+  auto* report = s.controller<DailyReporFormtCon>();
+  QVERIFY(report);
+  await(fetchDrAndStoreInBox(s.host()));
+  const int fills = s.backend.count("/API2/report/drname.php");
+  // "Add new Doctor": the add form, and on "done" the doctor cache is filled again.
+  platform::spawn("adding a doctor", report->insertNewDoctro());
+  QTRY_VERIFY(s.controller<SurveyInsertCon>());
+  auto* add = s.controller<SurveyInsertCon>();
+  QTRY_VERIFY(!add->regionsLoading);
+  add->drname.setText("x");
+  add->pharmacy.setText("y");
+  add->region.setText("z");
+  for (const char* name :
+       {"doctorClass", "doctorSpeciality", "doctorZone", "doctorClinicTime", "doctorStatus"})
+    Survey::choose(s.find<CustomDropMenu>(name), QStringLiteral("A"));
+  s.find<CustomDropMenuMulti>("doctorDayOff")->setSelectedItems({QStringLiteral("الجمعة")});
+  await(add->addSurvey());
+  QTRY_COMPARE(s.backend.count("/API2/report/drname.php"), fills + 1);
+  // The doctor's update: the short form with the chosen doctor's cached fields.
+  s.router().back();
+  QTRY_COMPARE(s.router().stackNames(), QStringList{"/dailyreportform"});
+  report->chooseDoctor(s.doctorBox()->valuesAs<DrnameForTest>().first());
+  platform::spawn("updating a doctor", report->openDoctorUpdate());
+  QTRY_VERIFY(s.controller<SurveyEditCon>() && s.find("updateDoctor"));
+  auto* edit = s.controller<SurveyEditCon>();
+  QVERIFY(edit->isEdit);
+  QCOMPARE(edit->drname.text(), QStringLiteral("Omar Khalid"));
+  QTRY_VERIFY(!edit->regionsLoading);
+  await(edit->updatSurvey());
+  QCOMPARE(s.backend.requestsTo(kEditShort).first().field("id"), QStringLiteral("301"));
+  QTRY_VERIFY(report->drname.text().isEmpty());
 }
 
 QTEST_MAIN(TestSurvey)

@@ -147,6 +147,8 @@ class TestSurvey : public QObject {
   void failedAddIsTold();
   void failedRegionsKeepTheRegionRequired();
   void regionOptionsCountLetterCase();
+  void failedUpdateIsTold_data();
+  void failedUpdateIsTold();
   void fullUpdatePatchesTheCache();
   void shortUpdateOfAnUncachedDoctor();
   void statusesHelp();
@@ -446,6 +448,46 @@ void TestSurvey::regionOptionsCountLetterCase() {
   QTRY_COMPARE(offered(), QStringList{"Ashar North"});
   s.typeInto(field->editor(), QStringLiteral("ashar"));
   QTRY_COMPARE(offered(), QStringList());
+}
+
+void TestSurvey::failedUpdateIsTold_data() {
+  QTest::addColumn<QString>("failure");
+  QTest::addColumn<QString>("told");
+  QTest::newRow("unreachable") << "offline"
+                               << "No Internet";
+  QTest::newRow("HTTP error") << "500"
+                              << "There is an error, please try again";
+  QTest::newRow("refused") << "fail"
+                           << "There is an error, please try again";
+}
+
+void TestSurvey::failedUpdateIsTold() {
+  QFETCH(QString, failure);
+  QFETCH(QString, told);
+  Survey s;
+  s.open("/surveyedit", QVariantMap{{"isEdit", true},
+                                    {"id", "77"},
+                                    {"name", "Hassan Ali"},
+                                    {"clas", "B+"},
+                                    {"speciality", "Cardiology"},
+                                    {"pharmacy", "Al-Shifa"},
+                                    {"region", "Zubair"},
+                                    {"zone", "البصرة"}});
+  auto* c = s.controller<SurveyEditCon>();
+  QTRY_VERIFY(c && !c->regionsLoading && s.find("updateDoctor"));
+  if (failure == "offline")
+    s.backend.stopListening();
+  else if (failure == "500")
+    s.backend.script(kEditShort, ScriptedReply::json(kSuccess, 500));
+  else
+    s.backend.script(kEditShort, ScriptedReply::json(R"({"status":"fail"})"));
+  platform::AsyncButton* update = s.find<platform::AsyncButton>("updateDoctor");
+  update->click();
+  QTRY_COMPARE(update->state(), platform::AsyncButton::State::Error);
+  QVERIFY(s.toldTitle(told));
+  QVERIFY(s.router().stackNames().contains("/surveyedit"));
+  QCOMPARE(c->drname.text(), QStringLiteral("Hassan Ali"));
+  QCOMPARE(s.backend.count(kNotify), 0);
 }
 
 void TestSurvey::fullUpdatePatchesTheCache() {

@@ -357,7 +357,9 @@ void TestSurvey::addSendsTheDoctor() {
   emit off->selectionChanged(off->selectedItems());
   Survey::choose(s.find<CustomDropMenu>("doctorStatus"), "Loyal");
   s.backend.clear();
-  await(c->addSurvey());
+  // Enter in the last field adds, as the button does.
+  QTest::keyClick(s.find<CustomTextFormField>("doctorNotes")->editor(), Qt::Key_Return);
+  QTRY_COMPARE(s.backend.count(kInsert), 1);
   const RecordedRequest sent = s.backend.requestsTo(kInsert).first();
   QCOMPARE(sent.fieldNames(), (QStringList{"dbName", "drname", "clas", "speciality", "pharmacy", "region",
                                            "zone", "day", "off", "prescribed", "notes"}));

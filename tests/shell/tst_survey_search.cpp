@@ -120,7 +120,8 @@ void TestSurveySearch::erasedTextCountsAsTyped() {
   s.typeInto("searchPharmacy", QStringLiteral("x"));
   s.typeInto("searchPharmacy", QString());
   QCOMPARE(c->lastTypedText, std::optional<QString>(QString()));
-  await(c->searchResponse());
+  // Enter in the last field searches, as the button does.
+  QTest::keyClick(s.find<CustomTextFormField>("searchSpeciality")->editor(), Qt::Key_Return);
   QTRY_COMPARE(s.router().stackNames(), (QStringList{"/AdvanceSearchView", "/AdvanceSearchResponseView"}));
   QTRY_COMPARE(s.backend.count(kAdvanced), 1);
   const RecordedRequest sent = s.backend.requestsTo(kAdvanced).first();

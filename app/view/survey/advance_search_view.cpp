@@ -17,20 +17,24 @@
 #include "platform/state/page_context.h"
 #include "platform/widgets/async_button.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 QCoro::Task<> nothing() { co_return; }
 
 // One of the three texts of which at least one must have been typed (an emptied field counts).
 void addTermField(QVBoxLayout* card, SearchCon* controller, TextController* target, const QString& label,
-                  const QString& hint, const QString& objectName) {
+                  const QString& hint, const QString& objectName, std::function<void()> onDone = {}) {
   card->addWidget(CustomTextLabel(label));
   CustomTextFormField::Options options;
   options.hint = hint;
   options.maxLines = 1;
   options.form = &controller->formKey;
   options.objectName = objectName;
+  options.onDone = std::move(onDone);
   const QPointer<SearchCon> guard(controller);
   options.validator = [guard](const QString&) -> std::optional<QString> {
     if (guard && guard->lastTypedText) return std::nullopt;
@@ -88,8 +92,12 @@ QWidget* AdvanceSearchView::form(AppHost& host, SearchCon* controller) {
                QStringLiteral("Name of the Dr."), QStringLiteral("searchName"));
   addTermField(inside, controller, &controller->pharmacyController, QStringLiteral("Pharmacy name"),
                QStringLiteral("Enter pharmacy name"), QStringLiteral("searchPharmacy"));
+  // Enter in the last field presses "Search", built after it.
+  auto submit = std::make_shared<QPointer<QPushButton>>();
   addTermField(inside, controller, &controller->specialityController, QStringLiteral("Speciality"),
-               QStringLiteral("Enter the speciality"), QStringLiteral("searchSpeciality"));
+               QStringLiteral("Enter the speciality"), QStringLiteral("searchSpeciality"), [submit] {
+                 if (*submit) (*submit)->click();
+               });
 
   auto* search = new ButtonDownload(
       host,
@@ -98,6 +106,7 @@ QWidget* AdvanceSearchView::form(AppHost& host, SearchCon* controller) {
         return guard->searchResponse();
       },
       AppColors::accent(), QStringLiteral("Search"));
+  *submit = search->button();
   search->button()->setObjectName(QStringLiteral("searchButton"));
   inside->addSpacing(10);
   inside->addWidget(search, 0, Qt::AlignHCenter);

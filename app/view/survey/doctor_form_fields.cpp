@@ -226,13 +226,14 @@ bool RegionField::validate() {
 // ---- the form's inputs ------------------------------------------------------------------------
 
 void DoctorFormBuilder::text(const QString& label, TextController* target, const QString& hint, bool required,
-                             const QString& objectName) {
+                             const QString& objectName, std::function<void()> onDone) {
   m_column->addWidget(CustomTextLabel(label));
   CustomTextFormField::Options options;
   options.hint = hint;
   options.maxLines = 1;
   options.form = m_form;
   options.objectName = objectName;
+  options.onDone = std::move(onDone);
   if (required) options.validator = [](const QString& text) { return requiredTextValidator(text); };
   m_column->addWidget(new CustomTextFormField(target, options));
 }

@@ -69,9 +69,10 @@ class DoctorFormBuilder {
   DoctorFormBuilder(AppHost& host, FormState* form, QVBoxLayout* column)
       : m_host(host), m_form(form), m_column(column) {}
 
-  // A text field; required ("This is required") unless `required` is false.
+  // A text field; required ("This is required") unless `required` is false. Enter in it runs
+  // `onDone` when given (the form's last field presses the form's button).
   void text(const QString& label, TextController* target, const QString& hint, bool required,
-            const QString& objectName);
+            const QString& objectName, std::function<void()> onDone = {});
   // A single choice of `items` writing the chosen text into `target`; required ("This Is Required")
   // or, with `selectionRequired`, "This is required"; `chosen` shown as chosen at first.
   struct Choice {

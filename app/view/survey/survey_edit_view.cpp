@@ -14,7 +14,10 @@
 #include "platform/state/page_context.h"
 #include "platform/widgets/async_button.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 QCoro::Task<> nothing() { co_return; }
@@ -33,6 +36,11 @@ SurveyEditView::SurveyEditView(AppHost& host, platform::PageContext& context) : 
       QStringLiteral("Please write the accurate information\nComplet requirment and click Update"),
       [&](QVBoxLayout* card) {
         if (!c) return;
+        // Enter in the last field presses the button, built after the fields.
+        auto submit = std::make_shared<QPointer<QPushButton>>();
+        const auto pressSubmit = [submit] {
+          if (*submit) (*submit)->click();
+        };
         DoctorFormBuilder form(host, &c->formKey, card);
         form.text(QStringLiteral("Name"), &c->drname, QStringLiteral("Dr or Pharmacy name"), true,
                   QStringLiteral("doctorName"));
@@ -74,7 +82,7 @@ SurveyEditView::SurveyEditView(AppHost& host, platform::PageContext& context) : 
                        .objectName = QStringLiteral("doctorStatus")},
                       &c->prescribed);
           form.text(QStringLiteral("Notes (Optional)"), &c->notes, QStringLiteral("Enter notes about doctor"),
-                    false, QStringLiteral("doctorNotes"));
+                    false, QStringLiteral("doctorNotes"), pressSubmit);
         }
         auto* update = new ButtonDownload(
             host,
@@ -83,6 +91,7 @@ SurveyEditView::SurveyEditView(AppHost& host, platform::PageContext& context) : 
               return controller->updatSurvey();
             },
             AppColors::accent(), QStringLiteral("Update"));
+        *submit = update->button();
         update->button()->setObjectName(QStringLiteral("updateDoctor"));
         card->addSpacing(10);
         card->addWidget(update, 0, Qt::AlignHCenter);

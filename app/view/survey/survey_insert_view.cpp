@@ -14,7 +14,10 @@
 #include "platform/state/page_context.h"
 #include "platform/widgets/async_button.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 QCoro::Task<> nothing() { co_return; }
@@ -33,6 +36,11 @@ SurveyInsertView::SurveyInsertView(AppHost& host, platform::PageContext& context
       QStringLiteral("Please provide accurate information.\nComplete the requirements and click 'Add'."),
       [&](QVBoxLayout* card) {
         if (!c) return;
+        // Enter in the last field presses the button, built after the fields.
+        auto submit = std::make_shared<QPointer<QPushButton>>();
+        const auto pressSubmit = [submit] {
+          if (*submit) (*submit)->click();
+        };
         DoctorFormBuilder form(host, &c->formKey, card);
         const QString fromList = QStringLiteral("Choose from list.");
         form.text(QStringLiteral("Name"), &c->drname, QStringLiteral("Dr or Pharmacy name."), true,
@@ -71,7 +79,7 @@ SurveyInsertView::SurveyInsertView(AppHost& host, platform::PageContext& context
                      .objectName = QStringLiteral("doctorStatus")},
                     &c->prescribed);
         form.text(QStringLiteral("Notes (Optional)"), &c->notes, QStringLiteral("Enter notes about doctor"),
-                  false, QStringLiteral("doctorNotes"));
+                  false, QStringLiteral("doctorNotes"), pressSubmit);
         auto* add = new ButtonDownload(
             host,
             [controller]() -> QCoro::Task<> {
@@ -79,6 +87,7 @@ SurveyInsertView::SurveyInsertView(AppHost& host, platform::PageContext& context
               return controller->addSurvey();
             },
             AppColors::accent(), QStringLiteral("Add"));
+        *submit = add->button();
         add->button()->setObjectName(QStringLiteral("addDoctor"));
         card->addSpacing(10);
         card->addWidget(add, 0, Qt::AlignHCenter);

@@ -134,6 +134,7 @@ class TestSurvey : public QObject {
   void zonesOpenTheirRegions();
   void regionFilter_data();
   void regionFilter();
+  void keyboardOpensARegion();
   void failedRegionListShowsItsFailure();
   void doctorsOfARegion();
   void popupOnlyForOwnZone();
@@ -228,6 +229,21 @@ void TestSurvey::regionFilter() {
   QTRY_VERIFY(s.find("regionTiles"));
   QCOMPARE(s.find<QAbstractItemView>("regionTiles")->model()->rowCount(), shown.size());
   QCOMPARE(s.backend.count(kRegions), 1);
+}
+
+void TestSurvey::keyboardOpensARegion() {
+  Survey s;
+  s.openAlone("/SurveyRegionAdminView");
+  QTRY_COMPARE(s.find<QAbstractItemView>("regionTiles")
+                   ? s.find<QAbstractItemView>("regionTiles")->model()->rowCount()
+                   : -1,
+               3);
+  auto* tiles = s.find<QAbstractItemView>("regionTiles");
+  tiles->setFocus();
+  QTest::keyClick(tiles, Qt::Key_Right);
+  QTest::keyClick(tiles, Qt::Key_Return);
+  QTRY_COMPARE(s.router().stackNames(), (QStringList{"/SurveyRegionAdminView", "/table"}));
+  QCOMPARE(s.controller<SurveyDetailView>()->surveyRegion, QStringLiteral("Ashar North"));
 }
 
 void TestSurvey::failedRegionListShowsItsFailure() {

@@ -22,6 +22,13 @@
 #include "view/report/database_by_name_view.h"
 #include "view/report/database_by_zone_view.h"
 #include "view/report/database_details_view.h"
+#include "view/survey/advance_search_view.h"
+#include "view/survey/new_table.h"
+#include "view/survey/search_response_view.h"
+#include "view/survey/survey_data_view.h"
+#include "view/survey/survey_edit_view.h"
+#include "view/survey/survey_insert_view.h"
+#include "view/survey/survey_region_view.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
@@ -46,15 +53,24 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
   add(host, routes, "/AnalysisByName", &AnalysisByName::build);
+  add(host, routes, "/survey", &SurveyDataView::build);
+  add(host, routes, "/surveyedit", &SurveyEditView::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
   add(host, routes, "/home", &HomePage::build);
+  add(host, routes, "/SurveyRegionAdminView", &SurveyRegionAdminView::build);
+  add(host, routes, "/surveybyregion", &SurveyRegionView::build);
   add(host, routes, "/DatabaseDetailsView", &DatabaseDetailsView::build);
+  add(host, routes, "/surveyinsertview", &SurveyInsertView::build);
+  add(host, routes, "/table", &NewTable::build);
+  add(host, routes, "/QuickSearchResponseView", &QuickSearchResponseView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
+  add(host, routes, "/AdvanceSearchView", &AdvanceSearchView::build);
+  add(host, routes, "/AdvanceSearchResponseView", &AdvanceSearchResponseView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);

@@ -3,6 +3,7 @@
 #include "platform/boxstore/byte_io.h"
 #include "platform/boxstore/ordered_map.h"
 #include "platform/boxstore/sqlite_db.h"
+#include "platform/boxstore/type_adapter.h"
 
 #include <sqlite3.h>
 
@@ -72,13 +73,23 @@ const QVariant& Box::valueOf(const Entry& entry, TextCache* cache) const {
     entry.value = reader.read();
     entry.pending = false;
   }
+  if (!entry.placed) place(entry);
   return entry.value;
+}
+
+// Done on the first read rather than at the write: a record written is usually no longer held by
+// its writer then, so telling it its place copies nothing.
+void Box::place(const Entry& entry) const {
+  entry.placed = true;
+  if (entry.value.typeId() < QMetaType::User) return;
+  if (const TypeAdapter* adapter = m_adapters.byMetaType(entry.value.typeId()))
+    adapter->place(entry.value, const_cast<Box*>(this), entry.key);
 }
 
 void Box::decodeAll() const {
   TextCache cache;
   for (const Entry& entry : m_entries)
-    if (entry.pending) valueOf(entry, &cache);
+    if (entry.pending || !entry.placed) valueOf(entry, &cache);
 }
 
 void Box::noteKey(const BoxKey& key) {
@@ -112,6 +123,7 @@ void Box::store(const BoxKey& key, QVariant value) {
   if (it != m_entries.end() && it->key == key) {
     it->value = std::move(value);
     it->pending = false;
+    it->placed = false;
   } else
     m_entries.emplace(it, key, std::move(value));
 }

@@ -23,6 +23,9 @@ class SqliteDatabase;
 // Opening checks every stored value (a damaged one fails the open) but keeps the bytes; a value is
 // built on its first read. A box of twenty thousand doctors thus opens at start-up at the cost of
 // reading its file, and only the screens that use the doctors pay for building them.
+//
+// A record that is a box object (box_object.h) knows, whenever it is read from a box, the box and
+// its key there.
 class Box : public QObject {
   Q_OBJECT
  public:
@@ -79,10 +82,12 @@ class Box : public QObject {
     BoxKey key;
     mutable QVariant value;  // while pending: the checked bytes of the value, not yet built
     mutable bool pending = false;
+    mutable bool placed = false;  // a box object in `value` knows its box and key
   };
   std::vector<Entry>::const_iterator find(const BoxKey& key) const;
   void store(const BoxKey& key, QVariant value);
   const QVariant& valueOf(const Entry& entry, class TextCache* cache = nullptr) const;
+  void place(const Entry& entry) const;
   void decodeAll() const;
   // The next integer key follows every non-negative integer key seen.
   void noteKey(const BoxKey& key);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/boxstore/box_object.h"
+
 #include <QHashFunctions>
 #include <QMetaType>
 #include <QVariant>
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace platform {
@@ -24,6 +27,13 @@ class TypeAdapter {
   // Walks past one record, failing exactly where read() would, without building it. The store
   // checks every record this way when it opens a box and builds them on first use.
   virtual void validate(BoxReader& reader) const { read(reader); }
+  // Tells a record of this adapter's type, built or written by `box`, that it lies there under
+  // `key` (records that are box objects keep it; others have nothing to keep).
+  virtual void place(QVariant& record, Box* box, const BoxKey& key) const {
+    Q_UNUSED(record);
+    Q_UNUSED(box);
+    Q_UNUSED(key);
+  }
 
   // Two adapters are equal when they are of one kind with one type id.
   bool operator==(const TypeAdapter& other) const {
@@ -42,6 +52,12 @@ class RecordAdapter : public TypeAdapter {
     writeRecord(writer, record.value<T>());
   }
   QVariant read(BoxReader& reader) const override { return QVariant::fromValue(readRecord(reader)); }
+  void place(QVariant& record, Box* box, const BoxKey& key) const override {
+    if constexpr (std::is_base_of_v<BoxObject, T>) {
+      if (record.metaType() == QMetaType::fromType<T>())
+        BoxObjectPlace::set(*static_cast<T*>(record.data()), box, key);
+    }
+  }
 
  protected:
   virtual void writeRecord(BoxWriter& writer, const T& record) const = 0;

@@ -367,6 +367,12 @@ void AutocompleteField::buildPanel(QWidget* top) {
   m_scroll->setAutoFillBackground(false);
   m_scroll->viewport()->setAutoFillBackground(false);
   column->addWidget(m_scroll);
+  m_heading = plainLabel(m_headingText, Qt::AlignHCenter);
+  m_heading->setParent(panel);
+  m_heading->setObjectName(QStringLiteral("autocompleteHeading"));
+  m_heading->setContentsMargins(0, 4, 0, 4);
+  m_heading->hide();
+  column->addWidget(m_heading);
   m_list = new ItemListView(m_model, panel);
   m_list->setObjectName(QStringLiteral("autocompleteList"));
   // The focus stays in the field while the user picks with the pointer or the keys.
@@ -381,6 +387,14 @@ void AutocompleteField::buildPanel(QWidget* top) {
   });
   column->addWidget(m_list);
   m_panel = panel;
+}
+
+void AutocompleteField::setListHeading(const QString& heading) {
+  m_headingText = heading;
+  if (!m_heading) return;
+  m_heading->setText(heading);
+  m_heading->setVisible(m_page == Page::List && !heading.isEmpty());
+  relayout();
 }
 
 ItemRowView AutocompleteField::rowView() const {
@@ -400,6 +414,9 @@ void AutocompleteField::applyPanelLooks() {
   m_list->setColors(field.color(QPalette::Text), highlight);
   m_list->setBackground(field.color(QPalette::Base));
   m_list->setFont(m_editor->font());
+  QFont heading = m_editor->font();
+  heading.setBold(true);
+  m_heading->setFont(heading);
   setThinScrollBar(m_scroll->verticalScrollBar(), field.color(QPalette::Text));
 }
 
@@ -414,6 +431,7 @@ void AutocompleteField::showPage(Page page, QWidget* content) {
   const bool list = page == Page::List;
   if (!list) m_model->setList({}, {});
   m_list->setVisible(list);
+  m_heading->setVisible(list && !m_headingText.isEmpty());
   m_scroll->setVisible(!list);
   if (content) {
     m_scroll->setWidget(content);
@@ -441,6 +459,8 @@ void AutocompleteField::relayout() {
   int content = 0;
   if (m_page == Page::List) {
     content = m_list->contentHeight(kMaxPanelHeight);
+    if (m_heading->isVisibleTo(m_panel))
+      content += m_heading->sizeHint().height() + m_panel->layout()->spacing();
   } else if (QWidget* page = m_scroll->widget()) {
     const int inner = qMax(0, width - inset.left() - inset.right());
     QLayout* layout = page->layout();

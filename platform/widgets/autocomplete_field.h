@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class TextController;
@@ -48,7 +49,7 @@ class AutocompleteEditor;
 // Object names: "autocompleteField", "autocompleteEditor", "autocompletePanel", its list
 // "autocompleteList" (an ItemListView; its model holds the answer), the pages in "autocompleteScroll":
 // "autocompleteWaiting", "autocompleteEmpty" and "autocompleteError" (holding the views built by
-// their factories), and "autocompleteBarrier".
+// their factories), the list's heading "autocompleteHeading", and "autocompleteBarrier".
 class AutocompleteField : public QWidget {
   Q_OBJECT
  public:
@@ -97,6 +98,8 @@ class AutocompleteField : public QWidget {
   void setWaitingView(WaitingView view) { m_waitingView = std::move(view); }
   void setEmptyView(EmptyView view) { m_emptyView = std::move(view); }
   void setErrorView(ErrorView view) { m_errorView = std::move(view); }
+  // A bold line over the rows while they show ("Do you mean?"); none when empty.
+  void setListHeading(const QString& heading);
 
   // Also drops a search waiting for its debounce or still running; the next keystroke asks again.
   void closeSuggestions();
@@ -156,6 +159,8 @@ class AutocompleteField : public QWidget {
   QScrollArea* m_scroll = nullptr;
   ItemListModel* m_model = nullptr;
   ItemListView* m_list = nullptr;
+  QLabel* m_heading = nullptr;
+  QString m_headingText;
   Page m_page = Page::Waiting;
   bool m_open = false;
   quint64 m_generation = 0;  // of the latest search; an answer of another one is dropped

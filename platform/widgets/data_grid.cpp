@@ -671,12 +671,35 @@ DataGrid::DataGrid(QWidget* parent)
     m_summary->horizontalScrollBar()->setValue(m_summarySpanning ? 0
                                                                  : m_view->horizontalScrollBar()->value());
   });
+  // A drag on either header (the frozen one lies over the data's) sets the column's width; the
+  // grid's own fitting and the frozen columns' copies of the widths are no drag.
+  for (QTableView* table : {static_cast<QTableView*>(m_view), m_view->frozen()}) {
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this, table](int column, int, int size) {
+              if (m_fitting || !m_resizable || QGuiApplication::mouseButtons() == Qt::NoButton) return;
+              if (!m_userWidths.contains(column)) m_userWidths.append(column);
+              if (table != m_view && m_view->columnWidth(column) != size)
+                m_view->setColumnWidth(column, size);
+            });
+  }
   m_view->viewport()->installEventFilter(this);
 }
 
 DataGrid::~DataGrid() = default;
 
-void DataGrid::setColumns(QList<GridColumn> columns) { m_model->setColumns(std::move(columns)); }
+void DataGrid::setColumns(QList<GridColumn> columns) {
+  m_userWidths.clear();
+  m_model->setColumns(std::move(columns));
+}
+
+void DataGrid::setColumnsResizable(bool resizable) {
+  if (resizable == m_resizable) return;
+  m_resizable = resizable;
+  for (QTableView* table : {static_cast<QTableView*>(m_view), m_view->frozen()})
+    table->horizontalHeader()->setSectionResizeMode(resizable ? QHeaderView::Interactive
+                                                              : QHeaderView::Fixed);
+  if (!resizable) m_userWidths.clear();
+}
 
 void DataGrid::setRows(QVariantList records) { m_model->setRows(std::move(records)); }
 
@@ -825,6 +848,11 @@ void DataGrid::fitColumns() {
   std::vector<int> widths(columns, 0);
   int total = 0;
   for (int column = 0; column < columns; ++column) {
+    if (m_userWidths.contains(column)) {
+      widths[column] = header->sectionSize(column);
+      total += widths[column];
+      continue;
+    }
     int width = header->isHidden() ? 0 : header->sectionSizeHint(column);
     for (int row = first; row <= last; ++row)
       width = std::max(width, m_delegate->sizeHint(option, m_model->index(row, column)).width());
@@ -836,9 +864,15 @@ void DataGrid::fitColumns() {
   }
   // Room left over is shared out, so the grid fills its width.
   const int spare = m_view->viewport()->width() - total;
-  if (spare > 0 && columns > 0) {
-    for (int column = 0; column < columns; ++column) widths[column] += spare / columns;
-    widths[columns - 1] += spare % columns;
+  const int fitted = columns - int(m_userWidths.size());
+  if (spare > 0 && fitted > 0) {
+    int last = -1;
+    for (int column = 0; column < columns; ++column) {
+      if (m_userWidths.contains(column)) continue;
+      widths[column] += spare / fitted;
+      last = column;
+    }
+    widths[last] += spare % fitted;
   }
   for (int column = 0; column < columns; ++column)
     if (header->sectionSize(column) != widths[column]) header->resizeSection(column, widths[column]);

@@ -157,6 +157,10 @@ class DataGrid : public QWidget {
   int selectedSourceIndex() const;  // -1 when no row is selected
   // Fits the columns to the rows in view now, rather than at the next change.
   void fitColumns();
+  // Lets the user drag a column's edge: a column so resized keeps its width from then on (until the
+  // columns are set anew), the others are still fitted. Off by default.
+  void setColumnsResizable(bool resizable);
+  bool columnsResizable() const { return m_resizable; }
 
   DataGridModel* model() const { return m_model; }
   QAbstractItemModel* summaryModel() const;
@@ -199,6 +203,8 @@ class DataGrid : public QWidget {
   bool m_summarySpanning = false;
   bool m_fitting = false;
   int m_fittedFirstRow = -1;
+  bool m_resizable = false;
+  QList<int> m_userWidths;  // the columns the user resized
 };
 
 }  // namespace platform

@@ -164,6 +164,7 @@ class TestAutocomplete : public QObject {
   void waitingThenRows_data();
   void waitingThenRows();
   void largeAnswerListsEveryItem();
+  void headingShowsOverTheRowsOnly();
   void immediateAnswerShowsNoWaitingPage();
   void staleAnswerIsDropped_data();
   void staleAnswerIsDropped();
@@ -286,6 +287,29 @@ void TestAutocomplete::waitingThenRows() {
 }
 
 // Every match is listed, however many; only the rows on screen are ever built.
+void TestAutocomplete::headingShowsOverTheRowsOnly() {
+  Form form;
+  form.field->setListHeading(QStringLiteral("Do you mean?"));
+  QVERIFY(form.ready());
+  Call* call = form.typeAndWait(QStringLiteral("dr"));
+  QVERIFY(call);
+  const auto heading = [&] { return form.page(QStringLiteral("autocompleteHeading")); };
+  // Not while the answer is awaited.
+  QVERIFY(!heading());
+  call->answer(threeDoctors());
+  QTRY_COMPARE(form.rowCount(), 3);
+  QVERIFY(heading());
+  QCOMPARE(qobject_cast<QLabel*>(heading())->text(), QStringLiteral("Do you mean?"));
+  QCOMPARE(qobject_cast<QLabel*>(heading())->textFormat(), Qt::PlainText);
+  // The panel makes room for it above the rows.
+  QVERIFY(heading()->geometry().bottom() <= form.list()->geometry().top());
+  // ... so that the three rows still show whole, without scrolling.
+  QVERIFY(form.list()->viewport()->height() > form.rowRect(2).bottom());
+  // Without a heading, none shows.
+  form.field->setListHeading(QString());
+  QVERIFY(!heading());
+}
+
 void TestAutocomplete::largeAnswerListsEveryItem() {
   Form form;
   int built = 0;

@@ -128,6 +128,7 @@ class TestDataGrid : public QObject {
   void spanningSummaryStaysInViewWhenScrolled();
   void filterKeepsMatchingRows();
   void columnsFitRowsInView();
+  void resizedColumnKeepsItsWidth();
   void cellTextIsPlain();
   void centeredTextCellShowsValueCentred_data();
   void centeredTextCellShowsValueCentred();
@@ -531,6 +532,33 @@ void TestDataGrid::filterKeepsMatchingRows() {
   city = QStringLiteral("Giza");
   t.grid.setFilter([&city](const QVariant& r) { return field(r, "city") == city; });
   QCOMPARE(t.grid.selectedSourceIndex(), 4);
+}
+
+void TestDataGrid::resizedColumnKeepsItsWidth() {
+  GridUnderTest t;
+  QTableView* view = t.grid.view();
+  QHeaderView* header = view->horizontalHeader();
+  QCOMPARE(header->sectionResizeMode(1), QHeaderView::Fixed);
+  t.grid.setColumnsResizable(true);
+  QCOMPARE(header->sectionResizeMode(1), QHeaderView::Interactive);
+  // The user drags the right edge of "City" 60 pixels to the right.
+  const int before = view->columnWidth(1);
+  const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+  const int y = header->height() / 2;
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+  QTest::mouseMove(header->viewport(), QPoint(edge + 30, y));
+  QTest::mouseMove(header->viewport(), QPoint(edge + 60, y));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, y));
+  QTRY_COMPARE(view->columnWidth(1), before + 60);
+  // Fitting again (new rows) keeps it; the other columns still fill the view.
+  t.grid.setRows(doctors().mid(0, 2));
+  t.grid.fitColumns();
+  QCOMPARE(view->columnWidth(1), before + 60);
+  QCOMPARE(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), view->viewport()->width());
+  // New columns are fitted anew.
+  t.grid.setColumns(doctorColumns());
+  t.grid.fitColumns();
+  QVERIFY(view->columnWidth(1) != before + 60);
 }
 
 void TestDataGrid::columnsFitRowsInView() {

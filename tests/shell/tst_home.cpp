@@ -34,9 +34,8 @@ struct Home : ScreenFixture {
     options.session = {
         {"rule", "0"}, {"position", "Medical Rep."}, {"topicList", QStringList{"zorv", "zorv0"}}};
     for (auto it = session.begin(); it != session.end(); ++it) options.session.insert(it.key(), it.value());
-    options.pages = {"/dailyreportform", "/QuickSearchResponseView", "/DatabaseDetailsView",
-                     "/MSLDashboard",    "/MiniDashbordView",        "/DashbordView",
-                     "/survey",          "/NotificationPage"};
+    options.pages = {"/dailyreportform",  "/DatabaseDetailsView", "/MSLDashboard",
+                     "/MiniDashbordView", "/DashbordView",        "/NotificationPage"};
     return options;
   }
   platform::Preferences* prefs() { return &preferences(); }
@@ -214,7 +213,7 @@ void TestHome::otherTabsShowTheirContent() {
   QCOMPARE(home.controller()->tabIndex(), 4);
   QVERIFY(home.page()->findChild<QWidget*>("morePage"));
   QVERIFY(!home.tab());
-  // Profile and Search have no screen yet: their tabs are empty.
+  // Profile has no screen yet: its tab is empty.
   emit bar->tapped(1);
   QTRY_VERIFY(home.page()->findChild<QWidget*>("profileTab"));
   emit bar->tapped(0);
@@ -233,7 +232,10 @@ void TestHome::quickSearchOpensTheResults() {
   QVERIFY(!send->isHidden());
   QTest::mouseClick(send, Qt::LeftButton);
   QCOMPARE(home.app->router().stackNames(), (QStringList{"/home", "/QuickSearchResponseView"}));
-  QCOMPARE(home.opened.last().second.toMap(), (QVariantMap{{"Quickname", "Hassan"}}));
+  // The result page searches for what it was opened with ({"Quickname": the term}).
+  QTRY_COMPARE(home.backend.count("/API2/survey/quick_search.php"), 1);
+  QCOMPARE(home.backend.requestsTo("/API2/survey/quick_search.php").last().field("searchTerm"),
+           QStringLiteral("Hassan"));
   QCOMPARE(home.controller()->searchController.text(), QString());
 
   // Enter searches even with the field empty.
@@ -243,7 +245,8 @@ void TestHome::quickSearchOpensTheResults() {
       qobject_cast<QLineEdit*>(home.tab()->findChild<CustomTextFormField*>("quickSearchField")->editor());
   QTest::keyClick(editor, Qt::Key_Return);
   QCOMPARE(home.app->router().stackNames(), (QStringList{"/home", "/QuickSearchResponseView"}));
-  QCOMPARE(home.opened.last().second.toMap(), (QVariantMap{{"Quickname", ""}}));
+  QTRY_COMPARE(home.backend.count("/API2/survey/quick_search.php"), 2);
+  QCOMPARE(home.backend.requestsTo("/API2/survey/quick_search.php").last().field("searchTerm"), QString(""));
 }
 
 void TestHome::refreshWritesInOrder() {

@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/homepage/homepagecon.h"
 #include "control/notification/notification_con.h"
+#include "control/survey/search_con.h"
 #include "model/design/app_icons.h"
 #include "model/design/icon_button.h"
 #include "model/function/page_actions.h"
@@ -13,6 +14,7 @@
 #include "view/homepage/homepages.h"
 #include "view/homepage/morepage.h"
 #include "view/page_controller.h"
+#include "view/survey/advance_search_view.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
@@ -67,6 +69,7 @@ HomePage::HomePage(AppHost& host, platform::PageContext& context) : m_host(host)
   setObjectName(QStringLiteral("homePage"));
   setAutoFillBackground(true);
   m_controller = pageController<HomePageCon>(host, context);
+  m_search = pageController<SearchCon>(host, context);
   m_theme = context.registry.find<ThemeController>();
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToExitConfirm(*hostPtr, didPop); });
@@ -191,12 +194,16 @@ void HomePage::updateBell() {
 
 QWidget* HomePage::tabContent(int index) {
   switch (index) {
-    case 1:
-    case 3: {
-      // The own profile and the advanced search come later; until then their tabs stay empty.
+    case 1: {
+      // The own profile comes later; until then its tab stays empty.
       auto* empty = new QWidget;
-      empty->setObjectName(index == 1 ? QStringLiteral("profileTab") : QStringLiteral("searchTab"));
+      empty->setObjectName(QStringLiteral("profileTab"));
       return empty;
+    }
+    case 3: {
+      QWidget* search = AdvanceSearchView::form(m_host, m_search);
+      search->setObjectName(QStringLiteral("searchTab"));
+      return search;
     }
     case 4:
       return new MorePage(m_host, m_controller);

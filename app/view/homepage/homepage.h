@@ -5,6 +5,7 @@
 
 class AppHost;
 class HomePageCon;
+class SearchCon;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -43,6 +44,7 @@ class HomePage : public QWidget {
   AppHost& m_host;
   QPointer<HomePageCon> m_controller;
   QPointer<ThemeController> m_theme;
+  QPointer<SearchCon> m_search;  // the Search tab's, shared with the result pages it opens
   QVBoxLayout* m_layout;
   QWidget* m_appBar = nullptr;
   QToolButton* m_bell = nullptr;

@@ -1,0 +1,51 @@
+#include "control/survey/region_list_con.h"
+
+#include "app_host.h"
+#include "control/crud/reply_reading.h"
+#include "model/class/json_text.h"
+
+#include <QJsonArray>
+
+RegionListCon::RegionListCon(AppHost& host, QObject* parent)
+    : platform::Controller(parent), searchController(this), m_host(host) {}
+
+QString RegionListCon::regionOf(const QJsonObject& row) {
+  return textForm(row.value(QLatin1String("survey_region")));
+}
+
+void RegionListCon::filterData(const QString& text) {
+  filteredData.clear();
+  if (text.isEmpty()) {
+    filteredData = data;
+  } else {
+    const QString wanted = text.toLower();
+    for (const QJsonObject& row : std::as_const(data))
+      if (regionOf(row).toLower().contains(wanted)) filteredData.append(row);
+  }
+  update();
+}
+
+QCoro::Task<> RegionListCon::load(QPointer<RegionListCon> self, Fetch fetch) {
+  if (!self) co_return;
+  self->statusRequest = StatusRequest::loading;
+  self->update();
+  QCoro::Task<RequestResult<QJsonObject>> request = fetch();
+  const RequestResult<QJsonObject> result = co_await std::move(request);
+  if (!self) co_return;
+  if (result.isFailure()) {
+    self->statusRequest = result.failure();
+    self->update();
+    co_return;
+  }
+  self->statusRequest = StatusRequest::success;
+  if (crud_detail::isSuccess(result.value())) {
+    self->data.clear();
+    self->filteredData.clear();
+    for (const QJsonValue& row : result.value().value(QLatin1String("data")).toArray())
+      if (row.isObject()) self->data.append(row.toObject());
+    self->filteredData = self->data;
+  } else {
+    self->statusRequest = StatusRequest::fail;
+  }
+  self->update();
+}

@@ -1,0 +1,31 @@
+#include "control/survey/survey_data.h"
+
+#include "control/crud/crud.h"
+#include "control/myservice/session.h"
+
+namespace {
+// A helper whose Crud has gone (the application is closing) reports the request as not sent.
+QCoro::Task<RequestResult<QJsonObject>> post(QPointer<Crud> crud, ApiRequest request) {
+  if (!crud) co_return StatusRequest::serverException;
+  co_return co_await crud->postData(request);
+}
+}  // namespace
+
+Crud* registeredCrud(AppHost& host) { return host.registry().find<Crud>(); }
+
+QCoro::Task<RequestResult<QJsonObject>> SurveyData::getData() {
+  return post(m_crud, survey_requests::zones());
+}
+
+QCoro::Task<RequestResult<QJsonObject>> SurveyRegionData::getData(QString zone) {
+  return post(m_crud, survey_requests::regions(zone));
+}
+
+QCoro::Task<RequestResult<QJsonObject>> SurveyRegionAdminData::getData() {
+  const QString zone = m_host ? Session(*m_host).zone().textForm() : QStringLiteral("null");
+  return post(m_crud, survey_requests::regions(zone));
+}
+
+QCoro::Task<RequestResult<QJsonObject>> SurveyInsertData::postData(survey_requests::DoctorForm doctor) {
+  return post(m_crud, survey_requests::addDoctor(doctor));
+}

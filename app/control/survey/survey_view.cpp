@@ -1,0 +1,42 @@
+#include "control/survey/survey_view.h"
+
+#include "app_host.h"
+#include "control/crud/reply_reading.h"
+#include "model/class/json_text.h"
+
+#include "platform/tasks/spawn.h"
+
+#include <QJsonArray>
+
+SurveyView::SurveyView(AppHost& host, QObject* parent)
+    : platform::Controller(parent), surveyData(registeredCrud(host)) {}
+
+void SurveyView::onInit() {
+  platform::Controller::onInit();
+  platform::spawn("loading the zones of the doctor database", getData());
+}
+
+QString SurveyView::zoneOf(const QJsonObject& row) {
+  return textForm(row.value(QLatin1String("survey_zone")));
+}
+
+QCoro::Task<> SurveyView::getData() { return load(QPointer<SurveyView>(this)); }
+
+QCoro::Task<> SurveyView::load(QPointer<SurveyView> self) {
+  if (!self) co_return;
+  self->statusRequest = StatusRequest::loading;
+  self->update();
+  QCoro::Task<RequestResult<QJsonObject>> request = self->surveyData.getData();
+  const RequestResult<QJsonObject> result = co_await std::move(request);
+  if (!self) co_return;
+  if (result.isFailure()) {
+    self->statusRequest = result.failure();
+  } else if (crud_detail::isSuccess(result.value())) {
+    self->statusRequest = StatusRequest::success;
+    for (const QJsonValue& row : result.value().value(QLatin1String("data")).toArray())
+      if (row.isObject()) self->data.append(row.toObject());
+  } else {
+    self->statusRequest = StatusRequest::fail;
+  }
+  self->update();
+}

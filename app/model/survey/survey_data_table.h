@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/class/survey_model.h"
+
+#include "platform/widgets/data_grid.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// The grids of doctors: one row per doctor, carrying the doctor itself, and one column per field, in
+// this order: "name", "class", "speciality", "pharmacy", "region", "zone", "day", "dayoff",
+// "prescribed", "notes". Every cell shows its field's text centred, "null" for a field the doctor
+// lacks. The doctor's id is not a column: it travels in the row.
+
+// The column names, as the backend's fields are known on the screens.
+const QStringList& doctorColumnNames();
+// The columns with their titles (the prescribing status titled `prescribedTitle`); `greyNoNotes`
+// draws a note that reads exactly "No Notes" in grey.
+QList<platform::GridColumn> doctorGridColumns(const QString& prescribedTitle, bool greyNoNotes);
+
+// The doctors of one region on "/table".
+class SurveyDataTable {
+ public:
+  explicit SurveyDataTable(QList<SurveyModel> doctors = {});
+
+  QList<SurveyModel> doctors;
+  QVariantList dataGridRows;  // one per doctor, in the reply's order
+
+  // The cells of the rows: titled "Dr Name", "Class", "Speciality", "Pharmacy", "Region", "Zone",
+  // "Clinic Time", "Day Off", "Dr's Status", "Notes".
+  static QList<platform::GridColumn> buildRow();
+};

@@ -1,0 +1,90 @@
+#include "view/survey/new_table.h"
+
+#include "app_host.h"
+#include "control/survey/doctor_actions.h"
+#include "control/survey/survey_detail_view.h"
+#include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
+#include "model/design/waiting.h"
+#include "view/page_controller.h"
+#include "view/survey/doctor_grid.h"
+#include "view/survey/survey_page_parts.h"
+
+#include "platform/state/page_context.h"
+#include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
+#include "platform/widgets/section.h"
+
+#include <QVBoxLayout>
+
+namespace {
+// The update form, then a new load of the grid when the doctor was changed.
+QCoro::Task<> editDoctor(QPointer<SurveyDetailView> controller, QPointer<AppHost> host,
+                         QVariantMap arguments) {
+  if (!host || !host->router()) co_return;
+  QCoro::Task<QVariant> form = host->router()->toNamed(QStringLiteral("/surveyedit"), arguments);
+  const QVariant result = co_await std::move(form);
+  if (controller && result.toString() == QLatin1String("done")) co_await controller->getData();
+}
+}  // namespace
+
+QWidget* NewTable::build(AppHost& host, platform::PageContext& context) {
+  return new NewTable(host, context);
+}
+
+NewTable::NewTable(AppHost& host, platform::PageContext& context) : m_host(host) {
+  setObjectName(QStringLiteral("newTable"));
+  m_controller = pageController<SurveyDetailView>(host, context);
+  const QString region = m_controller ? m_controller->surveyRegion : QString();
+  m_body = new platform::Section;
+  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, region, true),
+                                     .body = m_body,
+                                     .floatingButton = addDoctorButton(host),
+                                     .scroll = false});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+  if (m_controller) connect(m_controller, &platform::Controller::updated, this, &NewTable::rebuild);
+  rebuild();
+}
+
+DoctorGrid* NewTable::doctorGrid() const { return findChild<DoctorGrid*>(); }
+
+void NewTable::rebuild() {
+  if (!m_controller) return;
+  // Each load brings a new table, so a rebuild after it shows the new rows.
+  const bool loading = m_controller->isLoading;
+  m_body->invalidate();
+  m_body->rebuild(loading, [this, loading](QWidget*) -> QWidget* {
+    if (!loading) return buildGrid();
+    auto* waiting = new WaitingIndicator;
+    waiting->setObjectName(QStringLiteral("doctorsLoading"));
+    return waiting;
+  });
+}
+
+QWidget* NewTable::buildGrid() {
+  DoctorGrid::Options options;
+  options.columns = SurveyDataTable::buildRow();
+  options.rows = m_controller->surveyDataTable.dataGridRows;
+  options.userZone = m_controller->userZone;
+  const QPointer<SurveyDetailView> controller(m_controller);
+  const QPointer<AppHost> host(&m_host);
+  options.actions.edit = [controller, host](const SurveyModel& doctor) {
+    platform::spawn("editing a doctor", editDoctor(controller, host, doctorEditArguments(doctor)));
+  };
+  options.actions.analysis = [host](const SurveyModel& doctor) {
+    if (host && host->router())
+      platform::spawn(
+          "opening a doctor's analysis",
+          host->router()->toNamed(QStringLiteral("/DrAnalysisView"), doctorAnalysisArguments(doctor)));
+  };
+  options.actions.remove = [controller, host](const SurveyModel& doctor) {
+    if (!host) return;
+    const QString id = doctor.idText();
+    confirmDoctorDeletion(*host, doctor, true, [controller, id] {
+      if (controller) platform::spawn("deleting a doctor", controller->deletSurvey(id));
+    });
+  };
+  return new DoctorGrid(options);
+}

@@ -5,6 +5,9 @@
 #include "splash_screen.h"
 #include "view/about/aboutnew.h"
 #include "view/auth/signin.h"
+#include "view/drug_store/drug_store_form_view.h"
+#include "view/drug_store/drug_store_home.h"
+#include "view/drug_store/pharmacy_form_view.h"
 #include "view/homepage/homepage.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
@@ -30,6 +33,9 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/home", &HomePage::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
+  add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
+  add(host, routes, "/PharmacyFormView", &PharmacyFormView::build);
+  add(host, routes, "/DrugStoreFormView", &DrugStoreFormView::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
 }

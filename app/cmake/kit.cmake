@@ -9,6 +9,7 @@ target_sources(App PRIVATE
   model/design/responsive.h model/design/responsive.cpp
   model/design/card.h model/design/card.cpp
   model/design/list_rows.h model/design/list_rows.cpp
+  model/design/centered_flow_layout.h model/design/centered_flow_layout.cpp
   model/design/custom_clip_path.h model/design/custom_clip_path.cpp
   model/design/waiting.h model/design/waiting.cpp
   model/design/app_icons.h
@@ -36,6 +37,7 @@ target_sources(App PRIVATE
   model/design/shared_dialogs.h model/design/shared_dialogs.cpp
   model/design/dialog_without_btn.h model/design/dialog_without_btn.cpp
   model/design/dialog_with_btn.h model/design/dialog_with_btn.cpp
+  model/design/checked_dialog_body.h model/design/checked_dialog_body.cpp
   model/function/handlingwidget.h model/function/handlingwidget.cpp
   model/function/page_actions.h model/function/page_actions.cpp
   model/function/exitalert.h model/function/exitalert.cpp

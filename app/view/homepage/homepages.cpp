@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/homepage/homepagecon.h"
 #include "model/design/app_icons.h"
+#include "model/design/centered_flow_layout.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/icon_button.h"
 #include "model/design/list_rows.h"
@@ -28,73 +29,6 @@ namespace {
 constexpr int kTileWidth = 100;
 constexpr int kCardHeight = 80;
 constexpr int kTileSpacing = 8;
-
-// Rows of items, each row centred, `spacing` apart both ways; as tall as its width needs.
-class CenteredFlowLayout : public QLayout {
- public:
-  CenteredFlowLayout(QWidget* parent, int spacing) : QLayout(parent), m_gap(spacing) {
-    setContentsMargins(0, 0, 0, 0);
-  }
-  ~CenteredFlowLayout() override {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-  }
-
-  void addItem(QLayoutItem* item) override { m_items.append(item); }
-  int count() const override { return int(m_items.size()); }
-  QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-  QLayoutItem* takeAt(int index) override {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-  }
-  Qt::Orientations expandingDirections() const override { return {}; }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-  void setGeometry(const QRect& rect) override {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-  }
-  QSize sizeHint() const override { return minimumSize(); }
-  QSize minimumSize() const override {
-    QSize size;
-    for (const QLayoutItem* item : m_items) size = size.expandedTo(item->minimumSize());
-    const QMargins m = contentsMargins();
-    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
-  }
-
- private:
-  int arrange(const QRect& rect, bool place) const {
-    const QRect area = rect.marginsRemoved(contentsMargins());
-    int y = area.y();
-    int start = 0;
-    while (start < m_items.size()) {
-      // As many items as fit on this row.
-      int end = start;
-      int rowWidth = 0;
-      int rowHeight = 0;
-      while (end < m_items.size()) {
-        const QSize hint = m_items[end]->sizeHint();
-        const int next = rowWidth + (end > start ? m_gap : 0) + hint.width();
-        if (end > start && next > area.width()) break;
-        rowWidth = next;
-        rowHeight = qMax(rowHeight, hint.height());
-        ++end;
-      }
-      if (place) {
-        int x = area.x() + qMax(0, (area.width() - rowWidth) / 2);
-        for (int i = start; i < end; ++i) {
-          const QSize hint = m_items[i]->sizeHint();
-          m_items[i]->setGeometry(QRect(QPoint(x, y), hint));
-          x += hint.width() + m_gap;
-        }
-      }
-      y += rowHeight + m_gap;
-      start = end;
-    }
-    return m_items.isEmpty() ? 0 : y - m_gap - rect.y() + contentsMargins().bottom();
-  }
-
-  QList<QLayoutItem*> m_items;
-  int m_gap;
-};
 
 // The tile's card: rounded by 20, elevation 5, the icon in its middle.
 class TileCard : public QWidget {

@@ -49,8 +49,9 @@ PicturesPdf writePicturesPdf(const QStringList& pictures, const QString& target,
                              const PicturesPdfLayout& layout = {});
 
 // The same on the shared thread pool: the calling thread (the UI) only waits for the result. Call
-// it from the thread that owns the application (it lifts the decoder's limit there first).
-QCoro::Task<PicturesPdf> combinePicturesToPdf(QStringList pictures, QString target,
-                                              PicturesPdfLayout layout = {});
+// it from the thread that owns the application (it lifts the decoder's limit there first). The
+// layout has no default: GCC 12 destroys a default argument of a coroutine awaited at once twice, so
+// the caller names its layout before the co_await.
+QCoro::Task<PicturesPdf> combinePicturesToPdf(QStringList pictures, QString target, PicturesPdfLayout layout);
 
 }  // namespace platform

@@ -237,7 +237,8 @@ QCoro::Task<> DurgStoreFormCon::convert(Self self) {
   std::optional<QList<PickedFile>> picked;
   QString failure;
   try {
-    picked = co_await pickFiles(*host, kPictureExtensions, true);
+    const QStringList extensions = kPictureExtensions;
+    picked = co_await pickFiles(*host, extensions, true);
   } catch (const std::exception& error) {
     failure = errorText(error);
   }
@@ -259,8 +260,11 @@ QCoro::Task<> DurgStoreFormCon::convert(Self self) {
   QString written;
   try {
     const QString folder = co_await applicationTemporaryFolder(*host);
-    const platform::PicturesPdf pdf =
-        co_await platform::combinePicturesToPdf(pathsOf(*picked), QDir(folder).filePath(name));
+    // Named before the await: GCC 12 may destroy temporaries of a co_await expression twice.
+    const QStringList pictures = pathsOf(*picked);
+    const QString target = QDir(folder).filePath(name);
+    const platform::PicturesPdfLayout layout;
+    const platform::PicturesPdf pdf = co_await platform::combinePicturesToPdf(pictures, target, layout);
     written = pdf.path;
   } catch (const platform::PicturesPdfError& error) {
     failure = error.message();

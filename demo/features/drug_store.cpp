@@ -12,7 +12,7 @@ namespace demo::features {
 
 namespace {
 // Larger files are refused as the real server's upload limit does.
-constexpr qint64 kMaxPdfBytes = 20LL * 1024 * 1024;
+constexpr qint64 kMaxPdfBytes = 64LL * 1024 * 1024;
 const QString kUploadedPrefix = QStringLiteral("The following invoices have already been uploaded: ");
 
 // A product's price in dinars, the same on every start.
@@ -23,7 +23,7 @@ QString pdfRefusal(const DemoBackend::Request& request) {
   const testing_support::RecordedPart* file = request.part(QStringLiteral("file"));
   if (!file || file->fileName.isEmpty()) return QStringLiteral("The invoice file is missing");
   if (!file->bytes.startsWith("%PDF-")) return QStringLiteral("The invoice file is not a PDF");
-  if (file->bytes.size() > kMaxPdfBytes) return QStringLiteral("The invoice file is larger than 20 MB");
+  if (file->bytes.size() > kMaxPdfBytes) return QStringLiteral("The invoice file is larger than 64 MB");
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,6 +45,7 @@ class TestInvoiceUpload : public QObject {
  private slots:
   void pdfHasAPagePerPicture();
   void pdfRefusesAnUnreadablePicture();
+  void pdfTakesPicturesOverTheDecoderLimit();
   void pdfNameFromThePharmacy();
   void pdfGoesToThePrivateFolder();
   void pickingNeedsAPharmacy();
@@ -87,6 +89,23 @@ void TestInvoiceUpload::pdfRefusesAnUnreadablePicture() {
   const QString target = QDir(folder.path()).filePath("out.pdf");
   QVERIFY_THROWS_EXCEPTION(platform::PicturesPdfError, platform::writePicturesPdf(paths, target));
   QVERIFY(!QFile::exists(target));
+}
+
+void TestInvoiceUpload::pdfTakesPicturesOverTheDecoderLimit() {
+  QTemporaryDir folder;
+  // 6000 x 6000 pixels decode to 144 MB, over the decoder's default limit of 128 MB; a BMP is not
+  // decoded scaled, so the whole picture is read.
+  QImage image(6000, 6000, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  const QStringList paths{QDir(folder.path()).filePath("large.bmp")};
+  QVERIFY(image.save(paths.first()));
+  image = QImage();
+  QImageReader::setAllocationLimit(128);
+  const QString target = QDir(folder.path()).filePath("large.pdf");
+  const platform::PicturesPdfLayout layout;
+  const platform::PicturesPdf pdf = await(platform::combinePicturesToPdf(paths, target, layout), 60000);
+  QCOMPARE(pdf.pages, 1);
+  QCOMPARE(pageCount(fileBytes(target)), 1);
 }
 
 void TestInvoiceUpload::pdfNameFromThePharmacy() {

@@ -4,6 +4,7 @@
 // lists scripted, the invoice form opened from the drug-store home, and the hand-made answers of
 // the file picker.
 #include "screen_fixture.h"
+#include "test_await.h"
 
 #include "control/drug_store/durg_store_form_con.h"
 
@@ -149,8 +150,8 @@ struct InvoiceForm : ScreenFixture {
     QList<QSize> sizes;
     for (int i = 0; i < count; ++i) sizes << QSize(120, 160);
     pickerAnswers(pictures(folder, sizes));
-    form()->pickImagesAndConvertToPdf();
-    return QTest::qWaitFor([this] { return form()->pdfFile.has_value() && !form()->isConverting; });
+    await(form()->pickImagesAndConvertToPdf(), 30000);
+    return form()->pdfFile.has_value() && !form()->isConverting;
   }
 };
 

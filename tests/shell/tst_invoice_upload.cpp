@@ -51,6 +51,8 @@ class TestInvoiceUpload : public QObject {
   void pickingNeedsAPharmacy();
   void cancelledPickingKeepsThePdf();
   void removeForgetsWithoutDeleting();
+  void checkFileOpensThePdf();
+  void pickingAgainByPharmacy();
   void singleInvoiceOnTheWire();
   void listOfInvoicesOnTheWire();
   void alreadySupportedRetry_data();
@@ -164,6 +166,40 @@ void TestInvoiceUpload::removeForgetsWithoutDeleting() {
   QVERIFY(!f.form()->pdfFile);
   QVERIFY(QFile::exists(held));
   QTRY_VERIFY(f.find("noPicture"));
+}
+
+void TestInvoiceUpload::checkFileOpensThePdf() {
+  InvoiceForm f;
+  QVERIFY(choose(f.find<platform::SearchableDropdownBase>("pharmacyMenu"), "Al Noor - Ashar"));
+  QTemporaryDir folder;
+  QVERIFY(f.attachPictures(folder));
+  auto opened = std::make_shared<QStringList>();
+  f.app->testEngine().channels().setHandler(
+      engine::plugin_channels::kOpenFile,
+      [opened](const QString& method, const QVariant& arguments, const engine::ChannelReply& reply) {
+        *opened << method + " " + arguments.toMap().value("path").toString();
+        reply.success(QVariantMap{{"type", "done"}});
+      });
+  QTRY_VERIFY(f.find("checkFile"));
+  f.find<QPushButton>("checkFile")->click();
+  QTRY_COMPARE(*opened, QStringList{"open " + *f.form()->pdfFile});
+}
+
+void TestInvoiceUpload::pickingAgainByPharmacy() {
+  InvoiceForm f;
+  QVERIFY(choose(f.find<platform::SearchableDropdownBase>("pharmacyMenu"), "Al Noor - Ashar"));
+  QTemporaryDir folder;
+  QVERIFY(f.attachPictures(folder, 1));
+  const QString first = *f.form()->pdfFile;
+  // The same pharmacy: the file is written again under its name.
+  QVERIFY(f.attachPictures(folder, 3));
+  QCOMPARE(*f.form()->pdfFile, first);
+  QCOMPARE(pageCount(fileBytes(first)), 3);
+  // Another pharmacy: a new file, the first one left where it was.
+  QVERIFY(choose(f.find<platform::SearchableDropdownBase>("pharmacyMenu"), "صيدلية الشفاء - العشار"));
+  QVERIFY(f.attachPictures(folder, 2));
+  QCOMPARE(QFileInfo(*f.form()->pdfFile).fileName(), QStringLiteral("صيدلية-الشفاء-البصرة-18.pdf"));
+  QVERIFY(QFile::exists(first));
 }
 
 void TestInvoiceUpload::singleInvoiceOnTheWire() {

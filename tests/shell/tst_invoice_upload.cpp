@@ -52,6 +52,7 @@ class TestInvoiceUpload : public QObject {
   void cancelledPickingKeepsThePdf();
   void removeForgetsWithoutDeleting();
   void checkFileOpensThePdf();
+  void unreadablePictureLeavesTheWaitingView();
   void pickingAgainByPharmacy();
   void singleInvoiceOnTheWire();
   void listOfInvoicesOnTheWire();
@@ -183,6 +184,24 @@ void TestInvoiceUpload::checkFileOpensThePdf() {
   QTRY_VERIFY(f.find("checkFile"));
   f.find<QPushButton>("checkFile")->click();
   QTRY_COMPARE(*opened, QStringList{"open " + *f.form()->pdfFile});
+}
+
+void TestInvoiceUpload::unreadablePictureLeavesTheWaitingView() {
+  InvoiceForm f;
+  QVERIFY(choose(f.find<platform::SearchableDropdownBase>("pharmacyMenu"), "Al Noor - Ashar"));
+  QTemporaryDir folder;
+  const QString broken = QDir(folder.path()).filePath("scan.gif");
+  QFile file(broken);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("GIF89a but not really");
+  file.close();
+  f.pickerAnswers({broken});
+  await(f.form()->pickImagesAndConvertToPdf());
+  QVERIFY(!f.form()->isConverting);
+  QVERIFY(!f.form()->pdfFile);
+  QVERIFY(lastTold(f).startsWith("The invoice file could not be made: the picture scan.gif cannot be read"));
+  QTRY_VERIFY(f.find("pictureButton"));
+  QVERIFY(!f.find("pictureConverting"));
 }
 
 void TestInvoiceUpload::pickingAgainByPharmacy() {

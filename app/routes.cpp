@@ -13,6 +13,9 @@
 #include "view/chart/analysis_by_zone_view.h"
 #include "view/chart/analysis_details_view.h"
 #include "view/chart/dr_analysis_view.h"
+#include "view/drug_store/drug_store_form_view.h"
+#include "view/drug_store/drug_store_home.h"
+#include "view/drug_store/pharmacy_form_view.h"
 #include "view/homepage/homepage.h"
 #include "view/msl/activity_details_view.h"
 #include "view/msl/activity_form_view.h"
@@ -65,7 +68,10 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/QuickSearchResponseView", &QuickSearchResponseView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
+  add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
+  add(host, routes, "/PharmacyFormView", &PharmacyFormView::build);
+  add(host, routes, "/DrugStoreFormView", &DrugStoreFormView::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);

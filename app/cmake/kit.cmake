@@ -39,6 +39,7 @@ target_sources(App PRIVATE
   model/design/shared_dialogs.h model/design/shared_dialogs.cpp
   model/design/dialog_without_btn.h model/design/dialog_without_btn.cpp
   model/design/dialog_with_btn.h model/design/dialog_with_btn.cpp
+  model/design/checked_dialog_body.h model/design/checked_dialog_body.cpp
   model/function/handlingwidget.h model/function/handlingwidget.cpp
   model/function/page_actions.h model/function/page_actions.cpp
   model/function/exitalert.h model/function/exitalert.cpp

@@ -1,17 +1,17 @@
 #include "platform/net/image_cache.h"
 
 #include "platform/boxstore/sqlite_db.h"
+#include "platform/images/picture_reader.h"
+#include "platform/tasks/run_in_pool.h"
 #include "platform/tasks/spawn.h"
 
 #include <QtNetwork/qtnetworkglobal.h>
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
-#include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
-#include <QThreadPool>
 #if QT_CONFIG(ssl)
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -28,20 +27,11 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
-#include <cmath>
-
 Q_LOGGING_CATEGORY(lcImages, "velmora.images")
 
 namespace platform {
 
 namespace {
-
-// A picture with more pixels than this is refused rather than decoded: a small compressed body can
-// stand for gigabytes of pixels.
-constexpr qint64 kMaxPixels = 200LL * 1000 * 1000;
-// The decoder's own limit (128 MB by default) would refuse ordinary large photos; ours above is the
-// real bound, this only has to stay out of its way.
-constexpr int kDecoderLimitMb = 1024;
 
 const QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
@@ -74,55 +64,14 @@ QString refusalFor(const QUrl& url) {
 
 QString shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery); }
 
-// The size to decode `original` at so that it covers `box` (free sides follow the aspect ratio),
-// never larger than the original.
-QSize decodeTarget(QSize original, QSize box) {
-  const bool freeWidth = box.width() <= 0;
-  const bool freeHeight = box.height() <= 0;
-  if (freeWidth && freeHeight) return original;
-  const double byWidth = freeWidth ? 0.0 : double(box.width()) / original.width();
-  const double byHeight = freeHeight ? 0.0 : double(box.height()) / original.height();
-  const double scale = std::max(byWidth, byHeight);
-  if (scale >= 1.0) return original;
-  // The small allowance keeps 6000 * 0.02 from rounding up to 121.
-  const int width = std::max(1, int(std::ceil(original.width() * scale - 1e-6)));
-  const int height = std::max(1, int(std::ceil(original.height() * scale - 1e-6)));
-  return {width, height};
-}
-
 Decoded decode(const QByteArray& bytes, QSize box) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  if (!buffer.open(QIODevice::ReadOnly)) return {{}, QStringLiteral("cannot read the body")};
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  const QSize original = reader.size();
-  if (original.isValid()) {
-    if (original.isEmpty()) return {{}, QStringLiteral("the picture is empty")};
-    if (qint64(original.width()) * original.height() > kMaxPixels)
-      return {{},
-              QStringLiteral("the picture has too many pixels (%1x%2)")
-                  .arg(original.width())
-                  .arg(original.height())};
-    // The scaled size is in the stored orientation, before a quarter turn from the metadata.
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize target = decodeTarget(original, turned ? box.transposed() : box);
-    if (target != original) reader.setScaledSize(target);
-  }
-  QImage image;
-  if (!reader.read(&image)) return {{}, reader.errorString()};
-  if (!original.isValid()) {
-    // A format that does not tell its size up front: scale after the fact.
-    const QSize target = decodeTarget(image.size(), box);
-    if (target != image.size()) image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
-  return {image, {}};
+  DecodedPicture picture = decodePicture(bytes, box);
+  return {std::move(picture.image), std::move(picture.error)};
 }
 
 Decoded decodeFile(const QString& path, QSize box) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
-  return decode(file.readAll(), box);
+  DecodedPicture picture = decodePictureFile(path, box);
+  return {std::move(picture.image), std::move(picture.error)};
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes) {
@@ -137,25 +86,6 @@ bool writeAtomically(const QString& path, const QByteArray& bytes) {
   if (!file.commit()) return false;
   QFile::setPermissions(path, kOwnerFile);
   return true;
-}
-
-// Runs `work` on the shared thread pool; the future always gets a result (a default one when the
-// work threw), so awaiting it never reads a missing value.
-template <class F>
-auto runInPool(F work) -> QFuture<std::invoke_result_t<F&>> {
-  using Result = std::invoke_result_t<F&>;
-  auto promise = std::make_shared<QPromise<Result>>();
-  QFuture<Result> future = promise->future();
-  promise->start();
-  QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-    try {
-      promise->addResult(work());
-    } catch (...) {
-      promise->addResult(Result{});
-    }
-    promise->finish();
-  });
-  return future;
 }
 
 QNetworkRequest imageRequest(const QUrl& url, int inactivityMs) {
@@ -206,8 +136,7 @@ ImageCache::ImageCache(QString folder, QNetworkAccessManager* manager, ImageCach
       m_manager(manager),
       m_options(options) {
   m_memory.setMaxCost(int(std::clamp<qint64>(options.memoryBytes / 1024, 1, INT_MAX)));
-  const int limit = QImageReader::allocationLimit();
-  if (limit != 0 && limit < kDecoderLimitMb) QImageReader::setAllocationLimit(kDecoderLimitMb);
+  liftDecoderLimit();
   openIndex();
 }
 

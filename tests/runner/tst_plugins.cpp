@@ -351,6 +351,12 @@ void TestPlugins::applicationFolders() {
   }
   const QString documents = call(channel::kPathProvider, "getApplicationDocumentsDirectory").value.toString();
   QVERIFY(documents.startsWith(m_home.path()));
+  // The temporary folder is the application's own, not the one every local user shares.
+  const QFileInfo temporary(call(channel::kPathProvider, "getTemporaryDirectory").value.toString());
+  QVERIFY(temporary.absoluteFilePath().startsWith(m_home.filePath("cache")));
+  QCOMPARE(temporary.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+           QFile::Permissions());
 }
 
 void TestPlugins::animationRuntime() {

@@ -23,15 +23,22 @@ QString TestEngine::documentsFolder() const {
   return QDir(m_folder).absoluteFilePath(QStringLiteral("documents"));
 }
 
+QString TestEngine::temporaryFolder() const {
+  return QDir(m_folder).absoluteFilePath(QStringLiteral("cache"));
+}
+
 void TestEngine::setUp() {
   m_engine = std::make_unique<engine::Engine>();
   PreferencesPlugin::registerWith(m_engine->channels(), m_engine.get(), preferencesFile());
   const QString documents = documentsFolder();
+  const QString temporary = temporaryFolder();
   m_engine->channels().setHandler(
       engine::plugin_channels::kPathProvider,
-      [documents](const QString& method, const QVariant&, const engine::ChannelReply& reply) {
+      [documents, temporary](const QString& method, const QVariant&, const engine::ChannelReply& reply) {
         if (method == QLatin1String("getApplicationDocumentsDirectory"))
           reply.success(documents);
+        else if (method == QLatin1String("getTemporaryDirectory") && QDir().mkpath(temporary))
+          reply.success(temporary);
         else
           reply.notImplemented();
       });

@@ -9,8 +9,8 @@
 
 namespace testing_support {
 
-// An engine with the real preferences plugin and a documents folder, both inside one temporary
-// folder that goes with the object.
+// An engine with the real preferences plugin, a documents folder and a temporary folder, all inside
+// one temporary folder that goes with the object.
 class TestEngine {
  public:
   TestEngine();
@@ -21,6 +21,8 @@ class TestEngine {
   QString folder() const { return m_folder; }
   QString preferencesFile() const;
   QString documentsFolder() const;
+  // What the path provider answers as the application's temporary folder.
+  QString temporaryFolder() const;
 
  private:
   void setUp();

@@ -13,9 +13,8 @@ namespace {
 QString folder(QStandardPaths::StandardLocation location) {
   const QString path = QStandardPaths::writableLocation(location);
   if (path.isEmpty()) return {};
-  // The application's own folders are owner-only; the temporary and downloads folders are not ours.
-  const bool own =
-      location == QStandardPaths::AppDataLocation || location == QStandardPaths::AppLocalDataLocation;
+  // The application's own folders are owner-only; the downloads folder is the user's.
+  const bool own = location != QStandardPaths::DownloadLocation;
   if (!(own ? engine::makePrivateFolder(path) : QDir().mkpath(path))) return {};
   return path;
 }
@@ -31,8 +30,11 @@ void registerWith(engine::Channels& channels) {
       location = QStandardPaths::AppDataLocation;
     else if (method == QLatin1String("getApplicationSupportDirectory"))
       location = QStandardPaths::AppLocalDataLocation;
+    // The temporary folder of a desktop application is its own cache folder: the system's
+    // temporary folder is shared by every local user, who could read an invoice put there or
+    // plant a file under the name it is about to get.
     else if (method == QLatin1String("getTemporaryDirectory"))
-      location = QStandardPaths::TempLocation;
+      location = QStandardPaths::CacheLocation;
     else if (method == QLatin1String("getDownloadsDirectory"))
       location = QStandardPaths::DownloadLocation;
     else

@@ -1,0 +1,63 @@
+#include "control/drug_store/drug_store_requests.h"
+
+namespace drug_store_requests {
+
+namespace {
+const QString kDatabase = QStringLiteral("drug_store");
+
+void add(ApiRequest& request, const char* name, const QString& value) {
+  request.fields.append({QString::fromLatin1(name), value});
+}
+}  // namespace
+
+ApiRequest products() { return {QStringLiteral("drug_store/get_items.php"), {}, std::nullopt}; }
+
+ApiRequest insertInvoice(const InvoiceUpload& upload) {
+  ApiRequest request{QStringLiteral("drug_store/insert_invoice.php"), {}, kDatabase};
+  add(request, "timestamp", upload.timestamp);
+  add(request, "pharmacyID", upload.pharmacyID);
+  add(request, "pharmacy", upload.pharmacy);
+  add(request, "drugstore_name", upload.drugstoreName);
+  add(request, "drugstoreID", upload.drugstoreID);
+  add(request, "general_bounce", upload.generalBounce);
+  add(request, "items", upload.items);
+  add(request, "invoice_by", upload.invoiceBy);
+  add(request, "invoice_by_id", upload.invoiceById);
+  add(request, "bypass_check", upload.bypassCheck);
+  add(request, "addNotes", upload.addNotes);
+  return request;
+}
+
+ApiRequest insertInvoiceList(const InvoiceUpload& upload) {
+  ApiRequest request{QStringLiteral("drug_store/insert_invoice_list.php"), {}, kDatabase};
+  add(request, "timestamp", upload.timestamp);
+  add(request, "pharmacyID", upload.pharmacyID);
+  add(request, "pharmacy", upload.pharmacy);
+  add(request, "drugstore_name", upload.drugstoreName);
+  add(request, "drugstoreID", upload.drugstoreID);
+  add(request, "dateRange", upload.dateRange);
+  add(request, "general_bounce", upload.generalBounce);
+  add(request, "items", upload.items);
+  add(request, "invoice_by", upload.invoiceBy);
+  add(request, "invoice_by_id", upload.invoiceById);
+  add(request, "addNotes", upload.addNotes);
+  return request;
+}
+
+ApiRequest regionsOfZone(const QString& zone) {
+  ApiRequest request{QStringLiteral("drug_store/get_all_region.php"), {}, kDatabase};
+  add(request, "zone", zone);
+  return request;
+}
+
+ApiRequest insertPharmacy(const NewPharmacy& pharmacy) {
+  ApiRequest request{QStringLiteral("drug_store/insert_pharmacy.php"), {}, kDatabase};
+  add(request, "pharmacyName", pharmacy.name);
+  add(request, "pharmacyRegion", pharmacy.region);
+  add(request, "pharmacyZone", pharmacy.zone);
+  add(request, "pharmacyNo", pharmacy.phone);
+  add(request, "pharmacyAdress", pharmacy.address);
+  return request;
+}
+
+}  // namespace drug_store_requests

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "control/crud/api_request.h"
+
+// The drug-store screens' calls of the backend, each with its fields in the order they are sent.
+// All address the database "drug_store" but the product list, which is the tenant's.
+namespace drug_store_requests {
+
+// drug_store/get_items.php in the tenant's database: no fields. Rows of "pro_merg" (the product's
+// name) and "pro_price" (its price, a decimal number as text).
+ApiRequest products();
+
+// An invoice upload, as both upload endpoints take it.
+struct InvoiceUpload {
+  QString timestamp;  // network time at the start of the submit
+  QString pharmacyID;
+  QString pharmacy;
+  QString drugstoreName;  // a single invoice: every store's name, "-" and its number, joined by ", "
+  QString drugstoreID;    // a single invoice: the stores' ids joined by ","
+  QString dateRange;      // a list of invoices: the first day, " To ", the last day; or empty
+  QString generalBounce;
+  QString items;        // the items texts joined by ", "
+  QString invoiceBy;    // the user's name
+  QString invoiceById;  // the user's id
+  QString bypassCheck;  // a single invoice: "1" to accept invoice numbers already uploaded
+  QString addNotes;
+};
+// drug_store/insert_invoice.php: timestamp, pharmacyID, pharmacy, drugstore_name, drugstoreID,
+// general_bounce, items, invoice_by, invoice_by_id, bypass_check, addNotes. The PDF goes with it.
+ApiRequest insertInvoice(const InvoiceUpload& upload);
+// drug_store/insert_invoice_list.php: timestamp, pharmacyID, pharmacy, drugstore_name, drugstoreID,
+// dateRange, general_bounce, items, invoice_by, invoice_by_id, addNotes (never bypass_check).
+ApiRequest insertInvoiceList(const InvoiceUpload& upload);
+
+// drug_store/get_all_region.php: "zone". Rows of "pharmacy_region" and "pharmacy_zone".
+ApiRequest regionsOfZone(const QString& zone);
+
+// A pharmacy to register, as drug_store/insert_pharmacy.php takes it.
+struct NewPharmacy {
+  QString name;  // without surrounding spaces
+  QString region;
+  QString zone;
+  QString phone;
+  QString address;  // the zone, " / ", the region, " / " and the place it is near
+};
+// drug_store/insert_pharmacy.php: pharmacyName, pharmacyRegion, pharmacyZone, pharmacyNo,
+// pharmacyAdress.
+ApiRequest insertPharmacy(const NewPharmacy& pharmacy);
+
+}  // namespace drug_store_requests

@@ -1,0 +1,126 @@
+// The drug-store work against the demo backend: a representative uploads an invoice that was
+// uploaded before and sends it again as additional support; a manager registers a pharmacy.
+#include "demo_backend.h"
+#include "drug_store_fixture.h"
+#include "features/drug_store.h"
+#include "test_await.h"
+
+#include "control/drug_store/pharmacy_form_con.h"
+
+#include "platform/tasks/spawn.h"
+
+#include <QTest>
+
+using namespace drug_store_testing;
+
+namespace {
+AppFixture::Options signedInAs(const demo::DemoBackend& backend, const QString& email) {
+  const demo::DemoUser* user = backend.data().userByEmail(email);
+  AppFixture::Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = QStringLiteral("127.0.0.1");
+  options.config.timePort = backend.timePort();
+  options.preferences = {{"logedIn", true},
+                         {"id", QString::number(user->id)},
+                         {"username", user->name},
+                         {"company", "zorv"},
+                         {"zone", user->zone},
+                         {"rule", QString::number(user->rule)},
+                         {"position", user->position},
+                         {"topicList", QStringList{"zorv"}}};
+  return options;
+}
+
+template <class T = QWidget>
+T* onPage(AppFixture& app, const char* name) {
+  QWidget* page = app.router().currentPage();
+  return page ? page->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+}  // namespace
+
+class TestDemoDrugStore : public QObject {
+  Q_OBJECT
+ private slots:
+  void invoiceSentAgainAsAdditionalSupport();
+  void managerRegistersAPharmacy();
+};
+
+void TestDemoDrugStore::invoiceSentAgainAsAdditionalSupport() {
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  AppFixture app(signedInAs(backend, "rep@zorv.demo"));
+  AppProbe probe(app.host());
+  app.router().offAllNamed("/DrugStoreHome");
+  platform::spawn("opening the invoice form", app.router().toNamed("/DrugStoreFormView"));
+  QTRY_VERIFY(app.host().registry().find<DurgStoreFormCon>());
+  DurgStoreFormCon* form = app.host().registry().find<DurgStoreFormCon>();
+  QTRY_VERIFY(!form->productNames.isEmpty());
+
+  const QVariantList pharmacies = await(form->getPharmacyName(QString()));
+  QVERIFY(!pharmacies.isEmpty());
+  const QVariantMap pharmacy = pharmacies.first().toMap();
+  QVERIFY(choose(onPage<platform::SearchableDropdownBase>(app, "pharmacyMenu"),
+                 pharmacy.value("name").toString() + " - " + pharmacy.value("region").toString()));
+  auto* stores = onPage<platform::SearchableMultiDropdown>(app, "drugStoresMenu");
+  QVERIFY(choose(stores, QStringLiteral("مذخر الخليج - البصرة")));
+  stores->confirm();
+  QCOMPARE(form->invoiceNumberControllers.size(), 1);
+  form->invoiceNumberControllers[0]->setText("1001");
+  form->bouncePercentageController.setText("10");
+  form->increment();
+  QVERIFY(choose(onPage<platform::SearchableDropdownBase>(app, "itemMenu"), form->productNames.first()));
+  form->qtyControllers[0]->setText("20");
+
+  QTemporaryDir folder;
+  const QStringList photos = InvoiceForm::pictures(folder, {{300, 400}, {400, 300}});
+  app.testEngine().channels().setHandler(
+      engine::plugin_channels::kFilePicker,
+      [photos](const QString&, const QVariant&, const engine::ChannelReply& reply) {
+        reply.success(QVariantList{QVariantMap{{"path", photos[0]}}, QVariantMap{{"path", photos[1]}}});
+      });
+  await(form->pickImagesAndConvertToPdf());
+  QTRY_VERIFY(form->pdfFile && !form->isConverting);
+
+  await(form->uploadBounce());
+  QTRY_VERIFY(probe.topDialog() && probe.topDialog()->title == QStringLiteral("Already Supported"));
+  probe.topDialog()->content->findChild<QCheckBox*>("dialogCheck")->setChecked(true);
+  QVERIFY(probe.pressDialogButton("dialogRightButton"));
+  QTRY_VERIFY_WITH_TIMEOUT(probe.topDialog() && probe.topDialog()->title == QStringLiteral("Success"), 10000);
+
+  const QList<demo::DemoInvoice>& invoices = backend.state<demo::DrugStoreInvoices>().list;
+  QCOMPARE(invoices.size(), 2);
+  QCOMPARE(invoices.last().drugStores, QStringLiteral("مذخر الخليج-1001"));
+  QCOMPARE(invoices.last().notes, QStringLiteral("مذخر الخليج-1001 :دعم اضافي"));
+  QVERIFY(invoices.last().pdfBytes > 0);
+  QCOMPARE(app.router().stackNames().first(), QStringLiteral("/DrugStoreHome"));
+}
+
+void TestDemoDrugStore::managerRegistersAPharmacy() {
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  AppFixture app(signedInAs(backend, "manager@zorv.demo"));
+  AppProbe probe(app.host());
+  app.router().offAllNamed("/DrugStoreHome");
+  platform::spawn("opening the pharmacy form", app.router().toNamed("/PharmacyFormView"));
+  QTRY_VERIFY(app.host().registry().find<PharmacyFormCon>());
+  PharmacyFormCon* form = app.host().registry().find<PharmacyFormCon>();
+  const qsizetype before = backend.data().pharmacies.size();
+  form->name.setText(QStringLiteral("النهرين"));
+  QVERIFY(
+      choose(onPage<platform::SearchableDropdownBase>(app, "pharmacyZoneMenu"), QStringLiteral("البصرة")));
+  const QVariantList regions = await(form->getRegionData(QString()));
+  QVERIFY(!regions.isEmpty());
+  QTRY_VERIFY(onPage(app, "pharmacyRegionMenu"));
+  QVERIFY(choose(onPage<platform::SearchableDropdownBase>(app, "pharmacyRegionMenu"),
+                 regions.first().toMap().value("region").toString()));
+  form->phone.setText("07801234567");
+  form->address.setText("قرب الجسر");
+  await(form->insertPharmacy());
+  QCOMPARE(probe.topDialog()->title, QStringLiteral("Success"));
+  QCOMPARE(backend.data().pharmacies.size(), before + 1);
+  QCOMPARE(backend.data().pharmacies.last().name, QStringLiteral("النهرين"));
+  QCOMPARE(app.router().stackNames().first(), QStringLiteral("/DrugStoreHome"));
+}
+
+QTEST_MAIN(TestDemoDrugStore)
+#include "tst_demo_drug_store.moc"

@@ -12,6 +12,10 @@
 #include "view/homepage/homepage.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
+#include "view/users/editprofileview.h"
+#include "view/users/family.h"
+#include "view/users/usersprofile.h"
+#include "view/users/usreinfo.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
@@ -35,9 +39,15 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/OTPView", &OTPView::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
+  add(host, routes, "/family", &Family::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
   add(host, routes, "/home", &HomePage::build);
+  add(host, routes, "/profile", &UsersProfile::build, platform::Transition::HorizontalSlide);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/blankforimage", &BlankForImage::build);
+  add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
+  add(host, routes, "/profiledit", &EditProfileView::build);
+  add(host, routes, "/info", &UsreInfo::build, platform::Transition::Fade, 500);
 }

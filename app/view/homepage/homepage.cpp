@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/homepage/homepagecon.h"
 #include "control/notification/notification_con.h"
+#include "control/users/profilecon.h"
 #include "model/design/app_icons.h"
 #include "model/design/icon_button.h"
 #include "model/function/page_actions.h"
@@ -13,6 +14,7 @@
 #include "view/homepage/homepages.h"
 #include "view/homepage/morepage.h"
 #include "view/page_controller.h"
+#include "view/users/usersprofile.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
@@ -63,7 +65,8 @@ QWidget* HomePage::build(AppHost& host, platform::PageContext& context) {
   return new HomePage(host, context);
 }
 
-HomePage::HomePage(AppHost& host, platform::PageContext& context) : m_host(host) {
+HomePage::HomePage(AppHost& host, platform::PageContext& context)
+    : m_host(host), m_scope(context.registry.currentScope()) {
   setObjectName(QStringLiteral("homePage"));
   setAutoFillBackground(true);
   m_controller = pageController<HomePageCon>(host, context);
@@ -191,11 +194,18 @@ void HomePage::updateBell() {
 
 QWidget* HomePage::tabContent(int index) {
   switch (index) {
-    case 1:
+    case 1: {
+      // Registered the first time the tab shows, in this page's scope, so that the profile loads
+      // once while the page lives.
+      const platform::Registry::ScopeGuard scope(m_host.registry(), m_scope);
+      AppHost* host = &m_host;
+      return new UsersProfile(m_host,
+                              m_host.registry().put<ProfileCon>([host] { return new ProfileCon(*host); }));
+    }
     case 3: {
-      // The own profile and the advanced search come later; until then their tabs stay empty.
+      // The advanced search comes later; until then its tab stays empty.
       auto* empty = new QWidget;
-      empty->setObjectName(index == 1 ? QStringLiteral("profileTab") : QStringLiteral("searchTab"));
+      empty->setObjectName(QStringLiteral("searchTab"));
       return empty;
     }
     case 4:

@@ -9,6 +9,7 @@
 #include "view/auth/sendpasswordview.h"
 #include "view/auth/signin.h"
 #include "view/auth/updateinfoview.h"
+#include "view/dashbord/dashbordview.h"
 #include "view/homepage/homepage.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
@@ -47,6 +48,8 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/NotificationPage", &NotificationPage::build);
   add(host, routes, "/blankforimage", &BlankForImage::build);
   add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
+  add(host, routes, "/DashbordView", &DashbordView::build);
+  add(host, routes, "/MiniDashbordView", &MiniDashbordView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
   add(host, routes, "/profiledit", &EditProfileView::build);
   add(host, routes, "/info", &UsreInfo::build, platform::Transition::Fade, 500);

@@ -2,9 +2,9 @@
 
 #include "app_host.h"
 #include "control/crud/reply_reading.h"
+#include "control/dashbord/dashbord_requests.h"
 #include "control/homepage/homepagecon.h"
 #include "control/myservice/my_service.h"
-#include "control/users/users_requests.h"
 #include "model/class/json_text.h"
 #include "model/design/dialog_without_btn.h"
 
@@ -54,7 +54,7 @@ QCoro::Task<> ProfileCon::remove(QPointer<AppHost> host, QPointer<MyService> ser
   std::optional<QJsonObject> reply;
   try {
     CrudUpdate crud(*host);
-    reply = co_await crud.postData(users_requests::deactivate(id));
+    reply = co_await crud.postData(dashbord_requests::deactivate(id));
   } catch (const std::exception& error) {
     // The request layer has told the user ("No Internet", "Unknown error"); the session stays.
     qCInfo(lcProfile) << "the account deletion failed:" << error.what();

@@ -25,10 +25,4 @@ ApiRequest profileEdit(const ProfileEdit& edit) {
   return request;
 }
 
-ApiRequest deactivate(const QString& id) {
-  ApiRequest request = users("dashbord/deactive.php");
-  add(request, "id", id);
-  return request;
-}
-
 }  // namespace users_requests

@@ -24,8 +24,4 @@ struct ProfileEdit {
 // text parts of an upload with the new photo as the file part "image".
 ApiRequest profileEdit(const ProfileEdit& edit);
 
-// dashbord/deactive.php: "id". Deactivates the account on the server: the deletion of the own
-// account, and the deactivation of users management.
-ApiRequest deactivate(const QString& id);
-
 }  // namespace users_requests

@@ -128,7 +128,7 @@ QWidget* Family::card(const QJsonObject& row) {
   QLabel* zone = plainLabel(textForm(row.value(QStringLiteral("users_zone"))), QStringLiteral("familyZone"));
   for (QLabel* label : {name, position, zone}) {
     if (label != name) fontStyle15Bold().applyTo(label);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     label->setWordWrap(true);
     texts->addWidget(label);
   }

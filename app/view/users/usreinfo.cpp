@@ -18,6 +18,7 @@ QWidget* UsreInfo::build(AppHost& host, platform::PageContext& context) {
 
 UsreInfo::UsreInfo(AppHost& host, platform::PageContext& context) {
   setObjectName(QStringLiteral("infoPage"));
+  setAutoFillBackground(true);
   QPointer<UserArg> photo = pageController<UserArg>(host, context);
   const QJsonObject row = QJsonObject::fromVariantMap(context.arguments.toMap());
 

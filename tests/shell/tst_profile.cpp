@@ -10,6 +10,7 @@
 
 #include "platform/boxstore/box_store.h"
 #include "platform/preferences/preferences.h"
+#include "platform/state/route_table.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/network_image.h"
 
@@ -57,6 +58,9 @@ class TestProfile : public QObject {
  private slots:
   void theTabLoadsAndShowsTheProfile();
   void theProfileLoadsOnceWhileHomeLives();
+  void theRoutesOfTheUsersPages_data();
+  void theRoutesOfTheUsersPages();
+  void theProfileAsItsOwnPage();
   void aFailedLoadKeepsWhatWasShown();
   void editPassesTheValues_data();
   void editPassesTheValues();
@@ -95,6 +99,42 @@ void TestProfile::theProfileLoadsOnceWhileHomeLives() {
   // A new home page is a new profile.
   s.openAlone("/home");
   QTRY_VERIFY(!s.profile());
+}
+
+void TestProfile::theRoutesOfTheUsersPages_data() {
+  QTest::addColumn<QString>("route");
+  QTest::addColumn<int>("transition");
+  QTest::addColumn<int>("durationMs");
+  QTest::newRow("/profile") << "/profile" << int(platform::Transition::HorizontalSlide) << 300;
+  QTest::newRow("/info") << "/info" << int(platform::Transition::Fade) << 500;
+  QTest::newRow("/family") << "/family" << int(platform::Transition::Default) << 300;
+  QTest::newRow("/profiledit") << "/profiledit" << int(platform::Transition::Default) << 300;
+  QTest::newRow("/blankforimage") << "/blankforimage" << int(platform::Transition::Default) << 300;
+  QTest::newRow("/BlankForImageProfile")
+      << "/BlankForImageProfile" << int(platform::Transition::Default) << 300;
+  QTest::newRow("/DashbordView") << "/DashbordView" << int(platform::Transition::Default) << 300;
+  QTest::newRow("/MiniDashbordView") << "/MiniDashbordView" << int(platform::Transition::Default) << 300;
+}
+
+void TestProfile::theRoutesOfTheUsersPages() {
+  QFETCH(QString, route);
+  QFETCH(int, transition);
+  QFETCH(int, durationMs);
+  UsersScreen s;
+  const platform::RouteDefinition* found = s.host().routes().resolve(route);
+  QVERIFY(found);
+  QCOMPARE(found->path, route);
+  QCOMPARE(int(found->transition), transition);
+  QCOMPARE(found->durationMs, durationMs);
+}
+
+void TestProfile::theProfileAsItsOwnPage() {
+  UsersScreen s;
+  s.backend.script(kProfile, rowsReply({userRow(17, "سارة علي حسن")}));
+  s.openAlone("/profile");
+  QTRY_VERIFY(s.find<QLabel>("userName"));
+  QCOMPARE(s.find<QLabel>("userName")->text(), QStringLiteral("سارة علي حسن"));
+  QCOMPARE(s.pageRoutes(), QStringList{"/profile"});
 }
 
 void TestProfile::aFailedLoadKeepsWhatWasShown() {

@@ -199,7 +199,8 @@ void TestFamily::thePhotoOpensFullScreenAndCloses() {
   QCOMPARE(s.controller<UserArg>()->imageUrl.get(), photo.toString());
   QTest::mouseClick(s.find<QWidget>("photoFull"), Qt::LeftButton);
   QTRY_COMPARE(s.pageRoutes(), (QStringList{"/family", "/info"}));
-  QTest::mouseClick(s.find<QWidget>("userPhoto"), Qt::LeftButton);
+  // The keyboard reaches it too.
+  QTest::keyClick(s.find<QWidget>("userPhoto"), Qt::Key_Return);
   QTRY_COMPARE(s.router().currentRoute(), QStringLiteral("/blankforimage"));
   QTRY_VERIFY(s.find<QToolButton>("photoBack"));
   QTest::mouseClick(s.find<QToolButton>("photoBack"), Qt::LeftButton);

@@ -71,6 +71,7 @@ class TestProfile : public QObject {
   void refusedDeletions_data();
   void refusedDeletions();
   void anOfflineDeletionSaysOnlyNoInternet();
+  void onlyTheOwnAccountIsDeleted();
 };
 
 void TestProfile::theTabLoadsAndShowsTheProfile() {
@@ -264,6 +265,16 @@ void TestProfile::anOfflineDeletionSaysOnlyNoInternet() {
   UsersScreen::settle();
   QCOMPARE(s.toldDialogs().last(),
            QStringLiteral("No Internet|Please connect to the internet and try again"));
+  QVERIFY(s.preferences().containsKey("logedIn"));
+}
+
+void TestProfile::onlyTheOwnAccountIsDeleted() {
+  // A row of another account (the session is 17's) deletes nothing.
+  Profile s(userRow(18, "سارة علي حسن"));
+  s.askDeletion();
+  QVERIFY(s.probe->pressDialogButton("dialogLeftButton"));
+  QTRY_COMPARE(s.toldDialogs().last(), kNotDeleted);
+  QCOMPARE(s.backend.count(kDeactivate), 0);
   QVERIFY(s.preferences().containsKey("logedIn"));
 }
 

@@ -5,6 +5,7 @@
 #include "control/dashbord/dashbord_requests.h"
 #include "control/homepage/homepagecon.h"
 #include "control/myservice/my_service.h"
+#include "control/myservice/session.h"
 #include "model/class/json_text.h"
 #include "model/design/dialog_without_btn.h"
 
@@ -15,6 +16,16 @@
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcProfile, "velmora.profile")
+
+namespace {
+void notDeleted(AppHost& host) {
+  dialogWithoutBtn(
+      host, QStringLiteral("Not Delete"),
+      QStringLiteral("Deleting your account is currently unavailable. Please contact the leader if "
+                     "you wish to proceed."),
+      DialogKind::error);
+}
+}  // namespace
 
 ProfileCon::ProfileCon(AppHost& host, QObject* parent)
     : platform::Controller(parent),
@@ -51,6 +62,12 @@ QCoro::Task<> ProfileCon::deleteAccount(const QString& id) {
 // page shows by then.
 QCoro::Task<> ProfileCon::remove(QPointer<AppHost> host, QPointer<MyService> service, QString id, Self self) {
   if (!host) co_return;
+  // Only the signed-in user's own account: the backend deactivates whatever id it is sent.
+  if (id != Session(*host).id().textForm()) {
+    qCWarning(lcProfile) << "an account deletion for another account was refused";
+    notDeleted(*host);
+    co_return;
+  }
   std::optional<QJsonObject> reply;
   try {
     CrudUpdate crud(*host);
@@ -63,10 +80,7 @@ QCoro::Task<> ProfileCon::remove(QPointer<AppHost> host, QPointer<MyService> ser
   if (!host) co_return;
   if (self) self->update();
   if (!reply || !crud_detail::isSuccess(*reply)) {
-    dialogWithoutBtn(*host, QStringLiteral("Not Delete"),
-                     QStringLiteral("Deleting your account is currently unavailable. Please contact the "
-                                    "leader if you wish to proceed."),
-                     DialogKind::error);
+    notDeleted(*host);
     if (self) self->update();
     co_return;
   }

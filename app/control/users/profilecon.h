@@ -33,7 +33,8 @@ class ProfileCon : public platform::Controller {
 
   // Loads the profile; a failure keeps the rows loaded before and tells nothing. Never throws.
   QCoro::Task<> getData();
-  // Deletes the account of `id` (the row's "users_id" in its text form). Never throws.
+  // Deletes the account of `id` (the row's "users_id" in its text form), which must be the
+  // session's own: any other is refused with "Not Delete" and nothing is sent. Never throws.
   QCoro::Task<> deleteAccount(const QString& id);
   // Shows the photo at `url` full screen, on top of the profile.
   void openImage(const QString& url);

@@ -13,6 +13,7 @@
 #include "model/theme/apptextstyle.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -24,18 +25,22 @@ namespace {
 constexpr char16_t kArrowBack = 0xE5C4;
 constexpr int kPhotoSize = 120;
 
-// Runs `onTap` on a left click of `target`.
+// Runs `onTap` on a left click of `target`, and on Enter or Space while it has the focus (it takes
+// the focus by Tab, so that the keyboard reaches what a tap does).
 class TapFilter : public QObject {
  public:
   TapFilter(QWidget* target, std::function<void()> onTap) : QObject(target), m_onTap(std::move(onTap)) {
     target->installEventFilter(this);
     target->setCursor(Qt::PointingHandCursor);
+    target->setFocusPolicy(Qt::StrongFocus);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const bool clicked = event->type() == QEvent::MouseButtonRelease &&
+                         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    if (clicked || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
       m_onTap();
       return true;
     }

@@ -9,6 +9,7 @@
 #include "model/design/customimagecircular.h"
 #include "model/design/icon_button.h"
 #include "model/design/list_rows.h"
+#include "model/design/waiting.h"
 #include "model/function/page_actions.h"
 #include "model/theme/apptextstyle.h"
 
@@ -121,12 +122,17 @@ QWidget* photoPage(AppHost& host, const QString& url) {
   bar->addStretch(1);
   column->addLayout(bar);
 
-  auto* photo = new CustomeImage(host, url);
+  // The whole page below the bar, the photo kept whole and undistorted in it, however large.
+  platform::NetworkImageOptions options;
+  options.fit = platform::ImageFit::Contain;
+  options.fallback = placeholderPicture();
+  options.fallbackFit = platform::ImageFit::Contain;
+  auto* photo = new platform::NetworkImage(imageCache(host), QUrl(url), options, new WaitingIndicator());
   photo->setObjectName(QStringLiteral("photoFull"));
+  photo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  photo->setMinimumSize(1, 1);
   new TapFilter(photo, close);
-  column->addStretch(1);
-  column->addWidget(photo, 0, Qt::AlignCenter);
-  column->addStretch(1);
+  column->addWidget(photo, 1);
   back->setFocus();
   return page;
 }

@@ -13,6 +13,7 @@
 #include "view/chart/analysis_by_zone_view.h"
 #include "view/chart/analysis_details_view.h"
 #include "view/chart/dr_analysis_view.h"
+#include "view/dashbord/dashbordview.h"
 #include "view/drug_store/drug_store_form_view.h"
 #include "view/drug_store/drug_store_home.h"
 #include "view/drug_store/pharmacy_form_view.h"
@@ -32,6 +33,10 @@
 #include "view/survey/survey_edit_view.h"
 #include "view/survey/survey_insert_view.h"
 #include "view/survey/survey_region_view.h"
+#include "view/users/editprofileview.h"
+#include "view/users/family.h"
+#include "view/users/usersprofile.h"
+#include "view/users/usreinfo.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
@@ -56,6 +61,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
   add(host, routes, "/AnalysisByName", &AnalysisByName::build);
+  add(host, routes, "/family", &Family::build);
   add(host, routes, "/survey", &SurveyDataView::build);
   add(host, routes, "/surveyedit", &SurveyEditView::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
@@ -66,6 +72,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/surveyinsertview", &SurveyInsertView::build);
   add(host, routes, "/table", &NewTable::build);
   add(host, routes, "/QuickSearchResponseView", &QuickSearchResponseView::build);
+  add(host, routes, "/profile", &UsersProfile::build, platform::Transition::HorizontalSlide);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
@@ -77,9 +84,15 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/AdvanceSearchView", &AdvanceSearchView::build);
   add(host, routes, "/AdvanceSearchResponseView", &AdvanceSearchResponseView::build);
+  add(host, routes, "/blankforimage", &BlankForImage::build);
+  add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
+  add(host, routes, "/DashbordView", &DashbordView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
+  add(host, routes, "/MiniDashbordView", &MiniDashbordView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);
   add(host, routes, "/DatabaseByNameView", &DatabaseByNameView::build);
   add(host, routes, "/AnalysisDetailsView", &AnalysisDetailsView::build);
+  add(host, routes, "/profiledit", &EditProfileView::build);
+  add(host, routes, "/info", &UsreInfo::build, platform::Transition::Fade, 500);
 }

@@ -58,6 +58,9 @@ QString joinedOffDays(Dice& dice) {
   return off.join(QStringLiteral(", "));
 }
 
+// What an account has not filled in yet the backend holds as null.
+QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
+
 }  // namespace
 
 QJsonObject DemoUser::row() const {
@@ -70,19 +73,15 @@ QJsonObject DemoUser::row() const {
       {QStringLiteral("users_rule"), number(rule)},
       {QStringLiteral("users_company"), company},
       {QStringLiteral("users_approved"), number(approved ? 1 : 0)},
-      {QStringLiteral("users_image"), image},
-      {QStringLiteral("users_phone"), phone},
-      {QStringLiteral("users_address"), address},
-      {QStringLiteral("users_birth"), birth},
-      {QStringLiteral("users_hiring"), hiring},
-  };
-}
-
-QJsonObject DemoUser::listRow() const {
-  return {
-      {QStringLiteral("users_id"), number(id)},
-      {QStringLiteral("users_name"), name},
-      {QStringLiteral("users_zone"), zone},
+      {QStringLiteral("users_image"), textOrNull(image)},
+      {QStringLiteral("users_phone"), textOrNull(phone)},
+      {QStringLiteral("users_adress"), textOrNull(address)},
+      {QStringLiteral("users_birth"), textOrNull(birth)},
+      {QStringLiteral("users_hiring"), textOrNull(hiring)},
+      // The account was made in the morning of its hiring day; one that has not filled in its
+      // details yet has no date.
+      {QStringLiteral("users_creation"),
+       hiring.isEmpty() ? QJsonValue() : QJsonValue(hiring + QStringLiteral(" 09:00:00"))},
   };
 }
 

@@ -38,8 +38,8 @@ struct DemoUser {
   bool otpApproved = true;  // the e-mail was verified
   bool infoUpdated = true;  // the personal information was filled in
 
-  QJsonObject row() const;      // the profile row of sign-in and users/profile.php
-  QJsonObject listRow() const;  // the short row of users/users.php
+  // The user's row: sign-in, users/profile.php, the directory and users management.
+  QJsonObject row() const;
   bool operator==(const DemoUser&) const = default;
 };
 

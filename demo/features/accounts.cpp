@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace demo::features {
 
@@ -101,6 +102,94 @@ testing_support::ScriptedReply personalInfo(DemoBackend* demo, const DemoBackend
   user->approved = false;
   return success();
 }
+// The own profile's corrections, with a new photo when the upload carries one. The client sends the
+// dates as its date picker writes them.
+testing_support::ScriptedReply profileEdit(DemoBackend* demo, const DemoBackend::Request& request) {
+  DemoData& data = demo->data();
+  DemoUser* user = accountWithId(data, request.field(QStringLiteral("id")));
+  const QString phone = request.field(QStringLiteral("phone"));
+  const QString email = request.field(QStringLiteral("email"));
+  if (!user || phoneTaken(data, phone, user->id)) return failure();
+  const DemoUser* owner = data.userByEmail(email);
+  if (owner && owner->id != user->id) return failure();
+  const testing_support::RecordedPart* image = request.part(QStringLiteral("image"));
+  if (image && (image->fileName.isEmpty() || image->bytes.isEmpty())) return failure();
+  user->name = request.field(QStringLiteral("username"));
+  user->birth = storedDay(request.field(QStringLiteral("birth")));
+  user->hiring = storedDay(request.field(QStringLiteral("hiring")));
+  user->zone = request.field(QStringLiteral("zone"));
+  user->address = request.field(QStringLiteral("adress"));
+  user->phone = phone;
+  user->email = email;
+  if (image) user->image = storedImageName(user->id, image->fileName);
+  return success();
+}
+
+// The users a leader looks after: the firm's, or those of the firm who work in one of `zones`.
+QJsonArray managedUsers(const DemoData& data, const QString& company, const QStringList& zones = {}) {
+  QJsonArray rows;
+  for (const DemoUser& user : data.users) {
+    if (user.company != company) continue;
+    const bool inZone = std::any_of(zones.cbegin(), zones.cend(), [&](const QString& zone) {
+      return splitZones(user.zone).contains(zone);
+    });
+    if (zones.isEmpty() || inZone) rows.append(user.row());
+  }
+  return rows;
+}
+
+// users management's changes of one account, by its "id".
+void manage(DemoBackend& backend, const char* endpoint,
+            std::function<bool(DemoData&, DemoUser&, const DemoBackend::Request&)> change) {
+  DemoBackend* demo = &backend;
+  backend.on(QString::fromLatin1(endpoint), kUsersDatabase,
+             [demo, change](const DemoBackend::Request& request) {
+               DemoUser* user = accountWithId(demo->data(), request.field(QStringLiteral("id")));
+               if (!user || !change(demo->data(), *user, request)) return failure();
+               return success();
+             });
+}
+
+void usersManagement(DemoBackend& backend) {
+  DemoBackend* demo = &backend;
+  backend.on(QStringLiteral("dashbord/dashbord.php"), kUsersDatabase,
+             [demo](const DemoBackend::Request& request) {
+               return success(managedUsers(demo->data(), request.field(QStringLiteral("co"))));
+             });
+  backend.on(QStringLiteral("dashbord/mini_dashboard.php"), kUsersDatabase,
+             [demo](const DemoBackend::Request& request) {
+               const QStringList zones = splitZones(request.field(QStringLiteral("zone")));
+               if (zones.isEmpty()) return success(QJsonArray());
+               return success(managedUsers(demo->data(), request.field(QStringLiteral("co")), zones));
+             });
+  manage(backend, "dashbord/approve.php", [](DemoData&, DemoUser& user, const DemoBackend::Request&) {
+    user.approved = true;
+    return true;
+  });
+  // Also the deletion of the own account: the account stays, deactivated.
+  manage(backend, "dashbord/deactive.php", [](DemoData&, DemoUser& user, const DemoBackend::Request&) {
+    user.approved = false;
+    return true;
+  });
+  manage(backend, "dashbord/deleteuser.php", [](DemoData& data, DemoUser& user, const DemoBackend::Request&) {
+    const qint64 id = user.id;
+    data.users.removeIf([id](const DemoUser& other) { return other.id == id; });
+    return true;
+  });
+  manage(backend, "dashbord/upgrade.php", [](DemoData&, DemoUser& user, const DemoBackend::Request& request) {
+    static const QStringList positions{QStringLiteral("Medical Rep."), QStringLiteral("Team leader"),
+                                       QStringLiteral("Supervisor"),   QStringLiteral("MSL"),
+                                       QStringLiteral("MSL Junior"),   QStringLiteral("H.R."),
+                                       QStringLiteral("Manager")};
+    const QString position = request.field(QStringLiteral("position"));
+    bool ok = false;
+    const int rule = request.field(QStringLiteral("rule")).toInt(&ok);
+    if (!positions.contains(position) || !ok || rule < 0 || rule > 2) return false;
+    user.position = position;
+    user.rule = rule;
+    return true;
+  });
+}
 }  // namespace
 
 void accounts(DemoBackend& backend) {
@@ -148,6 +237,9 @@ void accounts(DemoBackend& backend) {
                return success(QJsonArray{user->row()});
              });
 
+  backend.on(QStringLiteral("users/profileedit.php"), kUsersDatabase,
+             [demo](const DemoBackend::Request& request) { return profileEdit(demo, request); });
+
   backend.on(QStringLiteral("auth/enter.php"), kUsersDatabase, [demo](const DemoBackend::Request& request) {
     demo->state<SessionStarts>().list.append({request.field(QStringLiteral("date")),
                                               request.field(QStringLiteral("version")),
@@ -159,9 +251,11 @@ void accounts(DemoBackend& backend) {
     const QString tenant = request.field(QStringLiteral("co"));
     QJsonArray rows;
     for (const DemoUser& user : demo->data().users)
-      if (user.company == tenant) rows.append(user.listRow());
+      if (user.company == tenant) rows.append(user.row());
     return success(rows);
   });
+
+  usersManagement(backend);
 }
 
 }  // namespace demo::features

@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // The accounts: sign-in, the way in of a new account (sign-up, the e-mail code, the password
-// reminder, the personal information), the user's profile, the start of a session and the users of
-// the firm.
+// reminder, the personal information), the user's profile with its corrections, the start of a
+// session, the users of the firm and their management (activation, deactivation, deletion, role
+// changes).
 namespace demo {
 
 // The one e-mail code the demo accepts: it "mails" no other to any account.

@@ -275,8 +275,9 @@ void TestDemoBackend::signInSendsTheWholeUserRow() {
       {"dbName", "users"}, {"email", demo::accounts::kSupervisor}, {"password", demo::kPassword}};
   const QJsonObject row = post("auth/new_sign_in.php", fields).rows().first().toObject();
 
-  const QStringList texts{"users_name",  "users_position", "users_zone",    "users_email", "users_company",
-                          "users_image", "users_phone",    "users_address", "users_birth", "users_hiring"};
+  const QStringList texts{"users_name",    "users_position", "users_zone",    "users_email",
+                          "users_company", "users_image",    "users_phone",   "users_adress",
+                          "users_birth",   "users_hiring",   "users_creation"};
   for (const QString& key : texts) QVERIFY2(row.value(key).isString(), qPrintable(key + " is not a text"));
   for (const QString key : {"users_id", "users_rule", "users_approved"})
     QVERIFY2(integral(row.value(key)) >= 0, qPrintable(key + " is not a number"));

@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 #include "control/auth/auth_requests.h"
+#include "control/auth/photo_pick.h"
 #include "control/myservice/session.h"
 #include "model/constant/applist.h"
 #include "model/design/dialog_without_btn.h"
@@ -17,11 +18,6 @@ FilePickOptions photoPick() {
   FilePickOptions options;
   options.type = QStringLiteral("image");
   return options;
-}
-
-bool isPhotoExtension(const QString& extension) {
-  return extension == QLatin1String("jpg") || extension == QLatin1String("png") ||
-         extension == QLatin1String("jpeg");
 }
 }  // namespace
 
@@ -44,10 +40,6 @@ QStringList UpdateInfoCon::zoneChoices() {
 
 QStringList UpdateInfoCon::addressChoices() { return AppList::zonesList(); }
 
-QString UpdateInfoCon::extensionOf(const QString& fileName) {
-  return fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
-}
-
 void UpdateInfoCon::setZones(const QStringList& zones) { zone.setText(zones.join(QStringLiteral(", "))); }
 
 void UpdateInfoCon::dropPhoto() {
@@ -60,20 +52,9 @@ QCoro::Task<> UpdateInfoCon::uploadFuc() { return choosePhoto(Self(this)); }
 QCoro::Task<> UpdateInfoCon::choosePhoto(Self self) {
   if (!self) co_return;
   const QPointer<AppHost> host(&self->m_host);
-  const std::optional<QList<PickedFile>> files = co_await pickFiles(*host, photoPick());
-  if (!self || !files) co_return;
-  const PickedFile& file = files->first();
-  if (!isPhotoExtension(extensionOf(file.name))) {
-    dialogWithoutBtn(*host, QStringLiteral("Invalid Image Extension"),
-                     QStringLiteral("The image should have a .jpg or .png extension."), DialogKind::warning);
-    co_return;
-  }
-  if (file.size > kMaxImageBytes) {
-    dialogWithoutBtn(*host, QStringLiteral("Image Size Exceeded"),
-                     QStringLiteral("The size of the image should be less than 2 MB."), DialogKind::warning);
-    co_return;
-  }
-  self->pickedImage = file;
+  const std::optional<PickedFile> file = co_await photo_pick::pickPhoto(*host, photoPick());
+  if (!self || !file) co_return;
+  self->pickedImage = *file;
   self->update();
 }
 

@@ -39,10 +39,6 @@ class UpdateInfoCon : public platform::Controller {
   // The zones worked in: the country, then every zone; the zone lived in: the zones alone.
   static QStringList zoneChoices();
   static QStringList addressChoices();
-  // The extension a photo's file name is judged by: what follows its last ".", in lower case (the
-  // whole name when it has none).
-  static QString extensionOf(const QString& fileName);
-  static constexpr qint64 kMaxImageBytes = 2 * 1024 * 1024;
 
   // The zones chosen, in the order the dropdown hands them over.
   void setZones(const QStringList& zones);

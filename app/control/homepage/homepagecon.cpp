@@ -178,19 +178,21 @@ QCoro::Task<> HomePageCon::send(QPointer<HomePageCon> self) {
   self->messageTypeController.clear();
 }
 
+namespace {
+QCoro::Task<> withoutResult(QCoro::Task<bool> task) { co_await std::move(task); }
+}  // namespace
+
 QCoro::Task<> HomePageCon::signOut() {
-  return endSession(QPointer<AppHost>(&m_host), QPointer<MyService>(service));
+  return withoutResult(endSession(QPointer<AppHost>(&m_host), QPointer<MyService>(service)));
 }
 
-// Works on the app-wide service and the host only, which outlive every page, so that a sign-out
-// once begun ends on the sign-in page even when this controller goes meanwhile.
-QCoro::Task<> HomePageCon::endSession(QPointer<AppHost> host, QPointer<MyService> myService) {
-  if (!host || !myService || !Session(*host).isOpen()) co_return;
+QCoro::Task<bool> HomePageCon::endSession(QPointer<AppHost> host, QPointer<MyService> myService) {
+  if (!host || !myService || !Session(*host).isOpen()) co_return false;
   // Reads the saved topics before they are cleared with the rest.
   setupUserNotifications(myService, false);
   Session session(*host);
   const bool cleared = co_await session.clear();
-  if (!host || !myService) co_return;
+  if (!host || !myService) co_return false;
   if (!cleared) {
     // The store has read back what its file still holds, the same signed-in session: say so and stay,
     // rather than show the sign-in page and open home as the same user at the next start.
@@ -200,7 +202,7 @@ QCoro::Task<> HomePageCon::endSession(QPointer<AppHost> host, QPointer<MyService
         QStringLiteral("The sign-out could not be saved on this device, so you are still signed in. "
                        "Please try again."),
         DialogKind::error);
-    co_return;
+    co_return false;
   }
   // A box that cannot be emptied keeps the records of this session, which the next one refuses
   // to show (the caches know whose they are).
@@ -213,6 +215,7 @@ QCoro::Task<> HomePageCon::endSession(QPointer<AppHost> host, QPointer<MyService
     }
   }
   if (platform::Router* router = host->router()) router->offAllNamed(QStringLiteral("/SignIn"));
+  co_return true;
 }
 
 // ---- settings ---------------------------------------------------------------------------------

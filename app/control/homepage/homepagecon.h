@@ -94,11 +94,15 @@ class HomePageCon : public platform::Controller {
   // The boxes sign-out empties, in order; "notesbox", "task" and "planBox" are kept for the next
   // session.
   static const QStringList& signOutClearedBoxes();
+  // The end of a session as sign-out ends it, on the app-wide service and the host only (which
+  // outlive every page), so that once begun it ends on the sign-in page even when the page that
+  // began it goes meanwhile. True when the session has ended; false when the preferences could not
+  // be cleared (the user has been told, and stays signed in) or the application is closing.
+  static QCoro::Task<bool> endSession(QPointer<AppHost> host, QPointer<MyService> service);
 
  private:
   static QCoro::Task<> refresh(QPointer<HomePageCon> self);
   static QCoro::Task<> send(QPointer<HomePageCon> self);
-  static QCoro::Task<> endSession(QPointer<AppHost> host, QPointer<MyService> service);
 
   AppHost& m_host;
   QTimer m_firstFetch;

@@ -94,6 +94,14 @@ QCoro::Task<bool> Session::setEmail(QString email) {
   return m_store ? m_store->setString(SessionKeys::email, std::move(email)) : notSaved();
 }
 
+QCoro::Task<bool> Session::setUsername(QString username) {
+  return m_store ? m_store->setString(SessionKeys::username, std::move(username)) : notSaved();
+}
+
+QCoro::Task<bool> Session::setZone(QString zone) {
+  return m_store ? m_store->setString(SessionKeys::zone, std::move(zone)) : notSaved();
+}
+
 QCoro::Task<bool> Session::setTimeEnter(QString time) {
   return m_store ? m_store->setString(SessionKeys::timeEnter, std::move(time)) : notSaved();
 }

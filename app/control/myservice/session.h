@@ -78,6 +78,9 @@ class Session {
                              std::optional<QString> signInId = std::nullopt);
   QCoro::Task<bool> setId(QString id);
   QCoro::Task<bool> setEmail(QString email);
+  // The name and zones the profile edit changes.
+  QCoro::Task<bool> setUsername(QString username);
+  QCoro::Task<bool> setZone(QString zone);
   QCoro::Task<bool> setTimeEnter(QString time);
   QCoro::Task<bool> setTopicList(QStringList topics);
   QCoro::Task<bool> removeTopicList();

@@ -15,6 +15,7 @@
 #include "model/design/validators.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "view/auth/account_fields.h"
 #include "view/auth/auth_picture.h"
 #include "view/page_controller.h"
 
@@ -23,7 +24,6 @@
 #include "platform/widgets/plain_tooltip.h"
 #include "platform/widgets/section.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,46 +32,14 @@
 namespace {
 // contact_mail: the address card in front of the zone lived in; no other screen shows it.
 constexpr char16_t kAddressCard = 0xE0D0;
-constexpr QRgb kPhotoChosen = 0xFFFF1100;
-constexpr int kPhotoNameWidth = 200;
 
 QCoro::Task<> nothing() { co_return; }
 
-QVariantList variants(const QStringList& texts) {
-  QVariantList list;
-  for (const QString& text : texts) list << text;
-  return list;
-}
-
-QStringList texts(const QVariantList& items) {
-  QStringList list;
-  for (const QVariant& item : items) list << item.toString();
-  return list;
-}
-
-// A date field that opens the date picker in its decade view on `display`.
-CustomTextFormField* dateField(AppHost& host, TextController* text, FormState* form, const QString& hint,
-                               QDate display, const QString& objectName) {
-  CustomTextFormField::Options options;
-  options.hint = hint;
-  options.keyboard = KeyboardKind::none;
-  options.prefixIcon = AppIcons::kCalendarToday;
-  options.readOnly = true;
-  options.showCursor = false;
-  options.maxLines = 1;
-  options.validator = requiredTextValidator;
-  options.form = form;
-  options.objectName = objectName;
-  QPointer<AppHost> guard(&host);
-  QPointer<TextController> field(text);
-  options.onTap = [guard, field, display] {
-    if (guard && field)
-      platform::spawn("picking a date",
-                      datePickSingle(*guard, field, display, platform::CalendarPicker::Decade));
-  };
-  return new CustomTextFormField(text, options);
-}
 }  // namespace
+
+using account_fields::dateField;
+using account_fields::texts;
+using account_fields::variants;
 
 QWidget* UpdateInfoView::build(AppHost& host, platform::PageContext& context) {
   return new UpdateInfoView(host, context);
@@ -192,39 +160,10 @@ QWidget* UpdateInfoView::buildCard() {
 void UpdateInfoView::rebuildPhoto() {
   UpdateInfoCon* c = m_controller;
   if (!c) return;
-  const QVariant key = c->pickedImage ? QVariant(c->pickedImage->name) : QVariant();
-  m_photo->rebuild(key, [this, c](QWidget* shown) -> QWidget* {
-    // One button throughout, so that it keeps the focus when a photo is chosen.
-    auto* button = qobject_cast<QPushButton*>(shown);
-    if (!button) {
-      button = new QPushButton;
-      button->setObjectName(QStringLiteral("photoButton"));
-      button->setCursor(Qt::PointingHandCursor);
-      fontStyle14Button().applyTo(button);
-      QPointer<UpdateInfoCon> controller(c);
-      connect(button, &QPushButton::clicked, this, [controller] {
+  QPointer<UpdateInfoCon> controller(c);
+  account_fields::rebuildPhotoButton(
+      m_photo, c->pickedImage ? std::optional<QString>(c->pickedImage->name) : std::nullopt,
+      QStringLiteral("Choose image"), [controller] {
         if (controller) platform::spawn("choosing the personal photo", controller->uploadFuc());
       });
-    }
-    const bool chosen = c->pickedImage.has_value();
-    // A long file name is shortened in its middle, so that the button keeps to a phone-sized
-    // window; the tooltip has it whole.
-    QString name =
-        chosen
-            ? QFontMetrics(button->font()).elidedText(c->pickedImage->name, Qt::ElideMiddle, kPhotoNameWidth)
-            : QString();
-    button->setToolTip(chosen ? platform::plainToolTip(c->pickedImage->name) : QString());
-    // "&" would mark a shortcut letter in a button's text: the file name shows as it is.
-    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    button->setText(chosen ? QStringLiteral("Image name: ") + name +
-                                 QStringLiteral("\n Click again if you want to change")
-                           : QStringLiteral("Choose image"));
-    const QColor background = chosen ? QColor::fromRgba(kPhotoChosen) : AppColors::accent();
-    const QColor ink = chosen ? QColor(Qt::white) : fontStyle14Button().color;
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 17px;"
-                       " padding: 8px 18px; min-height: 19px; }")
-            .arg(background.name(QColor::HexArgb), ink.name(QColor::HexArgb)));
-    return button;
-  });
 }

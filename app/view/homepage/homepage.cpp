@@ -4,6 +4,7 @@
 #include "control/homepage/homepagecon.h"
 #include "control/notification/notification_con.h"
 #include "control/survey/search_con.h"
+#include "control/users/profilecon.h"
 #include "model/design/app_icons.h"
 #include "model/design/icon_button.h"
 #include "model/function/page_actions.h"
@@ -15,6 +16,7 @@
 #include "view/homepage/morepage.h"
 #include "view/page_controller.h"
 #include "view/survey/advance_search_view.h"
+#include "view/users/usersprofile.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
@@ -65,7 +67,8 @@ QWidget* HomePage::build(AppHost& host, platform::PageContext& context) {
   return new HomePage(host, context);
 }
 
-HomePage::HomePage(AppHost& host, platform::PageContext& context) : m_host(host) {
+HomePage::HomePage(AppHost& host, platform::PageContext& context)
+    : m_host(host), m_scope(context.registry.currentScope()) {
   setObjectName(QStringLiteral("homePage"));
   setAutoFillBackground(true);
   m_controller = pageController<HomePageCon>(host, context);
@@ -195,10 +198,12 @@ void HomePage::updateBell() {
 QWidget* HomePage::tabContent(int index) {
   switch (index) {
     case 1: {
-      // The own profile comes later; until then its tab stays empty.
-      auto* empty = new QWidget;
-      empty->setObjectName(QStringLiteral("profileTab"));
-      return empty;
+      // Registered the first time the tab shows, in this page's scope, so that the profile loads
+      // once while the page lives.
+      const platform::Registry::ScopeGuard scope(m_host.registry(), m_scope);
+      AppHost* host = &m_host;
+      return new UsersProfile(m_host,
+                              m_host.registry().put<ProfileCon>([host] { return new ProfileCon(*host); }));
     }
     case 3: {
       QWidget* search = AdvanceSearchView::form(m_host, m_search);

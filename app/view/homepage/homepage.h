@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AppHost;
+class ProfileCon;
 class HomePageCon;
 class SearchCon;
 class QLabel;
@@ -51,4 +52,5 @@ class HomePage : public QWidget {
   QLabel* m_badge = nullptr;
   platform::PullToRefresh* m_pull;
   platform::BottomBar* m_bottomBar = nullptr;
+  quint64 m_scope;  // this page's route: the Profile tab's controller lives as long as it
 };

@@ -1,0 +1,38 @@
+#include "control/users/users_data.h"
+
+#include "app_host.h"
+#include "control/myservice/session.h"
+#include "control/myservice/session_requests.h"
+#include "model/class/json_text.h"
+#include "model/function/lookup_requests.h"
+
+namespace {
+QCoro::Task<RequestResult<QJsonObject>> post(QPointer<Crud> crud, ApiRequest request) {
+  // The initial binding registers Crud for the whole run; without it nothing can be asked.
+  if (!crud) co_return StatusRequest::serverException;
+  co_return co_await crud->postData(request);
+}
+}  // namespace
+
+UsersData::UsersData(AppHost& host) : m_host(host), m_crud(host.registry().find<Crud>()) {}
+
+QCoro::Task<RequestResult<QJsonObject>> UsersData::getData() {
+  const Session session(m_host);
+  return post(m_crud, lookup_requests::tenantUsers(session.company().textForm(), session.id().textForm()));
+}
+
+ProfileData::ProfileData(AppHost& host) : m_host(host), m_crud(host.registry().find<Crud>()) {}
+
+QCoro::Task<RequestResult<QJsonObject>> ProfileData::getData() {
+  return post(m_crud, session_requests::profile(Session(m_host).id().textForm()));
+}
+
+ProfileEditData::ProfileEditData(AppHost& host) : m_host(host), m_crud(host.registry().find<Crud>()) {}
+
+QCoro::Task<RequestResult<QJsonObject>> ProfileEditData::updateData(users_requests::ProfileEdit edit) {
+  return post(m_crud, users_requests::profileEdit(edit));
+}
+
+QUrl userPhotoUrl(AppHost& host, const QJsonObject& row) {
+  return host.api(QStringLiteral("upload/image/") + textForm(row.value(QStringLiteral("users_image"))));
+}

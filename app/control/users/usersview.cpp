@@ -1,0 +1,50 @@
+#include "control/users/usersview.h"
+
+#include "app_host.h"
+#include "control/crud/reply_reading.h"
+#include "model/function/search_filters.h"
+
+#include "platform/tasks/spawn.h"
+
+#include <QJsonArray>
+
+UsersView::UsersView(AppHost& host, QObject* parent)
+    : platform::Controller(parent), searchInput(this), m_host(host), m_usersData(host) {}
+
+void UsersView::onInit() { platform::spawn("loading the colleagues", getData()); }
+
+QCoro::Task<> UsersView::getData() { return load(Self(this)); }
+
+QCoro::Task<> UsersView::load(Self self) {
+  if (!self) co_return;
+  self->statusRequest = StatusRequest::loading;
+  self->update();
+  const RequestResult<QJsonObject> result = co_await self->m_usersData.getData();
+  if (!self) co_return;
+  if (result.isFailure()) {
+    self->statusRequest = result.failure();
+    self->update();
+    co_return;
+  }
+  self->statusRequest = StatusRequest::success;
+  const QJsonObject& reply = result.value();
+  if (crud_detail::isSuccess(reply)) {
+    self->allUsers.clear();
+    for (const QJsonValue& row : reply.value(QStringLiteral("data")).toArray())
+      if (row.isObject()) self->allUsers.append(row.toObject());
+    self->shownUsers = self->allUsers;
+  } else {
+    self->statusRequest = StatusRequest::fail;
+  }
+  self->update();
+}
+
+void UsersView::filterData(const QString& query) {
+  shownUsers.clear();
+  for (const QJsonObject& row : allUsers) {
+    const QJsonValue name = row.value(QStringLiteral("users_name"));
+    if (query.isEmpty() || (name.isString() && containsIgnoringCase(name.toString(), query)))
+      shownUsers.append(row);
+  }
+  update();
+}

@@ -36,7 +36,9 @@ QRect initialContentRect() {
 }  // namespace
 
 int run(int argc, char** argv, const RunOptions& options) {
-  QApplication application(argc, argv);
+  const std::unique_ptr<QApplication> made =
+      options.makeApplication ? options.makeApplication(argc, argv) : std::make_unique<QApplication>(argc, argv);
+  QApplication& application = *made;
   QApplication::setApplicationName(app_identity::kName);
   QApplication::setApplicationVersion(app_identity::kVersion);
   // Ties the windows to the desktop entry, for the menu's icon and the task switcher.
@@ -61,6 +63,7 @@ int run(int argc, char** argv, const RunOptions& options) {
     return 1;
   }
   window.show();
+  if (options.beforeLoop) options.beforeLoop(window);
   // Launching has finished once the event loop runs.
   QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
   return application.exec();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QWidget>
 
 namespace {
@@ -95,9 +96,10 @@ void SessionDriver::keyPress(const QString& objectName, int key, int times, int 
   }
 }
 
-void SessionDriver::closeWindow() {
-  m_steps.push_back({QStringLiteral("close the window"), [this] {
-                       QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
+void SessionDriver::shot(const QString& name) {
+  m_steps.push_back({QStringLiteral("shot ") + name, [this, name] {
+                       const QString folder = qEnvironmentVariable("STALL_PROBE_SHOTS");
+                       if (!folder.isEmpty()) m_window->grab().save(folder + QLatin1Char('/') + name + ".png");
                        return true;
                      }});
 }

@@ -33,7 +33,9 @@ class SessionDriver : public QObject {
   void press(const QString& objectName);
   void type(const QString& objectName, const QString& text, int perKeyMs = 110);
   void keyPress(const QString& objectName, int key, int times = 1, int perKeyMs = 110);
-  void closeWindow();
+  // Saves the window as <folder>/<name>.png when STALL_PROBE_SHOTS names a folder (for looking at
+  // what the session showed; nothing is saved otherwise).
+  void shot(const QString& name);
 
   // Runs the script; `finished(ok)` follows its last step or the first that timed out.
   void run();

@@ -75,7 +75,8 @@ void StallMonitor::endBusy() {
   ++m_iterations;
   const double wallMs = double(m_clock.nsecsElapsed() - m_busyStartNs) / 1e6;
   m_longestMs = std::max(m_longestMs, wallMs);
-  if (wallMs <= m_budgetMs) return;
+  // The probe's own screenshots are not the program's.
+  if (wallMs <= m_budgetMs || m_phase.startsWith(QLatin1String("shot "))) return;
   Stall stall;
   stall.atSeconds = double(m_busyStartNs) / 1e9;
   stall.wallMs = wallMs;

@@ -38,12 +38,14 @@ void reportFormAndSearches(SessionDriver& driver) {
   driver.press(QStringLiteral("tabReport"));
   driver.waitFor(QStringLiteral("doctorSearchField"));
   driver.pause(800);
+  driver.shot(QStringLiteral("reportform"));
   for (const QString& query : searches()) {
     driver.type(QStringLiteral("doctorSearchField"), query);
     // The pause in typing: the debounce, the answer (the first one fills an empty cache) and its
     // frame.
     driver.waitFor(QStringLiteral("autocompletePanel"), 60000);
     driver.pause(700);
+    if (query == searches().first()) driver.shot(QStringLiteral("search"));
     driver.keyPress(QStringLiteral("doctorSearchField"), Qt::Key_Backspace, int(query.size()), 60);
     driver.pause(500);
   }
@@ -66,6 +68,7 @@ void script(SessionDriver& driver, const QString& session) {
   if (session == QLatin1String("signin")) {
     driver.waitFor(QStringLiteral("signInPage"));
     driver.pause(600);
+    driver.shot(QStringLiteral("signin"));
     driver.type(QStringLiteral("emailField"), QStringLiteral("rep@zorv.demo"), 60);
     driver.type(QStringLiteral("passwordField"), QStringLiteral("Demo@2026"), 60);
     driver.press(QStringLiteral("signInButton"));
@@ -75,6 +78,7 @@ void script(SessionDriver& driver, const QString& session) {
     driver.waitFor(QStringLiteral("homePage"));
     driver.pause(2000);
   }
+  driver.shot(QStringLiteral("home"));
   reportFormAndSearches(driver);
 }
 }  // namespace

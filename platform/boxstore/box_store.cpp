@@ -1,6 +1,7 @@
 #include "platform/boxstore/box_store.h"
 
 #include "platform/boxstore/sqlite_db.h"
+#include "platform/tasks/step_trace.h"
 
 #include "engine/private_folder.h"
 
@@ -67,6 +68,7 @@ Box* BoxStore::openBox(const QString& name) {
 }
 
 Box* BoxStore::tryOpen(const QString& name, bool inMemory) {
+  const StepTrace step("open the box", name);
   auto db = inMemory ? SqliteDatabase::inMemory() : std::make_unique<SqliteDatabase>(filePath(name));
   std::unique_ptr<Box> box(new Box(name, std::move(db), m_adapters, nullptr));
   box->load();

@@ -12,11 +12,16 @@ namespace platform {
 // check of the category) in the product.
 class StepTrace {
  public:
-  explicit StepTrace(const char* name) : m_name(name), m_on(lcSteps().isDebugEnabled()) {
-    if (m_on) m_clock.start();
+  explicit StepTrace(const char* name, const QString& detail = QString())
+      : m_name(name), m_on(lcSteps().isDebugEnabled()) {
+    if (!m_on) return;
+    m_detail = detail;
+    m_clock.start();
   }
   ~StepTrace() {
-    if (m_on) qCDebug(lcSteps, "%s %.2f", m_name, double(m_clock.nsecsElapsed()) / 1e6);
+    if (m_on)
+      qCDebug(lcSteps, "%s%s%s %.2f ms", m_name, m_detail.isEmpty() ? "" : " ", qPrintable(m_detail),
+              double(m_clock.nsecsElapsed()) / 1e6);
   }
   StepTrace(const StepTrace&) = delete;
   StepTrace& operator=(const StepTrace&) = delete;
@@ -24,6 +29,7 @@ class StepTrace {
  private:
   const char* m_name;
   bool m_on;
+  QString m_detail;
   QElapsedTimer m_clock;
 };
 

@@ -46,8 +46,8 @@ int main(int argc, char* argv[]) {
   demo::DemoBackend backend(VELMORA_DEMO_PORT, VELMORA_DEMO_TIME_PORT);
   if (extraDoctors > 0) {
     demo::DemoData& data = backend.data();
-    data.doctors += demo::fixtures::moreDoctors(data.doctors, data.pharmacies,
-                                                QStringLiteral("البصرة"), extraDoctors);
+    data.doctors +=
+        demo::fixtures::moreDoctors(data.doctors, data.pharmacies, QStringLiteral("البصرة"), extraDoctors);
   }
   if (!backend.isListening()) {
     std::fprintf(stderr, "velmora-demo-backend: cannot listen on 127.0.0.1 (%s)\n",

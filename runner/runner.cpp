@@ -36,8 +36,9 @@ QRect initialContentRect() {
 }  // namespace
 
 int run(int argc, char** argv, const RunOptions& options) {
-  const std::unique_ptr<QApplication> made =
-      options.makeApplication ? options.makeApplication(argc, argv) : std::make_unique<QApplication>(argc, argv);
+  const std::unique_ptr<QApplication> made = options.makeApplication
+                                                 ? options.makeApplication(argc, argv)
+                                                 : std::make_unique<QApplication>(argc, argv);
   QApplication& application = *made;
   QApplication::setApplicationName(app_identity::kName);
   QApplication::setApplicationVersion(app_identity::kVersion);

@@ -36,8 +36,8 @@ QWidget* SessionDriver::find(const QString& objectName) const {
 }
 
 void SessionDriver::waitFor(const QString& objectName, int timeoutMs) {
-  m_steps.push_back({QStringLiteral("wait for ") + objectName, [this, objectName] { return find(objectName); },
-                     timeoutMs});
+  m_steps.push_back(
+      {QStringLiteral("wait for ") + objectName, [this, objectName] { return find(objectName); }, timeoutMs});
 }
 
 void SessionDriver::waitUntil(const QString& name, Check check, int timeoutMs) {
@@ -74,8 +74,9 @@ void SessionDriver::type(const QString& objectName, const QString& text, int per
                          QWidget* editor = editorOf(find(objectName));
                          if (!editor) return false;
                          if (!editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
-                         const int key = c.isLetterOrNumber() && c.unicode() < 128 ? int(c.toUpper().unicode())
-                                                                                  : int(Qt::Key_unknown);
+                         const int key = c.isLetterOrNumber() && c.unicode() < 128
+                                             ? int(c.toUpper().unicode())
+                                             : int(Qt::Key_unknown);
                          postKey(editor, c == QLatin1Char(' ') ? int(Qt::Key_Space) : key, QString(c));
                          return true;
                        }});
@@ -99,7 +100,8 @@ void SessionDriver::keyPress(const QString& objectName, int key, int times, int 
 void SessionDriver::shot(const QString& name) {
   m_steps.push_back({QStringLiteral("shot ") + name, [this, name] {
                        const QString folder = qEnvironmentVariable("STALL_PROBE_SHOTS");
-                       if (!folder.isEmpty()) m_window->grab().save(folder + QLatin1Char('/') + name + ".png");
+                       if (!folder.isEmpty())
+                         m_window->grab().save(folder + QLatin1Char('/') + name + ".png");
                        return true;
                      }});
 }

@@ -108,8 +108,8 @@ bool StallMonitor::notify(QObject* receiver, QEvent* event) {
   }
   const double ms = double(m_clock.nsecsElapsed() - start) / 1e6;
   if (ms >= 1.0) {
-    const auto shorter = std::find_if(m_current.begin(), m_current.end(),
-                                      [ms](const TopEvent& e) { return e.ms < ms; });
+    const auto shorter =
+        std::find_if(m_current.begin(), m_current.end(), [ms](const TopEvent& e) { return e.ms < ms; });
     if (m_current.size() < kEventsKept || shorter != m_current.end()) {
       m_current.insert(shorter, {describe(className, alive ? alive->objectName() : QString(), type), ms});
       if (m_current.size() > kEventsKept) m_current.pop_back();
@@ -135,11 +135,13 @@ void StallMonitor::report(const QString& session, const QString& platform) const
   for (const Stall& stall : m_stalls) {
     if (stall.cpuMs > m_budgetMs) ++overByCpu;
     QStringList events;
-    for (const TopEvent& e : stall.events) events << QStringLiteral("%1 %2 ms").arg(e.what).arg(e.ms, 0, 'f', 1);
+    for (const TopEvent& e : stall.events)
+      events << QStringLiteral("%1 %2 ms").arg(e.what).arg(e.ms, 0, 'f', 1);
     std::printf("stall session=%s platform=%s at=%.2fs wall=%.1fms cpu=%.1fms phase=\"%s\"\n  events: %s\n",
                 qPrintable(session), qPrintable(platform), stall.atSeconds, stall.wallMs, stall.cpuMs,
                 qPrintable(stall.phase), qPrintable(events.join(QStringLiteral("; "))));
-    if (!stall.steps.isEmpty()) std::printf("  steps: %s\n", qPrintable(stall.steps.join(QStringLiteral("; "))));
+    if (!stall.steps.isEmpty())
+      std::printf("  steps: %s\n", qPrintable(stall.steps.join(QStringLiteral("; "))));
   }
   std::printf(
       "summary session=%s platform=%s iterations=%lld over=%d over_cpu=%d longest=%.1f rss_mib=%.1f\n",

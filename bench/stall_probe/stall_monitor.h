@@ -20,8 +20,8 @@ class StallMonitor : public QApplication {
   struct Stall {
     double atSeconds = 0;  // since the monitor started
     double wallMs = 0;
-    double cpuMs = 0;  // the UI thread's own processor time in that stretch
-    QString phase;     // the script's step under way
+    double cpuMs = 0;              // the UI thread's own processor time in that stretch
+    QString phase;                 // the script's step under way
     std::vector<TopEvent> events;  // the longest first
     QStringList steps;             // named steps that ended inside it, "name ms"
   };

@@ -25,11 +25,11 @@ constexpr double kFrameBudgetMs = 16.0;
 
 const QStringList& searches() {
   // Arabic and Latin, in either case; whole-zone prefixes, a pharmacy, one doctor, nothing.
-  static const QStringList list{QStringLiteral("علي"),        QStringLiteral("omar"),
-                                QStringLiteral("صيدلية"),     QStringLiteral("HASSAN"),
-                                QStringLiteral("nobody"),     QStringLiteral("الموسوي 1999"),
-                                QStringLiteral("d"),          QStringLiteral("Layla Saleh"),
-                                QStringLiteral("ح"),          QStringLiteral("zz")};
+  static const QStringList list{QStringLiteral("علي"),    QStringLiteral("omar"),
+                                QStringLiteral("صيدلية"), QStringLiteral("HASSAN"),
+                                QStringLiteral("nobody"), QStringLiteral("الموسوي 1999"),
+                                QStringLiteral("d"),      QStringLiteral("Layla Saleh"),
+                                QStringLiteral("ح"),      QStringLiteral("zz")};
   return list;
 }
 

@@ -32,9 +32,7 @@ void blurAlpha(QImage& image, int radius) {
     const int lines = horizontal ? h : w;
     const int length = horizontal ? w : h;
     for (int l = 0; l < lines; ++l) {
-      auto at = [&](int i) -> int& {
-        return horizontal ? from[size_t(l) * w + i] : from[size_t(i) * w + l];
-      };
+      auto at = [&](int i) -> int& { return horizontal ? from[size_t(l) * w + i] : from[size_t(i) * w + l]; };
       auto out = [&](int i) -> int& { return horizontal ? to[size_t(l) * w + i] : to[size_t(i) * w + l]; };
       int sum = 0;
       for (int i = -box; i <= box; ++i) sum += (i >= 0 && i < length) ? at(i) : 0;
@@ -62,8 +60,8 @@ struct LookKey {
   friend bool operator==(const LookKey&, const LookKey&) = default;
 };
 size_t qHash(const LookKey& key, size_t seed = 0) {
-  return qHashMulti(seed, key.look.blurRadius, key.look.offset.x(), key.look.offset.y(), key.look.color.rgba(),
-                    key.look.cornerRadius);
+  return qHashMulti(seed, key.look.blurRadius, key.look.offset.x(), key.look.offset.y(),
+                    key.look.color.rgba(), key.look.cornerRadius);
 }
 
 // The widget under the target that paints its shadow.
@@ -147,7 +145,8 @@ QImage dropShadowPatch(const ShadowLook& look) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(blur, blur, edge - 2 * blur, edge - 2 * blur), look.cornerRadius, look.cornerRadius);
+    path.addRoundedRect(QRectF(blur, blur, edge - 2 * blur, edge - 2 * blur), look.cornerRadius,
+                        look.cornerRadius);
     painter.fillPath(path, Qt::black);
   }
   blurAlpha(image, blur);
@@ -200,7 +199,8 @@ void paintDropShadow(QPainter& painter, const QRect& surface, const ShadowLook& 
   QRegion middle(target.adjusted(fixed, fixed, -fixed, -fixed));
   middle -= QRegion(surface);
   painter.setClipRegion(middle);
-  painter.fillRect(target.adjusted(fixed, fixed, -fixed, -fixed), QColor::fromRgba(patch.pixel(pw / 2, ph / 2)));
+  painter.fillRect(target.adjusted(fixed, fixed, -fixed, -fixed),
+                   QColor::fromRgba(patch.pixel(pw / 2, ph / 2)));
   painter.restore();
 }
 

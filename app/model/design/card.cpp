@@ -10,8 +10,8 @@ Card::Card(QWidget* parent) : QFrame(parent) {
   setAttribute(Qt::WA_StyledBackground);
   // Painted under the card, not as an effect over it: the card's fields repaint at every caret
   // blink and keystroke.
-  platform::attachDropShadow(this, {.blurRadius = 6, .offset = {0, 1.5}, .color = QColor(0, 0, 0, 70),
-                                    .cornerRadius = 4});
+  platform::attachDropShadow(
+      this, {.blurRadius = 6, .offset = {0, 1.5}, .color = QColor(0, 0, 0, 70), .cornerRadius = 4});
 }
 
 void Card::setOnTap(std::function<void()> onTap) {

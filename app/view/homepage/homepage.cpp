@@ -44,7 +44,8 @@ class HomeAppBar : public QWidget {
     setObjectName(QStringLiteral("homeAppBar"));
     setFixedHeight(kAppBarHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    platform::attachDropShadow(this, {.blurRadius = 14, .offset = {0, 2},
+    platform::attachDropShadow(this, {.blurRadius = 14,
+                                      .offset = {0, 2},
                                       .color = QColor(0, 0, 0, isDarkModeInForce() ? 160 : 60),
                                       .cornerRadius = 0});
   }

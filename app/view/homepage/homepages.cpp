@@ -104,8 +104,8 @@ class TileCard : public QWidget {
     setFixedSize(kTileWidth, kCardHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    platform::attachDropShadow(this, {.blurRadius = 12, .offset = {0, 3}, .color = QColor(0, 0, 0, 80),
-                                      .cornerRadius = 20});
+    platform::attachDropShadow(
+        this, {.blurRadius = 12, .offset = {0, 3}, .color = QColor(0, 0, 0, 80), .cornerRadius = 20});
   }
 
  protected:

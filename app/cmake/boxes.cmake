@@ -9,5 +9,6 @@ target_sources(App PRIVATE
   model/function/lookup_requests.h model/function/lookup_requests.cpp
   model/function/lookup_caches.h model/function/lookup_caches.cpp
   model/function/search_filters.h model/function/search_filters.cpp
+  model/function/doctor_index.h model/function/doctor_index.cpp
   model/design/doctor_suggestion.h model/design/doctor_suggestion.cpp
 )

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <ctime>
 
 namespace {
@@ -21,15 +25,40 @@ qint64 threadCpuNs() {
 }
 
 // The process's resident memory, from the kernel's own account.
-double residentMiB() {
+// A line of /proc/self/status in MiB ("VmRSS", "RssAnon", "RssFile", "RssShmem").
+double statusMiB(const char* field) {
   FILE* status = std::fopen("/proc/self/status", "r");
   if (!status) return 0;
   char line[256];
+  char pattern[64];
+  std::snprintf(pattern, sizeof pattern, "%s: %%lf kB", field);
   double kib = 0;
   while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
+    if (std::sscanf(line, pattern, &kib) == 1) break;
   std::fclose(status);
   return kib / 1024;
+}
+
+double residentMiB() { return statusMiB("VmRSS"); }
+
+// Where the resident memory goes: mapped files (libraries, fonts), shared memory (the window's
+// buffers), and the heap, split into what is in use and what the allocator holds free.
+QString memoryBreakdown() {
+  QString text = QStringLiteral("anon=%1 file=%2 shmem=%3")
+                     .arg(statusMiB("RssAnon"), 0, 'f', 1)
+                     .arg(statusMiB("RssFile"), 0, 'f', 1)
+                     .arg(statusMiB("RssShmem"), 0, 'f', 1);
+#if defined(__GLIBC__)
+  const struct mallinfo2 heap = mallinfo2();
+  text += QStringLiteral(" heap_in_use=%1 heap_free=%2 heap_mmapped=%3")
+              .arg(double(heap.uordblks) / (1 << 20), 0, 'f', 1)
+              .arg(double(heap.fordblks) / (1 << 20), 0, 'f', 1)
+              .arg(double(heap.hblkhd) / (1 << 20), 0, 'f', 1);
+  // What giving the free pages back would leave: the part of the heap's free memory still resident.
+  malloc_trim(0);
+  text += QStringLiteral(" rss_after_trim=%1").arg(residentMiB(), 0, 'f', 1);
+#endif
+  return text;
 }
 
 QString describe(const char* className, const QString& objectName, QEvent::Type type) {
@@ -147,5 +176,7 @@ void StallMonitor::report(const QString& session, const QString& platform) const
       "summary session=%s platform=%s iterations=%lld over=%d over_cpu=%d longest=%.1f rss_mib=%.1f\n",
       qPrintable(session), qPrintable(platform), m_iterations, int(m_stalls.size()), overByCpu, m_longestMs,
       residentMiB());
+  std::printf("memory session=%s platform=%s %s\n", qPrintable(session), qPrintable(platform),
+              qPrintable(memoryBreakdown()));
   std::fflush(stdout);
 }

@@ -6,6 +6,7 @@
 #include "platform/boxstore/box_store.h"
 #include "platform/boxstore/byte_io.h"
 #include "platform/boxstore/sqlite_db.h"
+#include "platform/tasks/freed_memory.h"
 #include "platform/tasks/step_trace.h"
 
 #include <QCoro/QCoroFuture>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <cstdio>
 #include <limits>
@@ -150,8 +152,13 @@ QCoro::Task<bool> Box::replaceInBackground(std::function<void(Prepared&)> fill) 
       throw BoxError(QStringLiteral("box \"%1\": replace failed: %2").arg(self->m_name, error.message()));
     }
   }
-  const StepTrace step("swap in the box", self->m_name);
-  self->swapIn(*prepared);
+  {
+    const StepTrace step("swap in the box", self->m_name);
+    self->swapIn(*prepared);
+  }
+  // Once the callers' frames are done with what the content came from (the reply they read), its
+  // pages go back to the system, from a worker.
+  QTimer::singleShot(0, [] { QThreadPool::globalInstance()->start(&returnFreedMemory); });
   co_return true;
 }
 

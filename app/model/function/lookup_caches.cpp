@@ -14,6 +14,7 @@
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <type_traits>
 
@@ -80,6 +81,17 @@ QVariantList mapRows(const QJsonObject& reply, const MapShape& shape) {
   return list;
 }
 
+// Makes `text` share the string of an equal one seen before: a zone's twenty thousand doctors have
+// a few regions, classes, specialities and pharmacies, which the box's own reading shares too.
+void shareEqualText(std::optional<QString>& text, QSet<QString>& seen) {
+  if (!text) return;
+  const auto it = seen.constFind(*text);
+  if (it != seen.constEnd())
+    *text = *it;
+  else
+    seen.insert(*text);
+}
+
 // The doctors of a reply of the zone's doctors, as records.
 QList<QVariant> doctorsOf(const platform::HttpReply& reply) {
   const QJsonObject object = crud_detail::decodeObject(reply);
@@ -88,10 +100,16 @@ QList<QVariant> doctorsOf(const platform::HttpReply& reply) {
   QList<QVariant> doctors;
   const QJsonArray rows = data.toArray();
   doctors.reserve(rows.size());
+  QSet<QString> seen[5];
   for (const QJsonValue& row : rows) {
     if (!row.isObject()) throw AppException(QStringLiteral("a doctor row is not an object"));
     DrnameForTest doctor;
     doctor.readRow(row.toObject());
+    shareEqualText(doctor.surveyRegion, seen[0]);
+    shareEqualText(doctor.surveyPharmacy, seen[1]);
+    shareEqualText(doctor.surveyClass, seen[2]);
+    shareEqualText(doctor.surveySpeciality, seen[3]);
+    shareEqualText(doctor.surveyZone, seen[4]);
     doctors.append(QVariant::fromValue(doctor));
   }
   return doctors;

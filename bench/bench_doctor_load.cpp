@@ -11,6 +11,7 @@
 #include "control/myservice/my_service.h"
 #include "control/report/dailyreport_form_con.h"
 #include "model/class/drname_for_test.h"
+#include "model/function/doctor_index.h"
 #include "model/function/lookup_caches.h"
 
 #include "platform/boxstore/box_store.h"
@@ -99,14 +100,25 @@ static void BM_DoctorSearch(benchmark::State& state) {
                                    QStringLiteral("nobody")};
   const QString query = queries[state.range(0)];
   qsizetype found = 0;
+  // Folded once when the cache is read, as the form does; each pause only compares.
+  const DoctorIndex index(*g_world->box());
   for (auto _ : state) {
-    const QVariantList matches = DailyReporFormtCon::matchingDoctorItems(*g_world->box(), query);
+    const QVariantList matches = index.matching(query);
     found = matches.size();
     benchmark::DoNotOptimize(found);
   }
   state.counters["matches"] = double(found);
 }
 BENCHMARK(BM_DoctorSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Folding the names and pharmacies of the whole zone, once per content of the cache.
+static void BM_DoctorIndexBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    const DoctorIndex index(*g_world->box());
+    benchmark::DoNotOptimize(index.size());
+  }
+}
+BENCHMARK(BM_DoctorIndexBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same searches through the report form's doctor field, from the pause in typing (the debounce
 // firing) to the suggestions listed and the window's next frame painted; "" is the field emptied by

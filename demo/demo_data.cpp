@@ -236,6 +236,40 @@ QList<DemoDoctor> doctors(const QList<DemoPharmacy>& pharmacies) {
   return list;
 }
 
+QList<DemoDoctor> moreDoctors(const QList<DemoDoctor>& existing, const QList<DemoPharmacy>& pharmacies,
+                              const QString& zone, int count) {
+  static const QStringList classes = {"A", "A+", "B", "B+", "C", "C+", "Z"};
+  static const QStringList specialities = {"Internal Medicine", "Cardiology", "Pediatrics", "ENT",
+                                           "General Practice"};
+  QList<DemoPharmacy> local;
+  for (const DemoPharmacy& p : pharmacies)
+    if (p.zone == zone) local.append(p);
+  qint64 id = 0;
+  for (const DemoDoctor& d : existing) id = qMax(id, d.id);
+  Dice dice(20261216);
+  QList<DemoDoctor> list;
+  list.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    DemoDoctor doctor;
+    doctor.id = ++id;
+    // The number keeps every name of the zone unique.
+    doctor.name = doctorName(dice, i) + QStringLiteral(" %1").arg(i + 1);
+    doctor.doctorClass = dice.pick(classes);
+    doctor.speciality = dice.pick(specialities);
+    if (!local.isEmpty()) {
+      const DemoPharmacy& pharmacy = dice.pick(local);
+      doctor.pharmacy = pharmacy.name;
+      doctor.region = pharmacy.region;
+    }
+    doctor.zone = zone;
+    doctor.day = QStringLiteral("Morning");
+    doctor.prescribed = QStringLiteral("User");
+    doctor.creation = QStringLiteral("2025-06-01 09:00:00");
+    list.append(doctor);
+  }
+  return list;
+}
+
 QStringList products() {
   return {"Velocor 10 mg",   "Gastrolan 40 mg", "Dermaclin cream",  "Pedifen syrup",   "Neurobal 75 mg",
           "Cardiopril 5 mg", "Osteomax D3",     "Rhinoclear spray", "Glucomet XR 750", "Lipoverin 20 mg",

@@ -101,6 +101,10 @@ namespace fixtures {
 QList<DemoUser> users();
 QList<DemoPharmacy> pharmacies();
 QList<DemoDoctor> doctors(const QList<DemoPharmacy>& pharmacies);  // creation dates are fixed
+// `count` more doctors of `zone`, after the fixtures' ids and on their pharmacies: the size of a
+// large zone, for the stall probe and by hand (--zone-doctors).
+QList<DemoDoctor> moreDoctors(const QList<DemoDoctor>& existing, const QList<DemoPharmacy>& pharmacies,
+                              const QString& zone, int count);
 QStringList products();
 QList<DemoDrugStore> drugStores();
 }  // namespace fixtures

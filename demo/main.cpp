@@ -24,7 +24,19 @@ int main(int argc, char* argv[]) {
           .arg(VELMORA_DEMO_PORT)
           .arg(VELMORA_DEMO_TIME_PORT));
   parser.addHelpOption();
+  const QCommandLineOption zoneDoctors(
+      QStringLiteral("zone-doctors"),
+      QStringLiteral("Adds <count> doctors to the zone of rep@zorv.demo (Basra), the size of a large "
+                     "zone (the stall probe uses 20000)."),
+      QStringLiteral("count"));
+  parser.addOption(zoneDoctors);
   parser.process(app);
+  bool countOk = true;
+  const int extraDoctors = parser.isSet(zoneDoctors) ? parser.value(zoneDoctors).toInt(&countOk) : 0;
+  if (!countOk || extraDoctors < 0 || extraDoctors > 1000000) {
+    std::fprintf(stderr, "velmora-demo-backend: --zone-doctors takes a count from 0 to 1000000\n");
+    return 2;
+  }
   if (!parser.positionalArguments().isEmpty()) {
     std::fprintf(stderr, "velmora-demo-backend: unexpected argument %s\n\n%s",
                  qPrintable(parser.positionalArguments().first()), qPrintable(parser.helpText()));
@@ -32,6 +44,11 @@ int main(int argc, char* argv[]) {
   }
 
   demo::DemoBackend backend(VELMORA_DEMO_PORT, VELMORA_DEMO_TIME_PORT);
+  if (extraDoctors > 0) {
+    demo::DemoData& data = backend.data();
+    data.doctors +=
+        demo::fixtures::moreDoctors(data.doctors, data.pharmacies, QStringLiteral("البصرة"), extraDoctors);
+  }
   if (!backend.isListening()) {
     std::fprintf(stderr, "velmora-demo-backend: cannot listen on 127.0.0.1 (%s)\n",
                  qPrintable(backend.errorString()));

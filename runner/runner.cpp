@@ -17,6 +17,10 @@
 #include <QStyle>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcRunner, "velmora.runner")
 
 // The resources of a static library are brought in by name, outside any namespace.
@@ -36,7 +40,20 @@ QRect initialContentRect() {
 }  // namespace
 
 int run(int argc, char** argv, const RunOptions& options) {
-  QApplication application(argc, argv);
+#if defined(__GLIBC__)
+  // Before the first thread: the UI thread's arena and one shared by every other thread (glibc's
+  // default is eight per core), so that what the workers free (a refill's parsed reply) is reused
+  // by all instead of staying reserved in arenas of their own.
+  mallopt(M_ARENA_MAX, 2);
+  // Buffers of 64 KiB and more (a reply's chunks, its whole body, a parse's tables) are mapped on
+  // their own and go back to the system when freed; glibc would otherwise raise this bound after
+  // each such free, and the next large buffers left holes between the long-lived records.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+  const std::unique_ptr<QApplication> made = options.makeApplication
+                                                 ? options.makeApplication(argc, argv)
+                                                 : std::make_unique<QApplication>(argc, argv);
+  QApplication& application = *made;
   QApplication::setApplicationName(app_identity::kName);
   QApplication::setApplicationVersion(app_identity::kVersion);
   // Ties the windows to the desktop entry, for the menu's icon and the task switcher.
@@ -61,6 +78,7 @@ int run(int argc, char** argv, const RunOptions& options) {
     return 1;
   }
   window.show();
+  if (options.beforeLoop) options.beforeLoop(window);
   // Launching has finished once the event loop runs.
   QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
   return application.exec();

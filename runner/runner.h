@@ -3,8 +3,10 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 
 class MainWindow;
+class QApplication;
 
 namespace runner {
 
@@ -14,6 +16,11 @@ inline constexpr QSize kInitialWindowSize{1100, 760};
 struct RunOptions {
   // Called once the window has painted its first frame (used by the start-up benchmark).
   std::function<void(MainWindow&)> onFirstFrame;
+  // Makes the application object in place of a plain QApplication (the stall probe times every
+  // event it delivers). `argc` must outlive it.
+  std::function<std::unique_ptr<QApplication>(int& argc, char** argv)> makeApplication;
+  // Called once the application logic has started, just before the event loop runs.
+  std::function<void(MainWindow&)> beforeLoop;
 };
 
 // The framework's entry: makes the application and its delegate, then the main window, which

@@ -11,5 +11,6 @@ target_sources(App PRIVATE
   model/function/search_filters.h model/function/search_filters.cpp
   model/function/doctor_matching.h
   model/function/product_names.h model/function/product_names.cpp
+  model/function/doctor_index.h model/function/doctor_index.cpp
   model/design/doctor_suggestion.h model/design/doctor_suggestion.cpp
 )

@@ -37,32 +37,54 @@ Box::Box(QString name, std::unique_ptr<SqliteDatabase> db, const AdapterSet& ada
 
 Box::~Box() = default;
 
-void Box::load() {
-  m_db->exec("PRAGMA journal_mode=WAL");
-  m_db->exec("PRAGMA synchronous=NORMAL");
-  m_db->exec(
-      "CREATE TABLE IF NOT EXISTS entries (key PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
+void Box::load() { adopt(readContent(*m_db, m_adapters, false)); }
+
+void Box::configure(SqliteDatabase& db) {
+  db.exec("PRAGMA journal_mode=WAL");
+  db.exec("PRAGMA synchronous=NORMAL");
+  db.exec("CREATE TABLE IF NOT EXISTS entries (key PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
+}
+
+Box::Loaded Box::readContent(SqliteDatabase& db, const AdapterSet& adapters, bool build) {
+  configure(db);
+  Loaded loaded;
+  std::vector<Entry>& entries = loaded.entries;
+  TextCache cache;
+  bool ordered = true;
   // The table's primary-key order is the box's order: integers ascending, then texts.
-  SqliteStatement select = m_db->prepare("SELECT key, value FROM entries ORDER BY key");
+  SqliteStatement select = db.prepare("SELECT key, value FROM entries ORDER BY key");
   while (select.step()) {
     const bool intKey = select.columnType(0) == SQLITE_INTEGER;
     BoxKey key = intKey ? BoxKey(select.columnInt(0)) : BoxKey(select.columnText(0));
     const QByteArray bytes = select.columnBlobView(1);
-    BoxReader reader(bytes, &m_adapters);
-    reader.skip();
+    if (key.isInt() && key.toInt() >= 0) loaded.nextKey = qMax(loaded.nextKey, quint64(key.toInt()) + 1);
+    if (!entries.empty() && !(entries.back().key < key)) ordered = false;
+    BoxReader reader(bytes, &adapters, build ? &cache : nullptr);
+    QVariant value;
+    if (build)
+      value = reader.read();
+    else
+      reader.skip();
     if (!reader.atEnd())
       throw BoxReadError(QStringLiteral("trailing bytes after the value of key %1").arg(key.toText()));
-    noteKey(key);
-    const Entry* entry;
-    if (m_entries.empty() || m_entries.back().key < key) {
-      entry = &m_entries.emplace_back(std::move(key), QVariant());
+    if (build) {
+      entries.emplace_back(std::move(key), std::move(value));
     } else {
-      store(key, {});  // a text order that differs from ours: place it ourselves
-      entry = &*find(key);
+      Entry& entry = entries.emplace_back(std::move(key), QByteArray(bytes.constData(), bytes.size()));
+      entry.pending = true;
     }
-    entry->value = QByteArray(bytes.constData(), bytes.size());
-    entry->pending = true;
   }
+  // A text order that differs from ours: placed in ours.
+  if (!ordered)
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return loaded;
+}
+
+void Box::adopt(Loaded&& loaded) {
+  if (loaded.db) m_db = std::move(loaded.db);
+  m_entries = std::move(loaded.entries);
+  m_nextKey = qMax(m_nextKey, loaded.nextKey);
 }
 
 const QVariant& Box::valueOf(const Entry& entry, TextCache* cache) const {
@@ -87,6 +109,7 @@ void Box::place(const Entry& entry) const {
 }
 
 void Box::decodeAll() const {
+  settle();
   TextCache cache;
   for (const Entry& entry : m_entries)
     if (entry.pending || !entry.placed) valueOf(entry, &cache);
@@ -112,6 +135,7 @@ qint64 Box::reserveKeys(qsizetype count) const {
 }
 
 std::vector<Box::Entry>::const_iterator Box::find(const BoxKey& key) const {
+  settle();
   const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
                                    [](const Entry& entry, const BoxKey& k) { return entry.key < k; });
   return (it != m_entries.end() && it->key == key) ? it : m_entries.end();
@@ -135,11 +159,13 @@ QByteArray Box::encode(const QVariant& value) const {
 }
 
 // What reading the value back would give, so that the memory view and a later start agree.
-QVariant Box::normalized(const QVariant& value) const {
+QVariant Box::normalized(const QVariant& value) const { return normalizedValue(value); }
+
+QVariant Box::normalizedValue(const QVariant& value) {
   if (value.metaType() == QMetaType::fromType<OrderedMap>()) {
     QVariantMap map;
     for (const auto& [key, item] : *static_cast<const OrderedMap*>(value.constData()))
-      map.insert(key, normalized(item));
+      map.insert(key, normalizedValue(item));
     return map;
   }
   switch (value.typeId()) {
@@ -162,7 +188,7 @@ QVariant Box::normalized(const QVariant& value) const {
     }
     case QMetaType::QVariantList: {
       QVariantList list = value.toList();
-      for (QVariant& item : list) item = normalized(item);
+      for (QVariant& item : list) item = normalizedValue(item);
       return list;
     }
     case QMetaType::QVariantMap:
@@ -174,7 +200,7 @@ QVariant Box::normalized(const QVariant& value) const {
         const QVariantHash hash = value.toHash();
         for (auto it = hash.cbegin(); it != hash.cend(); ++it) map.insert(it.key(), it.value());
       }
-      for (auto it = map.begin(); it != map.end(); ++it) it.value() = normalized(it.value());
+      for (auto it = map.begin(); it != map.end(); ++it) it.value() = normalizedValue(it.value());
       return map;
     }
     default:
@@ -188,6 +214,7 @@ QVariant Box::get(const BoxKey& key, const QVariant& defaultValue) const {
 }
 
 QList<BoxKey> Box::keys() const {
+  settle();
   QList<BoxKey> list;
   list.reserve(size());
   for (const Entry& entry : m_entries) list.append(entry.key);
@@ -232,6 +259,7 @@ QList<qint64> Box::addAll(const QList<QVariant>& values) {
 }
 
 void Box::put(const BoxKey& key, const QVariant& value) {
+  settle();
   const QByteArray blob = encode(value);
   guarded(m_name, "put", [&] {
     m_db->transaction([&] {
@@ -260,12 +288,16 @@ void Box::remove(const BoxKey& key) {
 }
 
 void Box::clear() {
+  settle();
+  ++m_replacements;  // a refill under way would bring back what was cleared
   guarded(m_name, "clear", [&] { m_db->transaction([&] { m_db->exec("DELETE FROM entries"); }); });
   m_entries.clear();
   emit changed();
 }
 
 void Box::replaceAll(const QList<QVariant>& values) {
+  settle();
+  ++m_replacements;
   QList<QByteArray> blobs;
   blobs.reserve(values.size());
   for (const QVariant& value : values) blobs.append(encode(value));
@@ -293,6 +325,8 @@ void Box::replaceAll(const QList<QVariant>& values) {
 }
 
 void Box::replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries) {
+  settle();
+  ++m_replacements;
   QList<QByteArray> blobs;
   blobs.reserve(entries.size());
   for (const auto& entry : entries) blobs.append(encode(entry.second));

@@ -2,10 +2,13 @@
 
 #include "platform/boxstore/box_key.h"
 
+#include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -26,14 +29,29 @@ class SqliteDatabase;
 //
 // A record that is a box object (box_object.h) knows, whenever it is read from a box, the box and
 // its key there.
+//
+// A box opened in the background (BoxStore::openBoxInBackground) reads its file and builds every
+// value on a worker thread instead: the box is there at once and its content arrives later. A
+// reader awaits loaded() first; one that does not waits for the worker at its first access.
 class Box : public QObject {
   Q_OBJECT
  public:
   ~Box() override;
 
+  // False while a background open is still reading the file.
+  bool isLoaded() const { return !m_pending; }
+  // Completes once the content is in memory (at once for a box opened in the foreground).
+  QCoro::Task<> loaded();
+
   const QString& name() const { return m_name; }
-  int size() const { return int(m_entries.size()); }
-  bool isEmpty() const { return m_entries.empty(); }
+  int size() const {
+    settle();
+    return int(m_entries.size());
+  }
+  bool isEmpty() const {
+    settle();
+    return m_entries.empty();
+  }
   bool containsKey(const BoxKey& key) const { return find(key) != m_entries.end(); }
   QVariant get(const BoxKey& key, const QVariant& defaultValue = {}) const;
 
@@ -67,15 +85,39 @@ class Box : public QObject {
   // Clears the box and puts `entries` under their keys, in one transaction.
   void replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries);
 
+  // The same replacements with the work off the UI thread: `make` runs on a worker thread (it
+  // must touch no object of the UI thread) and returns the new content, which is encoded and
+  // written to a new file there; back on the UI thread that file takes the place of the box's own
+  // and the memory view changes, in one step, so that a crash leaves the old content or the new.
+  // A `make` that throws, or a write that fails, leaves the box as it was and fails the task with
+  // that error. A newer replacement or a clear, started before this one is swapped in, wins: this
+  // one's result is dropped and the task returns false.
+  QCoro::Task<bool> replaceAllInBackground(std::function<QList<QVariant>()> make);
+  QCoro::Task<bool> replaceEntriesInBackground(std::function<QList<QPair<BoxKey, QVariant>>()> make);
+
  signals:
   void changed();
 
  private:
   friend class BoxStore;
+  struct Entry;
+  struct Loaded;
+  struct Prepared;
   Box(QString name, std::unique_ptr<SqliteDatabase> db, const AdapterSet& adapters, QObject* parent);
   void load();
+  // Reads the table in key order; with `build`, every value is built (and equal texts shared).
+  static Loaded readContent(SqliteDatabase& db, const AdapterSet& adapters, bool build);
+  static void configure(SqliteDatabase& db);
+  void adopt(Loaded&& loaded);
+  // Takes in what a background open read, waiting for it when it is not done yet.
+  void settle() const;
   QByteArray encode(const QVariant& value) const;
   QVariant normalized(const QVariant& value) const;
+  static QVariant normalizedValue(const QVariant& value);
+  // Runs `fill` on a worker with the file to write and the next key set; swaps in its result.
+  QCoro::Task<bool> replaceInBackground(std::function<void(Prepared&)> fill);
+  static void writeReplacement(Prepared& prepared, const AdapterSet& adapters);
+  void swapIn(Prepared& prepared);
 
   struct Entry {
     Entry(BoxKey k, QVariant v) : key(std::move(k)), value(std::move(v)) {}
@@ -83,6 +125,12 @@ class Box : public QObject {
     mutable QVariant value;  // while pending: the checked bytes of the value, not yet built
     mutable bool pending = false;
     mutable bool placed = false;  // a box object in `value` knows its box and key
+  };
+  struct Loaded {
+    std::vector<Entry> entries;
+    quint64 nextKey = 0;
+    std::unique_ptr<SqliteDatabase> db;  // a background open hands its connection over
+    std::exception_ptr error;
   };
   std::vector<Entry>::const_iterator find(const BoxKey& key) const;
   void store(const BoxKey& key, QVariant value);
@@ -97,8 +145,13 @@ class Box : public QObject {
   qint64 reserveKeys(qsizetype count) const;
 
   QString m_name;
+  QString m_path;  // empty for a box kept in memory only
   std::unique_ptr<SqliteDatabase> m_db;
   const AdapterSet& m_adapters;
+  class QThreadPool* m_workers = nullptr;
+  bool m_pending = false;  // a background open under way
+  QFuture<std::shared_ptr<Loaded>> m_loading;
+  quint64 m_replacements = 0;    // the newest full replacement or clear started
   std::vector<Entry> m_entries;  // sorted by key
   // From 0 to 2^63: one past the largest key, which may itself be the largest qint64.
   quint64 m_nextKey = 0;

@@ -1,6 +1,7 @@
 #include "platform/boxstore/box_store.h"
 
 #include "platform/boxstore/sqlite_db.h"
+#include "platform/tasks/step_trace.h"
 
 #include "engine/private_folder.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcBoxStore, "velmora.boxstore")
@@ -20,6 +22,7 @@ BoxStore::BoxStore(const QString& directory, QObject* parent)
       m_directory(directory) {
   if (!engine::makePrivateFolder(directory))
     throw BoxError(QStringLiteral("cannot create the box folder %1").arg(directory));
+  m_workers.setMaxThreadCount(2);
 }
 
 BoxStore::~BoxStore() = default;
@@ -35,6 +38,22 @@ QString BoxStore::filePath(const QString& boxName) const {
 
 void BoxStore::registerAdapter(std::unique_ptr<TypeAdapter> adapter) { m_adapters.add(std::move(adapter)); }
 
+QString BoxStore::damageOf(const QString& name, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const SqliteError& failure) {
+    if (!failure.isCorruption())
+      throw BoxError(QStringLiteral("box \"%1\" cannot be opened: %2").arg(name, failure.message()));
+    return failure.message();
+  } catch (const BoxReadError& failure) {
+    return failure.text();
+  } catch (const BoxUnknownTypeError& failure) {
+    // A record no adapter can read makes every later start fail the same way: the box is as
+    // unusable as a damaged one.
+    return failure.text();
+  }
+}
+
 Box* BoxStore::openBox(const QString& name) {
   if (Box* open = m_boxes.value(name)) return open;
   if (!isValidName(name)) throw BoxError(QStringLiteral("\"%1\" is not a valid box name").arg(name));
@@ -42,16 +61,8 @@ Box* BoxStore::openBox(const QString& name) {
   QString damage;
   try {
     box = tryOpen(name);
-  } catch (const SqliteError& error) {
-    if (!error.isCorruption())
-      throw BoxError(QStringLiteral("box \"%1\" cannot be opened: %2").arg(name, error.message()));
-    damage = error.message();
-  } catch (const BoxReadError& error) {
-    damage = error.text();
-  } catch (const BoxUnknownTypeError& error) {
-    // A record no adapter can read makes every later start fail the same way: the box is as
-    // unusable as a damaged one.
-    damage = error.text();
+  } catch (...) {
+    damage = damageOf(name, std::current_exception());
   }
   if (!box) {
     const bool moved = moveAside(name, damage);
@@ -66,9 +77,58 @@ Box* BoxStore::openBox(const QString& name) {
   return box;
 }
 
+Box* BoxStore::openBoxInBackground(const QString& name) {
+  if (Box* open = m_boxes.value(name)) return open;
+  if (!isValidName(name)) throw BoxError(QStringLiteral("\"%1\" is not a valid box name").arg(name));
+  auto* box = new Box(name, nullptr, m_adapters, this);
+  box->m_path = filePath(name);
+  box->m_workers = &m_workers;
+  box->m_pending = true;
+  auto promise = std::make_shared<QPromise<std::shared_ptr<Box::Loaded>>>();
+  box->m_loading = promise->future();
+  promise->start();
+  // The worker has the file's path and the adapters (which outlive it: the pool is waited for
+  // first); it touches no object of this thread.
+  m_workers.start([promise, path = box->m_path, adapters = &m_adapters] {
+    auto loaded = std::make_shared<Box::Loaded>();
+    try {
+      auto db = std::make_unique<SqliteDatabase>(path);
+      *loaded = Box::readContent(*db, *adapters, true);
+      loaded->db = std::move(db);
+    } catch (...) {
+      loaded->error = std::current_exception();
+    }
+    promise->addResult(loaded);
+    promise->finish();
+  });
+  m_boxes.insert(name, box);
+  return box;
+}
+
+void BoxStore::recover(Box& box, std::exception_ptr error) {
+  const QString name = box.name();
+  Box* fresh = nullptr;
+  try {
+    const QString damage = damageOf(name, error);
+    fresh = tryOpen(name, !moveAside(name, damage));
+  } catch (const std::exception& failure) {
+    qCCritical(lcBoxStore).noquote() << "box" << name << "cannot be opened (" << failure.what()
+                                     << "): it starts empty for this run without saving anything";
+    fresh = tryOpen(name, true);
+  }
+  box.m_db = std::move(fresh->m_db);
+  box.m_entries = std::move(fresh->m_entries);
+  box.m_nextKey = fresh->m_nextKey;
+  box.m_path = fresh->m_path;
+  delete fresh;
+}
+
 Box* BoxStore::tryOpen(const QString& name, bool inMemory) {
+  const StepTrace step("open the box", name);
   auto db = inMemory ? SqliteDatabase::inMemory() : std::make_unique<SqliteDatabase>(filePath(name));
   std::unique_ptr<Box> box(new Box(name, std::move(db), m_adapters, nullptr));
+  if (!inMemory) box->m_path = filePath(name);
+  box->m_workers = &m_workers;
   box->load();
   box->setParent(this);
   return box.release();

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,11 @@ class BoxStore : public QObject {
   // Opens the box, or returns it when it is open already. Throws BoxError for a bad name or a file
   // that cannot be opened (other than for damage).
   Box* openBox(const QString& name);
+  // Opens the box with its file read, checked and every value built on a worker thread, so that a
+  // large box costs the UI thread nothing at start-up: the box is returned at once and its content
+  // arrives later (Box::loaded). A damaged file is handled as openBox handles it, when the content
+  // arrives; a file that cannot be opened at all then leaves the box empty for this run, in memory.
+  Box* openBoxInBackground(const QString& name);
   Box* box(const QString& name) const { return m_boxes.value(name); }
   bool isBoxOpen(const QString& name) const { return m_boxes.contains(name); }
 
@@ -45,13 +51,20 @@ class BoxStore : public QObject {
   std::function<bool(const QString& from, const QString& to)> renameFile;
 
  private:
+  friend class Box;
   Box* tryOpen(const QString& name, bool inMemory = false);
+  // Opens the box again after a background open failed: the file moved aside when it is damaged.
+  void recover(Box& box, std::exception_ptr error);
+  // The damage an open failed on, or a BoxError thrown for a failure that is not damage.
+  static QString damageOf(const QString& name, std::exception_ptr error);
   // False when the file (or a journal beside it) could not be moved: it is then left in place.
   bool moveAside(const QString& name, const QString& reason);
 
   QString m_directory;
   AdapterSet m_adapters;
   QHash<QString, Box*> m_boxes;
+  // Background opens and replacements; waited for before the adapters go.
+  QThreadPool m_workers;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/state/router.h"
 
+#include "platform/tasks/step_trace.h"
+
 #include "platform/state/dialog_layer.h"
 #include "platform/state/navigator.h"
 #include "platform/state/page_context.h"
@@ -54,6 +56,7 @@ std::shared_ptr<ResultSlot> Router::push(const RouteDefinition& route, const QSt
     Registry::ScopeGuard scope(m_registry, entry.id);
     PageContext context(m_registry, *this, name, route.path, arguments, parameters);
     try {
+      const StepTrace step("build the page", route.path);
       page = route.build(context);
     } catch (const std::exception& error) {
       qCWarning(lcRouter).noquote() << "the page" << route.path << "could not be built:" << error.what();
@@ -69,7 +72,10 @@ std::shared_ptr<ResultSlot> Router::push(const RouteDefinition& route, const QSt
   entry.widget = page;
   auto result = entry.result;
   m_entries.push_back(std::move(entry));
-  if (m_view) m_view->addPage(page, route.transition, route.durationMs);
+  if (m_view) {
+    const StepTrace step("show the page", route.path);
+    m_view->addPage(page, route.transition, route.durationMs);
+  }
   emit stackChanged();
   return result;
 }

@@ -40,7 +40,9 @@ QCoro::Task<> MyService::_initializeBoxStore() {
   store->registerAdapter(std::make_unique<DrnameForTestAdapter>());
   store->registerAdapter(std::make_unique<NotesModelAdapter>());
   store->registerAdapter(std::make_unique<DrNameForMSLAdapter>());
-  store->openBox(QStringLiteral("MyBox"));
+  // The zone's doctors (twenty thousand in a large zone) are read and built on a worker, after the
+  // first frame; the doctor search awaits them.
+  store->openBoxInBackground(QStringLiteral("MyBox"));
   store->openBox(QStringLiteral("item"));
   store->openBox(QStringLiteral("notifications"));
 }

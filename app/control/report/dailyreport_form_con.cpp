@@ -11,6 +11,7 @@
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/state/router.h"
+#include "platform/tasks/on_worker.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -66,6 +67,11 @@ DailyReporFormtCon::DailyReporFormtCon(AppHost& host, QVariant arguments, QObjec
       m_host(host),
       m_arguments(std::move(arguments)) {
   doctorBox = openBox(host, QStringLiteral("MyBox"));
+  if (doctorBox)
+    connect(doctorBox, &platform::Box::changed, this, [this] {
+      ++m_doctorContent;
+      m_doctorIndex.reset();
+    });
   itemBox = openBox(host, QStringLiteral("item"));
 }
 
@@ -110,26 +116,48 @@ void DailyReporFormtCon::readArguments(const QVariantMap& arguments) {
 
 QList<DrnameForTest> DailyReporFormtCon::matchingDoctors(const platform::Box& box, const QString& query) {
   QList<DrnameForTest> matches;
-  forEachMatchingDoctor<DrnameForTest>(
-      box, query, [&](const QVariant&, const DrnameForTest& doctor) { matches.append(doctor); });
+  DoctorIndex(box).forEachMatching(
+      query, [&](const QVariant&, const DrnameForTest& doctor) { matches.append(doctor); });
   return matches;
 }
 
 QVariantList DailyReporFormtCon::matchingDoctorItems(const platform::Box& box, const QString& query) {
-  QVariantList matches;
-  // The box's values share their doctor: listing the whole zone copies no record.
-  forEachMatchingDoctor<DrnameForTest>(
-      box, query, [&](const QVariant& value, const DrnameForTest&) { matches.append(value); });
-  return matches;
+  return DoctorIndex(box).matching(query);
+}
+
+const DoctorIndex& DailyReporFormtCon::doctorIndex() {
+  // Folded once per content of the box: every later pause in typing only compares.
+  if (!m_doctorIndex) m_doctorIndex = std::make_shared<const DoctorIndex>(*doctorBox);
+  return *m_doctorIndex;
+}
+
+QCoro::Task<> DailyReporFormtCon::indexDoctors(Self self) {
+  if (!self || self->m_doctorIndex || !self->doctorBox) co_return;
+  // Folding a large zone takes several frames' time: done on a worker, from a copy of the values.
+  const quint64 content = self->m_doctorContent;
+  std::function<std::shared_ptr<const DoctorIndex>()> build = [values = self->doctorBox->values()] {
+    return std::make_shared<const DoctorIndex>(values);
+  };
+  QCoro::Task<std::shared_ptr<const DoctorIndex>> building = platform::onWorker(std::move(build));
+  std::shared_ptr<const DoctorIndex> index = co_await std::move(building);
+  // A box changed meanwhile is folded again, on the UI thread, by the search that needs it.
+  if (self && self->m_doctorContent == content) self->m_doctorIndex = std::move(index);
 }
 
 QCoro::Task<bool> DailyReporFormtCon::fillEmptyDoctorCache(Self self) {
   if (!self) co_return false;
   const QPointer<AppHost> host(&self->m_host);
+  if (self->doctorBox && !self->doctorBox->isLoaded()) {
+    QCoro::Task<> loading = self->doctorBox->loaded();
+    co_await std::move(loading);
+    if (!self) co_return false;
+  }
   // Another session's doctors are never offered: the cache is emptied and refilled first.
   if (self->doctorBox && !claimLookupCache(*host, *self->doctorBox)) co_return false;
   if (self->doctorBox && self->doctorBox->isEmpty()) co_await fetchDrAndStoreInBox(*host);
-  co_return self && self->doctorBox;
+  if (!self || !self->doctorBox) co_return false;
+  co_await indexDoctors(self);
+  co_return bool(self);
 }
 
 QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::getDataLoca(QString query) {
@@ -139,7 +167,10 @@ QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::getDataLoca(QString query)
 QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::doctorsMatching(Self self, QString query) {
   const bool ready = co_await fillEmptyDoctorCache(self);
   if (!ready || !self) co_return QList<DrnameForTest>();
-  co_return matchingDoctors(*self->doctorBox, query);
+  QList<DrnameForTest> matches;
+  self->doctorIndex().forEachMatching(
+      query, [&](const QVariant&, const DrnameForTest& doctor) { matches.append(doctor); });
+  co_return matches;
 }
 
 QCoro::Task<QVariantList> DailyReporFormtCon::doctorSuggestions(QString query) {
@@ -149,7 +180,8 @@ QCoro::Task<QVariantList> DailyReporFormtCon::doctorSuggestions(QString query) {
 QCoro::Task<QVariantList> DailyReporFormtCon::suggestionsMatching(Self self, QString query) {
   const bool ready = co_await fillEmptyDoctorCache(self);
   if (!ready || !self) co_return QVariantList();
-  co_return matchingDoctorItems(*self->doctorBox, query);
+  // The box's values share their doctor: listing the whole zone copies no record.
+  co_return self->doctorIndex().matching(query);
 }
 
 QCoro::Task<> DailyReporFormtCon::fetchDrData() { return refillDoctors(Self(this)); }

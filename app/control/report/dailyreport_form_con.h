@@ -2,6 +2,7 @@
 
 #include "model/class/drname_for_test.h"
 #include "model/design/form_state.h"
+#include "model/function/doctor_index.h"
 
 #include "platform/state/controller.h"
 #include "platform/state/observable.h"
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+
+#include <memory>
 
 class AppHost;
 namespace platform {
@@ -131,6 +134,11 @@ class DailyReporFormtCon : public platform::Controller {
 
  private:
   using Self = QPointer<DailyReporFormtCon>;
+  // The cached doctors folded for the search; built at the first search of a content of the box.
+  const DoctorIndex& doctorIndex();
+  static QCoro::Task<> indexDoctors(Self self);
+  std::shared_ptr<const DoctorIndex> m_doctorIndex;
+  quint64 m_doctorContent = 0;  // counts the changes of the box
   // The operations, each on a guarded pointer to the form: it may go at any await.
   // Fills the doctor cache when it is empty; false when the form went meanwhile.
   static QCoro::Task<bool> fillEmptyDoctorCache(Self self);

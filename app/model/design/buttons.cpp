@@ -8,8 +8,8 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/drop_shadow.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPointer>
 
@@ -44,11 +44,10 @@ QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, i
       QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %2px; }")
           .arg(AppColors::accent().name(QColor::HexArgb))
           .arg(qMin(radius, edge / 2)));
-  auto* shadow = new QGraphicsDropShadowEffect(button);
-  shadow->setBlurRadius(10);
-  shadow->setOffset(0, 3);
-  shadow->setColor(QColor(0, 0, 0, 80));
-  button->setGraphicsEffect(shadow);
+  platform::attachDropShadow(button, {.blurRadius = 10,
+                                      .offset = {0, 3},
+                                      .color = QColor(0, 0, 0, 80),
+                                      .cornerRadius = qreal(qMin(radius, edge / 2))});
   return button;
 }
 
@@ -65,11 +64,8 @@ QWidget* raised(std::function<void()> onPressed, const QString& text, const QCol
       QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
                      " padding: 10px; }")
           .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
-  auto* shadow = new QGraphicsDropShadowEffect(button);
-  shadow->setBlurRadius(6);
-  shadow->setOffset(0, 2);
-  shadow->setColor(QColor(0, 0, 0, 70));
-  button->setGraphicsEffect(shadow);
+  platform::attachDropShadow(
+      button, {.blurRadius = 6, .offset = {0, 2}, .color = QColor(0, 0, 0, 70), .cornerRadius = 18});
   QObject::connect(button, &QPushButton::clicked, button, [onPressed = std::move(onPressed)] {
     if (onPressed) onPressed();
   });

@@ -1,17 +1,17 @@
 #include "model/design/card.h"
 
-#include <QGraphicsDropShadowEffect>
+#include "platform/widgets/drop_shadow.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 Card::Card(QWidget* parent) : QFrame(parent) {
   setProperty("card", true);
   setAttribute(Qt::WA_StyledBackground);
-  auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setBlurRadius(6);
-  shadow->setOffset(0, 1.5);
-  shadow->setColor(QColor(0, 0, 0, 70));
-  setGraphicsEffect(shadow);
+  // Painted under the card, not as an effect over it: the card's fields repaint at every caret
+  // blink and keystroke.
+  platform::attachDropShadow(
+      this, {.blurRadius = 6, .offset = {0, 1.5}, .color = QColor(0, 0, 0, 70), .cornerRadius = 4});
 }
 
 void Card::setOnTap(std::function<void()> onTap) {

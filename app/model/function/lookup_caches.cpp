@@ -14,6 +14,9 @@
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSet>
+
+#include <type_traits>
 
 Q_LOGGING_CATEGORY(lcLookupCaches, "velmora.lookup")
 
@@ -31,16 +34,27 @@ QVariant sessionOwner(AppHost& host) {
 
 platform::Box* ownersBox(AppHost& host) { return openBox(host, QStringLiteral("lookupOwners")); }
 
-// Replaces a cache's content for `owner`. A change of owner is recorded around the replacement:
-// the old owner goes first and the new one is written after, so a fill that fails half-way leaves
-// a cache of no known owner, which is refilled before it is shown.
-template <class Replace>
-void fillLookupCache(AppHost& host, platform::Box& box, const QVariant& owner, Replace&& replace) {
-  platform::Box* owners = ownersBox(host);
-  const bool sameOwner = owners->get(box.name()) == owner;
-  if (!sameOwner) owners->remove(box.name());
-  replace();
-  if (!sameOwner) owners->put(box.name(), owner);
+// Replaces a cache's content for `owner` with what `make` builds; `make` runs on a worker thread
+// (it touches nothing of the UI thread), which also writes the new box, and the result is swapped
+// in back here. A change of owner is recorded around the replacement: the old owner goes first and
+// the new one is written after, so a fill that fails half-way leaves a cache of no known owner,
+// which is refilled before it is shown. A newer fill (or a clear) started meanwhile wins: this one
+// is dropped and the newer one records its owner.
+template <class Make>
+QCoro::Task<> fillLookupCache(QPointer<AppHost> host, platform::Box* box, QVariant owner, Make make) {
+  platform::Box* owners = ownersBox(*host);
+  const QString name = box->name();
+  const bool sameOwner = owners->get(name) == owner;
+  if (!sameOwner) owners->remove(name);
+  QCoro::Task<bool> refill = [&] {
+    if constexpr (std::is_same_v<std::invoke_result_t<Make>, QList<QVariant>>)
+      return box->replaceAllInBackground(std::move(make));
+    else
+      return box->replaceEntriesInBackground(std::move(make));
+  }();
+  const bool replaced = co_await std::move(refill);
+  AppHost::alive(host);
+  if (replaced && !sameOwner) ownersBox(*host)->put(name, owner);
 }
 
 struct MapShape {
@@ -67,6 +81,40 @@ QVariantList mapRows(const QJsonObject& reply, const MapShape& shape) {
   return list;
 }
 
+// Makes `text` share the string of an equal one seen before: a zone's twenty thousand doctors have
+// a few regions, classes, specialities and pharmacies, which the box's own reading shares too.
+void shareEqualText(std::optional<QString>& text, QSet<QString>& seen) {
+  if (!text) return;
+  const auto it = seen.constFind(*text);
+  if (it != seen.constEnd())
+    *text = *it;
+  else
+    seen.insert(*text);
+}
+
+// The doctors of a reply of the zone's doctors, as records.
+QList<QVariant> doctorsOf(const platform::HttpReply& reply) {
+  const QJsonObject object = crud_detail::decodeObject(reply);
+  const QJsonValue data = object.value(QLatin1String("data"));
+  if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
+  QList<QVariant> doctors;
+  const QJsonArray rows = data.toArray();
+  doctors.reserve(rows.size());
+  QSet<QString> seen[5];
+  for (const QJsonValue& row : rows) {
+    if (!row.isObject()) throw AppException(QStringLiteral("a doctor row is not an object"));
+    DrnameForTest doctor;
+    doctor.readRow(row.toObject());
+    shareEqualText(doctor.surveyRegion, seen[0]);
+    shareEqualText(doctor.surveyPharmacy, seen[1]);
+    shareEqualText(doctor.surveyClass, seen[2]);
+    shareEqualText(doctor.surveySpeciality, seen[3]);
+    shareEqualText(doctor.surveyZone, seen[4]);
+    doctors.append(QVariant::fromValue(doctor));
+  }
+  return doctors;
+}
+
 QCoro::Task<> storeMapsInBox(QPointer<AppHost> host, MapShape shape) {
   platform::Box* box = openBox(*host, QLatin1String(shape.box));
   const QVariant owner = sessionOwner(*host);
@@ -76,10 +124,12 @@ QCoro::Task<> storeMapsInBox(QPointer<AppHost> host, MapShape shape) {
     snackException(*host, QLatin1String(shape.failure));
     co_return;
   }
-  const QVariantList list = mapRows(*reply, shape);
-  QList<QPair<platform::BoxKey, QVariant>> entries;
-  entries.append({platform::BoxKey(QLatin1String(shape.key)), list});
-  fillLookupCache(*host, *box, owner, [&] { box->replaceEntries(entries); });
+  auto make = [rows = *reply, shape] {
+    QList<QPair<platform::BoxKey, QVariant>> entries;
+    entries.append({platform::BoxKey(QLatin1String(shape.key)), mapRows(rows, shape)});
+    return entries;
+  };
+  co_await fillLookupCache(host, box, owner, std::move(make));
 }
 }  // namespace
 
@@ -119,19 +169,9 @@ QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
     AppHost::alive(host);
     if (!reply.answered) throw AppException(reply.errorText);
     if (reply.status != 200) co_return;
-    const QJsonObject object = crud_detail::decodeObject(reply);
-    const QJsonValue data = object.value(QLatin1String("data"));
-    if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
-    QList<QVariant> doctors;
-    const QJsonArray rows = data.toArray();
-    doctors.reserve(rows.size());
-    for (const QJsonValue& row : rows) {
-      if (!row.isObject()) throw AppException(QStringLiteral("a doctor row is not an object"));
-      DrnameForTest doctor;
-      doctor.readRow(row.toObject());
-      doctors.append(QVariant::fromValue(doctor));
-    }
-    fillLookupCache(*host, *box, owner, [&] { box->replaceAll(doctors); });
+    // The reply of a large zone is megabytes: read and built into records on a worker.
+    auto make = [reply] { return doctorsOf(reply); };
+    co_await fillLookupCache(host, box, owner, std::move(make));
   } catch (const std::exception&) {
     failed = true;
   }
@@ -151,10 +191,13 @@ QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
   if (reply && crud_detail::isSuccess(*reply)) {
     const QJsonValue data = reply->value(QLatin1String("data"));
     if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
-    QList<QVariant> names;
-    for (const QJsonValue& row : data.toArray())
-      names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));
-    fillLookupCache(*host, *box, owner, [&] { box->replaceAll(names); });
+    auto make = [rows = data.toArray()] {
+      QList<QVariant> names;
+      for (const QJsonValue& row : rows)
+        names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));
+      return names;
+    };
+    co_await fillLookupCache(host, box, owner, std::move(make));
   }
   co_return QStringList();
 }

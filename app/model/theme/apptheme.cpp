@@ -5,6 +5,8 @@
 #include "platform/widgets/focus_ring.h"
 
 #include <QApplication>
+#include "platform/tasks/step_trace.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -85,6 +87,7 @@ const ThemeData& AppTheme::darkMode() {
 }
 
 void AppTheme::apply(const ThemeData& theme, QWidget* animateOver) {
+  const platform::StepTrace step("apply the theme");
   QLabel* snapshot = nullptr;
   if (animateOver && animateOver->isVisible()) {
     snapshot = new QLabel(animateOver);

@@ -21,11 +21,11 @@
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
+#include "platform/widgets/drop_shadow.h"
 #include "platform/widgets/focus_ring.h"
 #include "platform/widgets/pull_to_refresh.h"
 #include "platform/widgets/widget_care.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -48,11 +48,10 @@ class HomeAppBar : public QWidget {
     setObjectName(QStringLiteral("homeAppBar"));
     setFixedHeight(kAppBarHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(14);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, isDarkModeInForce() ? 160 : 60));
-    setGraphicsEffect(shadow);
+    platform::attachDropShadow(this, {.blurRadius = 14,
+                                      .offset = {0, 2},
+                                      .color = QColor(0, 0, 0, isDarkModeInForce() ? 160 : 60),
+                                      .cornerRadius = 0});
   }
 
  protected:

@@ -13,8 +13,8 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/drop_shadow.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -38,11 +38,8 @@ class TileCard : public QWidget {
     setFixedSize(kTileWidth, kCardHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 80));
-    setGraphicsEffect(shadow);
+    platform::attachDropShadow(
+        this, {.blurRadius = 12, .offset = {0, 3}, .color = QColor(0, 0, 0, 80), .cornerRadius = 20});
   }
 
  protected:

@@ -2,6 +2,7 @@
 velmora_add_test(tst_channels SOURCES tst_channels.cpp)
 velmora_add_test(tst_registry SOURCES tst_registry.cpp)
 velmora_add_test(tst_box_store SOURCES tst_box_store.cpp LIBS PkgConfig::SQLITE3)
+velmora_add_test(tst_box_background SOURCES tst_box_background.cpp)
 add_executable(box_crash_child box_crash_child.cpp)
 target_link_libraries(box_crash_child PRIVATE App)
 velmora_add_test(tst_box_crash SOURCES tst_box_crash.cpp)

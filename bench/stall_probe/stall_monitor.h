@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <vector>
+
+// The application object of the stall probe: times every event it delivers and every busy stretch
+// of the event loop (from the first event after the loop last waited to the moment it waits
+// again), and keeps each stretch over the frame budget with what ran inside it: the longest events
+// at the top level (receiver, event type) and the named steps of the program ("velmora.steps").
+class StallMonitor : public QApplication {
+  Q_OBJECT
+ public:
+  struct TopEvent {
+    QString what;  // "Class(objectName) EventType"
+    double ms = 0;
+  };
+  struct Stall {
+    double atSeconds = 0;  // since the monitor started
+    double wallMs = 0;
+    double cpuMs = 0;              // the UI thread's own processor time in that stretch
+    QString phase;                 // the script's step under way
+    std::vector<TopEvent> events;  // the longest first
+    QStringList steps;             // named steps that ended inside it, "name ms"
+  };
+
+  StallMonitor(int& argc, char** argv, double budgetMs);
+  ~StallMonitor() override;
+
+  // Starts watching the loop (the dispatcher exists once the application does).
+  void start();
+  void setPhase(const QString& phase) { m_phase = phase; }
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  const std::vector<Stall>& stalls() const { return m_stalls; }
+  qint64 iterations() const { return m_iterations; }
+  double longestMs() const { return m_longestMs; }
+  // Prints every stall and a summary line, tagged with the session and the platform.
+  void report(const QString& session, const QString& platform) const;
+
+ private:
+  void beginBusy();
+  void endBusy();
+  void noteStep(const QString& text);
+  static void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+  double m_budgetMs;
+  QElapsedTimer m_clock;
+  int m_depth = 0;
+  bool m_busy = false;
+  qint64 m_busyStartNs = 0;
+  qint64 m_busyStartCpuNs = 0;
+  std::vector<TopEvent> m_current;  // the longest top-level events of the stretch under way
+  QStringList m_currentSteps;
+  QString m_phase;
+  std::vector<Stall> m_stalls;
+  qint64 m_iterations = 0;
+  double m_longestMs = 0;
+  QtMessageHandler m_previousHandler = nullptr;
+};

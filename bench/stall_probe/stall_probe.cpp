@@ -1,0 +1,116 @@
+// The stall probe: runs the real program through a scripted session and reports every event-loop
+// iteration (busy stretch) over 16 ms, with what ran in it, the longest, and their count.
+//
+//   stall_probe signin    fresh stores: sign in, home, the report form, ten doctor searches (the
+//                         first fills the doctor cache), page moves
+//   stall_probe restart   the stores the last sign-in left: start signed in, the same screens
+//
+// The stores are the program's own (XDG_DATA_HOME, XDG_CONFIG_HOME: scripts/stall-probe.sh gives
+// it a folder of its own) and the backend is the build's demo backend, which must serve the
+// doctors (velmora-demo-backend --zone-doctors 20000). Runs on whatever platform Qt is given
+// (offscreen, or xcb under a real X server).
+#include "session_driver.h"
+#include "stall_monitor.h"
+
+#include "main_window.h"
+#include "runner.h"
+
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr double kFrameBudgetMs = 16.0;
+
+const QStringList& searches() {
+  // Arabic and Latin, in either case; whole-zone prefixes, a pharmacy, one doctor, nothing.
+  static const QStringList list{QStringLiteral("علي"),    QStringLiteral("omar"),
+                                QStringLiteral("صيدلية"), QStringLiteral("HASSAN"),
+                                QStringLiteral("nobody"), QStringLiteral("الموسوي 1999"),
+                                QStringLiteral("d"),      QStringLiteral("Layla Saleh"),
+                                QStringLiteral("ح"),      QStringLiteral("zz")};
+  return list;
+}
+
+// The report form and its doctor search, then moves between pages.
+void reportFormAndSearches(SessionDriver& driver) {
+  driver.press(QStringLiteral("tabReport"));
+  driver.waitFor(QStringLiteral("doctorSearchField"));
+  driver.pause(800);
+  driver.shot(QStringLiteral("reportform"));
+  for (const QString& query : searches()) {
+    driver.type(QStringLiteral("doctorSearchField"), query);
+    // The pause in typing: the debounce, the answer (the first one fills an empty cache) and its
+    // frame.
+    driver.waitFor(QStringLiteral("autocompletePanel"), 60000);
+    driver.pause(700);
+    if (query == searches().first()) driver.shot(QStringLiteral("search"));
+    driver.keyPress(QStringLiteral("doctorSearchField"), Qt::Key_Backspace, int(query.size()), 60);
+    driver.pause(500);
+  }
+  driver.press(QStringLiteral("appBarHome"));
+  driver.waitFor(QStringLiteral("homePage"));
+  driver.pause(700);
+  driver.press(QStringLiteral("tabSettings"));
+  driver.pause(700);
+  driver.press(QStringLiteral("tabHome"));
+  driver.pause(700);
+  driver.press(QStringLiteral("tabReport"));
+  driver.waitFor(QStringLiteral("doctorSearchField"));
+  driver.pause(700);
+  driver.press(QStringLiteral("appBarHome"));
+  driver.waitFor(QStringLiteral("homePage"));
+  driver.pause(1000);
+}
+
+void script(SessionDriver& driver, const QString& session) {
+  if (session == QLatin1String("signin")) {
+    driver.waitFor(QStringLiteral("signInPage"));
+    driver.pause(600);
+    driver.shot(QStringLiteral("signin"));
+    driver.type(QStringLiteral("emailField"), QStringLiteral("rep@zorv.demo"), 60);
+    driver.type(QStringLiteral("passwordField"), QStringLiteral("Demo@2026"), 60);
+    driver.press(QStringLiteral("signInButton"));
+    driver.waitFor(QStringLiteral("homePage"));
+    driver.pause(2000);  // the first notification fetch comes a second after
+  } else {
+    driver.waitFor(QStringLiteral("homePage"));
+    driver.pause(2000);
+  }
+  driver.shot(QStringLiteral("home"));
+  reportFormAndSearches(driver);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const QString session = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  if (session != QLatin1String("signin") && session != QLatin1String("restart")) {
+    std::fprintf(stderr, "usage: stall_probe signin|restart\n");
+    return 2;
+  }
+  StallMonitor* monitor = nullptr;
+  SessionDriver* driver = nullptr;
+  bool ok = false;
+  runner::RunOptions options;
+  options.makeApplication = [&monitor](int& count, char** values) -> std::unique_ptr<QApplication> {
+    auto app = std::make_unique<StallMonitor>(count, values, kFrameBudgetMs);
+    monitor = app.get();
+    monitor->start();
+    return app;
+  };
+  options.beforeLoop = [&](MainWindow& window) {
+    driver = new SessionDriver(&window, [&monitor](const QString& phase) { monitor->setPhase(phase); });
+    QObject::connect(driver, &SessionDriver::finished, driver, [&](bool done, const QString& failedStep) {
+      ok = done;
+      if (!done) std::fprintf(stderr, "stall_probe: the session stopped at \"%s\"\n", qPrintable(failedStep));
+      monitor->report(session, QGuiApplication::platformName());
+      QCoreApplication::exit(done ? 0 : 1);
+    });
+    script(*driver, session);
+    driver->run();
+  };
+  const int status = runner::run(argc, argv, options);
+  delete driver;
+  return ok ? status : 1;
+}

@@ -1,0 +1,220 @@
+// The work of a box done off the UI thread: the background open's hand-over and the replacements
+// made and written on a worker, then swapped in.
+#include "platform/boxstore/box.h"
+
+#include "platform/boxstore/box_error.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/boxstore/byte_io.h"
+#include "platform/boxstore/sqlite_db.h"
+#include "platform/tasks/freed_memory.h"
+#include "platform/tasks/step_trace.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <cstdio>
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcBoxWork, "velmora.boxstore")
+
+namespace platform {
+
+struct Box::Prepared {
+  QString file;         // the new file, written and closed; empty for a box kept in memory
+  quint64 nextKey = 0;  // before: the box's; after: the box's once this is in
+  bool byKeys = false;  // replaceEntries: the keys are the caller's
+  QList<BoxKey> keys;
+  QList<QVariant> values;  // as reading them back would give
+  QList<QByteArray> blobs;
+  std::exception_ptr error;
+};
+
+namespace {
+void removeFileAndJournals(const QString& path) {
+  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) QFile::remove(path + QLatin1String(suffix));
+}
+}  // namespace
+
+void Box::settle() const {
+  if (!m_pending) return;
+  auto* self = const_cast<Box*>(this);
+  self->m_pending = false;
+  // Only a reader that did not await loaded() waits here, for a worker reading the file.
+  self->m_loading.waitForFinished();
+  const std::shared_ptr<Loaded> loaded = self->m_loading.result();
+  self->m_loading = {};
+  if (loaded->error) {
+    if (auto* store = qobject_cast<BoxStore*>(parent())) store->recover(*self, loaded->error);
+    return;
+  }
+  self->adopt(std::move(*loaded));
+}
+
+QCoro::Task<> Box::loaded() {
+  if (!m_pending) co_return;
+  const QPointer<Box> self(this);
+  QFuture<std::shared_ptr<Loaded>> loading = m_loading;
+  co_await loading;
+  if (self) self->settle();
+}
+
+void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
+  prepared.blobs.reserve(prepared.values.size());
+  for (QVariant& value : prepared.values) {
+    BoxWriter writer(&adapters);
+    writer.write(value);
+    prepared.blobs.append(writer.take());
+    value = normalizedValue(value);
+  }
+  if (prepared.file.isEmpty()) return;
+  removeFileAndJournals(prepared.file);  // a leftover of a run that ended half-way
+  SqliteDatabase db(prepared.file);
+  configure(db);
+  db.transaction([&] {
+    SqliteStatement insert = db.prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)");
+    for (qsizetype i = 0; i < prepared.blobs.size(); ++i) {
+      const BoxKey& key = prepared.keys[i];
+      if (key.isInt())
+        insert.bindInt(1, key.toInt());
+      else
+        insert.bindText(1, key.toText());
+      insert.bindBlob(2, prepared.blobs[i]);
+      insert.step();
+      insert.reset();
+    }
+  });
+  prepared.blobs.clear();  // in the file now
+}
+
+QCoro::Task<bool> Box::replaceAllInBackground(std::function<QList<QVariant>()> make) {
+  return replaceInBackground([make = std::move(make)](Prepared& prepared) {
+    prepared.values = make();
+    constexpr quint64 kEnd = quint64(std::numeric_limits<qint64>::max()) + 1;
+    const quint64 count = quint64(prepared.values.size());
+    // As replaceAll: the keys go on from the largest one, or start again at 0 when they would run out.
+    const quint64 first = count > kEnd - prepared.nextKey ? 0 : prepared.nextKey;
+    prepared.keys.reserve(prepared.values.size());
+    for (quint64 i = 0; i < count; ++i) prepared.keys.append(BoxKey(qint64(first + i)));
+    prepared.nextKey = first + count;
+  });
+}
+
+QCoro::Task<bool> Box::replaceEntriesInBackground(std::function<QList<QPair<BoxKey, QVariant>>()> make) {
+  return replaceInBackground([make = std::move(make)](Prepared& prepared) {
+    const QList<QPair<BoxKey, QVariant>> entries = make();
+    prepared.byKeys = true;
+    prepared.keys.reserve(entries.size());
+    prepared.values.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+      prepared.keys.append(key);
+      prepared.values.append(value);
+    }
+  });
+}
+
+QCoro::Task<bool> Box::replaceInBackground(std::function<void(Prepared&)> fill) {
+  settle();
+  const quint64 ticket = ++m_replacements;
+  auto prepared = std::make_shared<Prepared>();
+  prepared->nextKey = m_nextKey;
+  if (!m_path.isEmpty()) prepared->file = m_path + QStringLiteral(".next-%1").arg(ticket);
+  auto promise = std::make_shared<QPromise<void>>();
+  QFuture<void> done = promise->future();
+  promise->start();
+  // The worker gets its own copy of everything it reads, and the adapters, which the store keeps
+  // until its workers are done.
+  m_workers->start([promise, prepared, fill = std::move(fill), adapters = &m_adapters] {
+    try {
+      fill(*prepared);
+      writeReplacement(*prepared, *adapters);
+    } catch (...) {
+      prepared->error = std::current_exception();
+    }
+    promise->finish();
+  });
+  const QPointer<Box> self(this);
+  co_await done;
+  if (!self || self->m_replacements != ticket) {
+    // A newer replacement or a clear came after this one: it stands.
+    if (!prepared->file.isEmpty()) removeFileAndJournals(prepared->file);
+    co_return false;
+  }
+  if (prepared->error) {
+    if (!prepared->file.isEmpty()) removeFileAndJournals(prepared->file);
+    try {
+      std::rethrow_exception(prepared->error);
+    } catch (const SqliteError& error) {
+      throw BoxError(QStringLiteral("box \"%1\": replace failed: %2").arg(self->m_name, error.message()));
+    }
+  }
+  {
+    const StepTrace step("swap in the box", self->m_name);
+    self->swapIn(*prepared);
+  }
+  // Once the callers' frames are done with what the content came from (the reply they read), its
+  // pages go back to the system, from a worker.
+  QTimer::singleShot(0, [] { QThreadPool::globalInstance()->start(&returnFreedMemory); });
+  co_return true;
+}
+
+void Box::swapIn(Prepared& prepared) {
+  if (prepared.file.isEmpty()) {
+    // Kept in memory: its own database takes the content here, in one transaction.
+    m_db->transaction([&] {
+      m_db->exec("DELETE FROM entries");
+      SqliteStatement insert = m_db->prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)");
+      for (qsizetype i = 0; i < prepared.blobs.size(); ++i) {
+        const BoxKey& key = prepared.keys[i];
+        if (key.isInt())
+          insert.bindInt(1, key.toInt());
+        else
+          insert.bindText(1, key.toText());
+        insert.bindBlob(2, prepared.blobs[i]);
+        insert.step();
+        insert.reset();
+      }
+    });
+  } else {
+    // Closing folds the write-ahead log into the old file, which is then whole on its own; the
+    // rename puts the new one in its place at once.
+    m_db.reset();
+    const bool moved =
+        std::rename(QFile::encodeName(prepared.file).constData(), QFile::encodeName(m_path).constData()) == 0;
+    try {
+      m_db = std::make_unique<SqliteDatabase>(m_path);
+      configure(*m_db);
+    } catch (const SqliteError& error) {
+      qCCritical(lcBoxWork).noquote() << "box" << m_name << "cannot be opened again (" << error.message()
+                                      << "): it goes on in memory for this run without saving anything";
+      m_db = SqliteDatabase::inMemory();
+      configure(*m_db);
+      m_path.clear();
+    }
+    if (!moved) {
+      removeFileAndJournals(prepared.file);
+      throw BoxError(
+          QStringLiteral("box \"%1\": replace failed: the new file could not take the old one's place")
+              .arg(m_name));
+    }
+  }
+  m_entries.clear();
+  m_entries.reserve(size_t(prepared.values.size()));
+  if (prepared.byKeys) {
+    for (qsizetype i = 0; i < prepared.keys.size(); ++i) {
+      store(prepared.keys[i], std::move(prepared.values[i]));
+      noteKey(prepared.keys[i]);
+    }
+  } else {
+    for (qsizetype i = 0; i < prepared.keys.size(); ++i)
+      m_entries.emplace_back(prepared.keys[i], std::move(prepared.values[i]));
+    m_nextKey = prepared.nextKey;
+  }
+  emit changed();
+}
+
+}  // namespace platform

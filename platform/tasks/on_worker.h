@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+// Runs `work` on the shared worker pool and completes with its result on the thread that awaits,
+// so that a long computation costs the UI thread nothing. `work` must touch no object of the UI
+// thread (give it copies); what it throws fails the task.
+template <class T>
+QCoro::Task<T> onWorker(std::function<T()> work) {
+  struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  auto promise = std::make_shared<QPromise<void>>();
+  QFuture<void> done = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, outcome, work = std::move(work)] {
+    try {
+      outcome->value.emplace(work());
+    } catch (...) {
+      outcome->error = std::current_exception();
+    }
+    promise->finish();
+  });
+  co_await done;
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  co_return std::move(*outcome->value);
+}
+
+}  // namespace platform

@@ -16,6 +16,8 @@
 #include "view/homepage/homepage.h"
 #include "view/msl/activity_details_view.h"
 #include "view/msl/activity_form_view.h"
+#include "view/msl/assessment_details_view.h"
+#include "view/msl/assessment_form_view.h"
 #include "view/msl/msl_dashboard.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
@@ -53,7 +55,9 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/AssessmentFormView", &AssessmentFormView::build);
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
+  add(host, routes, "/AssessmentDetailsView", &AssessmentDetailsView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);

@@ -1,5 +1,5 @@
 # Medical science liaison work: the MSL hub, the activities (list and form), the pattern the MSL
-# record lists and forms share, and the pickers of the MSL forms with their doctor cache.
+# record lists and forms share, the assessments of representatives, and the pickers of the MSL forms with their doctor cache.
 target_sources(App PRIVATE
   model/class/activity_model.h model/class/activity_model.cpp
   control/msl/msl_requests.h control/msl/msl_requests.cpp
@@ -18,4 +18,11 @@ target_sources(App PRIVATE
   view/msl/activity_form_view.h view/msl/activity_form_view.cpp
   view/msl/msl_pickers.h view/msl/msl_pickers.cpp
   view/msl/msl_doctor_field.h view/msl/msl_doctor_field.cpp
+  view/msl/msl_row_menu.h view/msl/msl_row_menu.cpp
+  model/class/msl_row_fields.h model/class/msl_row_fields.cpp
+  model/class/quartile_details_model.h model/class/quartile_details_model.cpp
+  control/msl/assessment_details_con.h control/msl/assessment_details_con.cpp
+  control/msl/assessment_form_con.h control/msl/assessment_form_con.cpp
+  view/msl/assessment_details_view.h view/msl/assessment_details_view.cpp
+  view/msl/assessment_form_view.h view/msl/assessment_form_view.cpp
 )

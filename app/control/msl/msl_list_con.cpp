@@ -37,7 +37,8 @@ QCoro::Task<> MslListCon::form(Self self, QString route, QVariant arguments) {
   co_await self->reload();
 }
 
-void MslListCon::askToDelete(const QString& question, std::function<QCoro::Task<>()> remove) {
+void MslListCon::askToDelete(const QString& question, std::function<QCoro::Task<>()> remove,
+                             const QString& description) {
   const QPointer<AppHost> host(&m_host);
   const QPointer<MslListCon> self(this);
   dialogWithBtn(
@@ -48,7 +49,8 @@ void MslListCon::askToDelete(const QString& question, std::function<QCoro::Task<
       QStringLiteral("No"),
       [host] {
         if (host) closeAllSnackbarsAction(*host);
-      });
+      },
+      DialogWithBtnOptions{.desc = description});
 }
 
 QCoro::Task<> MslListCon::deleteRecord(ApiRequest request) {

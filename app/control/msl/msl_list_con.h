@@ -45,9 +45,10 @@ class MslListCon : public platform::Controller {
   // Opens the form at `route` on top (with the arguments of an edit, or none to add) and reloads
   // the list when the form returns "done".
   QCoro::Task<> openForm(QString route, QVariant arguments = {});
-  // Asks `question` (the dialog's title): the red "Yes" runs `remove` (only while this controller
-  // lives), "No" only dismisses the snackbars. Returns at once.
-  void askToDelete(const QString& question, std::function<QCoro::Task<>()> remove);
+  // Asks `question` (the dialog's title, with `description` under it when given): the red "Yes" runs
+  // `remove` (only while this controller lives), "No" only dismisses the snackbars. Returns at once.
+  void askToDelete(const QString& question, std::function<QCoro::Task<>()> remove,
+                   const QString& description = {});
   // Posts `request`; on "success" reloads, then tells "The selection has been deleted". Any other
   // outcome changes nothing (the request layer tells of a failure of its own). Refreshes the
   // screen in every case.

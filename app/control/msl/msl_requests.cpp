@@ -17,6 +17,14 @@ void addDetails(ApiRequest& request, const Activity& activity) {
   add(request, "governorate", activity.governorate);
   add(request, "location", activity.location);
 }
+
+// The quartile, the scores and their total, as the insert and the edit both send them.
+void addScores(ApiRequest& request, const Assessment& assessment) {
+  add(request, "quartile", assessment.quartile);
+  for (int i = 0; i < assessment.scores.size(); ++i)
+    request.fields.append({QStringLiteral("a%1").arg(i + 1), assessment.scores.at(i)});
+  add(request, "aTotal", assessment.total);
+}
 }  // namespace
 
 ApiRequest activityDetails() { return call("msl/activity_details.php"); }
@@ -43,6 +51,40 @@ ApiRequest activityEdit(const Activity& activity, const QString& activityId) {
 ApiRequest activityDelete(const QString& activityId) {
   ApiRequest request = call("msl/activity_delete.php");
   add(request, "activityID", activityId);
+  return request;
+}
+
+ApiRequest assessmentByQuartile() { return call("msl/assessment_by_quartile.php"); }
+
+ApiRequest assessmentDetails(const QString& quartile) {
+  ApiRequest request = call("msl/assessment_details.php");
+  add(request, "quartile", quartile);
+  return request;
+}
+
+ApiRequest assessmentInsert(const Assessment& assessment, const QString& name, const QString& zone,
+                            const QString& userId, const QString& by) {
+  ApiRequest request = call("msl/assessment_insert.php");
+  add(request, "name", name);
+  add(request, "zone", zone);
+  add(request, "userID", userId);
+  addScores(request, assessment);
+  add(request, "By", by);
+  return request;
+}
+
+ApiRequest assessmentEdit(const Assessment& assessment, const QString& updatedBy,
+                          const QString& assessmentId) {
+  ApiRequest request = call("msl/assessment_edit.php");
+  addScores(request, assessment);
+  add(request, "updatedBy", updatedBy);
+  add(request, "assessmentID", assessmentId);
+  return request;
+}
+
+ApiRequest assessmentDelete(const QString& assessmentId) {
+  ApiRequest request = call("msl/assessment_delete.php");
+  add(request, "assessmentID", assessmentId);
   return request;
 }
 

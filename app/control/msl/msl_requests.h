@@ -2,6 +2,8 @@
 
 #include "control/crud/api_request.h"
 
+#include <QStringList>
+
 // The MSL screens' calls of the backend, each with its fields in the order they are sent; every one
 // goes to the tenant's database.
 namespace msl_requests {
@@ -27,5 +29,27 @@ ApiRequest activityInsert(const Activity& activity, const QString& insertBy, con
 ApiRequest activityEdit(const Activity& activity, const QString& activityId);
 // msl/activity_delete.php: activityID.
 ApiRequest activityDelete(const QString& activityId);
+
+// One assessment as the form sends it: the six scores as typed and their total.
+struct Assessment {
+  QString quartile;    // "Q3, 2025"
+  QStringList scores;  // a1 to a6
+  QString total;
+};
+
+// msl/assessment_by_quartile.php: no fields; rows with "assessment_quartile", the latest first.
+ApiRequest assessmentByQuartile();
+// msl/assessment_details.php: quartile.
+ApiRequest assessmentDetails(const QString& quartile);
+// msl/assessment_insert.php: name, zone, userID (of the representative), quartile, a1 to a6,
+// aTotal, By (the user name).
+ApiRequest assessmentInsert(const Assessment& assessment, const QString& name, const QString& zone,
+                            const QString& userId, const QString& by);
+// msl/assessment_edit.php: quartile, a1 to a6, aTotal, updatedBy (the user name), assessmentID; the
+// representative stays.
+ApiRequest assessmentEdit(const Assessment& assessment, const QString& updatedBy,
+                          const QString& assessmentId);
+// msl/assessment_delete.php: assessmentID.
+ApiRequest assessmentDelete(const QString& assessmentId);
 
 }  // namespace msl_requests

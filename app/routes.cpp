@@ -18,6 +18,9 @@
 #include "view/msl/activity_form_view.h"
 #include "view/msl/assessment_details_view.h"
 #include "view/msl/assessment_form_view.h"
+#include "view/msl/field_by_name_view.h"
+#include "view/msl/field_details_view.h"
+#include "view/msl/field_report_form_view.h"
 #include "view/msl/msl_dashboard.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
@@ -53,7 +56,10 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/DatabaseDetailsView", &DatabaseDetailsView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
+  add(host, routes, "/FieldReportFormView", &FieldReportFormView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
+  add(host, routes, "/FieldDetailsView", &FieldDetailsView::build);
+  add(host, routes, "/FieldByNameView", &FieldByNameView::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
   add(host, routes, "/AssessmentFormView", &AssessmentFormView::build);
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);

@@ -25,4 +25,12 @@ target_sources(App PRIVATE
   control/msl/assessment_form_con.h control/msl/assessment_form_con.cpp
   view/msl/assessment_details_view.h view/msl/assessment_details_view.cpp
   view/msl/assessment_form_view.h view/msl/assessment_form_view.cpp
+  model/function/whole_number.h model/function/whole_number.cpp
+  model/class/field_model.h model/class/field_model.cpp
+  control/msl/field_by_name_con.h control/msl/field_by_name_con.cpp
+  control/msl/field_details_con.h control/msl/field_details_con.cpp
+  control/msl/field_report_form_con.h control/msl/field_report_form_con.cpp
+  view/msl/field_by_name_view.h view/msl/field_by_name_view.cpp
+  view/msl/field_details_view.h view/msl/field_details_view.cpp
+  view/msl/field_report_form_view.h view/msl/field_report_form_view.cpp
 )

@@ -8,11 +8,10 @@
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/page_actions.h"
+#include "model/function/whole_number.h"
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
-
-#include <QRegularExpression>
 
 namespace {
 QString argumentText(const QVariantMap& arguments, const QString& key) {
@@ -21,15 +20,6 @@ QString argumentText(const QVariantMap& arguments, const QString& key) {
 
 const QString kSeparator = QStringLiteral(", ");
 
-// A whole number written with digits only (a sign allowed): "1.5", "1e1" and " 2" are not.
-std::optional<qint64> wholeNumber(const QString& text) {
-  static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-  if (!digits.match(text).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const qint64 number = text.toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return number;
-}
 }  // namespace
 
 AssessmentFormController::AssessmentFormController(AppHost& host, QVariant arguments, QObject* parent)

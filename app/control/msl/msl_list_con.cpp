@@ -34,7 +34,7 @@ QCoro::Task<> MslListCon::form(Self self, QString route, QVariant arguments) {
   if (!router) co_return;
   const QVariant result = co_await router->toNamed(route, arguments);
   if (!self || result.toString() != QLatin1String("done")) co_return;
-  co_await self->reload();
+  co_await self->reloadAfterForm();
 }
 
 void MslListCon::askToDelete(const QString& question, std::function<QCoro::Task<>()> remove,

@@ -31,8 +31,10 @@ class MslListCon : public platform::Controller {
   // The grid's records as the backend sent them, in its order; replaced whole by each load.
   const QVariantList& rows() const { return m_rows; }
 
-  // The record type's own reload (the load the list started with).
+  // The record type's own reload (the load the list started with), also after a delete.
   virtual QCoro::Task<> reload() = 0;
+  // The reload after the form returned "done": the same, unless the record type says otherwise.
+  virtual QCoro::Task<> reloadAfterForm() { return reload(); }
 
  protected:
   AppHost& host() const { return m_host; }

@@ -88,4 +88,48 @@ ApiRequest assessmentDelete(const QString& assessmentId) {
   return request;
 }
 
+ApiRequest fieldByName() { return call("msl/field_by_name.php"); }
+
+ApiRequest fieldDateGroup(const QString& userId) {
+  ApiRequest request = call("msl/field_date_group.php");
+  add(request, "userID", userId);
+  return request;
+}
+
+ApiRequest fieldDetails(const QString& date, const QString& userId) {
+  ApiRequest request = call("msl/field_details.php");
+  add(request, "date", date);
+  add(request, "userID", userId);
+  return request;
+}
+
+ApiRequest fieldInsert(const FieldReport& report, const QString& by, const QString& byId) {
+  ApiRequest request = call("msl/field_insert.php");
+  add(request, "date", report.date);
+  add(request, "medRepName", report.medRepName);
+  add(request, "drName", report.drName);
+  add(request, "zone", report.zone);
+  add(request, "region", report.region);
+  add(request, "items", report.items);
+  add(request, "evaluation", report.evaluation);
+  add(request, "notes", report.notes);
+  add(request, "by", by);
+  add(request, "byID", byId);
+  return request;
+}
+
+ApiRequest fieldEdit(const FieldReport& report, const QString& by, const QString& byId,
+                     const QString& fieldId) {
+  ApiRequest request = fieldInsert(report, by, byId);
+  request.path = QStringLiteral("msl/field_edit.php");
+  add(request, "fieldID", fieldId);
+  return request;
+}
+
+ApiRequest fieldDelete(const QString& fieldId) {
+  ApiRequest request = call("msl/field_delete.php");
+  add(request, "fieldID", fieldId);
+  return request;
+}
+
 }  // namespace msl_requests

@@ -52,4 +52,31 @@ ApiRequest assessmentEdit(const Assessment& assessment, const QString& updatedBy
 // msl/assessment_delete.php: assessmentID.
 ApiRequest assessmentDelete(const QString& assessmentId);
 
+// One field report as the form sends it, its texts as they stand (the evaluation may be empty).
+struct FieldReport {
+  QString date;
+  QString medRepName;
+  QString drName;
+  QString zone;
+  QString region;
+  QString items;
+  QString evaluation;
+  QString notes;
+};
+
+// msl/field_by_name.php: no fields; one row per author of field reports.
+ApiRequest fieldByName();
+// msl/field_date_group.php: userID (the author); rows with "formatted_date", the latest first.
+ApiRequest fieldDateGroup(const QString& userId);
+// msl/field_details.php: date (a date group), userID.
+ApiRequest fieldDetails(const QString& date, const QString& userId);
+// msl/field_insert.php: date, medRepName, drName, zone, region, items, evaluation, notes, by (the
+// user name), byID (the user id).
+ApiRequest fieldInsert(const FieldReport& report, const QString& by, const QString& byId);
+// msl/field_edit.php: the insert's fields, then fieldID.
+ApiRequest fieldEdit(const FieldReport& report, const QString& by, const QString& byId,
+                     const QString& fieldId);
+// msl/field_delete.php: fieldID.
+ApiRequest fieldDelete(const QString& fieldId);
+
 }  // namespace msl_requests

@@ -22,6 +22,10 @@
 #include "view/msl/field_details_view.h"
 #include "view/msl/field_report_form_view.h"
 #include "view/msl/msl_dashboard.h"
+#include "view/msl/msl_training_form_view.h"
+#include "view/msl/training_data_view.h"
+#include "view/msl/view_training_details_view.h"
+#include "view/msl/view_training_more_details_view.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
 #include "view/report/database_by_name_view.h"
@@ -51,10 +55,13 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
   add(host, routes, "/AnalysisByName", &AnalysisByName::build);
+  add(host, routes, "/MSLTrainingFormView", &MSLTrainingFormView::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
   add(host, routes, "/home", &HomePage::build);
   add(host, routes, "/DatabaseDetailsView", &DatabaseDetailsView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
+  add(host, routes, "/ViewTrainingDetailsView", &ViewTrainingDetailsView::build);
+  add(host, routes, "/TrainingDataView", &TrainingDataView::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/FieldReportFormView", &FieldReportFormView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
@@ -65,6 +72,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
   add(host, routes, "/AssessmentDetailsView", &AssessmentDetailsView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
+  add(host, routes, "/ViewTrainingMoreDetailsView", &ViewTrainingMoreDetailsView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);

@@ -1,5 +1,6 @@
 # Medical science liaison work: the MSL hub, the activities (list and form), the pattern the MSL
-# record lists and forms share, the assessments of representatives, and the pickers of the MSL forms with their doctor cache.
+# record lists and forms share, the assessments of representatives,
+# the field reports, the trainings, and the pickers of the MSL forms with their doctor cache.
 target_sources(App PRIVATE
   model/class/activity_model.h model/class/activity_model.cpp
   control/msl/msl_requests.h control/msl/msl_requests.cpp
@@ -33,4 +34,14 @@ target_sources(App PRIVATE
   view/msl/field_by_name_view.h view/msl/field_by_name_view.cpp
   view/msl/field_details_view.h view/msl/field_details_view.cpp
   view/msl/field_report_form_view.h view/msl/field_report_form_view.cpp
+  model/class/training_data_model.h model/class/training_data_model.cpp
+  model/msl/training_summary.h model/msl/training_summary.cpp
+  control/msl/training_data_con.h control/msl/training_data_con.cpp
+  control/msl/view_training_details_con.h control/msl/view_training_details_con.cpp
+  control/msl/training_more_details_con.h control/msl/training_more_details_con.cpp
+  control/msl/training_form_con.h control/msl/training_form_con.cpp
+  view/msl/training_data_view.h view/msl/training_data_view.cpp
+  view/msl/view_training_details_view.h view/msl/view_training_details_view.cpp
+  view/msl/view_training_more_details_view.h view/msl/view_training_more_details_view.cpp
+  view/msl/msl_training_form_view.h view/msl/msl_training_form_view.cpp
 )

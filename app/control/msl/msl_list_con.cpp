@@ -38,11 +38,11 @@ QCoro::Task<> MslListCon::form(Self self, QString route, QVariant arguments) {
 }
 
 void MslListCon::askToDelete(const QString& question, std::function<QCoro::Task<>()> remove,
-                             const QString& description) {
+                             const QString& description, DialogKind kind) {
   const QPointer<AppHost> host(&m_host);
   const QPointer<MslListCon> self(this);
   dialogWithBtn(
-      m_host, DialogKind::info, question, QStringLiteral("Yes"),
+      m_host, kind, question, QStringLiteral("Yes"),
       [self, remove] {
         if (self) platform::spawn("deleting an MSL record", remove());
       },

@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/crud/crud.h"
 #include "model/class/statusrequest.h"
+#include "model/design/dialog_kind.h"
 
 #include "platform/state/controller.h"
 #include "platform/state/observable.h"
@@ -50,7 +51,7 @@ class MslListCon : public platform::Controller {
   // Asks `question` (the dialog's title, with `description` under it when given): the red "Yes" runs
   // `remove` (only while this controller lives), "No" only dismisses the snackbars. Returns at once.
   void askToDelete(const QString& question, std::function<QCoro::Task<>()> remove,
-                   const QString& description = {});
+                   const QString& description = {}, DialogKind kind = DialogKind::info);
   // Posts `request`; on "success" reloads, then tells "The selection has been deleted". Any other
   // outcome changes nothing (the request layer tells of a failure of its own). Refreshes the
   // screen in every case.

@@ -132,4 +132,49 @@ ApiRequest fieldDelete(const QString& fieldId) {
   return request;
 }
 
+ApiRequest trainingData() { return call("msl/training_data.php"); }
+
+ApiRequest trainingDetails(const QString& userId) {
+  ApiRequest request = call("msl/training_details.php");
+  add(request, "userID", userId);
+  return request;
+}
+
+ApiRequest trainingMoreDetails(const QString& userId) {
+  ApiRequest request = call("msl/training_more_details.php");
+  add(request, "userID", userId);
+  return request;
+}
+
+ApiRequest trainingInsert(const Training& training, const QString& userId, const QString& timeStamp,
+                          const QString& name, const QString& zone, const QString& trainer) {
+  ApiRequest request = call("msl/training_insert.php");
+  add(request, "userID", userId);
+  add(request, "timeStamp", timeStamp);
+  add(request, "date", training.date);
+  add(request, "name", name);
+  add(request, "zone", zone);
+  add(request, "products", training.products);
+  add(request, "type", training.type);
+  add(request, "evaluation", training.evaluation);
+  add(request, "trainer", trainer);
+  return request;
+}
+
+ApiRequest trainingEdit(const Training& training, const QString& trainingId) {
+  ApiRequest request = call("msl/training_edit.php");
+  add(request, "trainingID", trainingId);
+  add(request, "date", training.date);
+  add(request, "products", training.products);
+  add(request, "type", training.type);
+  add(request, "evaluation", training.evaluation);
+  return request;
+}
+
+ApiRequest trainingDelete(const QString& trainingId) {
+  ApiRequest request = call("msl/training_delete.php");
+  add(request, "trainingID", trainingId);
+  return request;
+}
+
 }  // namespace msl_requests

@@ -79,4 +79,27 @@ ApiRequest fieldEdit(const FieldReport& report, const QString& by, const QString
 // msl/field_delete.php: fieldID.
 ApiRequest fieldDelete(const QString& fieldId);
 
+// One training session as the form sends it.
+struct Training {
+  QString date;
+  QString products;  // joined by ", "
+  QString type;      // joined by ", "
+  QString evaluation;
+};
+
+// msl/training_data.php: no fields; the sessions, one row per trainee shown.
+ApiRequest trainingData();
+// msl/training_details.php: userID (the trainee); his summary rows.
+ApiRequest trainingDetails(const QString& userId);
+// msl/training_more_details.php: userID; his sessions.
+ApiRequest trainingMoreDetails(const QString& userId);
+// msl/training_insert.php: userID, timeStamp, date, name, zone, products, type, evaluation,
+// trainer (the user name).
+ApiRequest trainingInsert(const Training& training, const QString& userId, const QString& timeStamp,
+                          const QString& name, const QString& zone, const QString& trainer);
+// msl/training_edit.php: trainingID, date, products, type, evaluation; the trainee stays.
+ApiRequest trainingEdit(const Training& training, const QString& trainingId);
+// msl/training_delete.php: trainingID.
+ApiRequest trainingDelete(const QString& trainingId);
+
 }  // namespace msl_requests

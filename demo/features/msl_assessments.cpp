@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace demo {
 
 namespace {
@@ -45,6 +47,11 @@ struct Assessments {
   qint64 nextId = 1;
   bool seeded = false;
 };
+
+// "Q3, 2025" as a count of quartiles, for the latest first.
+int order(const QString& quartile) {
+  return quartile.section(QStringLiteral(", "), 1).toInt() * 4 + quartile.mid(1, 1).toInt();
+}
 
 // The quartile `back` quartiles before the one holding `day`.
 QString quartileBefore(const QDate& day, int back) {
@@ -94,12 +101,13 @@ namespace features {
 
 void msl_assessments(DemoBackend& backend) {
   const DemoBackend* demo = &backend;
-  // The quartiles that hold assessments, the latest added first.
+  // The quartiles that hold assessments, the latest first.
   backend.on(QStringLiteral("msl/assessment_by_quartile.php"), kTenant, [demo](const DemoBackend::Request&) {
     QStringList quartiles;
-    const QList<DemoAssessment>& list = assessments(*demo).list;
-    for (auto it = list.crbegin(); it != list.crend(); ++it)
-      if (!quartiles.contains(it->quartile)) quartiles.append(it->quartile);
+    for (const DemoAssessment& assessment : assessments(*demo).list)
+      if (!quartiles.contains(assessment.quartile)) quartiles.append(assessment.quartile);
+    std::sort(quartiles.begin(), quartiles.end(),
+              [](const QString& a, const QString& b) { return order(a) > order(b); });
     QJsonArray rows;
     for (const QString& quartile : quartiles)
       rows.append(QJsonObject{{QStringLiteral("assessment_quartile"), quartile}});

@@ -17,6 +17,7 @@
 #include "platform/widgets/section.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +44,7 @@ CustomDropMenu* partChoice(const QStringList& items, const QString& hint, const 
   CustomDropMenuOptions options;
   for (const QString& item : items) options.items.append(item);
   options.hint = hint;
+  options.horizontalPadding = 12;
   if (!selected.isEmpty()) options.selectedItem = selected;
   options.validator = [message](const QVariant& item) -> std::optional<QString> {
     if (!item.isValid() || item.toString().isEmpty()) return message;
@@ -51,7 +53,10 @@ CustomDropMenu* partChoice(const QStringList& items, const QString& hint, const 
   options.onChanged = [onChosen = std::move(onChosen)](const QVariant& item) { onChosen(item.toString()); };
   auto* menu = new CustomDropMenu(options, form);
   menu->setObjectName(name);
-  menu->setFixedWidth(170);
+  // Side by side at 170 each, narrower in a small window.
+  menu->setMaximumWidth(170);
+  menu->setMinimumWidth(90);
+  menu->setSizePolicy(QSizePolicy::Expanding, menu->sizePolicy().verticalPolicy());
   return menu;
 }
 }  // namespace
@@ -127,7 +132,10 @@ QWidget* AssessmentFormView::buildCard() {
   column->addWidget(parts);
 
   for (int i = 0; i < 6; ++i) {
-    column->addWidget(CustomTextLabel(QString::fromLatin1(kScores[i].label)));
+    QWidget* label = CustomTextLabel(QString::fromLatin1(kScores[i].label));
+    // The longer labels wrap in a narrow window rather than widen the form.
+    for (auto* text : label->findChildren<QLabel*>()) text->setWordWrap(true);
+    column->addWidget(label);
     CustomTextFormField::Options options;
     options.hint = QString::fromLatin1(kScores[i].hint);
     options.form = form;

@@ -87,7 +87,7 @@ void ViewTrainingDetailsView::refresh() {
     for (const auto& [kind, text] : cardLines(summary)) {
       QLabel* label = plainLabel(text);
       label->setWordWrap(true);
-      (kind == Line::heading ? fontStyleDefaultBold() : fontStyleDefault()).applyTo(label);
+      (kind == Line::heading ? fontStyle15Bold() : fontStyle15()).applyTo(label);
       column->addWidget(label);
     }
     QWidget* show = CustomElevatedButton(

@@ -10,6 +10,7 @@
 #include "control/msl/view_training_details_con.h"
 #include "model/class/training_data_model.h"
 #include "model/design/survey_design_list.h"
+#include "model/function/handlingwidget.h"
 #include "model/msl/training_summary.h"
 #include "view/msl/view_training_details_view.h"
 
@@ -101,6 +102,8 @@ class TestMslTrainings : public QObject {
  private slots:
   void searchNarrowsOnTheDevice();
   void clearReloads();
+  void noTraineeShowsTheSearchOverNoData();
+  void firstLoadOfflineShowsNoData();
   void rowOpensTheSummary();
   void summary_data();
   void summary();
@@ -141,6 +144,23 @@ void TestMslTrainings::clearReloads() {
   QTRY_COMPARE(s.backend.count(kTrainees), 2);
   QCOMPARE(s.listCon()->search.text(), QString());
   QTRY_COMPARE(s.shownNames(), (QStringList{"ali jasim", "Sara"}));
+}
+
+void TestMslTrainings::noTraineeShowsTheSearchOverNoData() {
+  Screen s;
+  s.backend.script(kTrainees, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::success);
+  QVERIFY(s.find("trainingSearch") && s.find("trainingSearch")->isVisibleTo(s.page()));
+  QVERIFY(s.find<HandlingWidget>("trainingNoData")->status() == StatusRequest::fail);
+}
+
+void TestMslTrainings::firstLoadOfflineShowsNoData() {
+  Screen s;
+  s.backend.stopListening();
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::fail);
+  QCOMPARE(s.probe->told().last().title, QStringLiteral("No Internet"));
 }
 
 void TestMslTrainings::rowOpensTheSummary() {

@@ -120,6 +120,7 @@ class TestMslFieldReports : public QObject {
   void evaluationRule_data();
   void evaluationRule();
   void insertBodyInOrder();
+  void anotherRepresentativeKeepsTheDoctor();
   void editBodyInOrderReloadsTheGroup();
   void rowsReadStrictly_data();
   void rowsReadStrictly();
@@ -298,6 +299,25 @@ void TestMslFieldReports::insertBodyInOrder() {
                                                                  {"byID", "17"}}));
   QTRY_COMPARE(s.probe->told().last().text, QStringLiteral("The report has been inserted successfully"));
   QTRY_COMPARE(s.backend.count(kAuthors), 1);
+}
+
+void TestMslFieldReports::anotherRepresentativeKeepsTheDoctor() {
+  Screen s;
+  s.backend.script(kDoctors, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  s.open("/FieldReportFormView");
+  QTRY_VERIFY(s.form());
+  s.form()->drName.setText("Hassan ALI");
+  s.form()->zone.setText("Basra");
+  s.form()->region.setText("Centre");
+  s.form()->chooseUser({{"id", "5"}, {"name", "Sara"}, {"zone", "Najaf"}});
+  QCOMPARE(s.form()->medRepName.text(), QStringLiteral("Sara"));
+  QCOMPARE(s.form()->drName.text(), QStringLiteral("Hassan ALI"));
+  QCOMPARE(s.form()->zone.text(), QStringLiteral("Basra"));
+  QCOMPARE(s.form()->region.text(), QStringLiteral("Centre"));
+  // The doctors of the new representative's zone are asked for.
+  QTRY_COMPARE(s.backend.count(kDoctors), 1);
+  QCOMPARE(s.backend.requestsTo(kDoctors).first().fields.first(),
+           (QPair<QString, QString>("myzone", "Najaf")));
 }
 
 void TestMslFieldReports::editBodyInOrderReloadsTheGroup() {

@@ -20,7 +20,16 @@
 #include "view/homepage/homepage.h"
 #include "view/msl/activity_details_view.h"
 #include "view/msl/activity_form_view.h"
+#include "view/msl/assessment_details_view.h"
+#include "view/msl/assessment_form_view.h"
+#include "view/msl/field_by_name_view.h"
+#include "view/msl/field_details_view.h"
+#include "view/msl/field_report_form_view.h"
 #include "view/msl/msl_dashboard.h"
+#include "view/msl/msl_training_form_view.h"
+#include "view/msl/training_data_view.h"
+#include "view/msl/view_training_details_view.h"
+#include "view/msl/view_training_more_details_view.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
 #include "view/report/database_by_name_view.h"
@@ -64,6 +73,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/family", &Family::build);
   add(host, routes, "/survey", &SurveyDataView::build);
   add(host, routes, "/surveyedit", &SurveyEditView::build);
+  add(host, routes, "/MSLTrainingFormView", &MSLTrainingFormView::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
   add(host, routes, "/home", &HomePage::build);
   add(host, routes, "/SurveyRegionAdminView", &SurveyRegionAdminView::build);
@@ -74,14 +84,22 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/QuickSearchResponseView", &QuickSearchResponseView::build);
   add(host, routes, "/profile", &UsersProfile::build, platform::Transition::HorizontalSlide);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
+  add(host, routes, "/ViewTrainingDetailsView", &ViewTrainingDetailsView::build);
+  add(host, routes, "/TrainingDataView", &TrainingDataView::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
+  add(host, routes, "/FieldReportFormView", &FieldReportFormView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/PharmacyFormView", &PharmacyFormView::build);
   add(host, routes, "/DrugStoreFormView", &DrugStoreFormView::build);
+  add(host, routes, "/FieldDetailsView", &FieldDetailsView::build);
+  add(host, routes, "/FieldByNameView", &FieldByNameView::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/AssessmentFormView", &AssessmentFormView::build);
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
+  add(host, routes, "/AssessmentDetailsView", &AssessmentDetailsView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
+  add(host, routes, "/ViewTrainingMoreDetailsView", &ViewTrainingMoreDetailsView::build);
   add(host, routes, "/AdvanceSearchView", &AdvanceSearchView::build);
   add(host, routes, "/AdvanceSearchResponseView", &AdvanceSearchResponseView::build);
   add(host, routes, "/blankforimage", &BlankForImage::build);

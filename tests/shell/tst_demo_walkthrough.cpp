@@ -19,9 +19,12 @@
 #include "model/class/activity_model.h"
 #include "model/design/customdropmenu.h"
 #include "model/design/customtextformfield.h"
+#include "model/design/survey_design_list.h"
 #include "model/msl/msl_dashboard_design.h"
 #include "view/homepage/homepages.h"
 #include "view/msl/activity_details_view.h"
+#include "view/msl/assessment_details_view.h"
+#include "view/msl/field_details_view.h"
 #include "view/msl/msl_dashboard.h"
 
 #include "platform/feedback/feedback.h"
@@ -47,6 +50,8 @@ class TestDemoWalkthrough : public QObject {
   void reportACallWithAHelpRequest();
   void newCallShowsInTheDatabase();
   void mslStaffRecordAnActivity();
+  void mslHubTilesOpenTheirRecords_data();
+  void mslHubTilesOpenTheirRecords();
 };
 
 void TestDemoWalkthrough::firstSession_data() {
@@ -257,6 +262,49 @@ void TestDemoWalkthrough::mslStaffRecordAnActivity() {
   await(form->sendActivity());
   QTRY_COMPARE(list->grid()->rowCount(), before + 1);
   QCOMPARE(platform::itemAs<ActivityModel>(list->grid()->recordAt(before)).author, msl->name);
+}
+
+void TestDemoWalkthrough::mslHubTilesOpenTheirRecords_data() {
+  QTest::addColumn<int>("tile");
+  QTest::addColumn<QString>("route");
+  QTest::newRow("Field report") << 1 << "/FieldByNameView";
+  QTest::newRow("Training") << 2 << "/TrainingDataView";
+  QTest::newRow("Assessment") << 4 << "/AssessmentDetailsView";
+}
+
+// Each record list of the hub shows the demo's records, and the first row leads on where it leads.
+void TestDemoWalkthrough::mslHubTilesOpenTheirRecords() {
+  QFETCH(int, tile);
+  QFETCH(QString, route);
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  const demo::DemoUser* msl = backend.data().userByEmail("msl@zorv.demo");
+  AppFixture::Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = QStringLiteral("127.0.0.1");
+  options.config.timePort = backend.timePort();
+  options.preferences = {{"logedIn", true},           {"id", QString::number(msl->id)},
+                         {"username", msl->name},     {"company", "zorv"},
+                         {"zone", msl->zone},         {"rule", QString::number(msl->rule)},
+                         {"position", msl->position}, {"topicList", QStringList{"zorv"}}};
+  AppFixture app(options);
+  app.router().offAllNamed("/MSLDashboard");
+  QTRY_VERIFY(qobject_cast<MSLDashboard*>(app.router().currentPage()));
+  QTest::mouseClick(qobject_cast<MSLDashboard*>(app.router().currentPage())->tiles().at(tile),
+                    Qt::LeftButton);
+  QTRY_COMPARE(app.router().stackNames().last(), route);
+  if (auto* assessments = qobject_cast<AssessmentDetailsView*>(app.router().currentPage())) {
+    QTRY_VERIFY(assessments->grid()->rowCount() > 0);
+    return;
+  }
+  SurveyDesignList* list = nullptr;
+  QTRY_VERIFY((list = app.router().currentPage()->findChild<SurveyDesignList*>()) && list->count() > 0);
+  list->tapRow(0);
+  QTRY_COMPARE(app.router().stackNames().size(), 3);
+  if (auto* reports = qobject_cast<FieldDetailsView*>(app.router().currentPage()))
+    QTRY_VERIFY(reports->grid()->rowCount() > 0);
+  else
+    QTRY_VERIFY(app.router().currentPage()->findChild<QWidget*>("trainingSummaryCard"));
 }
 
 QTEST_MAIN(TestDemoWalkthrough)

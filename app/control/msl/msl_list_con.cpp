@@ -34,21 +34,23 @@ QCoro::Task<> MslListCon::form(Self self, QString route, QVariant arguments) {
   if (!router) co_return;
   const QVariant result = co_await router->toNamed(route, arguments);
   if (!self || result.toString() != QLatin1String("done")) co_return;
-  co_await self->reload();
+  co_await self->reloadAfterForm();
 }
 
-void MslListCon::askToDelete(const QString& question, std::function<QCoro::Task<>()> remove) {
+void MslListCon::askToDelete(const QString& question, std::function<QCoro::Task<>()> remove,
+                             const QString& description, DialogKind kind) {
   const QPointer<AppHost> host(&m_host);
   const QPointer<MslListCon> self(this);
   dialogWithBtn(
-      m_host, DialogKind::info, question, QStringLiteral("Yes"),
+      m_host, kind, question, QStringLiteral("Yes"),
       [self, remove] {
         if (self) platform::spawn("deleting an MSL record", remove());
       },
       QStringLiteral("No"),
       [host] {
         if (host) closeAllSnackbarsAction(*host);
-      });
+      },
+      DialogWithBtnOptions{.desc = description});
 }
 
 QCoro::Task<> MslListCon::deleteRecord(ApiRequest request) {

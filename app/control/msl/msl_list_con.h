@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/crud/crud.h"
 #include "model/class/statusrequest.h"
+#include "model/design/dialog_kind.h"
 
 #include "platform/state/controller.h"
 #include "platform/state/observable.h"
@@ -31,8 +32,10 @@ class MslListCon : public platform::Controller {
   // The grid's records as the backend sent them, in its order; replaced whole by each load.
   const QVariantList& rows() const { return m_rows; }
 
-  // The record type's own reload (the load the list started with).
+  // The record type's own reload (the load the list started with), also after a delete.
   virtual QCoro::Task<> reload() = 0;
+  // The reload after the form returned "done": the same, unless the record type says otherwise.
+  virtual QCoro::Task<> reloadAfterForm() { return reload(); }
 
  protected:
   AppHost& host() const { return m_host; }
@@ -45,9 +48,10 @@ class MslListCon : public platform::Controller {
   // Opens the form at `route` on top (with the arguments of an edit, or none to add) and reloads
   // the list when the form returns "done".
   QCoro::Task<> openForm(QString route, QVariant arguments = {});
-  // Asks `question` (the dialog's title): the red "Yes" runs `remove` (only while this controller
-  // lives), "No" only dismisses the snackbars. Returns at once.
-  void askToDelete(const QString& question, std::function<QCoro::Task<>()> remove);
+  // Asks `question` (the dialog's title, with `description` under it when given): the red "Yes" runs
+  // `remove` (only while this controller lives), "No" only dismisses the snackbars. Returns at once.
+  void askToDelete(const QString& question, std::function<QCoro::Task<>()> remove,
+                   const QString& description = {}, DialogKind kind = DialogKind::info);
   // Posts `request`; on "success" reloads, then tells "The selection has been deleted". Any other
   // outcome changes nothing (the request layer tells of a failure of its own). Refreshes the
   // screen in every case.

@@ -1,29 +1,9 @@
 #include "model/class/activity_model.h"
 
-#include "model/class/json_text.h"
+#include "model/class/msl_row_fields.h"
 
-#include <stdexcept>
-#include <string>
-
-namespace {
-QJsonValue required(const QJsonObject& row, const char* key) {
-  const QJsonValue value = row.value(QLatin1String(key));
-  if (value.isUndefined() || value.isNull()) throw std::invalid_argument(std::string(key) + " is missing");
-  return value;
-}
-
-qint64 integer(const QJsonObject& row, const char* key) {
-  const std::optional<qint64> number = jsonInteger(required(row, key));
-  if (!number) throw std::invalid_argument(std::string(key) + " is not an integer");
-  return *number;
-}
-
-QString text(const QJsonObject& row, const char* key) {
-  const QJsonValue value = required(row, key);
-  if (!value.isString()) throw std::invalid_argument(std::string(key) + " is not a text");
-  return value.toString();
-}
-}  // namespace
+using msl_rows::integer;
+using msl_rows::text;
 
 ActivityModel ActivityModel::fromJson(const QJsonObject& json) {
   ActivityModel activity;

@@ -11,6 +11,7 @@
 #include "model/design/page_scaffold.h"
 #include "model/function/handlingwidget.h"
 #include "model/theme/app_colors.h"
+#include "view/msl/msl_row_menu.h"
 #include "view/page_controller.h"
 
 #include "platform/tasks/spawn.h"
@@ -18,10 +19,7 @@
 #include "platform/widgets/typed_items.h"
 
 #include <QCursor>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QProxyStyle>
-#include <QStyleOptionMenuItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -46,27 +44,6 @@ const ActivityColumn kColumns[] = {
     {"eventHelper", "eventHelper", false, [](const ActivityModel& a) { return QVariant(a.eventHelper); }},
     {"by", "Added By", true, [](const ActivityModel& a) { return QVariant(a.author); }},
     {"byID", "ID", false, [](const ActivityModel& a) { return QVariant(QString::number(a.authorId)); }},
-};
-
-// Draws the menu item reading `text` in the destructive red: the deletion.
-class DestructiveItemStyle : public QProxyStyle {
- public:
-  explicit DestructiveItemStyle(QString text) : m_text(std::move(text)) {}
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element == CE_MenuItem && item && item->text == m_text) {
-      QStyleOptionMenuItem red(*item);
-      for (QPalette::ColorRole role :
-           {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
-        red.palette.setColor(role, AppColors::destructiveRed());
-      return QProxyStyle::drawControl(element, &red, painter, widget);
-    }
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-
- private:
-  QString m_text;
 };
 
 QList<platform::GridColumn> gridColumns() {
@@ -152,16 +129,10 @@ void ActivityDetailsView::refresh() {
 }
 
 bool ActivityDetailsView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Menu) {
-      QTableView* view = m_grid->view();
-      const QVariant record = m_grid->selectedRecord();
-      if (!record.isValid()) return false;
-      const QRect row = view->visualRect(view->currentIndex());
-      openRowMenu(record, view->viewport()->mapToGlobal(row.center()));
-      return true;
-    }
+  QPoint at;
+  if (watched == m_grid->view() && isRowMenuKey(m_grid, event, &at)) {
+    openRowMenu(m_grid->selectedRecord(), at);
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -171,24 +142,13 @@ QMenu* ActivityDetailsView::openRowMenu(const QVariant& record, const QPoint& at
   const ActivityModel chosen = platform::itemAs<ActivityModel>(record);
   if (!m_controller->canEdit(chosen)) return nullptr;
   const QPointer<ActivityDetailsCon> controller(m_controller);
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("activityRowMenu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  auto* style = new DestructiveItemStyle(QStringLiteral("Delete"));
-  style->setParent(menu);
-  menu->setStyle(style);
-  QAction* edit =
-      menu->addAction(fontIcon(AppIcons::kEdit, 20, palette().text().color()), QStringLiteral("Edit"));
-  edit->setObjectName(QStringLiteral("activityEdit"));
-  connect(edit, &QAction::triggered, this, [controller, chosen] {
-    if (controller) platform::spawn("editing an activity", controller->editActivity(chosen));
-  });
-  QAction* remove =
-      menu->addAction(fontIcon(AppIcons::kDelete, 20, AppColors::destructiveRed()), QStringLiteral("Delete"));
-  remove->setObjectName(QStringLiteral("activityDelete"));
-  connect(remove, &QAction::triggered, this, [controller, chosen] {
-    if (controller) controller->confirmDelete(chosen);
-  });
-  menu->popup(at);
-  return menu;
+  return mslRowMenu(
+      this, QStringLiteral("activity"),
+      [controller, chosen] {
+        if (controller) platform::spawn("editing an activity", controller->editActivity(chosen));
+      },
+      [controller, chosen] {
+        if (controller) controller->confirmDelete(chosen);
+      },
+      at);
 }

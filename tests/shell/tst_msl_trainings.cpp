@@ -1,0 +1,426 @@
+// The MSL trainings: the trainee list with its search and its reload on clear, the summary counted
+// on the device, the sessions with their rights, the form's cross-field check, the insert (with the
+// network time) and the edit (with none).
+#include "screen_fixture.h"
+#include "test_await.h"
+
+#include "control/msl/training_data_con.h"
+#include "control/msl/training_form_con.h"
+#include "control/msl/training_more_details_con.h"
+#include "control/msl/view_training_details_con.h"
+#include "model/class/training_data_model.h"
+#include "model/design/survey_design_list.h"
+#include "model/function/handlingwidget.h"
+#include "model/msl/training_summary.h"
+#include "view/msl/view_training_details_view.h"
+
+#include "platform/feedback/feedback.h"
+#include "platform/tasks/spawn.h"
+#include "platform/widgets/searchable_dropdown.h"
+#include "platform/widgets/typed_items.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testing_support;
+using Fields = QList<QPair<QString, QString>>;
+
+namespace {
+const char* kTrainees = "/API2/msl/training_data.php";
+const char* kSummary = "/API2/msl/training_details.php";
+const char* kSessions = "/API2/msl/training_more_details.php";
+const char* kInsert = "/API2/msl/training_insert.php";
+const char* kEdit = "/API2/msl/training_edit.php";
+const char* kDelete = "/API2/msl/training_delete.php";
+const char* kUsers = "/API2/users/users.php";
+const char* kItems = "/API2/report/report_item.php";
+const QByteArray kSuccess = R"({"status":"success"})";
+
+QByteArray sessionRow(int id, int userId, const char* name, const char* type, int evaluation) {
+  return QStringLiteral(
+             R"({"training_id":%1,"training_user_id":%2,"training_timestamp":"2026-12-01 10:30:00",)"
+             R"("training_date":"2026-12-1","training_name":"%3","training_zone":"Basra",)"
+             R"("training_product":"Cardiomax 10 mg, ZORVEX","training_type":"%4","training_evaluation":%5,)"
+             R"("training_trainer":"Maryam"})")
+      .arg(id)
+      .arg(userId)
+      .arg(QString::fromUtf8(name), QString::fromUtf8(type))
+      .arg(evaluation)
+      .toUtf8();
+}
+
+QByteArray rows(const QList<QByteArray>& list) {
+  QByteArray body = R"({"status":"success","data":[)";
+  for (int i = 0; i < list.size(); ++i) body += (i ? "," : "") + list[i];
+  return body + "]}";
+}
+
+const QByteArray kSessionRows =
+    rows({sessionRow(3, 4, "ali jasim", "Training", 0), sessionRow(4, 5, "Sara", "Role Play", 8)});
+
+struct Screen : ScreenFixture {
+  explicit Screen(const QString& position = QStringLiteral("MSL")) : ScreenFixture(options(position)) {
+    backend.script(kTrainees, ScriptedReply::json(kSessionRows));
+    backend.script(kSessions, ScriptedReply::json(kSessionRows));
+  }
+  static Options options(const QString& position) {
+    Options options;
+    options.session = {{"username", "Maryam"}, {"position", position}, {"rule", "0"}};
+    return options;
+  }
+  TrainingDataCon* listCon() const { return controller<TrainingDataCon>(); }
+  TrainingFormCon* form() const { return controller<TrainingFormCon>(); }
+  TrainingMoreDetailsCon* sessionsCon() const { return controller<TrainingMoreDetailsCon>(); }
+  QStringList shownNames() const {
+    QStringList names;
+    for (const QVariant& item : listCon()->shown()) names << platform::itemAs<TrainingDataModel>(item).name;
+    return names;
+  }
+  void choose(const QString& name, const QString& text) {
+    auto* menu = find<platform::SearchableDropdownBase>(name);
+    QVERIFY(menu);
+    menu->openMenu();
+    QTRY_COMPARE(menu->menuState(), platform::SearchableDropdownBase::MenuState::List);
+    auto* list = menu->menu()->findChild<QListView*>(QStringLiteral("dropdownList"));
+    QVERIFY(list);
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      if (index.data().toString() != text) continue;
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+      return;
+    }
+    QFAIL(qPrintable(QStringLiteral("no row reads ") + text));
+  }
+};
+}  // namespace
+
+class TestMslTrainings : public QObject {
+  Q_OBJECT
+ private slots:
+  void searchNarrowsOnTheDevice();
+  void clearReloads();
+  void noTraineeShowsTheSearchOverNoData();
+  void firstLoadOfflineShowsNoData();
+  void rowOpensTheSummary();
+  void summary_data();
+  void summary();
+  void rightsFollowMslVisibility_data();
+  void rightsFollowMslVisibility();
+  void deleteAsksThenReloads();
+  void evaluationRule_data();
+  void evaluationRule();
+  void insertBodyInOrderWithTheTime();
+  void editSendsNoTimeAndAsksForNone();
+  void failedSaveTellsAndStays();
+  void rowsReadStrictly_data();
+  void rowsReadStrictly();
+};
+
+void TestMslTrainings::searchNarrowsOnTheDevice() {
+  Screen s;
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::success);
+  QCOMPARE(s.shownNames(), (QStringList{"ali jasim", "Sara"}));
+  s.listCon()->filterData("ALI");
+  QCOMPARE(s.shownNames(), QStringList{"ali jasim"});
+  s.listCon()->filterData("zzz");
+  QVERIFY(s.shownNames().isEmpty());
+  s.listCon()->filterData("");
+  QCOMPARE(s.shownNames(), (QStringList{"ali jasim", "Sara"}));
+  QCOMPARE(s.backend.count(kTrainees), 1);
+  QCOMPARE(s.find<SurveyDesignList>("surveyDesignList")->count(), 2);
+}
+
+void TestMslTrainings::clearReloads() {
+  Screen s;
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::success);
+  s.listCon()->search.setText("sar");
+  s.listCon()->filterData("sar");
+  QTest::mouseClick(s.find<QWidget>("trainingSearchClear"), Qt::LeftButton);
+  QTRY_COMPARE(s.backend.count(kTrainees), 2);
+  QCOMPARE(s.listCon()->search.text(), QString());
+  QTRY_COMPARE(s.shownNames(), (QStringList{"ali jasim", "Sara"}));
+}
+
+void TestMslTrainings::noTraineeShowsTheSearchOverNoData() {
+  Screen s;
+  s.backend.script(kTrainees, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::success);
+  QVERIFY(s.find("trainingSearch") && s.find("trainingSearch")->isVisibleTo(s.page()));
+  QVERIFY(s.find<HandlingWidget>("trainingNoData")->status() == StatusRequest::fail);
+}
+
+void TestMslTrainings::firstLoadOfflineShowsNoData() {
+  Screen s;
+  s.backend.stopListening();
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::fail);
+  QCOMPARE(s.probe->told().last().title, QStringLiteral("No Internet"));
+}
+
+void TestMslTrainings::rowOpensTheSummary() {
+  Screen s;
+  s.backend.script(
+      kSummary, ScriptedReply::json(
+                    rows({R"({"concatenated_type":"Role Play","concatenated_item":"ZORVEX",)"
+                          R"("average_evaluation":"8.0000","training_name":"Sara",)"
+                          R"("training_zone":"Basra","training_date":"2026-12-1","training_user_id":5})"})));
+  s.open("/TrainingDataView");
+  SurveyDesignList* list = nullptr;
+  QTRY_VERIFY((list = s.find<SurveyDesignList>("surveyDesignList")) && list->count() == 2);
+  list->tapRow(1);
+  QTRY_VERIFY(s.controller<ViewTrainingDetailsCon>() &&
+              s.controller<ViewTrainingDetailsCon>()->statusRequest() == StatusRequest::success);
+  QCOMPARE(s.backend.requestsTo(kSummary).first().fields, (Fields{{"dbName", "zorv"}, {"userID", "5"}}));
+  QCOMPARE(s.controller<ViewTrainingDetailsCon>()->summaries().size(), 1);
+  QTRY_VERIFY(s.find("showTrainingDetails"));
+  QTest::mouseClick(s.find<QPushButton>("showTrainingDetails")
+                        ? s.find<QPushButton>("showTrainingDetails")
+                        : s.find("showTrainingDetails")->findChild<QPushButton*>(),
+                    Qt::LeftButton);
+  QTRY_VERIFY(s.sessionsCon());
+  QCOMPARE(s.sessionsCon()->userID(), QStringLiteral("5"));
+}
+
+void TestMslTrainings::summary_data() {
+  QTest::addColumn<QByteArray>("row");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("repeats counted in first-seen order")
+      << QByteArray(
+             R"({"concatenated_type":"Training, Role Play, Training","concatenated_item":"ZORVEX, Cardiomax, ZORVEX",)"
+             R"("average_evaluation":"7.456","training_name":"Sara","training_zone":"Basra",)"
+             R"("training_date":"2026-12-1","training_user_id":5})")
+      << QStringList{"Name: Sara",        "Zone: Basra",        "Last Training At 2026-12-1",
+                     "Items Training:",   "ZORVEX, Cardiomax",  "Item Training Counts:",
+                     "ZORVEX: 2 times",   "Cardiomax: 1 times", "Type Of Training:",
+                     "Training: 2 times", "Role Play: 1 times", "Evaluation Average:",
+                     "7.46/ 10"};
+  QTest::newRow("no average")
+      << QByteArray(R"({"concatenated_type":"Training","concatenated_item":"ZORVEX",)"
+                    R"("training_name":"Ali","training_zone":"Basra","training_date":"2026-1-2",)"
+                    R"("training_user_id":4})")
+      << QStringList{"Name: Ali",
+                     "Zone: Basra",
+                     "Last Training At 2026-1-2",
+                     "Items Training:",
+                     "ZORVEX",
+                     "Item Training Counts:",
+                     "ZORVEX: 1 times",
+                     "Type Of Training:",
+                     "Training: 1 times",
+                     "Evaluation Average:",
+                     "N/A/ 10"};
+}
+
+void TestMslTrainings::summary() {
+  QFETCH(QByteArray, row);
+  QFETCH(QStringList, lines);
+  QCOMPARE(ViewTrainingDetailsView::summaryLines(trainingSummary(QJsonDocument::fromJson(row).object())),
+           lines);
+}
+
+void TestMslTrainings::rightsFollowMslVisibility_data() {
+  QTest::addColumn<QString>("position");
+  QTest::addColumn<bool>("staff");
+  QTest::newRow("MSL") << "MSL" << true;
+  QTest::newRow("MSL Junior") << "MSL Junior" << true;
+  QTest::newRow("Medical Rep.") << "Medical Rep." << false;
+}
+
+void TestMslTrainings::rightsFollowMslVisibility() {
+  QFETCH(QString, position);
+  QFETCH(bool, staff);
+  Screen s(position);
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::success);
+  QCOMPARE(s.find("addTraining") != nullptr, staff);
+  s.router().toNamed("/ViewTrainingMoreDetailsView", QVariantMap{{"userID", "4"}, {"name", "Ali"}});
+  QTRY_VERIFY(s.sessionsCon() && s.sessionsCon()->statusRequest() == StatusRequest::success);
+  QTRY_VERIFY(s.find("trainingSessionCard"));
+  QCOMPARE(s.find("trainingEdit") != nullptr, staff);
+  QCOMPARE(s.find("trainingDelete") != nullptr, staff);
+}
+
+void TestMslTrainings::deleteAsksThenReloads() {
+  Screen s;
+  s.open("/ViewTrainingMoreDetailsView");
+  s.router().offAllNamed("/ViewTrainingMoreDetailsView", QVariantMap{{"userID", "4"}, {"name", "Ali"}});
+  QTRY_VERIFY(s.sessionsCon() && s.sessionsCon()->statusRequest() == StatusRequest::success);
+  s.backend.clear();
+  s.backend.script(kDelete, ScriptedReply::json(kSuccess));
+  s.host().feedback().answerNext(0);
+  s.sessionsCon()->confirmDelete(s.sessionsCon()->sessions().at(1));
+  QTRY_COMPARE(s.probe->told().size(), 2);
+  QCOMPARE(s.probe->told().first().title, QStringLiteral("Attention !!"));
+  QCOMPARE(s.probe->told().first().text, QStringLiteral("Are you sure to delete?"));
+  QCOMPARE(s.probe->told().first().tone, QStringLiteral("question"));
+  QCOMPARE(s.backend.requestsTo(kDelete).first().fields, (Fields{{"dbName", "zorv"}, {"trainingID", "4"}}));
+  QCOMPARE(s.backend.requestsTo(kSessions).first().fields, (Fields{{"dbName", "zorv"}, {"userID", "4"}}));
+  QCOMPARE(s.probe->told().last().text, QStringLiteral("The selection has been deleted"));
+}
+
+void TestMslTrainings::evaluationRule_data() {
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("types");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("both, empty") << ""
+                               << "Training, Role Play"
+                               << "This is required as role play selected";
+  QTest::newRow("role play, empty") << ""
+                                    << "Role Play"
+                                    << "This is required as role play selected";
+  QTest::newRow("training, empty") << ""
+                                   << "Training"
+                                   << "";
+  QTest::newRow("training, given") << "5"
+                                   << "Training"
+                                   << "Evaluation requires role-play.";
+  QTest::newRow("role play, 11") << "11"
+                                 << "Role Play"
+                                 << "Please enter 10 or less";
+  QTest::newRow("role play, 10") << "10"
+                                 << "Role Play"
+                                 << "";
+  QTest::newRow("role play, -3") << "-3"
+                                 << "Role Play"
+                                 << "";
+  QTest::newRow("role play, abc") << "abc"
+                                  << "Role Play"
+                                  << "Enter only number";
+  QTest::newRow("role play, 7.5") << "7.5"
+                                  << "Role Play"
+                                  << "Enter only number";
+  QTest::newRow("no type, a number") << "4"
+                                     << ""
+                                     << "";
+}
+
+void TestMslTrainings::evaluationRule() {
+  QFETCH(QString, value);
+  QFETCH(QString, types);
+  QFETCH(QString, message);
+  QCOMPARE(TrainingFormCon::validateEvaluation(value, types).value_or(QString()), message);
+}
+
+void TestMslTrainings::insertBodyInOrderWithTheTime() {
+  Screen s;
+  s.backend.script(
+      kUsers,
+      ScriptedReply::json(
+          R"({"status":"success","data":[{"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra"}]})"));
+  s.backend.script(kItems,
+                   ScriptedReply::json(R"({"status":"success","data":[{"report_item_name":"ZORVEX"}]})"));
+  s.backend.script(kInsert, ScriptedReply::json(kSuccess));
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.find<QPushButton>("addTraining"));
+  QTest::mouseClick(s.find<QPushButton>("addTraining"), Qt::LeftButton);
+  QTRY_VERIFY(s.form());
+  s.form()->date.setText("2026-12-14");
+  s.choose("userPicker", "Ali Jasim");
+  s.choose("productPicker", "ZORVEX");
+  s.find<platform::SearchableMultiDropdown>("productPicker")->confirm();
+  s.choose("trainingTypePicker", "Role Play");
+  s.find<platform::SearchableMultiDropdown>("trainingTypePicker")->confirm();
+  QTRY_COMPARE(s.form()->types.text(), QStringLiteral("Role Play"));
+  s.form()->evaluation.setText("8");
+  s.backend.clear();
+  const int asked = s.time.requestCount();
+  await(s.form()->enterData());
+  QVERIFY(s.time.requestCount() > asked);
+  const Fields sent = s.backend.requestsTo(kInsert).first().fields;
+  QCOMPARE(sent.size(), 10);
+  QCOMPARE(sent.at(2).first, QStringLiteral("timeStamp"));
+  QVERIFY(QDateTime::fromString(sent.at(2).second, "yyyy-MM-dd HH:mm:ss").isValid());
+  QCOMPARE(sent, (Fields{{"dbName", "zorv"},
+                         {"userID", "4"},
+                         {"timeStamp", sent.at(2).second},
+                         {"date", "2026-12-14"},
+                         {"name", "Ali Jasim"},
+                         {"zone", "Basra"},
+                         {"products", "ZORVEX"},
+                         {"type", "Role Play"},
+                         {"evaluation", "8"},
+                         {"trainer", "Maryam"}}));
+  QTRY_COMPARE(s.probe->told().last().text, QStringLiteral("Training has been successfully completed"));
+  QTRY_COMPARE(s.backend.count(kTrainees), 1);
+}
+
+void TestMslTrainings::editSendsNoTimeAndAsksForNone() {
+  Screen s;
+  s.backend.script(kEdit, ScriptedReply::json(kSuccess));
+  s.router().offAllNamed("/ViewTrainingMoreDetailsView", QVariantMap{{"userID", "5"}, {"name", "Sara"}});
+  QTRY_VERIFY(s.sessionsCon() && s.sessionsCon()->statusRequest() == StatusRequest::success);
+  platform::spawn("edit", s.sessionsCon()->editSession(s.sessionsCon()->sessions().at(1)));
+  QTRY_VERIFY(s.form());
+  QCOMPARE(s.form()->isEdit, true);
+  QVERIFY(!s.find("userPicker"));
+  // The time server is away: an edit, which sends no time, goes on all the same.
+  s.time.setMode(FakeTimeServer::Mode::Silent);
+  const int asked = s.time.requestCount();
+  s.form()->evaluation.setText("9");
+  s.backend.clear();
+  await(s.form()->enterData());
+  QCOMPARE(s.time.requestCount(), asked);
+  QCOMPARE(s.backend.requestsTo(kEdit).first().fields, (Fields{{"dbName", "zorv"},
+                                                               {"trainingID", "4"},
+                                                               {"date", "2026-12-1"},
+                                                               {"products", "Cardiomax 10 mg, ZORVEX"},
+                                                               {"type", "Role Play"},
+                                                               {"evaluation", "9"}}));
+  QTRY_COMPARE(s.probe->told().last().text, QStringLiteral("Training has been successfully updated"));
+  QTRY_COMPARE(s.backend.count(kSessions), 1);
+}
+
+void TestMslTrainings::failedSaveTellsAndStays() {
+  Screen s;
+  s.backend.script(kEdit, ScriptedReply::json(R"({"status":"fail"})"));
+  s.router().offAllNamed("/ViewTrainingMoreDetailsView", QVariantMap{{"userID", "5"}, {"name", "Sara"}});
+  QTRY_VERIFY(s.sessionsCon() && s.sessionsCon()->statusRequest() == StatusRequest::success);
+  platform::spawn("edit", s.sessionsCon()->editSession(s.sessionsCon()->sessions().at(1)));
+  QTRY_VERIFY(s.form());
+  await(s.form()->enterData());
+  QVERIFY(s.probe->shownSnackbarMessages().contains("The data has been failed to upload"));
+  QVERIFY(s.form());
+}
+
+void TestMslTrainings::rowsReadStrictly_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QJsonValue>("value");
+  QTest::addColumn<bool>("reads");
+  QTest::newRow("as sent") << QString() << QJsonValue() << true;
+  QTest::newRow("evaluation as text") << "training_evaluation" << QJsonValue("8") << false;
+  QTest::newRow("timestamp no date") << "training_timestamp" << QJsonValue("yesterday") << false;
+  QTest::newRow("no trainer") << "training_trainer" << QJsonValue(QJsonValue::Undefined) << false;
+}
+
+void TestMslTrainings::rowsReadStrictly() {
+  QFETCH(QString, key);
+  QFETCH(QJsonValue, value);
+  QFETCH(bool, reads);
+  QJsonObject row = QJsonDocument::fromJson(sessionRow(3, 4, "Ali", "Training", 0)).object();
+  if (!key.isEmpty()) {
+    if (value.isUndefined())
+      row.remove(key);
+    else
+      row.insert(key, value);
+  }
+  if (!reads) {
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, TrainingDataModel::fromJson(row));
+    return;
+  }
+  const TrainingDataModel session = TrainingDataModel::fromJson(row);
+  QCOMPARE(session.timestamp, QDateTime(QDate(2026, 12, 1), QTime(10, 30)));
+  QStringList keys;
+  for (const auto& [name, field] : session.toJson()) keys << name;
+  QCOMPARE(keys, (QStringList{"training_id", "training_user_id", "training_timestamp", "training_date",
+                              "training_name", "training_zone", "training_product", "training_type",
+                              "training_evaluation", "training_trainer"}));
+}
+
+QTEST_MAIN(TestMslTrainings)
+#include "tst_msl_trainings.moc"

@@ -18,6 +18,10 @@
 #include "view/msl/activity_form_view.h"
 #include "view/msl/msl_dashboard.h"
 #include "view/notification/notification_page_view.h"
+#include "view/plan/plan_admin_view.h"
+#include "view/plan/plan_by_zone_view.h"
+#include "view/plan/plan_super_view.h"
+#include "view/plan/plan_team_view.h"
 #include "view/report/dailyreportform.h"
 #include "view/report/database_by_name_view.h"
 #include "view/report/database_by_zone_view.h"
@@ -45,6 +49,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/OTPView", &OTPView::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
+  add(host, routes, "/planadmin", &PlanAdminView::build);
   add(host, routes, "/AnalysisByName", &AnalysisByName::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
   add(host, routes, "/home", &HomePage::build);
@@ -52,7 +57,10 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
+  add(host, routes, "/PlanByZoneView", &PlanByZoneView::build);
+  add(host, routes, "/plansuper", &PlanSuperView::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
+  add(host, routes, "/planteamview", &PlanTeamView::build);
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);

@@ -26,6 +26,7 @@
 #include "view/report/database_by_name_view.h"
 #include "view/report/database_by_zone_view.h"
 #include "view/report/database_details_view.h"
+#include "view/vacation/vacation_view.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
@@ -63,6 +64,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/planteamview", &PlanTeamView::build);
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
+  add(host, routes, "/vacationview", &VacationView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);

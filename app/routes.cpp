@@ -26,6 +26,7 @@
 #include "view/report/database_by_name_view.h"
 #include "view/report/database_by_zone_view.h"
 #include "view/report/database_details_view.h"
+#include "view/vacation/vacation_insert.h"
 #include "view/vacation/vacation_view.h"
 
 #include "platform/state/page_context.h"
@@ -66,6 +67,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/vacationview", &VacationView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
+  add(host, routes, "/vacationinsert", &VacationInsert::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);
   add(host, routes, "/DatabaseByNameView", &DatabaseByNameView::build);

@@ -122,6 +122,8 @@ QList<platform::GridColumn> VacationDataTable::buildRow() {
   badge.value = platform::reading<VacationModel>(
       [](const VacationModel& vacation) { return QVariant(statusText(status(vacation))); });
   badge.cell = centeredTextCell();
+  // Room for the badge's icon and rounded ends beside its word, which the column is fitted to.
+  badge.cell.padding = 22;
   badge.cell.paint = [](QPainter* painter, const QRect& rect, const QVariant&, const QVariant& record) {
     paintBadge(painter, rect, status(platform::itemAs<VacationModel>(record)));
   };

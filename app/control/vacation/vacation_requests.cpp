@@ -24,4 +24,21 @@ ApiRequest decide(const QString& vacationId, const QString& actionOn, const QStr
                                                   {QStringLiteral("actionDo"), actionDo}});
 }
 
+ApiRequest insert(const NewVacation& vacation) {
+  return request("vacation/vacationinsert.php", {{QStringLiteral("days"), vacation.days},
+                                                 {QStringLiteral("reason"), vacation.reason},
+                                                 {QStringLiteral("from"), vacation.from},
+                                                 {QStringLiteral("to"), vacation.to},
+                                                 {QStringLiteral("usersid"), vacation.usersid},
+                                                 {QStringLiteral("usersname"), vacation.usersname},
+                                                 {QStringLiteral("zone"), vacation.zone},
+                                                 {QStringLiteral("timeStamp"), vacation.timeStamp}});
+}
+
+ApiRequest leaders(const QString& company) {
+  ApiRequest call = request("vacation/get_leader_for_vacation.php", {{QStringLiteral("company"), company}});
+  call.database = QStringLiteral("users");
+  return call;
+}
+
 }  // namespace vacation_requests

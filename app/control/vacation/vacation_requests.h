@@ -15,4 +15,19 @@ ApiRequest allRequests();
 // vacation/action_vacation.php: "vacationID", "actionOn" (the decision's column), "actionDo" (its text).
 ApiRequest decide(const QString& vacationId, const QString& actionOn, const QString& actionDo);
 
+// vacation/vacationinsert.php: a new request, its fields in the order the form sends them.
+struct NewVacation {
+  QString days;
+  QString reason;
+  QString from;  // "yyyy-M-d", as picked
+  QString to;    // "yyyy-MM-dd"; empty when none was computed
+  QString usersid;
+  QString usersname;
+  QString zone;
+  QString timeStamp;  // the network time, "yyyy-MM-dd HH:mm:ss"
+};
+ApiRequest insert(const NewVacation& vacation);
+// vacation/get_leader_for_vacation.php in "users": "company". The leaders a request may name.
+ApiRequest leaders(const QString& company);
+
 }  // namespace vacation_requests

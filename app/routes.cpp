@@ -20,8 +20,11 @@
 #include "view/notification/notification_page_view.h"
 #include "view/plan/plan_admin_view.h"
 #include "view/plan/plan_by_zone_view.h"
+#include "view/plan/plan_form_page.h"
+#include "view/plan/plan_start_view.h"
 #include "view/plan/plan_super_view.h"
 #include "view/plan/plan_team_view.h"
+#include "view/plan/plan_user_view.h"
 #include "view/report/dailyreportform.h"
 #include "view/report/database_by_name_view.h"
 #include "view/report/database_by_zone_view.h"
@@ -59,6 +62,8 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
+  add(host, routes, "/plan", &PlanView::build);
+  add(host, routes, "/planuserview", &PlanUserView::build);
   add(host, routes, "/PlanByZoneView", &PlanByZoneView::build);
   add(host, routes, "/plansuper", &PlanSuperView::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
@@ -66,6 +71,8 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/vacationview", &VacationView::build);
+  add(host, routes, "/planstart", &PlanStartView::build);
+  add(host, routes, "/planedit", &PlanEdit::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/vacationinsert", &VacationInsert::build);
   add(host, routes, "/AboutNew", &AboutNew::build);

@@ -1,5 +1,5 @@
-# Weekly plans: the grids of a zone's, the own zone's and the team's plans, and the zone list that
-# leads to a zone's.
+# Weekly plans: the grids of a zone's, the own zone's and the team's plans, the zone list that
+# leads to a zone's, the user's own plans with their forms, and the weekly-plan menu.
 target_sources(App PRIVATE
   model/class/strict_json.h model/class/strict_json.cpp
   model/class/plan_model.h model/class/plan_model.cpp
@@ -12,4 +12,9 @@ target_sources(App PRIVATE
   view/plan/plan_super_view.h view/plan/plan_super_view.cpp
   view/plan/plan_admin_view.h view/plan/plan_admin_view.cpp
   view/plan/plan_team_view.h view/plan/plan_team_view.cpp
+  control/plan/plan_user_view_con.h control/plan/plan_user_view_con.cpp
+  control/plan/plan_form_con.h control/plan/plan_form_con.cpp
+  view/plan/plan_user_view.h view/plan/plan_user_view.cpp
+  view/plan/plan_form_page.h view/plan/plan_form_page.cpp
+  view/plan/plan_start_view.h view/plan/plan_start_view.cpp
 )

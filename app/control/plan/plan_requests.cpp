@@ -21,4 +21,35 @@ ApiRequest plansOfUser(const QString& userId) {
   return request("plan/planuserview.php", {{QStringLiteral("usersid"), userId}});
 }
 
+namespace {
+platform::FormFields weekFields(const WeekTexts& week) {
+  return {{QStringLiteral("date"), week.date}, {QStringLiteral("sat"), week.sat},
+          {QStringLiteral("sun"), week.sun},   {QStringLiteral("mon"), week.mon},
+          {QStringLiteral("tu"), week.tu},     {QStringLiteral("wed"), week.wed},
+          {QStringLiteral("thu"), week.thu}};
+}
+}  // namespace
+
+ApiRequest insertPlan(const WeekTexts& week, const QString& zone, const QString& userId,
+                      const QString& userName) {
+  platform::FormFields fields = weekFields(week);
+  fields.append({QStringLiteral("zone"), zone});
+  fields.append({QStringLiteral("usersid"), userId});
+  fields.append({QStringLiteral("usersname"), userName});
+  return request("plan/planinsert.php", std::move(fields));
+}
+
+ApiRequest editPlan(const WeekTexts& week, const QString& userId, const QString& userName,
+                    const QString& planId) {
+  platform::FormFields fields = weekFields(week);
+  fields.append({QStringLiteral("usersid"), userId});
+  fields.append({QStringLiteral("usersname"), userName});
+  fields.append({QStringLiteral("planid"), planId});
+  return request("plan/planedit.php", std::move(fields));
+}
+
+ApiRequest deletePlan(const QString& planId) {
+  return request("plan/plandelete.php", {{QStringLiteral("planid"), planId}});
+}
+
 }  // namespace plan_requests

@@ -15,4 +15,19 @@ ApiRequest plansOfTeam(const QString& userId, const QString& zone);
 // plan/planuserview.php: "usersid". The user's own weekly plans.
 ApiRequest plansOfUser(const QString& userId);
 
+// The seven texts of a weekly plan's form, in the order they are sent.
+struct WeekTexts {
+  QString date;  // the week's first day, "yyyy-M-d" as picked
+  QString sat, sun, mon, tu, wed, thu;
+};
+
+// plan/planinsert.php: the week's texts, "zone", "usersid", "usersname".
+ApiRequest insertPlan(const WeekTexts& week, const QString& zone, const QString& userId,
+                      const QString& userName);
+// plan/planedit.php: the week's texts, "usersid", "usersname", "planid".
+ApiRequest editPlan(const WeekTexts& week, const QString& userId, const QString& userName,
+                    const QString& planId);
+// plan/plandelete.php: "planid".
+ApiRequest deletePlan(const QString& planId);
+
 }  // namespace plan_requests

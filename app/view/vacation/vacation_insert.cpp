@@ -191,6 +191,7 @@ void VacationInsert::rebuildEnd() {
     options.hint = kHint;
     options.prefixIcon = AppIcons::kCalendarToday;
     options.enabled = false;
+    options.maxLines = 1;
     options.objectName = QStringLiteral("vacationEndField");
     column->addWidget(new CustomTextFormField(to, options));
     return box;

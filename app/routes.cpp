@@ -22,6 +22,7 @@
 #include "view/plan/plan_by_zone_view.h"
 #include "view/plan/plan_form_page.h"
 #include "view/plan/plan_start_view.h"
+#include "view/plan/plan_start_view2.h"
 #include "view/plan/plan_super_view.h"
 #include "view/plan/plan_team_view.h"
 #include "view/plan/plan_user_view.h"
@@ -72,6 +73,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/vacationview", &VacationView::build);
   add(host, routes, "/planstart", &PlanStartView::build);
+  add(host, routes, "/PlanStartView2", &PlanStartView2::build);
   add(host, routes, "/planedit", &PlanEdit::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/vacationinsert", &VacationInsert::build);

@@ -1,4 +1,4 @@
-# Weekly plans: the grids of a zone's, the own zone's and the team's plans, the zone list that
+# Calendar plans (the Plan screen with its two tabs over the month calendar) and weekly plans: the grids of a zone's, the own zone's and the team's plans, the zone list that
 # leads to a zone's, the user's own plans with their forms, and the weekly-plan menu.
 target_sources(App PRIVATE
   model/class/strict_json.h model/class/strict_json.cpp
@@ -17,4 +17,8 @@ target_sources(App PRIVATE
   view/plan/plan_user_view.h view/plan/plan_user_view.cpp
   view/plan/plan_form_page.h view/plan/plan_form_page.cpp
   view/plan/plan_start_view.h view/plan/plan_start_view.cpp
+  control/plan/plan_data_source.h control/plan/plan_data_source.cpp
+  control/plan/new_plan_con.h control/plan/new_plan_con.cpp
+  view/plan/plan_calendar_page.h view/plan/plan_calendar_page.cpp
+  view/plan/plan_start_view2.h view/plan/plan_start_view2.cpp
 )

@@ -1,5 +1,5 @@
-// The weekly plans: a few weeks of plans for the field users and leaders of each zone, listed by
-// zone, by team and by user, added, edited and deleted by id.
+// The plans: a few weeks of weekly plans for the field users and leaders of each zone, listed by
+// zone, by team and by user, added, edited and deleted by id; and two weeks of calendar plans.
 #include "demo_backend.h"
 #include "demo_replies.h"
 
@@ -33,7 +33,25 @@ struct DemoWeeklyPlan {
   }
 };
 
+// A plan of the calendar: who means to be in which region on which day.
+struct DemoCalendarPlan {
+  qint64 id = 0;
+  QString date;  // "yyyy-MM-dd"
+  QString name;
+  QString region;
+  qint64 byId = 0;
+
+  QJsonObject row() const {
+    return {{QStringLiteral("plan_id"), id},
+            {QStringLiteral("plan_date"), date},
+            {QStringLiteral("plan_name"), name},
+            {QStringLiteral("plan_note"), region},
+            {QStringLiteral("plan_by_id"), byId}};
+  }
+};
+
 struct WeeklyPlans {
+  QList<DemoCalendarPlan> calendar;
   QList<DemoWeeklyPlan> list;
   qint64 nextId = 1;
   bool seeded = false;
@@ -73,6 +91,18 @@ WeeklyPlans& plans(const DemoBackend& backend) {
       plan.userId = user.id;
       plan.userName = user.name;
       state.list.append(plan);
+    }
+  }
+  // Two weeks of calendar plans around the start, none on a Friday.
+  const QDate today = backend.startedAt().date();
+  for (const DemoUser& user : backend.data().users) {
+    if (!user.approved || !user.infoUpdated || user.rule == 2) continue;
+    const QStringList regions = regionsOfZone(backend.data(), splitZones(user.zone).value(0));
+    for (int offset = -7; offset <= 7; offset += 2 + int(user.id % 3)) {
+      const QDate day = today.addDays(offset + int(user.id % 2));
+      if (day.dayOfWeek() == Qt::Friday) continue;
+      state.calendar.append({state.nextId++, day.toString(kDateFormat), user.name,
+                             regions.value(int((user.id + offset + 7) % regions.size())), user.id});
     }
   }
   return state;
@@ -117,6 +147,22 @@ void plan(DemoBackend& backend) {
     const QString user = request.field(QStringLiteral("usersid"));
     return listOf(demo, [&user](const DemoWeeklyPlan& plan) { return QString::number(plan.userId) == user; });
   });
+  backend.on(QStringLiteral("plan/new_fetch_plan.php"), kTenant, [demo](const DemoBackend::Request&) {
+    QJsonArray rows;
+    for (const DemoCalendarPlan& plan : plans(*demo).calendar) rows.append(plan.row());
+    return success(rows);
+  });
+  backend.on(QStringLiteral("plan/new_plan_insert.php"), kTenant,
+             [demo](const DemoBackend::Request& request) {
+               WeeklyPlans& state = plans(*demo);
+               const QDate day = QDate::fromString(request.field(QStringLiteral("date")), kDateFormat);
+               if (!day.isValid()) return failure();
+               state.calendar.append({state.nextId++, day.toString(kDateFormat),
+                                      request.field(QStringLiteral("planName")),
+                                      request.field(QStringLiteral("planNote")),
+                                      request.field(QStringLiteral("planByID")).toLongLong()});
+               return success();
+             });
   backend.on(QStringLiteral("plan/planinsert.php"), kTenant, [demo](const DemoBackend::Request& request) {
     WeeklyPlans& state = plans(*demo);
     DemoWeeklyPlan plan;

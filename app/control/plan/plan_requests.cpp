@@ -52,4 +52,14 @@ ApiRequest deletePlan(const QString& planId) {
   return request("plan/plandelete.php", {{QStringLiteral("planid"), planId}});
 }
 
+ApiRequest calendarPlans() { return request("plan/new_fetch_plan.php", {}); }
+
+ApiRequest insertCalendarPlan(const QString& date, const QString& name, const QString& region,
+                              const QString& userId) {
+  return request("plan/new_plan_insert.php", {{QStringLiteral("date"), date},
+                                              {QStringLiteral("planName"), name},
+                                              {QStringLiteral("planNote"), region},
+                                              {QStringLiteral("planByID"), userId}});
+}
+
 }  // namespace plan_requests

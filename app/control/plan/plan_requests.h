@@ -30,4 +30,10 @@ ApiRequest editPlan(const WeekTexts& week, const QString& userId, const QString&
 // plan/plandelete.php: "planid".
 ApiRequest deletePlan(const QString& planId);
 
+// plan/new_fetch_plan.php, no field of its own: every calendar plan of the tenant.
+ApiRequest calendarPlans();
+// plan/new_plan_insert.php: "date", "planName", "planNote" (the region), "planByID".
+ApiRequest insertCalendarPlan(const QString& date, const QString& name, const QString& region,
+                              const QString& userId);
+
 }  // namespace plan_requests

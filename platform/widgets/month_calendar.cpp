@@ -51,7 +51,8 @@ class AgendaDelegate : public QStyledItemDelegate {
     painter->restore();
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), 80};
+    Q_UNUSED(option);
+    return {0, 80};  // as wide as the list
   }
 };
 }  // namespace
@@ -94,11 +95,13 @@ class MonthGrid : public QWidget {
       const QDate day = days[i];
       const QRect cell = cellRect(i);
       const bool inMonth = day.month() == m_calendar->m_month.month();
+      const int numberHeight = painter.fontMetrics().height();
       if (day == m_calendar->m_selected) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette().color(QPalette::Highlight));
-        const int d = qMin(cell.width(), cell.height()) - 10;
-        painter.drawEllipse(QRect(cell.center().x() - d / 2, cell.top() + 2, d, d));
+        const int d = numberHeight + 8;
+        painter.drawEllipse(
+            QRect(cell.center().x() - d / 2, cell.top() + 2 + numberHeight / 2 - d / 2, d, d));
       }
       QColor ink = day == m_calendar->m_selected ? palette().color(QPalette::HighlightedText) : text;
       if (!inMonth) ink.setAlphaF(0.4);
@@ -115,7 +118,7 @@ class MonthGrid : public QWidget {
       painter.setPen(Qt::NoPen);
       for (int k = 0; k < dots; ++k, x += size + 3) {
         painter.setBrush(entries[k].color);
-        painter.drawEllipse(QRect(x, cell.bottom() - size - 3, size, size));
+        painter.drawEllipse(QRect(x, cell.top() + numberHeight + 8, size, size));
       }
     }
     if (hasFocus()) {
@@ -208,6 +211,8 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
   m_agenda->setUniformItemSizes(true);
   m_agenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_agenda->setFrameShape(QFrame::NoFrame);
+  m_agenda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_agenda->setResizeMode(QListView::Adjust);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);

@@ -8,11 +8,13 @@
 #include "model/design/dialog_frame.h"
 #include "model/design/waiting.h"
 #include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
 #include "platform/state/router.h"
 #include "platform/widgets/month_calendar.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -48,7 +50,9 @@ void PlanCalendarPage::showAddDialog() {
   if (!router || !m_controller) return;
   auto* frame = new DialogFrame(m_host, DialogKind::noHeader);
   frame->setObjectName(QStringLiteral("addPlanDialog"));
-  frame->body()->addWidget(dialogLabel(QStringLiteral("Add Plan"), QStringLiteral("dialogTitle")));
+  QLabel* title = dialogLabel(QStringLiteral("Add Plan"), QStringLiteral("dialogTitle"));
+  fontStyle18bold().applyTo(title);
+  frame->body()->addWidget(title);
   CustomTextFormField::Options date;
   date.label = QStringLiteral("Date");
   date.readOnly = true;

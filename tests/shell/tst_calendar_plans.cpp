@@ -210,7 +210,8 @@ void TestCalendarPlans::insertOnTheWire() {
                                                                  {"planName", "Sara Ali"},
                                                                  {"planNote", "الجبيلة"},
                                                                  {"planByID", "17"}}));
-  QTRY_COMPARE(c.probe->told().last().text, QStringLiteral("Plan Inserted Successfully"));
+  QTRY_VERIFY(!c.probe->told().isEmpty() &&
+              c.probe->told().last().text == QStringLiteral("Plan Inserted Successfully"));
   QVERIFY(c.probe->told().last().success);
   QTRY_VERIFY(!c.app->window().findChild<QWidget*>("addPlanDialog"));
   QCOMPARE(c.controller()->regionController.text(), QString());
@@ -235,6 +236,7 @@ void TestCalendarPlans::plansLoadOnEveryVisitAndTheBoxServesOffline() {
   QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
   QCOMPARE(c.backend.count(kPlans), 3);
   QCOMPARE(c.controller()->plans.size(), 2);
+  QVERIFY(!c.probe->told().isEmpty());
   QCOMPARE(c.probe->told().last().text, QStringLiteral("Error loading plans."));
   QCOMPARE(c.calendar()->indicatorCount(QDate::currentDate()), 2);
 }
@@ -252,6 +254,7 @@ void TestCalendarPlans::anotherTenantNeverSeesTheBox() {
 
 void TestCalendarPlans::emptyListIsTold() {
   Calendar c(plansOn({}));
+  QVERIFY(!c.probe->told().isEmpty());
   QCOMPARE(c.probe->told().last().title, QStringLiteral("No Data"));
   QCOMPARE(c.probe->told().last().text, QStringLiteral("No plans found yet."));
 }

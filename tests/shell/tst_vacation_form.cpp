@@ -172,7 +172,8 @@ void TestVacationForm::insertThenEveryLeaderIsTold() {
                             "this request and approve/deny it in the vacation section."));
   }
   QCOMPARE(topics, (QStringList{"user5", "user3"}));
-  QTRY_COMPARE(form.probe->told().last().text, QStringLiteral("A new vacation has been added"));
+  QTRY_VERIFY(!form.probe->told().isEmpty() &&
+              form.probe->told().last().text == QStringLiteral("A new vacation has been added"));
 }
 
 void TestVacationForm::aFailingNoticeTellsTheRestToo() {

@@ -319,6 +319,7 @@ void TestVacations::refusalNeedsAReason() {
   auto* submit = screen.app->window().findChild<QPushButton*>("refuseReasonSubmit");
   field->setPlainText(QStringLiteral("   "));
   submit->click();
+  QVERIFY(!screen.probe->told().isEmpty());
   QCOMPARE(screen.probe->told().last().title, QStringLiteral("Error"));
   QCOMPARE(screen.probe->told().last().text, QStringLiteral("Reason cannot be empty"));
   QVERIFY(field->toPlainText().isEmpty());
@@ -339,7 +340,8 @@ void TestVacations::refusalNeedsAReason() {
   QCOMPARE(answer.field("content"),
            QStringLiteral(
                "Your vacation has been Refused By - Huda Salim for the following reason: الجرد السنوي"));
-  QTRY_COMPARE(screen.probe->told().last().text, QStringLiteral("The vacation request has been refused"));
+  QTRY_VERIFY(!screen.probe->told().isEmpty() &&
+              screen.probe->told().last().text == QStringLiteral("The vacation request has been refused"));
   // A refusal is told to the requester alone.
   QTest::qWait(50);
   QCOMPARE(screen.backend.count(kNotify), 1);

@@ -114,7 +114,8 @@ void TestWeeklyPlanForms::editActsOnTheSortedRow() {
   // Done: back on the list, which reloads.
   QTRY_COMPARE(plans.topPage(), QStringLiteral("/planuserview"));
   QTRY_COMPARE(plans.backend.count(kOwn), 2);
-  QTRY_COMPARE(plans.probe->told().last().title, QStringLiteral("The information is updated"));
+  QTRY_VERIFY(!plans.probe->told().isEmpty() &&
+              plans.probe->told().last().title == QStringLiteral("The information is updated"));
 }
 
 void TestWeeklyPlanForms::deleteActsOnTheSortedRow() {
@@ -130,7 +131,8 @@ void TestWeeklyPlanForms::deleteActsOnTheSortedRow() {
   QCOMPARE(question.answers, (QStringList{"Yes", "No"}));
   QCOMPARE(plans.backend.requestsTo(kDelete).first().fields, (Fields{{"dbName", "zorv"}, {"planid", "8"}}));
   QTRY_COMPARE(plans.backend.count(kOwn), 2);
-  QTRY_COMPARE(plans.probe->told().last().text, QStringLiteral("The selection has been deleted"));
+  QTRY_VERIFY(!plans.probe->told().isEmpty() &&
+              plans.probe->told().last().text == QStringLiteral("The selection has been deleted"));
 }
 
 void TestWeeklyPlanForms::deleteAnsweredNoDeletesNothing() {
@@ -193,7 +195,7 @@ void TestWeeklyPlanForms::newPlanSendsTheWeek() {
                                                                      {"zone", "Basra"},
                                                                      {"usersid", "17"},
                                                                      {"usersname", "Sara Ali"}}));
-  QTRY_COMPARE(plans.probe->told().last().title, told);
+  QTRY_VERIFY(!plans.probe->told().isEmpty() && plans.probe->told().last().title == told);
   QCOMPARE(plans.topPage(), closes ? QStringLiteral("/planuserview") : QStringLiteral("/plan"));
   if (closes) QTRY_COMPARE(plans.backend.count(kOwn), 2);
 }
@@ -209,7 +211,8 @@ void TestWeeklyPlanForms::editSendsEvenEmptyFields() {
   QCOMPARE(sent.at(1), (QPair<QString, QString>{"date", ""}));
   QCOMPARE(sent.last(), (QPair<QString, QString>{"planid", "4"}));
   // The backend alone decides: here it refused.
-  QTRY_COMPARE(plans.probe->told().last().title, QStringLiteral("I think you forget some requirment"));
+  QTRY_VERIFY(!plans.probe->told().isEmpty() &&
+              plans.probe->told().last().title == QStringLiteral("I think you forget some requirment"));
 }
 
 QTEST_MAIN(TestWeeklyPlanForms)

@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/plan/new_plan_con.h"
 #include "control/plan/plan_data_source.h"
+#include "model/class/app_exception.h"
 #include "model/design/buttondownload.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/dialog_frame.h"
@@ -72,7 +73,9 @@ void PlanCalendarPage::showAddDialog() {
                       QPointer<platform::Router> r) -> QCoro::Task<> {
           if (!c) co_return;
           const bool added = co_await c->insertPlan();
-          if (added && r) r->closeDialog(*h);
+          // Not taken: the button shows its error face and the dialog keeps its texts.
+          if (!added) throw AppException();
+          if (r) r->closeDialog(*h);
         };
         return run(controller, handle, guardedRouter);
       },

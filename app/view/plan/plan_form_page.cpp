@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 #include "control/plan/plan_form_con.h"
+#include "model/class/app_exception.h"
 #include "model/design/app_icons.h"
 #include "model/design/buttondownload.h"
 #include "model/design/card.h"
@@ -20,6 +21,15 @@
 
 namespace {
 QCoro::Task<> nothing() { co_return; }
+
+// The form's post, failing when the request failed, so that the button shows its error face.
+QCoro::Task<> submitShowingFailure(QPointer<PlanFormCon> controller) {
+  if (!controller) co_return;
+  co_await controller->submit();
+  if (!controller) co_return;
+  const StatusRequest state = controller->postState;
+  if (state != StatusRequest::success && state != StatusRequest::loading) throw AppException();
+}
 }  // namespace
 
 PlanFormPage::PlanFormPage(AppHost& host, PlanFormCon* controller, const QString& dateHint,
@@ -82,7 +92,7 @@ QWidget* PlanFormPage::buildForm(const QString& dateHint, const QString& button)
       m_host,
       [controller]() -> QCoro::Task<> {
         if (!controller) return nothing();
-        return controller->submit();
+        return submitShowingFailure(controller);
       },
       AppColors::accent(), button);
   send->button()->setObjectName(QStringLiteral("submitPlan"));

@@ -12,6 +12,7 @@
 #include "platform/feedback/feedback.h"
 #include "platform/state/nested_navigator.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/async_button.h"
 #include "platform/widgets/month_calendar.h"
 
 #include "platform/preferences/preferences.h"
@@ -74,6 +75,7 @@ class TestCalendarPlans : public QObject {
   void fridayIsRefused_data();
   void fridayIsRefused();
   void insertOnTheWire();
+  void refusedInsertKeepsTheDialog();
   void plansLoadOnEveryVisitAndTheBoxServesOffline();
   void anotherTenantNeverSeesTheBox();
   void emptyListIsTold();
@@ -216,6 +218,24 @@ void TestCalendarPlans::insertOnTheWire() {
   QTRY_VERIFY(!c.app->window().findChild<QWidget*>("addPlanDialog"));
   QCOMPARE(c.controller()->regionController.text(), QString());
   QCOMPARE(c.controller()->dateController.text(), QString());
+}
+
+void TestCalendarPlans::refusedInsertKeepsTheDialog() {
+  Calendar c(plansOn({}));
+  c.backend.script(kInsert, ScriptedReply::json(R"({"status":"fail"})"));
+  c.calendarPage()->longPress(QDate(2027, 3, 6));
+  QTRY_VERIFY(c.app->window().findChild<QWidget*>("addPlanDialog"));
+  c.controller()->regionController.setText(QStringLiteral("Ashar"));
+  auto* add = c.app->window().findChild<platform::AsyncButton*>("addPlanButton");
+  QVERIFY(add);
+  QSignalSpy faces(add, &platform::AsyncButton::stateChanged);
+  add->click();
+  QTRY_COMPARE(c.backend.count(kInsert), 1);
+  QTRY_VERIFY(!faces.isEmpty() && faces.last().first().value<platform::AsyncButton::State>() ==
+                                      platform::AsyncButton::State::Error);
+  QVERIFY(c.app->window().findChild<QWidget*>("addPlanDialog"));
+  QCOMPARE(c.controller()->regionController.text(), QStringLiteral("Ashar"));
+  QCOMPARE(c.controller()->dateController.text(), QStringLiteral("2027-03-06"));
 }
 
 void TestCalendarPlans::plansLoadOnEveryVisitAndTheBoxServesOffline() {

@@ -31,6 +31,14 @@
 #include "view/msl/view_training_details_view.h"
 #include "view/msl/view_training_more_details_view.h"
 #include "view/notification/notification_page_view.h"
+#include "view/plan/plan_admin_view.h"
+#include "view/plan/plan_by_zone_view.h"
+#include "view/plan/plan_form_page.h"
+#include "view/plan/plan_start_view.h"
+#include "view/plan/plan_start_view2.h"
+#include "view/plan/plan_super_view.h"
+#include "view/plan/plan_team_view.h"
+#include "view/plan/plan_user_view.h"
 #include "view/report/dailyreportform.h"
 #include "view/report/database_by_name_view.h"
 #include "view/report/database_by_zone_view.h"
@@ -46,6 +54,8 @@
 #include "view/users/family.h"
 #include "view/users/usersprofile.h"
 #include "view/users/usreinfo.h"
+#include "view/vacation/vacation_insert.h"
+#include "view/vacation/vacation_view.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
@@ -69,6 +79,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/OTPView", &OTPView::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
+  add(host, routes, "/planadmin", &PlanAdminView::build);
   add(host, routes, "/AnalysisByName", &AnalysisByName::build);
   add(host, routes, "/family", &Family::build);
   add(host, routes, "/survey", &SurveyDataView::build);
@@ -91,21 +102,31 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/FieldReportFormView", &FieldReportFormView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/PharmacyFormView", &PharmacyFormView::build);
+  add(host, routes, "/plan", &PlanView::build);
+  add(host, routes, "/planuserview", &PlanUserView::build);
+  add(host, routes, "/PlanByZoneView", &PlanByZoneView::build);
+  add(host, routes, "/plansuper", &PlanSuperView::build);
   add(host, routes, "/DrugStoreFormView", &DrugStoreFormView::build);
   add(host, routes, "/FieldDetailsView", &FieldDetailsView::build);
   add(host, routes, "/FieldByNameView", &FieldByNameView::build);
   add(host, routes, "/NotificationPage", &NotificationPage::build);
   add(host, routes, "/AssessmentFormView", &AssessmentFormView::build);
+  add(host, routes, "/planteamview", &PlanTeamView::build);
   add(host, routes, "/ActivityFormView", &ActivityFormView::build);
   add(host, routes, "/AssessmentDetailsView", &AssessmentDetailsView::build);
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
+  add(host, routes, "/vacationview", &VacationView::build);
   add(host, routes, "/ViewTrainingMoreDetailsView", &ViewTrainingMoreDetailsView::build);
+  add(host, routes, "/planstart", &PlanStartView::build);
+  add(host, routes, "/PlanStartView2", &PlanStartView2::build);
+  add(host, routes, "/planedit", &PlanEdit::build);
   add(host, routes, "/AdvanceSearchView", &AdvanceSearchView::build);
   add(host, routes, "/AdvanceSearchResponseView", &AdvanceSearchResponseView::build);
   add(host, routes, "/blankforimage", &BlankForImage::build);
   add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
   add(host, routes, "/DashbordView", &DashbordView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
+  add(host, routes, "/vacationinsert", &VacationInsert::build);
   add(host, routes, "/MiniDashbordView", &MiniDashbordView::build);
   add(host, routes, "/AboutNew", &AboutNew::build);
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);

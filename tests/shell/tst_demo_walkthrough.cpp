@@ -27,6 +27,10 @@
 #include "view/msl/field_details_view.h"
 #include "view/msl/msl_dashboard.h"
 
+#include "control/plan/new_plan_con.h"
+#include "control/plan/plan_grid_con.h"
+#include "control/plan/plan_user_view_con.h"
+#include "control/vacation/vacation_viewcon.h"
 #include "platform/feedback/feedback.h"
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
@@ -52,6 +56,8 @@ class TestDemoWalkthrough : public QObject {
   void mslStaffRecordAnActivity();
   void mslHubTilesOpenTheirRecords_data();
   void mslHubTilesOpenTheirRecords();
+  void teamWorkspaceOfEachRole_data();
+  void teamWorkspaceOfEachRole();
 };
 
 void TestDemoWalkthrough::firstSession_data() {
@@ -305,6 +311,58 @@ void TestDemoWalkthrough::mslHubTilesOpenTheirRecords() {
     QTRY_VERIFY(reports->grid()->rowCount() > 0);
   else
     QTRY_VERIFY(app.router().currentPage()->findChild<QWidget*>("trainingSummaryCard"));
+}
+
+void TestDemoWalkthrough::teamWorkspaceOfEachRole_data() {
+  QTest::addColumn<QString>("email");
+  QTest::addColumn<int>("vacations");  // the requests the user's role lists
+  QTest::newRow("representative") << "rep@zorv.demo" << 3;
+  QTest::newRow("team leader") << "leader@zorv.demo" << 5;
+  QTest::newRow("manager") << "manager@zorv.demo" << 6;
+}
+
+// Every demo account sees the plans and the vacations of its role, read strictly as the client reads them.
+void TestDemoWalkthrough::teamWorkspaceOfEachRole() {
+  QFETCH(QString, email);
+  QFETCH(int, vacations);
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  const demo::DemoUser* user = backend.data().userByEmail(email);
+  AppFixture::Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = QStringLiteral("127.0.0.1");
+  options.config.timePort = backend.timePort();
+  options.preferences = {{"logedIn", true},
+                         {"id", QString::number(user->id)},
+                         {"username", user->name},
+                         {"company", "zorv"},
+                         {"zone", user->zone},
+                         {"rule", QString::number(user->rule)},
+                         {"position", user->position},
+                         {"topicList", QStringList{"zorv"}}};
+  AppFixture app(options);
+  QTRY_COMPARE(app.router().stackNames(), QStringList{"/home"});
+
+  app.router().offAllNamed("/vacationview");
+  QTRY_VERIFY(app.host().registry().find<VacationViewcon>() &&
+              app.host().registry().find<VacationViewcon>()->statusRequest == StatusRequest::success);
+  QCOMPARE(app.host().registry().find<VacationViewcon>()->table.vacations.size(), vacations);
+
+  app.router().offAllNamed("/PlanStartView2");
+  QTRY_VERIFY(app.host().registry().find<NewPlanCon>() &&
+              !app.host().registry().find<NewPlanCon>()->plans.isEmpty());
+
+  app.router().offAllNamed("/planadmin");
+  QTRY_VERIFY(app.host().registry().find<PlasAdminCon>() &&
+              app.host().registry().find<PlasAdminCon>()->statusRequest != StatusRequest::loading);
+  QVERIFY(app.host().registry().find<PlasAdminCon>()->statusRequest == StatusRequest::success);
+
+  app.router().offAllNamed("/planstart");
+  QTRY_COMPARE(app.router().stackNames(), QStringList{"/planstart"});
+  platform::spawn("opening the own plans", app.router().toNamed("/planuserview"));
+  QTRY_VERIFY(app.host().registry().find<PlanUserViewCon>() &&
+              app.host().registry().find<PlanUserViewCon>()->statusRequest == StatusRequest::success);
+  QCOMPARE(app.host().registry().find<PlanUserViewCon>()->planDataTable.plans.isEmpty(), user->rule == 2);
 }
 
 QTEST_MAIN(TestDemoWalkthrough)

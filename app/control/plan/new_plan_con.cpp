@@ -1,0 +1,122 @@
+#include "control/plan/new_plan_con.h"
+
+#include "app_host.h"
+#include "control/crud/crud.h"
+#include "control/myservice/my_service.h"
+#include "control/myservice/session.h"
+#include "control/plan/plan_requests.h"
+#include "model/function/snackexception.h"
+
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/tasks/spawn.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCalendarPlans, "velmora.plan.calendar")
+
+namespace {
+const QString kBoxName = QStringLiteral("planBox");
+// The key under which the box names the tenant its plans belong to; the plans are under numbers.
+const QString kTenantKey = QStringLiteral("tenant");
+
+QVariantMap planMap(const QJsonObject& row) { return row.toVariantMap(); }
+}  // namespace
+
+NewPlanCon::NewPlanCon(AppHost& host, QObject* parent)
+    : platform::Controller(parent), dateController(this), regionController(this), m_host(host) {}
+
+void NewPlanCon::onInit() {
+  platform::Controller::onInit();
+  const Session session(m_host);
+  const SessionText id = session.id();
+  const SessionText name = session.username();
+  if (!id || !name) {
+    qCWarning(lcCalendarPlans) << "the session has no id or user name: no plans are loaded";
+    return;
+  }
+  userID = *id;
+  userName = *name;
+  platform::spawn("loading the calendar plans", fetchPlan());
+}
+
+platform::Box* NewPlanCon::openBox() {
+  if (box) return box;
+  MyService* service = m_host.registry().find<MyService>();
+  platform::BoxStore* store = service ? service->boxStore() : nullptr;
+  if (!store) return nullptr;
+  box = store->box(kBoxName);
+  if (!box) box = store->openBox(kBoxName);
+  return box;
+}
+
+void NewPlanCon::keep(const QList<QVariantMap>& fetched, const QString& tenant) {
+  platform::Box* stored = openBox();
+  if (!stored) return;
+  QList<QPair<platform::BoxKey, QVariant>> entries;
+  entries.append({platform::BoxKey(kTenantKey), tenant});
+  for (qsizetype i = 0; i < fetched.size(); ++i) entries.append({platform::BoxKey(qint64(i)), fetched[i]});
+  stored->replaceEntries(entries);
+}
+
+QList<QVariantMap> NewPlanCon::kept(const QString& tenant) const {
+  QList<QVariantMap> list;
+  if (!box || box->get(platform::BoxKey(kTenantKey)).toString() != tenant) return list;
+  for (const platform::BoxKey& key : box->keys())
+    if (key.isInt()) list.append(box->get(key).toMap());
+  return list;
+}
+
+QCoro::Task<> NewPlanCon::fetchPlan() { return load(QPointer<NewPlanCon>(this)); }
+
+QCoro::Task<> NewPlanCon::load(QPointer<NewPlanCon> self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  self->isLoading = true;
+  self->update();
+  const QString tenant = Session(*host).company().textForm();
+  const ApiRequest request = plan_requests::calendarPlans();
+  try {
+    CrudUpdate crud(*host);
+    QList<QVariantMap> fetched = co_await crud.fetchDataWithModelAndList<QVariantMap>(request, &planMap);
+    if (!self) co_return;
+    self->plans = fetched;
+    self->keep(fetched, tenant);
+    if (self->plans.isEmpty())
+      snackException(*host, QStringLiteral("No plans found yet."), false, QStringLiteral("No Data"));
+  } catch (const std::exception& error) {
+    qCInfo(lcCalendarPlans) << "the calendar plans were not loaded:" << error.what();
+    if (!self) co_return;
+    // The last plans of this tenant, when this installation has any.
+    self->openBox();
+    if (const QList<QVariantMap> stored = self->kept(tenant); !stored.isEmpty()) self->plans = stored;
+    snackException(*host, QStringLiteral("Error loading plans."), false, QStringLiteral("Error"));
+  }
+  self->isLoading = false;
+  self->update();
+}
+
+bool NewPlanCon::startAdding(QDate day) {
+  if (day.isValid() && day.dayOfWeek() == Qt::Friday) {
+    snackException(m_host, QStringLiteral("Friday is an off day. No plans can be added."), false,
+                   QStringLiteral("Off Day"));
+    return false;
+  }
+  if (day.isValid()) dateController.setText(day.toString(QStringLiteral("yyyy-MM-dd")));
+  return true;
+}
+
+QCoro::Task<bool> NewPlanCon::insertPlan() { return insert(QPointer<NewPlanCon>(this)); }
+
+QCoro::Task<bool> NewPlanCon::insert(QPointer<NewPlanCon> self) {
+  if (!self) co_return false;
+  const QPointer<AppHost> host(&self->m_host);
+  const ApiRequest request = plan_requests::insertCalendarPlan(self->dateController.text(), self->userName,
+                                                               self->regionController.text(), self->userID);
+  const std::optional<QJsonObject> reply = co_await CrudUpdate(AppHost::alive(host)).postData(request);
+  if (!self || !reply || !crud_detail::isSuccess(*reply)) co_return false;
+  self->dateController.setText(QString());
+  self->regionController.setText(QString());
+  snackException(*host, QStringLiteral("Plan Inserted Successfully"), true, QStringLiteral("Success"));
+  co_return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/state/controller.h"
+#include "platform/state/text_controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+class AppHost;
+namespace platform {
+class Box;
+}
+
+// The calendar plans of both tabs of "/PlanStartView2": every plan of the tenant, asked for at each
+// visit. The box "planBox" keeps the last list the backend gave, with the tenant it belongs to, and
+// is shown only when the backend cannot give the plans: a plan added since shows at the next visit,
+// and another firm's plans never show.
+class NewPlanCon : public platform::Controller {
+  Q_OBJECT
+ public:
+  explicit NewPlanCon(AppHost& host, QObject* parent = nullptr);
+
+  QString userID;
+  QString userName;
+  bool isLoading = false;
+  TextController dateController;    // "yyyy-MM-dd"
+  TextController regionController;  // kept between dialogs until an insert succeeds
+  QList<QVariantMap> plans;
+  platform::Box* box = nullptr;
+
+  // Reads the session ("id", "username"; nothing loads without them) and loads.
+  void onInit() override;
+  QCoro::Task<> fetchPlan();
+  // A long press on `day` (invalid: a point without a day): false on a Friday, the weekly day off,
+  // which the user is told; otherwise the dialog may open, its date set to the day.
+  bool startAdding(QDate day);
+  // Posts the dialog's plan; true when the backend took it (both fields are then emptied).
+  QCoro::Task<bool> insertPlan();
+
+ private:
+  static QCoro::Task<> load(QPointer<NewPlanCon> self);
+  static QCoro::Task<bool> insert(QPointer<NewPlanCon> self);
+  platform::Box* openBox();
+  void keep(const QList<QVariantMap>& fetched, const QString& tenant);
+  QList<QVariantMap> kept(const QString& tenant) const;
+
+  AppHost& m_host;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/widgets/month_calendar.h"
+
+#include <QList>
+#include <QVariantMap>
+
+// The calendar's entries over the plan maps: one per map that has a plan_date and a plan_name (not
+// null), in the list's order: an hour from plan_date (local time unless the text names a zone; a
+// date alone is midnight), the planner's name as subject, the region (plan_note) as notes, in the
+// accent colour. A plan_date that reads as no date is left out: the calendar could not place it.
+class PlanDataSource {
+ public:
+  explicit PlanDataSource(const QList<QVariantMap>& plans);
+  QList<platform::CalendarEntry> appointments;
+
+  static std::optional<QDateTime> planStart(const QString& planDate);
+};

@@ -1,0 +1,72 @@
+#include "view/plan/plan_start_view2.h"
+
+#include "app_host.h"
+#include "control/plan/new_plan_con.h"
+#include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
+#include "model/function/page_actions.h"
+#include "view/page_controller.h"
+#include "view/plan/plan_calendar_page.h"
+
+#include "platform/state/nested_navigator.h"
+#include "platform/state/page_context.h"
+#include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QWidget* PlanStartView2::build(AppHost& host, platform::PageContext& context) {
+  return new PlanStartView2(host, context);
+}
+
+PlanStartView2::PlanStartView2(AppHost& host, platform::PageContext& context) {
+  setObjectName(QStringLiteral("planStartView2"));
+  AppHost* hostPtr = &host;
+  context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
+  // Registered here, so that both tabs share it for as long as the screen is shown.
+  pageController<NewPlanCon>(host, context);
+
+  platform::RouteTable tabs;
+  tabs.add({QStringLiteral("/MyPlanView"),
+            [hostPtr](platform::PageContext& tab) { return MyPlanView::build(*hostPtr, tab); },
+            platform::Transition::Default, 0});
+  tabs.add({QStringLiteral("/TeamPlanView"),
+            [hostPtr](platform::PageContext& tab) { return TeamPlanView::build(*hostPtr, tab); },
+            platform::Transition::Default, 0});
+  m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QStringLiteral("/MyPlanView"));
+
+  auto* tabBar = new QWidget;
+  auto* row = new QHBoxLayout(tabBar);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(tabBar);
+  const QPointer<platform::NestedNavigator> navigator(m_navigator);
+  const std::pair<const char*, const char*> entries[] = {{"My Plan", "/MyPlanView"},
+                                                         {"Team Plan", "/TeamPlanView"}};
+  for (const auto& [caption, route] : entries) {
+    auto* tab = new QPushButton(QString::fromLatin1(caption));
+    tab->setObjectName(route[1] == 'M' ? QStringLiteral("planTabMy") : QStringLiteral("planTabTeam"));
+    tab->setCheckable(true);
+    tab->setFlat(true);
+    group->addButton(tab);
+    row->addWidget(tab);
+    const QString path = QString::fromLatin1(route);
+    connect(tab, &QPushButton::clicked, this, [navigator, path] {
+      if (navigator) platform::spawn("opening a plan tab", navigator->router().toNamed(path));
+    });
+  }
+  group->buttons().first()->setChecked(true);
+
+  MyAppBar::Options bar;
+  bar.bottom = tabBar;
+  bar.height = 110;
+  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Plan"), false, bar),
+                                     .body = m_navigator,
+                                     .scroll = false});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+}

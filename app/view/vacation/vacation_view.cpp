@@ -1,0 +1,163 @@
+#include "view/vacation/vacation_view.h"
+
+#include "app_host.h"
+#include "control/vacation/vacation_viewcon.h"
+#include "model/design/app_icons.h"
+#include "model/design/buttons.h"
+#include "model/design/dialog_frame.h"
+#include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
+#include "model/design/row_popup_menu.h"
+#include "model/function/handlingwidget.h"
+#include "model/function/page_actions.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+#include "view/page_controller.h"
+
+#include "platform/state/page_context.h"
+#include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/typed_items.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QWidget* VacationView::build(AppHost& host, platform::PageContext& context) {
+  return new VacationView(host, context);
+}
+
+VacationView::VacationView(AppHost& host, platform::PageContext& context) : m_host(host) {
+  setObjectName(QStringLiteral("vacationView"));
+  m_controller = pageController<VacationViewcon>(host, context);
+  AppHost* hostPtr = &host;
+  context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
+
+  m_grid = new platform::DataGrid;
+  m_grid->setColumns(VacationDataTable::buildRow());
+  m_grid->setSummaryRows({VacationDataTable::summaryRow()});
+  m_grid->setSummaryRowsSpanning(true);
+  m_grid->view()->viewport()->installEventFilter(this);
+  m_grid->view()->installEventFilter(this);
+  QPointer<VacationView> self(this);
+  connect(m_grid, &platform::DataGrid::rowTapped, this, [self](int, const QVariant& record) {
+    if (self) self->openRowMenu(platform::itemAs<VacationModel>(record), self->m_lastTap);
+  });
+  m_handling = new HandlingWidget(StatusRequest::loading, m_grid);
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 8, 0, 0);
+  column->addWidget(m_handling, 1);
+
+  QPointer<VacationViewcon> controller = m_controller;
+  QPushButton* add = CustomFloatingButton(
+      host,
+      [controller] {
+        if (controller) platform::spawn("opening the vacation form", controller->addVacation());
+      },
+      {}, QStringLiteral("Add new vacation"), AppIcons::kAdd);
+  add->setObjectName(QStringLiteral("addNewVacation"));
+  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Vacation"), false),
+                                     .body = body,
+                                     .floatingButton = add,
+                                     .scroll = false});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+
+  if (m_controller) connect(m_controller, &platform::Controller::updated, this, &VacationView::rebuild);
+  rebuild();
+}
+
+void VacationView::rebuild() {
+  if (!m_controller) return;
+  m_handling->setStatus(m_controller->statusRequest);
+  if (m_controller->statusRequest != StatusRequest::success) return;
+  if (m_menu) m_menu->close();
+  m_grid->setRows(platform::itemsOf(m_controller->table.vacations));
+}
+
+void VacationView::openRowMenu(const VacationModel& vacation, QPoint globalPos) {
+  if (!m_controller || !m_controller->decides()) return;
+  if (m_menu) m_menu->close();
+  const QList<PopupMenuItem> items{
+      {QStringLiteral("approve"), QStringLiteral("Approve"), AppIcons::kCheckCircle, false},
+      {QStringLiteral("refuse"), QStringLiteral("Refuse"), AppIcons::kCancel, true}};
+  QPointer<VacationView> self(this);
+  m_menu = new RowPopupMenu(this, items, [self, vacation](const QString& action) {
+    if (!self || !self->m_controller) return;
+    if (action == QLatin1String("approve"))
+      platform::spawn("approving a vacation", self->m_controller->approve(vacation));
+    else
+      self->showRefuseDialog(vacation);
+  });
+  m_menu->popup(globalPos);
+}
+
+void VacationView::showRefuseDialog(const VacationModel& vacation) {
+  platform::Router* router = m_host.router();
+  if (!router) return;
+  auto* frame = new DialogFrame(m_host, DialogKind::noHeader);
+  frame->setObjectName(QStringLiteral("refuseReasonDialog"));
+  QLabel* title = dialogLabel(QStringLiteral("Refuse Reason"), QStringLiteral("dialogTitle"));
+  fontStyle18bold().applyTo(title);
+  frame->body()->addWidget(title);
+  auto* field = new QPlainTextEdit;
+  field->setObjectName(QStringLiteral("refuseReasonField"));
+  field->setPlaceholderText(QStringLiteral("Enter the reason for refusal"));
+  field->setTabChangesFocus(true);
+  field->setFixedHeight(field->fontMetrics().lineSpacing() * 3 + 16);
+  frame->body()->addWidget(field);
+
+  auto* buttons = new QHBoxLayout;
+  QPointer<VacationViewcon> controller = m_controller;
+  auto handle = std::make_shared<platform::DialogHandle>();
+  QPointer<platform::Router> guardedRouter(router);
+  QPushButton* submit = CustomActionButton(
+      [controller, field, vacation, handle, guardedRouter] {
+        const QString reason = field->toPlainText();
+        field->clear();
+        if (controller && controller->refuse(vacation, reason) && guardedRouter)
+          guardedRouter->closeDialog(*handle);
+      },
+      QStringLiteral("Submit"), AppColors::accent());
+  submit->setObjectName(QStringLiteral("refuseReasonSubmit"));
+  QPushButton* cancel = CustomActionButton(
+      [field, handle, guardedRouter] {
+        field->clear();
+        if (guardedRouter) guardedRouter->closeDialog(*handle);
+      },
+      QStringLiteral("Cancel"), AppColors::destructiveRed());
+  cancel->setObjectName(QStringLiteral("refuseReasonCancel"));
+  buttons->addWidget(submit);
+  buttons->addWidget(cancel);
+  frame->body()->addLayout(buttons);
+  *handle = router->showDialog(frame, {false, QStringLiteral("Refuse Reason")});
+  field->setFocus();
+}
+
+bool VacationView::eventFilter(QObject* watched, QEvent* event) {
+  // Where the last tap on the rows was, for the menu it opens.
+  if (event->type() == QEvent::MouseButtonRelease) {
+    m_lastTap = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+  } else if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+    // From the keyboard, the selected row's menu opens under that row.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool opens =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Menu;
+    const QModelIndex current = m_grid->view()->currentIndex();
+    if (opens && current.isValid()) {
+      const QRect cell = m_grid->view()->visualRect(current);
+      openRowMenu(platform::itemAs<VacationModel>(m_grid->recordAt(current.row())),
+                  m_grid->view()->viewport()->mapToGlobal(cell.bottomLeft()));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,283 @@
+// The calendar plans: the month calendar (six weeks from the given weekday, at most four indicators
+// a day, the agenda, the long press), the plans on both tabs, the Friday refusal, the insert on the
+// wire, and the box kept for when the backend cannot be reached, per tenant.
+#include "screen_fixture.h"
+#include "test_await.h"
+
+#include "control/plan/new_plan_con.h"
+#include "control/plan/plan_data_source.h"
+#include "view/plan/plan_calendar_page.h"
+#include "view/plan/plan_start_view2.h"
+
+#include "platform/feedback/feedback.h"
+#include "platform/state/nested_navigator.h"
+#include "platform/tasks/spawn.h"
+#include "platform/widgets/async_button.h"
+#include "platform/widgets/month_calendar.h"
+
+#include "platform/preferences/preferences.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+const char* kPlans = "/API2/plan/new_fetch_plan.php";
+const char* kInsert = "/API2/plan/new_plan_insert.php";
+
+using Fields = QList<QPair<QString, QString>>;
+
+QByteArray plansOn(const QList<QPair<QString, QString>>& dayAndName) {
+  QByteArray rows;
+  int id = 1;
+  for (const auto& [day, name] : dayAndName)
+    rows += (rows.isEmpty() ? "" : ",") +
+            QStringLiteral(R"({"plan_id":%1,"plan_date":"%2","plan_name":"%3","plan_note":"Ashar"})")
+                .arg(id++)
+                .arg(day, name)
+                .toUtf8();
+  return R"({"status":"success","data":[)" + rows + "]}";
+}
+
+struct Calendar : ScreenFixture {
+  explicit Calendar(const QByteArray& reply, QVariantMap session = {}) : ScreenFixture(options(session)) {
+    backend.script(kPlans, ScriptedReply::json(reply));
+    openAlone("/PlanStartView2");
+    QTRY_VERIFY(page() && controller() && !controller()->isLoading && calendarPage());
+  }
+  static Options options(QVariantMap session) {
+    Options options;
+    session.insert("username", "Sara Ali");
+    options.session = session;
+    return options;
+  }
+  NewPlanCon* controller() { return ScreenFixture::controller<NewPlanCon>(); }
+  PlanStartView2* screen() { return qobject_cast<PlanStartView2*>(page()); }
+  PlanCalendarPage* calendarPage() {
+    return screen() ? qobject_cast<PlanCalendarPage*>(screen()->navigator()->router().currentPage())
+                    : nullptr;
+  }
+  platform::MonthCalendar* calendar() { return calendarPage()->calendar(); }
+};
+}  // namespace
+
+class TestCalendarPlans : public QObject {
+  Q_OBJECT
+ private slots:
+  void monthShowsSixWeeksFromTheFirstWeekday();
+  void indicatorsAndAgenda();
+  void longPressReportsTheDay();
+  void dataSourceKeepsPlacedPlans();
+  void bothTabsShowTheSamePlans();
+  void fridayIsRefused_data();
+  void fridayIsRefused();
+  void insertOnTheWire();
+  void refusedInsertKeepsTheDialog();
+  void plansLoadOnEveryVisitAndTheBoxServesOffline();
+  void anotherTenantNeverSeesTheBox();
+  void emptyListIsTold();
+};
+
+void TestCalendarPlans::monthShowsSixWeeksFromTheFirstWeekday() {
+  platform::MonthCalendar calendar;
+  calendar.setFirstDayOfWeek(Qt::Saturday);
+  calendar.setSelectedDate(QDate(2027, 3, 4));
+  QCOMPARE(calendar.title(), QStringLiteral("Mar, 2027"));
+  const QList<QDate> days = calendar.shownDays();
+  QCOMPARE(days.size(), 42);
+  QCOMPARE(days.first(), QDate(2027, 2, 27));  // the Saturday before Monday 1 March
+  QCOMPARE(days.first().dayOfWeek(), int(Qt::Saturday));
+  calendar.setFirstDayOfWeek(Qt::Monday);
+  QCOMPARE(calendar.shownDays().first(), QDate(2027, 3, 1));
+}
+
+void TestCalendarPlans::indicatorsAndAgenda() {
+  platform::MonthCalendar calendar;
+  QList<platform::CalendarEntry> entries;
+  for (int i = 0; i < 6; ++i)
+    entries.append(
+        {QDateTime(QDate(2027, 3, 4), QTime(9, i)), {}, QStringLiteral("P%1").arg(i), "n", i, Qt::red});
+  entries.append({QDateTime(QDate(2027, 3, 6), QTime(0, 0)), {}, "Other", "", 9, Qt::red});
+  calendar.setEntries(entries);
+  calendar.setSelectedDate(QDate(2027, 3, 4));
+  QCOMPARE(calendar.indicatorCount(QDate(2027, 3, 4)), 4);
+  QCOMPARE(calendar.indicatorCount(QDate(2027, 3, 6)), 1);
+  QCOMPARE(calendar.indicatorCount(QDate(2027, 3, 5)), 0);
+  QCOMPARE(calendar.agenda()->model()->rowCount(), 6);
+  QCOMPARE(calendar.agenda()->sizeHintForRow(0), 80);
+  calendar.setSelectedDate(QDate(2027, 3, 6));
+  QCOMPARE(calendar.agenda()->model()->rowCount(), 1);
+}
+
+void TestCalendarPlans::longPressReportsTheDay() {
+  platform::MonthCalendar calendar;
+  calendar.resize(420, 520);
+  calendar.setLongPressMs(30);
+  calendar.setFirstDayOfWeek(Qt::Saturday);
+  calendar.setSelectedDate(QDate(2027, 3, 1));
+  calendar.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+  QSignalSpy pressed(&calendar, &platform::MonthCalendar::dayLongPressed);
+  QSignalSpy selected(&calendar, &platform::MonthCalendar::selectedDateChanged);
+  QWidget* grid = calendar.grid();
+  // Find the cell of Thursday 4 March.
+  QPoint at;
+  for (int y = 30; y < grid->height() && at.isNull(); y += 4)
+    for (int x = 2; x < grid->width() && at.isNull(); x += 4)
+      if (calendar.dateAt({x, y}) == QDate(2027, 3, 4)) at = {x + 8, y + 8};
+  QVERIFY(!at.isNull());
+  QTest::mousePress(grid, Qt::LeftButton, {}, at);
+  QTRY_COMPARE(pressed.size(), 1);
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+  QCOMPARE(pressed.first().first().toDate(), QDate(2027, 3, 4));
+  QCOMPARE(selected.size(), 0);  // a long press does not select
+  // A short click selects and reports no long press.
+  QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+  QCOMPARE(calendar.selectedDate(), QDate(2027, 3, 4));
+  QCOMPARE(pressed.size(), 1);
+}
+
+void TestCalendarPlans::dataSourceKeepsPlacedPlans() {
+  const QList<QVariantMap> maps{
+      {{"plan_id", 1}, {"plan_date", "2027-03-04"}, {"plan_name", "Sara"}, {"plan_note", "Ashar"}},
+      {{"plan_id", 2}, {"plan_date", "2027-03-04 10:30:00"}, {"plan_name", "Ali"}},
+      {{"plan_date", "2027-03-06"}, {"plan_name", "No id"}, {"plan_note", QVariant()}},
+      {{"plan_id", 4}, {"plan_name", "No date"}},
+      {{"plan_id", 5}, {"plan_date", "2027-03-04"}},
+      {{"plan_id", 6}, {"plan_date", "not a date"}, {"plan_name", "Unplaced"}},
+  };
+  const QList<platform::CalendarEntry> entries = PlanDataSource(maps).appointments;
+  QCOMPARE(entries.size(), 3);
+  QCOMPARE(entries[0].subject, QStringLiteral("Sara"));
+  QCOMPARE(entries[0].start, QDateTime(QDate(2027, 3, 4), QTime(0, 0)));
+  QCOMPARE(entries[0].end, QDateTime(QDate(2027, 3, 4), QTime(1, 0)));
+  QCOMPARE(entries[0].notes, QStringLiteral("Ashar"));
+  QCOMPARE(entries[1].start, QDateTime(QDate(2027, 3, 4), QTime(10, 30)));
+  QCOMPARE(entries[1].notes, QString());
+  QCOMPARE(entries[2].id.toString(), QString());
+  QCOMPARE(entries[2].color, QColor::fromRgba(0xFFF1CCB3));
+}
+
+void TestCalendarPlans::bothTabsShowTheSamePlans() {
+  const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+  Calendar c(plansOn({{today, "Sara"}, {today, "Ali"}}));
+  QCOMPARE(c.backend.requestsTo(kPlans).first().fields, (Fields{{"dbName", "zorv"}}));
+  QCOMPARE(c.calendar()->indicatorCount(QDate::currentDate()), 2);
+  QCOMPARE(c.calendar()->agenda()->model()->rowCount(), 2);
+  c.screen()->findChild<QPushButton*>("planTabTeam")->click();
+  QTRY_COMPARE(c.screen()->navigator()->router().stackNames().last(), QStringLiteral("/TeamPlanView"));
+  QTRY_VERIFY(c.calendarPage() && qobject_cast<TeamPlanView*>(c.calendarPage()));
+  QCOMPARE(c.calendar()->indicatorCount(QDate::currentDate()), 2);
+  QCOMPARE(c.backend.count(kPlans), 1);  // switching tabs asks nothing
+}
+
+void TestCalendarPlans::fridayIsRefused_data() {
+  QTest::addColumn<QDate>("day");
+  QTest::addColumn<bool>("opens");
+  QTest::newRow("Thursday") << QDate(2027, 3, 4) << true;
+  QTest::newRow("Friday") << QDate(2027, 3, 5) << false;
+  QTest::newRow("a past Saturday") << QDate(2020, 2, 1) << true;
+}
+
+void TestCalendarPlans::fridayIsRefused() {
+  QFETCH(QDate, day);
+  QFETCH(bool, opens);
+  Calendar c(plansOn({}));
+  const int before = c.probe->told().size();
+  c.calendarPage()->longPress(day);
+  if (!opens) {
+    QCOMPARE(c.probe->told().size(), before + 1);
+    QCOMPARE(c.probe->told().last().title, QStringLiteral("Off Day"));
+    QCOMPARE(c.probe->told().last().text, QStringLiteral("Friday is an off day. No plans can be added."));
+    QVERIFY(!c.app->window().findChild<QWidget*>("addPlanDialog"));
+    return;
+  }
+  QTRY_VERIFY(c.app->window().findChild<QWidget*>("addPlanDialog"));
+  QCOMPARE(c.controller()->dateController.text(), day.toString("yyyy-MM-dd"));
+}
+
+void TestCalendarPlans::insertOnTheWire() {
+  Calendar c(plansOn({}));
+  c.backend.script(kInsert, ScriptedReply::json(R"({"status":"success"})"));
+  c.calendarPage()->longPress(QDate(2027, 3, 4));
+  QTRY_VERIFY(c.app->window().findChild<QWidget*>("addPlanDialog"));
+  c.controller()->regionController.setText(QStringLiteral("الجبيلة"));
+  c.app->window().findChild<QPushButton*>("addPlanButton")->click();
+  QTRY_COMPARE(c.backend.count(kInsert), 1);
+  QCOMPARE(c.backend.requestsTo(kInsert).first().fields, (Fields{{"dbName", "zorv"},
+                                                                 {"date", "2027-03-04"},
+                                                                 {"planName", "Sara Ali"},
+                                                                 {"planNote", "الجبيلة"},
+                                                                 {"planByID", "17"}}));
+  QTRY_VERIFY(!c.probe->told().isEmpty() &&
+              c.probe->told().last().text == QStringLiteral("Plan Inserted Successfully"));
+  QVERIFY(c.probe->told().last().success);
+  QTRY_VERIFY(!c.app->window().findChild<QWidget*>("addPlanDialog"));
+  QCOMPARE(c.controller()->regionController.text(), QString());
+  QCOMPARE(c.controller()->dateController.text(), QString());
+}
+
+void TestCalendarPlans::refusedInsertKeepsTheDialog() {
+  Calendar c(plansOn({}));
+  c.backend.script(kInsert, ScriptedReply::json(R"({"status":"fail"})"));
+  c.calendarPage()->longPress(QDate(2027, 3, 6));
+  QTRY_VERIFY(c.app->window().findChild<QWidget*>("addPlanDialog"));
+  c.controller()->regionController.setText(QStringLiteral("Ashar"));
+  auto* add = c.app->window().findChild<platform::AsyncButton*>("addPlanButton");
+  QVERIFY(add);
+  QSignalSpy faces(add, &platform::AsyncButton::stateChanged);
+  add->click();
+  QTRY_COMPARE(c.backend.count(kInsert), 1);
+  QTRY_VERIFY(!faces.isEmpty() && faces.last().first().value<platform::AsyncButton::State>() ==
+                                      platform::AsyncButton::State::Error);
+  QVERIFY(c.app->window().findChild<QWidget*>("addPlanDialog"));
+  QCOMPARE(c.controller()->regionController.text(), QStringLiteral("Ashar"));
+  QCOMPARE(c.controller()->dateController.text(), QStringLiteral("2027-03-06"));
+}
+
+void TestCalendarPlans::plansLoadOnEveryVisitAndTheBoxServesOffline() {
+  const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+  Calendar c(plansOn({{today, "Sara"}}));
+  QCOMPARE(c.controller()->plans.size(), 1);
+  // A plan added since shows at the next visit: the backend is asked again.
+  c.backend.script(kPlans, ScriptedReply::json(plansOn({{today, "Sara"}, {today, "Ali"}})));
+  c.openAlone("/home");
+  c.openAlone("/PlanStartView2");
+  QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
+  QCOMPARE(c.backend.count(kPlans), 2);
+  QCOMPARE(c.controller()->plans.size(), 2);
+  // Without an answer, the plans of the last visit.
+  c.backend.script(kPlans, ScriptedReply::json("<html>"));
+  c.openAlone("/home");
+  c.openAlone("/PlanStartView2");
+  QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
+  QCOMPARE(c.backend.count(kPlans), 3);
+  QCOMPARE(c.controller()->plans.size(), 2);
+  QVERIFY(!c.probe->told().isEmpty());
+  QCOMPARE(c.probe->told().last().text, QStringLiteral("Error loading plans."));
+  QCOMPARE(c.calendar()->indicatorCount(QDate::currentDate()), 2);
+}
+
+void TestCalendarPlans::anotherTenantNeverSeesTheBox() {
+  const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+  Calendar c(plansOn({{today, "Sara"}}));
+  c.backend.script(kPlans, ScriptedReply::json("<html>"));
+  c.openAlone("/home");
+  QVERIFY(await(c.preferences().setString(QStringLiteral("company"), QStringLiteral("other"))));
+  c.openAlone("/PlanStartView2");
+  QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
+  QCOMPARE(c.controller()->plans.size(), 0);
+}
+
+void TestCalendarPlans::emptyListIsTold() {
+  Calendar c(plansOn({}));
+  QVERIFY(!c.probe->told().isEmpty());
+  QCOMPARE(c.probe->told().last().title, QStringLiteral("No Data"));
+  QCOMPARE(c.probe->told().last().text, QStringLiteral("No plans found yet."));
+}
+
+QTEST_MAIN(TestCalendarPlans)
+#include "tst_calendar_plans.moc"

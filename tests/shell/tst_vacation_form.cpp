@@ -1,0 +1,193 @@
+// The vacation request form: the end date from the start and the days, the leaders offered, what
+// the insert sends, and the leaders told once it is stored, every one of them even when one fails.
+#include "screen_fixture.h"
+#include "test_await.h"
+
+#include "control/vacation/vacation_insert_con.h"
+#include "model/design/customdropmenu.h"
+#include "model/design/customdropmenumulti.h"
+#include "view/vacation/vacation_insert.h"
+
+#include "platform/feedback/feedback.h"
+#include "platform/tasks/spawn.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+const char* kInsert = "/API2/vacation/vacationinsert.php";
+const char* kLeaders = "/API2/vacation/get_leader_for_vacation.php";
+const char* kNotify = "/API2/notification/send_notfication.php";
+const char* kOwn = "/API2/vacation/vacationview.php";
+
+using Fields = QList<QPair<QString, QString>>;
+
+struct Form : ScreenFixture {
+  Form() : ScreenFixture(options()) {
+    backend.script(kOwn, ScriptedReply::json(R"({"status":"success","data":[]})"));
+    backend.script(kInsert, ScriptedReply::json(R"({"status":"success"})"));
+    backend.script(kNotify, ScriptedReply::json(R"({"status":"success"})"));
+    backend.script(
+        kLeaders,
+        ScriptedReply::json(
+            R"({"status":"success","data":[)"
+            R"({"users_id":5,"users_name":"Ali","users_zone":"Basra","users_position":"Supervisor"},)"
+            R"({"users_id":3,"users_name":"ali","users_zone":"Maysan","users_position":"Team leader"}]})"));
+    openAlone("/vacationview");
+    QTRY_VERIFY(router().stackNames().last() == "/vacationview");
+    // Opened from the list, which waits for what the form returns.
+    QTRY_VERIFY(find<QPushButton>("addNewVacation"));
+    find<QPushButton>("addNewVacation")->click();
+    QTRY_VERIFY(controller() && qobject_cast<VacationInsert*>(page()));
+  }
+  static Options options() {
+    Options options;
+    options.session = {{"rule", "0"}, {"zone", "Basra"}, {"username", "Sara Ali"}};
+    return options;
+  }
+  VacationInsertCon* controller() { return ScreenFixture::controller<VacationInsertCon>(); }
+  // The form filled in as the user leaves it: the date as the picker writes it, both leaders ticked.
+  void fill() {
+    controller()->days.setText("3");
+    controller()->from.setText("2025-1-30");
+    controller()->showEndVacation();
+    auto* reason = find<CustomDropMenu>("vacationReasonMenu");
+    QVERIFY(reason);
+    reason->openMenu();
+    QTRY_COMPARE(reason->menuState(), platform::SearchableDropdownBase::MenuState::List);
+    QVERIFY(reason->tapItem(QStringLiteral("Sick Leave")));
+    auto* leaders = find<CustomDropMenuMulti>("vacationLeadersMenu");
+    QVERIFY(leaders);
+    leaders->openMenu();
+    QTRY_COMPARE(leaders->menuState(), platform::SearchableDropdownBase::MenuState::List);
+    QVERIFY(leaders->tapItem(
+        QVariantMap{{"id", "5"}, {"name", "Ali"}, {"zone", "Basra"}, {"position", "Supervisor"}}));
+    QVERIFY(leaders->tapItem(
+        QVariantMap{{"id", "3"}, {"name", "ali"}, {"zone", "Maysan"}, {"position", "Team leader"}}));
+    leaders->confirm();
+    QCOMPARE(controller()->leaders, (QStringList{"5", "3"}));
+    QCOMPARE(find<QWidget>("vacationEndField") != nullptr, true);
+  }
+  void submit() { platform::spawn("submitting the vacation form", controller()->addVacation()); }
+};
+}  // namespace
+
+class TestVacationForm : public QObject {
+  Q_OBJECT
+ private slots:
+  void endDate_data();
+  void endDate();
+  void leadersFilteredWithCase();
+  void incompleteFormSendsNothing();
+  void insertThenEveryLeaderIsTold();
+  void aFailingNoticeTellsTheRestToo();
+};
+
+void TestVacationForm::endDate_data() {
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("days");
+  QTest::addColumn<QString>("end");  // empty: none computed
+  QTest::newRow("three days") << "2025-3-7"
+                              << "3"
+                              << "2025-03-09";
+  QTest::newRow("across a month") << "2025-1-30"
+                                  << "3"
+                                  << "2025-02-01";
+  QTest::newRow("one day") << "2025-3-7"
+                           << "1"
+                           << "2025-03-07";
+  QTest::newRow("no days") << "2025-3-7"
+                           << "0"
+                           << "2025-03-06";
+  QTest::newRow("no start") << ""
+                            << "3"
+                            << "";
+  QTest::newRow("no days typed") << "2025-3-7"
+                                 << ""
+                                 << "";
+}
+
+void TestVacationForm::endDate() {
+  QFETCH(QString, start);
+  QFETCH(QString, days);
+  QFETCH(QString, end);
+  QCOMPARE(VacationInsertCon::endDate(start, days).value_or(QString()), end);
+}
+
+void TestVacationForm::leadersFilteredWithCase() {
+  Form form;
+  QVariantList leaders = await(form.controller()->getLeaderList("Al"));
+  QCOMPARE(leaders.size(), 1);
+  QCOMPARE(leaders.first().toMap(),
+           (QVariantMap{{"id", "5"}, {"name", "Ali"}, {"zone", "Basra"}, {"position", "Supervisor"}}));
+  leaders = await(form.controller()->getLeaderList(QString()));
+  QCOMPARE(leaders.size(), 2);
+  QCOMPARE(form.backend.requestsTo(kLeaders).first().fields,
+           (Fields{{"dbName", "users"}, {"company", "zorv"}}));
+}
+
+void TestVacationForm::incompleteFormSendsNothing() {
+  Form form;
+  form.controller()->days.setText("2");
+  form.submit();
+  QTRY_VERIFY(!form.probe->told().isEmpty());
+  QCOMPARE(form.probe->told().last().title, QStringLiteral("Attention !!"));
+  QCOMPARE(form.probe->told().last().text, QStringLiteral("You have forgotten some requirements."));
+  QCOMPARE(form.probe->told().last().tone, QStringLiteral("warning"));
+  QCOMPARE(form.backend.count(kInsert), 0);
+}
+
+void TestVacationForm::insertThenEveryLeaderIsTold() {
+  Form form;
+  form.fill();
+  form.submit();
+  QTRY_COMPARE(form.backend.count(kInsert), 1);
+  const Fields sent = form.backend.requestsTo(kInsert).first().fields;
+  QCOMPARE(sent.mid(0, 8), (Fields{{"dbName", "zorv"},
+                                   {"days", "3"},
+                                   {"reason", "Sick Leave"},
+                                   {"from", "2025-1-30"},
+                                   {"to", "2025-02-01"},
+                                   {"usersid", "17"},
+                                   {"usersname", "Sara Ali"},
+                                   {"zone", "Basra"}}));
+  QCOMPARE(sent.at(8).first, QStringLiteral("timeStamp"));
+  QVERIFY(
+      QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$").match(sent.at(8).second).hasMatch());
+  // Back on the list, which reloads.
+  QTRY_COMPARE(form.router().stackNames().last(), QStringLiteral("/vacationview"));
+  QTRY_COMPARE(form.backend.count(kOwn), 2);
+  QTRY_COMPARE(form.backend.count(kNotify), 2);
+  QStringList topics;
+  for (const RecordedRequest& notice : form.backend.requestsTo(kNotify)) {
+    topics << notice.field("topic");
+    QCOMPARE(notice.field("title"), QStringLiteral("Vacation Request"));
+    QCOMPARE(notice.field("body"), QStringLiteral("New vacation has been requested"));
+    QCOMPARE(notice.field("type"), QStringLiteral("none"));
+    QCOMPARE(notice.field("content"),
+             QStringLiteral("Sara Ali has requested a new vacation for 3 day. Please review "
+                            "this request and approve/deny it in the vacation section."));
+  }
+  QCOMPARE(topics, (QStringList{"user5", "user3"}));
+  QTRY_VERIFY(!form.probe->told().isEmpty() &&
+              form.probe->told().last().text == QStringLiteral("A new vacation has been added"));
+}
+
+void TestVacationForm::aFailingNoticeTellsTheRestToo() {
+  Form form;
+  form.backend.scriptSequence(
+      kNotify, {ScriptedReply::json("oops", 500), ScriptedReply::json(R"({"status":"success"})")});
+  form.fill();
+  form.submit();
+  QTRY_COMPARE(form.backend.count(kNotify), 2);
+  QCOMPARE(form.backend.requestsTo(kNotify).last().field("topic"), QStringLiteral("user3"));
+  QTest::qWait(100);
+  for (const platform::Notice& notice : form.probe->told())
+    QVERIFY(notice.text != QStringLiteral("A new vacation has been added"));
+}
+
+QTEST_MAIN(TestVacationForm)
+#include "tst_vacation_form.moc"

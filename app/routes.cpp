@@ -15,6 +15,7 @@
 #include "view/chart/dr_analysis_view.h"
 #include "view/drug_store/drug_store_form_view.h"
 #include "view/drug_store/drug_store_home.h"
+#include "view/drug_store/invoices_view.h"
 #include "view/drug_store/pharmacy_form_view.h"
 #include "view/homepage/homepage.h"
 #include "view/msl/activity_details_view.h"
@@ -68,6 +69,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/QuickSearchResponseView", &QuickSearchResponseView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
+  add(host, routes, "/InvoicesView", &InvoicesView::build);
   add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/PharmacyFormView", &PharmacyFormView::build);

@@ -60,4 +60,32 @@ ApiRequest insertPharmacy(const NewPharmacy& pharmacy) {
   return request;
 }
 
+ApiRequest invoicesPage(const std::optional<QString>& zone, int offset, int limit) {
+  ApiRequest request{zone ? QStringLiteral("drug_store/invoices_data.php")
+                          : QStringLiteral("drug_store/invoices_data_manager.php"),
+                     {},
+                     kDatabase};
+  if (zone) add(request, "zone", *zone);
+  add(request, "offset", QString::number(offset));
+  add(request, "limit", QString::number(limit));
+  return request;
+}
+
+ApiRequest approveInvoice(bool second, const QString& invoiceID, const QString& approval) {
+  ApiRequest request{second ? QStringLiteral("drug_store/approve_manager.php")
+                            : QStringLiteral("drug_store/approve_supervisor.php"),
+                     {},
+                     kDatabase};
+  add(request, "invoiceID", invoiceID);
+  add(request, second ? "approve2" : "approve1", approval);
+  return request;
+}
+
+ApiRequest refuseInvoice(const QString& invoiceID, const QString& imageName) {
+  ApiRequest request{QStringLiteral("drug_store/refuse_invoice.php"), {}, kDatabase};
+  add(request, "invoiceID", invoiceID);
+  add(request, "imagename", imageName);
+  return request;
+}
+
 }  // namespace drug_store_requests

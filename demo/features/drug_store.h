@@ -23,10 +23,21 @@ struct DemoInvoice {
   QString invoiceById;
   QString notes;
   qint64 pdfBytes = 0;
+  QByteArray pdf;
+  QString approve1 = QStringLiteral("Pending");
+  QString approve2 = QStringLiteral("Pending");
+
+  // The file name of its PDF in the upload folder "drug_store".
+  QString image() const { return QStringLiteral("invoice_%1.pdf").arg(id); }
 };
 
 struct DrugStoreInvoices {
   QList<DemoInvoice> list;
+  QList<DemoInvoice> deleted;  // rejected ones: the real server deletes them
 };
+
+class DemoBackend;
+// Serves the invoice's PDF at upload/drug_store/<its image name>.
+void servePdf(DemoBackend& backend, const DemoInvoice& invoice);
 
 }  // namespace demo

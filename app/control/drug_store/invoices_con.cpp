@@ -211,28 +211,6 @@ void InvoicesCon::updateSelectedFilter(const QString& criterion) {
 // ---- the PDF ----------------------------------------------------------------------------------
 
 QCoro::Task<> InvoicesCon::downloadAndOpenFile(QString fileName) {
-  return download(Self(this), std::move(fileName));
-}
-
-QCoro::Task<> InvoicesCon::download(Self self, QString fileName) {
-  if (!self || self->loadingMap.contains(fileName)) co_return;
-  const QPointer<AppHost> host(&self->m_host);
-  self->loadingMap.insert(fileName);
-  self->update();
-  const std::function<void(double)> progress = [self](double share) {
-    if (self) self->downloadProgress.set(share);
-  };
-  bool failed = false;
-  try {
-    co_await ::downloadAndOpenFile(*host, QStringLiteral("drug_store"), fileName, progress);
-  } catch (const std::exception& error) {
-    qCInfo(lcInvoices) << "the invoice's file did not open:" << error.what();
-    failed = true;
-  }
-  if (!host) co_return;
-  if (failed) snackException(*host, QStringLiteral("Failed to open file, Please try again later"));
-  if (!self) co_return;
-  self->loadingMap.remove(fileName);
-  self->downloadProgress.set(0.0);
-  self->update();
+  return openWithMarks(m_host, QPointer<platform::Controller>(this), &loadingMap, &downloadProgress,
+                       QStringLiteral("drug_store"), std::move(fileName));
 }

@@ -77,7 +77,6 @@ class InvoicesCon : public platform::Controller {
   static QCoro::Task<> approve(Self self, QString invoiceID);
   static QCoro::Task<> reject(Self self, QString invoiceID, QString imageName, QString invoiceById,
                               QString drugstoreNames, QString pharmacyName);
-  static QCoro::Task<> download(Self self, QString fileName);
   bool writesSecondApproval() const { return userRule == QLatin1String("2"); }
   // Sets the approval this user writes on the invoice `invoiceID`, and redraws its card.
   void setOwnApproval(const QString& invoiceID, const QString& value);

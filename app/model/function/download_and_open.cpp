@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "model/class/app_exception.h"
 #include "model/function/app_files.h"
+#include "model/function/snackexception.h"
 
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
@@ -11,8 +12,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcDownloads, "velmora.downloads")
 
 bool isSafeDownloadName(const QString& fileName) {
   if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) return false;
@@ -62,4 +66,28 @@ QCoro::Task<> downloadAndOpenFile(AppHost& hostRef, QString folder, QString file
     writeWhole(path, reply.body);
   }
   co_await openFileWithDesktop(*host, path);
+}
+
+QCoro::Task<> openWithMarks(AppHost& hostRef, QPointer<platform::Controller> owner, QSet<QString>* marks,
+                            platform::Observable<double>* progress, QString folder, QString fileName) {
+  if (!owner || marks->contains(fileName)) co_return;
+  const QPointer<AppHost> host(&hostRef);
+  marks->insert(fileName);
+  owner->update();
+  const std::function<void(double)> onProgress = [owner, progress](double share) {
+    if (owner) progress->set(share);
+  };
+  bool failed = false;
+  try {
+    co_await downloadAndOpenFile(*host, folder, fileName, onProgress);
+  } catch (const std::exception& error) {
+    qCInfo(lcDownloads) << "the file did not open:" << error.what();
+    failed = true;
+  }
+  if (!host) co_return;
+  if (failed) snackException(*host, QStringLiteral("Failed to open file, Please try again later"));
+  if (!owner) co_return;
+  marks->remove(fileName);
+  progress->set(0.0);
+  owner->update();
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/state/controller.h"
+#include "platform/state/observable.h"
+
 #include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -20,3 +25,10 @@ bool isSafeDownloadName(const QString& fileName);
 // at the path then.
 QCoro::Task<> downloadAndOpenFile(AppHost& host, QString folder, QString fileName,
                                   std::function<void(double)> onProgress);
+
+// downloadAndOpenFile for a screen: `fileName` is marked in `marks` while it runs (a second open of
+// a marked file does nothing) and its share reaches `progress`; both belong to `owner`, which is
+// told to update at the start and the end. Any failure shows "Failed to open file, Please try
+// again later". At the end the mark goes and the progress is back to 0.
+QCoro::Task<> openWithMarks(AppHost& host, QPointer<platform::Controller> owner, QSet<QString>* marks,
+                            platform::Observable<double>* progress, QString folder, QString fileName);

@@ -13,6 +13,7 @@
 #include "view/chart/analysis_by_zone_view.h"
 #include "view/chart/analysis_details_view.h"
 #include "view/chart/dr_analysis_view.h"
+#include "view/drug_store/check_invoice_view.h"
 #include "view/drug_store/drug_store_form_view.h"
 #include "view/drug_store/drug_store_home.h"
 #include "view/drug_store/invoices_view.h"
@@ -71,6 +72,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
   add(host, routes, "/InvoicesView", &InvoicesView::build);
   add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
+  add(host, routes, "/CheckInvoiceView", &CheckInvoiceView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/PharmacyFormView", &PharmacyFormView::build);
   add(host, routes, "/DrugStoreFormView", &DrugStoreFormView::build);

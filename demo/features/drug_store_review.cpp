@@ -166,6 +166,22 @@ void drug_store_review(DemoBackend& backend) {
   backend.on(QStringLiteral("drug_store/approve_supervisor.php"), kDrugStoreDatabase, approve("approve1"));
   backend.on(QStringLiteral("drug_store/approve_manager.php"), kDrugStoreDatabase, approve("approve2"));
 
+  // Found by the server's number, or by one drug store's "<store>-<number>" entry.
+  backend.on(QStringLiteral("drug_store/new_check_invoice.php"), kDrugStoreDatabase,
+             [demo](const DemoBackend::Request& request) {
+               const bool byId = request.field(QStringLiteral("searchBy")) == QLatin1String("Invoice ID");
+               const QString asked =
+                   request.field(byId ? QStringLiteral("invoiceID") : QStringLiteral("query"));
+               QJsonArray rows;
+               for (const DemoInvoice& invoice : demo->state<DrugStoreInvoices>().list) {
+                 const bool found = byId ? QString::number(invoice.id) == asked
+                                         : joinedList(invoice.drugStores).contains(asked);
+                 if (found && !invoice.pdf.isEmpty()) rows.append(rowOf(*demo, invoice));
+               }
+               if (rows.isEmpty()) return failure();
+               return success(rows);
+             });
+
   backend.on(QStringLiteral("drug_store/refuse_invoice.php"), kDrugStoreDatabase,
              [demo](const DemoBackend::Request& request) {
                QList<DemoInvoice>& list = demo->state<DrugStoreInvoices>().list;

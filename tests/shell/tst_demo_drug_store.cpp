@@ -5,6 +5,7 @@
 #include "features/drug_store.h"
 #include "test_await.h"
 
+#include "control/drug_store/check_invoice_con.h"
 #include "control/drug_store/invoices_con.h"
 #include "control/drug_store/pharmacy_form_con.h"
 
@@ -45,6 +46,7 @@ class TestDemoDrugStore : public QObject {
   void invoiceSentAgainAsAdditionalSupport();
   void managerRegistersAPharmacy();
   void supervisorApprovesAndOpensAnInvoice();
+  void representativeChecksAnInvoice();
 };
 
 void TestDemoDrugStore::invoiceSentAgainAsAdditionalSupport() {
@@ -160,6 +162,26 @@ void TestDemoDrugStore::supervisorApprovesAndOpensAnInvoice() {
   QFile pdf(opened->first());
   QVERIFY(pdf.open(QIODevice::ReadOnly));
   QVERIFY(pdf.readAll().startsWith("%PDF-"));
+}
+
+void TestDemoDrugStore::representativeChecksAnInvoice() {
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  AppFixture app(signedInAs(backend, "rep@zorv.demo"));
+  AppProbe probe(app.host());
+  app.router().offAllNamed("/DrugStoreHome");
+  platform::spawn("opening the invoice check", app.router().toNamed("/CheckInvoiceView"));
+  QTRY_VERIFY(app.host().registry().find<CheckInvoiceCon>());
+  CheckInvoiceCon* check = app.host().registry().find<CheckInvoiceCon>();
+  QVERIFY(!await(check->getDrugStoreName(QStringLiteral("الخليج"))).isEmpty());
+  check->drugStore.setText(QStringLiteral("مذخر الخليج"));
+  check->invoiceNumber.setText("1001");
+  await(check->checkInvoice());
+  QVERIFY(check->isFound);
+  QCOMPARE(check->invoices.size(), 1);
+  check->invoiceNumber.setText("999999");
+  await(check->checkInvoice());
+  QVERIFY(!check->isFound);
 }
 
 QTEST_MAIN(TestDemoDrugStore)

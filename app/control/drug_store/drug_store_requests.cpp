@@ -88,4 +88,18 @@ ApiRequest refuseInvoice(const QString& invoiceID, const QString& imageName) {
   return request;
 }
 
+ApiRequest checkInvoiceByNumber(const QString& query) {
+  ApiRequest request{QStringLiteral("drug_store/new_check_invoice.php"), {}, kDatabase};
+  add(request, "searchBy", QStringLiteral("Invoice No."));
+  add(request, "query", query);
+  return request;
+}
+
+ApiRequest checkInvoiceById(const QString& invoiceID) {
+  ApiRequest request{QStringLiteral("drug_store/new_check_invoice.php"), {}, kDatabase};
+  add(request, "searchBy", QStringLiteral("Invoice ID"));
+  add(request, "invoiceID", invoiceID);
+  return request;
+}
+
 }  // namespace drug_store_requests

@@ -58,4 +58,9 @@ ApiRequest approveInvoice(bool second, const QString& invoiceID, const QString& 
 // drug_store/refuse_invoice.php: invoiceID, imagename (the invoice's file name).
 ApiRequest refuseInvoice(const QString& invoiceID, const QString& imageName);
 
+// drug_store/new_check_invoice.php: searchBy "Invoice No." with query (the drug store, "-" and its
+// invoice number), or searchBy "Invoice ID" with invoiceID.
+ApiRequest checkInvoiceByNumber(const QString& query);
+ApiRequest checkInvoiceById(const QString& invoiceID);
+
 }  // namespace drug_store_requests

@@ -12,6 +12,7 @@ target_sources(App PRIVATE
   control/drug_store/invoices_con.h control/drug_store/invoices_con.cpp
   control/drug_store/check_invoice_con.h control/drug_store/check_invoice_con.cpp
   model/class/invoices_model.h model/class/invoices_model.cpp
+  model/class/export_model.h model/class/export_model.cpp
   model/function/download_and_open.h model/function/download_and_open.cpp
   view/drug_store/drug_store_home.h view/drug_store/drug_store_home.cpp
   view/drug_store/invoice_item_row.h view/drug_store/invoice_item_row.cpp

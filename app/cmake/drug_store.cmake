@@ -10,6 +10,7 @@ target_sources(App PRIVATE
   control/drug_store/pharmacy_form_con.h control/drug_store/pharmacy_form_con.cpp
   control/drug_store/cached_lists.h control/drug_store/cached_lists.cpp
   control/drug_store/invoices_con.h control/drug_store/invoices_con.cpp
+  control/drug_store/invoice_workbook.h control/drug_store/invoice_workbook.cpp
   control/drug_store/check_invoice_con.h control/drug_store/check_invoice_con.cpp
   model/class/invoices_model.h model/class/invoices_model.cpp
   model/class/export_model.h model/class/export_model.cpp

@@ -6,3 +6,4 @@ velmora_add_test(tst_demo_drug_store SOURCES tst_demo_drug_store.cpp drug_store_
 velmora_add_test(tst_invoices SOURCES tst_invoices.cpp drug_store_fixture.h)
 velmora_add_test(tst_check_invoice SOURCES tst_check_invoice.cpp drug_store_fixture.h)
 velmora_add_test(tst_export_models SOURCES tst_export_models.cpp)
+velmora_add_test(tst_invoice_workbook SOURCES tst_invoice_workbook.cpp LIBS z)

@@ -16,6 +16,7 @@
 #include "view/drug_store/check_invoice_view.h"
 #include "view/drug_store/drug_store_form_view.h"
 #include "view/drug_store/drug_store_home.h"
+#include "view/drug_store/export_invoices_view.h"
 #include "view/drug_store/invoices_view.h"
 #include "view/drug_store/pharmacy_form_view.h"
 #include "view/homepage/homepage.h"
@@ -70,6 +71,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/QuickSearchResponseView", &QuickSearchResponseView::build);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
+  add(host, routes, "/ExportInvoicesView", &ExportInvoicesView::build);
   add(host, routes, "/InvoicesView", &InvoicesView::build);
   add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
   add(host, routes, "/CheckInvoiceView", &CheckInvoiceView::build);

@@ -11,6 +11,7 @@ target_sources(App PRIVATE
   control/drug_store/cached_lists.h control/drug_store/cached_lists.cpp
   control/drug_store/invoices_con.h control/drug_store/invoices_con.cpp
   control/drug_store/invoice_workbook.h control/drug_store/invoice_workbook.cpp
+  control/drug_store/export_con.h control/drug_store/export_con.cpp
   control/drug_store/check_invoice_con.h control/drug_store/check_invoice_con.cpp
   model/class/invoices_model.h model/class/invoices_model.cpp
   model/class/export_model.h model/class/export_model.cpp
@@ -23,5 +24,6 @@ target_sources(App PRIVATE
   view/drug_store/invoice_widget.h view/drug_store/invoice_widget.cpp
   view/drug_store/invoice_card.h view/drug_store/invoice_card.cpp
   view/drug_store/invoices_view.h view/drug_store/invoices_view.cpp
+  view/drug_store/export_invoices_view.h view/drug_store/export_invoices_view.cpp
   view/drug_store/check_invoice_view.h view/drug_store/check_invoice_view.cpp
 )

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -37,6 +38,10 @@ struct DrugStoreInvoices {
 };
 
 class DemoBackend;
+namespace features {
+// The invoice as the invoice lists return it.
+QJsonObject invoiceRowOf(const DemoBackend& demo, const DemoInvoice& invoice);
+}  // namespace features
 // Serves the invoice's PDF at upload/drug_store/<its image name>.
 void servePdf(DemoBackend& backend, const DemoInvoice& invoice);
 

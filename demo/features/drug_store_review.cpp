@@ -34,7 +34,9 @@ const DemoPharmacy* pharmacyOf(const DemoBackend& demo, const DemoInvoice& invoi
 
 QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
 
-QJsonObject rowOf(const DemoBackend& demo, const DemoInvoice& invoice) {
+}  // namespace
+
+QJsonObject invoiceRowOf(const DemoBackend& demo, const DemoInvoice& invoice) {
   const DemoPharmacy* pharmacy = pharmacyOf(demo, invoice);
   return {{QStringLiteral("invoice_id"), invoice.id},
           {QStringLiteral("invoice_timestamp"), invoice.timestamp},
@@ -60,6 +62,9 @@ QJsonObject rowOf(const DemoBackend& demo, const DemoInvoice& invoice) {
           {QStringLiteral("pharmacy_adress"),
            pharmacy ? pharmacy->zone + QStringLiteral(" / ") + pharmacy->region : QString()}};
 }
+
+namespace {
+QJsonObject rowOf(const DemoBackend& demo, const DemoInvoice& invoice) { return invoiceRowOf(demo, invoice); }
 
 // The page at `offset`, newest first, of the invoices `keep` accepts.
 template <class Keep>
@@ -113,12 +118,13 @@ void drug_store_review(DemoBackend& backend) {
     const char* approve2;
   };
   const Seed seeds[] = {
-      {6, "مذخر الخليج-1001", "Velocor 10 mg - 20, Gastrolan 40 mg - 10", 15, "Approved By - Omar Hadi",
+      {6, "مذخر الخليج-1001", "Velocor 10 mg: 20+3, Gastrolan 40 mg: 10+1", 15, "Approved By - Omar Hadi",
        "Approved By - مصطفى عبد الله"},
-      {5, "مذخر الفرات-2210", "Ferrovit drops - 12", 10, "Approved By - Omar Hadi", "Pending"},
-      {4, "مذخر الخليج-1040, مذخر الفرات-2215", "Velocor 10 mg - 30", 20, "Pending", "Pending"},
-      {2, "مذخر الفرات-2230", "Gastrolan 40 mg - 8", 12, "Pending", "Pending"},
-      {1, "مذخر الخليج-1077", "Velocor 10 mg - 5, Ferrovit drops - 5", 25, "Pending", "Rejection"},
+      {5, "مذخر الفرات-2210", "Ferrovit drops: 12+2 (Alternative: Velocor 10 mg)", 10,
+       "Approved By - Omar Hadi", "Pending"},
+      {4, "مذخر الخليج-1040, مذخر الفرات-2215", "Velocor 10 mg: 30+6", 20, "Pending", "Pending"},
+      {2, "مذخر الفرات-2230", "Gastrolan 40 mg: 8+1", 12, "Pending", "Pending"},
+      {1, "مذخر الخليج-1077", "Velocor 10 mg: 5+1, Ferrovit drops: 5+1", 25, "Pending", "Rejection"},
   };
   QList<DemoInvoice>& invoices = backend.state<DrugStoreInvoices>().list;
   for (int i = 0; rep && !basra.isEmpty() && i < int(std::size(seeds)); ++i) {

@@ -6,6 +6,7 @@
 #include "test_await.h"
 
 #include "control/drug_store/check_invoice_con.h"
+#include "control/drug_store/export_con.h"
 #include "control/drug_store/invoices_con.h"
 #include "control/drug_store/pharmacy_form_con.h"
 
@@ -47,6 +48,8 @@ class TestDemoDrugStore : public QObject {
   void managerRegistersAPharmacy();
   void supervisorApprovesAndOpensAnInvoice();
   void representativeChecksAnInvoice();
+  void supervisorExportsTheWeek_data();
+  void supervisorExportsTheWeek();
 };
 
 void TestDemoDrugStore::invoiceSentAgainAsAdditionalSupport() {
@@ -182,6 +185,38 @@ void TestDemoDrugStore::representativeChecksAnInvoice() {
   check->invoiceNumber.setText("999999");
   await(check->checkInvoice());
   QVERIFY(!check->isFound);
+}
+
+void TestDemoDrugStore::supervisorExportsTheWeek_data() {
+  QTest::addColumn<bool>("summary");
+  QTest::newRow("detail") << false;
+  QTest::newRow("summary") << true;
+}
+
+void TestDemoDrugStore::supervisorExportsTheWeek() {
+  QFETCH(bool, summary);
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  AppFixture app(signedInAs(backend, "supervisor@zorv.demo"));
+  AppProbe probe(app.host());
+  app.router().offAllNamed("/DrugStoreHome");
+  platform::spawn("opening the export", app.router().toNamed("/ExportInvoicesView"));
+  QTRY_VERIFY(app.host().registry().find<ExportCon>());
+  ExportCon* exporter = app.host().registry().find<ExportCon>();
+  const QDate today = backend.startedAt().date();
+  exporter->setDateRange(today.addDays(-7).toString("yyyy-MM-dd"), today.toString("yyyy-MM-dd"));
+  QVERIFY(!await(exporter->getItemsData(QString())).isEmpty());
+  exporter->summary.set(summary);
+  auto opened = std::make_shared<QStringList>();
+  app.testEngine().channels().setHandler(
+      engine::plugin_channels::kOpenFile,
+      [opened](const QString&, const QVariant& arguments, const engine::ChannelReply& reply) {
+        *opened << arguments.toMap().value("path").toString();
+        reply.success(QVariantMap{{"type", "done"}});
+      });
+  await(exporter->generateExcelFromApi());
+  QCOMPARE(opened->size(), 1);
+  QCOMPARE(exporter->progress.get(), 100.0);
 }
 
 QTEST_MAIN(TestDemoDrugStore)

@@ -102,4 +102,19 @@ ApiRequest checkInvoiceById(const QString& invoiceID) {
   return request;
 }
 
+ApiRequest itemsOfRange(const QString& startDate, const QString& endDate) {
+  ApiRequest request{QStringLiteral("drug_store/get_items_according_zone.php"), {}, kDatabase};
+  add(request, "startDate", startDate);
+  add(request, "endDate", endDate);
+  return request;
+}
+
+ApiRequest regionsOfRange(const QString& startDate, const QString& endDate, const QString& zone) {
+  ApiRequest request{QStringLiteral("drug_store/get_region_according_zone.php"), {}, kDatabase};
+  add(request, "startDate", startDate);
+  add(request, "endDate", endDate);
+  add(request, "zone", zone);
+  return request;
+}
+
 }  // namespace drug_store_requests

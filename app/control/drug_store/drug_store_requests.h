@@ -63,4 +63,10 @@ ApiRequest refuseInvoice(const QString& invoiceID, const QString& imageName);
 ApiRequest checkInvoiceByNumber(const QString& query);
 ApiRequest checkInvoiceById(const QString& invoiceID);
 
+// drug_store/get_items_according_zone.php: startDate, endDate. Rows of "name".
+ApiRequest itemsOfRange(const QString& startDate, const QString& endDate);
+// drug_store/get_region_according_zone.php: startDate, endDate, zone. Rows of "pharmacy_region" and
+// "pharmacy_zone".
+ApiRequest regionsOfRange(const QString& startDate, const QString& endDate, const QString& zone);
+
 }  // namespace drug_store_requests

@@ -14,8 +14,11 @@
 #include "view/chart/analysis_details_view.h"
 #include "view/chart/dr_analysis_view.h"
 #include "view/dashbord/dashbordview.h"
+#include "view/drug_store/check_invoice_view.h"
 #include "view/drug_store/drug_store_form_view.h"
 #include "view/drug_store/drug_store_home.h"
+#include "view/drug_store/export_invoices_view.h"
+#include "view/drug_store/invoices_view.h"
 #include "view/drug_store/pharmacy_form_view.h"
 #include "view/homepage/homepage.h"
 #include "view/msl/activity_details_view.h"
@@ -98,7 +101,10 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/ViewTrainingDetailsView", &ViewTrainingDetailsView::build);
   add(host, routes, "/TrainingDataView", &TrainingDataView::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
+  add(host, routes, "/ExportInvoicesView", &ExportInvoicesView::build);
+  add(host, routes, "/InvoicesView", &InvoicesView::build);
   add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
+  add(host, routes, "/CheckInvoiceView", &CheckInvoiceView::build);
   add(host, routes, "/FieldReportFormView", &FieldReportFormView::build);
   add(host, routes, "/MSLDashboard", &MSLDashboard::build);
   add(host, routes, "/PharmacyFormView", &PharmacyFormView::build);

@@ -59,6 +59,10 @@ class DemoBackend : public QObject {
 
   // `endpoint` lies under /API2/; a request whose "dbName" is not `database` gets a failure.
   void on(const QString& endpoint, const QString& database, Handler handler);
+  // A file under /API2/ that the client fetches with a GET (an uploaded invoice's PDF).
+  void serveFile(const QString& path, Handler handler) {
+    m_http.handle(QStringLiteral("/API2/") + path, std::move(handler));
+  }
 
  signals:
   // A sign-in opened a session for the user (nothing left to verify or fill in); emitted just after

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6
   qt6-httpserver-dev qt6-websockets-dev qcoro-qt6-dev
-  libsqlite3-dev libxlsxwriter-dev libbenchmark-dev libgl-dev
+  libsqlite3-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev libgl-dev
   fonts-noto-core fonts-material-design-icons-iconfont
   dbus
   clang libclang-rt-14-dev

@@ -42,7 +42,8 @@ DemoInvoice invoiceOf(const DemoBackend::Request& request, bool list) {
   invoice.invoiceBy = field("invoice_by");
   invoice.invoiceById = field("invoice_by_id");
   invoice.notes = field("addNotes");
-  invoice.pdfBytes = request.part(QStringLiteral("file"))->bytes.size();
+  invoice.pdf = request.part(QStringLiteral("file"))->bytes;
+  invoice.pdfBytes = invoice.pdf.size();
   return invoice;
 }
 
@@ -96,8 +97,10 @@ void drug_store(DemoBackend& backend) {
         const QStringList again = uploadedBefore(invoices, invoice);
         if (!again.isEmpty()) return refused(kUploadedPrefix + again.join(QStringLiteral(", ")));
       }
-      invoice.id = invoices.size() + 1;
+      // Rejected invoices are deleted: their numbers are not given again.
+      invoice.id = invoices.size() + demo->state<DrugStoreInvoices>().deleted.size() + 1;
       invoices.append(invoice);
+      servePdf(*demo, invoice);
       return success();
     };
   };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -23,10 +24,25 @@ struct DemoInvoice {
   QString invoiceById;
   QString notes;
   qint64 pdfBytes = 0;
+  QByteArray pdf;
+  QString approve1 = QStringLiteral("Pending");
+  QString approve2 = QStringLiteral("Pending");
+
+  // The file name of its PDF in the upload folder "drug_store".
+  QString image() const { return QStringLiteral("invoice_%1.pdf").arg(id); }
 };
 
 struct DrugStoreInvoices {
   QList<DemoInvoice> list;
+  QList<DemoInvoice> deleted;  // rejected ones: the real server deletes them
 };
+
+class DemoBackend;
+namespace features {
+// The invoice as the invoice lists return it.
+QJsonObject invoiceRowOf(const DemoBackend& demo, const DemoInvoice& invoice);
+}  // namespace features
+// Serves the invoice's PDF at upload/drug_store/<its image name>.
+void servePdf(DemoBackend& backend, const DemoInvoice& invoice);
 
 }  // namespace demo

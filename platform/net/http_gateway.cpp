@@ -129,7 +129,7 @@ QCoro::Task<bool> HttpGateway::probe() {
   co_return reachable;
 }
 
-QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply) {
+QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply, const char* method) {
   co_await reply;
   HttpReply result;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -144,7 +144,7 @@ QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply) {
   if (reply->isOpen()) result.body = reply->readAll();  // an aborted exchange has nothing to read
   result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
   if (!result.answered) result.errorText = reply->errorString();
-  qCDebug(lcHttp).noquote() << "POST" << reply->url().toDisplayString(QUrl::RemoveQuery) << "->"
+  qCDebug(lcHttp).noquote() << method << reply->url().toDisplayString(QUrl::RemoveQuery) << "->"
                             << (result.answered ? QString::number(result.status) : result.errorText);
   reply->deleteLater();
   co_return result;
@@ -201,6 +201,14 @@ QCoro::Task<HttpReply> HttpGateway::postMultipart(QUrl url, FormFields fields, Q
     connect(reply, &QNetworkReply::downloadProgress, reply,
             [onReceive](qint64 done, qint64 total) { onReceive(done, total); });
   co_return co_await finish(reply);
+}
+
+QCoro::Task<HttpReply> HttpGateway::get(QUrl url, Progress onReceive) {
+  QNetworkReply* reply = m_manager->get(request(url));
+  if (onReceive)
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [onReceive](qint64 done, qint64 total) { onReceive(done, total); });
+  co_return co_await finish(reply, "GET");
 }
 
 }  // namespace platform

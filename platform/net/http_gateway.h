@@ -76,11 +76,15 @@ class HttpGateway : public QObject {
   QCoro::Task<HttpReply> postMultipart(QUrl url, FormFields fields, QList<FilePart> files,
                                        Progress onSend = {}, Progress onReceive = {});
 
+  // A GET of `url` (an uploaded file), the body kept in memory; `onReceive` gets the bytes received
+  // and the total (-1 while unknown).
+  QCoro::Task<HttpReply> get(QUrl url, Progress onReceive = {});
+
   QNetworkAccessManager* manager() const { return m_manager; }
 
  private:
   QNetworkRequest request(const QUrl& url) const;
-  QCoro::Task<HttpReply> finish(QNetworkReply* reply);
+  QCoro::Task<HttpReply> finish(QNetworkReply* reply, const char* method = "POST");
 
   QUrl m_base;
   GatewayOptions m_options;

@@ -5,6 +5,9 @@
 #include "features/drug_store.h"
 #include "test_await.h"
 
+#include "control/drug_store/check_invoice_con.h"
+#include "control/drug_store/export_con.h"
+#include "control/drug_store/invoices_con.h"
 #include "control/drug_store/pharmacy_form_con.h"
 
 #include "platform/tasks/spawn.h"
@@ -43,6 +46,10 @@ class TestDemoDrugStore : public QObject {
  private slots:
   void invoiceSentAgainAsAdditionalSupport();
   void managerRegistersAPharmacy();
+  void supervisorApprovesAndOpensAnInvoice();
+  void representativeChecksAnInvoice();
+  void supervisorExportsTheWeek_data();
+  void supervisorExportsTheWeek();
 };
 
 void TestDemoDrugStore::invoiceSentAgainAsAdditionalSupport() {
@@ -81,6 +88,7 @@ void TestDemoDrugStore::invoiceSentAgainAsAdditionalSupport() {
   await(form->pickImagesAndConvertToPdf());
   QTRY_VERIFY(form->pdfFile && !form->isConverting);
 
+  const qsizetype before = backend.state<demo::DrugStoreInvoices>().list.size();
   await(form->uploadBounce());
   QTRY_VERIFY(probe.topDialog() && probe.topDialog()->title == QStringLiteral("Already Supported"));
   probe.topDialog()->content->findChild<QCheckBox*>("dialogCheck")->setChecked(true);
@@ -88,7 +96,7 @@ void TestDemoDrugStore::invoiceSentAgainAsAdditionalSupport() {
   QTRY_VERIFY_WITH_TIMEOUT(probe.topDialog() && probe.topDialog()->title == QStringLiteral("Success"), 10000);
 
   const QList<demo::DemoInvoice>& invoices = backend.state<demo::DrugStoreInvoices>().list;
-  QCOMPARE(invoices.size(), 2);
+  QCOMPARE(invoices.size(), before + 1);
   QCOMPARE(invoices.last().drugStores, QStringLiteral("مذخر الخليج-1001"));
   QCOMPARE(invoices.last().notes, QStringLiteral("مذخر الخليج-1001 :دعم اضافي"));
   QVERIFY(invoices.last().pdfBytes > 0);
@@ -120,6 +128,95 @@ void TestDemoDrugStore::managerRegistersAPharmacy() {
   QCOMPARE(backend.data().pharmacies.size(), before + 1);
   QCOMPARE(backend.data().pharmacies.last().name, QStringLiteral("النهرين"));
   QCOMPARE(app.router().stackNames().first(), QStringLiteral("/DrugStoreHome"));
+}
+
+void TestDemoDrugStore::supervisorApprovesAndOpensAnInvoice() {
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  AppFixture app(signedInAs(backend, "supervisor@zorv.demo"));
+  AppProbe probe(app.host());
+  app.router().offAllNamed("/DrugStoreHome");
+  platform::spawn("opening the invoice list", app.router().toNamed("/InvoicesView"));
+  QTRY_VERIFY(app.host().registry().find<InvoicesCon>());
+  InvoicesCon* list = app.host().registry().find<InvoicesCon>();
+  QTRY_VERIFY(list->statusRequest == StatusRequest::success);
+  QVERIFY(!list->invoices.isEmpty());
+  const auto pending =
+      std::find_if(list->invoices.cbegin(), list->invoices.cend(),
+                   [list](const InvoicesModel& invoice) { return list->visibleApprov(invoice); });
+  QVERIFY(pending != list->invoices.cend());
+  const QString id = pending->idText();
+  const QString image = *pending->invoiceImage;
+  await(list->approveFunction(id));
+  bool approved = false;
+  for (const demo::DemoInvoice& invoice : backend.state<demo::DrugStoreInvoices>().list)
+    if (QString::number(invoice.id) == id) approved = invoice.approve1.startsWith("Approved By - ");
+  QVERIFY(approved);
+
+  auto opened = std::make_shared<QStringList>();
+  app.testEngine().channels().setHandler(
+      engine::plugin_channels::kOpenFile,
+      [opened](const QString&, const QVariant& arguments, const engine::ChannelReply& reply) {
+        *opened << arguments.toMap().value("path").toString();
+        reply.success(QVariantMap{{"type", "done"}});
+      });
+  await(list->downloadAndOpenFile(image));
+  QCOMPARE(opened->size(), 1);
+  QFile pdf(opened->first());
+  QVERIFY(pdf.open(QIODevice::ReadOnly));
+  QVERIFY(pdf.readAll().startsWith("%PDF-"));
+}
+
+void TestDemoDrugStore::representativeChecksAnInvoice() {
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  AppFixture app(signedInAs(backend, "rep@zorv.demo"));
+  AppProbe probe(app.host());
+  app.router().offAllNamed("/DrugStoreHome");
+  platform::spawn("opening the invoice check", app.router().toNamed("/CheckInvoiceView"));
+  QTRY_VERIFY(app.host().registry().find<CheckInvoiceCon>());
+  CheckInvoiceCon* check = app.host().registry().find<CheckInvoiceCon>();
+  QVERIFY(!await(check->getDrugStoreName(QStringLiteral("الخليج"))).isEmpty());
+  check->drugStore.setText(QStringLiteral("مذخر الخليج"));
+  check->invoiceNumber.setText("1001");
+  await(check->checkInvoice());
+  QVERIFY(check->isFound);
+  QCOMPARE(check->invoices.size(), 1);
+  check->invoiceNumber.setText("999999");
+  await(check->checkInvoice());
+  QVERIFY(!check->isFound);
+}
+
+void TestDemoDrugStore::supervisorExportsTheWeek_data() {
+  QTest::addColumn<bool>("summary");
+  QTest::newRow("detail") << false;
+  QTest::newRow("summary") << true;
+}
+
+void TestDemoDrugStore::supervisorExportsTheWeek() {
+  QFETCH(bool, summary);
+  demo::DemoBackend backend(0, 0);
+  QVERIFY(backend.isListening());
+  AppFixture app(signedInAs(backend, "supervisor@zorv.demo"));
+  AppProbe probe(app.host());
+  app.router().offAllNamed("/DrugStoreHome");
+  platform::spawn("opening the export", app.router().toNamed("/ExportInvoicesView"));
+  QTRY_VERIFY(app.host().registry().find<ExportCon>());
+  ExportCon* exporter = app.host().registry().find<ExportCon>();
+  const QDate today = backend.startedAt().date();
+  exporter->setDateRange(today.addDays(-7).toString("yyyy-MM-dd"), today.toString("yyyy-MM-dd"));
+  QVERIFY(!await(exporter->getItemsData(QString())).isEmpty());
+  exporter->summary.set(summary);
+  auto opened = std::make_shared<QStringList>();
+  app.testEngine().channels().setHandler(
+      engine::plugin_channels::kOpenFile,
+      [opened](const QString&, const QVariant& arguments, const engine::ChannelReply& reply) {
+        *opened << arguments.toMap().value("path").toString();
+        reply.success(QVariantMap{{"type", "done"}});
+      });
+  await(exporter->generateExcelFromApi());
+  QCOMPARE(opened->size(), 1);
+  QCOMPARE(exporter->progress.get(), 100.0);
 }
 
 QTEST_MAIN(TestDemoDrugStore)

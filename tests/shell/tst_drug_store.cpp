@@ -75,8 +75,8 @@ void TestDrugStore::tilesByRole_data() {
   QTest::newRow("field user") << QVariant("0") << three;
   QTest::newRow("zone leader") << QVariant("1") << (three + QStringList{"Export"});
   QTest::newRow("company-wide") << QVariant("2") << (three + QStringList{"Export", "Pharmacy"});
-  // Only "0" hides the export.
-  QTest::newRow("no rule stored") << QVariant() << (three + QStringList{"Export"});
+  // The export is for leaders: a session without a role does not get it.
+  QTest::newRow("no rule stored") << QVariant() << three;
 }
 
 void TestDrugStore::tilesByRole() {

@@ -60,4 +60,61 @@ ApiRequest insertPharmacy(const NewPharmacy& pharmacy) {
   return request;
 }
 
+ApiRequest invoicesPage(const std::optional<QString>& zone, int offset, int limit) {
+  ApiRequest request{zone ? QStringLiteral("drug_store/invoices_data.php")
+                          : QStringLiteral("drug_store/invoices_data_manager.php"),
+                     {},
+                     kDatabase};
+  if (zone) add(request, "zone", *zone);
+  add(request, "offset", QString::number(offset));
+  add(request, "limit", QString::number(limit));
+  return request;
+}
+
+ApiRequest approveInvoice(bool second, const QString& invoiceID, const QString& approval) {
+  ApiRequest request{second ? QStringLiteral("drug_store/approve_manager.php")
+                            : QStringLiteral("drug_store/approve_supervisor.php"),
+                     {},
+                     kDatabase};
+  add(request, "invoiceID", invoiceID);
+  add(request, second ? "approve2" : "approve1", approval);
+  return request;
+}
+
+ApiRequest refuseInvoice(const QString& invoiceID, const QString& imageName) {
+  ApiRequest request{QStringLiteral("drug_store/refuse_invoice.php"), {}, kDatabase};
+  add(request, "invoiceID", invoiceID);
+  add(request, "imagename", imageName);
+  return request;
+}
+
+ApiRequest checkInvoiceByNumber(const QString& query) {
+  ApiRequest request{QStringLiteral("drug_store/new_check_invoice.php"), {}, kDatabase};
+  add(request, "searchBy", QStringLiteral("Invoice No."));
+  add(request, "query", query);
+  return request;
+}
+
+ApiRequest checkInvoiceById(const QString& invoiceID) {
+  ApiRequest request{QStringLiteral("drug_store/new_check_invoice.php"), {}, kDatabase};
+  add(request, "searchBy", QStringLiteral("Invoice ID"));
+  add(request, "invoiceID", invoiceID);
+  return request;
+}
+
+ApiRequest itemsOfRange(const QString& startDate, const QString& endDate) {
+  ApiRequest request{QStringLiteral("drug_store/get_items_according_zone.php"), {}, kDatabase};
+  add(request, "startDate", startDate);
+  add(request, "endDate", endDate);
+  return request;
+}
+
+ApiRequest regionsOfRange(const QString& startDate, const QString& endDate, const QString& zone) {
+  ApiRequest request{QStringLiteral("drug_store/get_region_according_zone.php"), {}, kDatabase};
+  add(request, "startDate", startDate);
+  add(request, "endDate", endDate);
+  add(request, "zone", zone);
+  return request;
+}
+
 }  // namespace drug_store_requests

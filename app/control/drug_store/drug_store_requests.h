@@ -2,6 +2,8 @@
 
 #include "control/crud/api_request.h"
 
+#include <optional>
+
 // The drug-store screens' calls of the backend, each with its fields in the order they are sent.
 // All address the database "drug_store" but the product list, which is the tenant's.
 namespace drug_store_requests {
@@ -46,5 +48,25 @@ struct NewPharmacy {
 // drug_store/insert_pharmacy.php: pharmacyName, pharmacyRegion, pharmacyZone, pharmacyNo,
 // pharmacyAdress.
 ApiRequest insertPharmacy(const NewPharmacy& pharmacy);
+
+// A page of the invoice list: drug_store/invoices_data_manager.php with offset, limit for every zone
+// (no `zone`), else drug_store/invoices_data.php with zone, offset, limit.
+ApiRequest invoicesPage(const std::optional<QString>& zone, int offset, int limit);
+// An approval: drug_store/approve_manager.php with invoiceID, approve2 (the second approval), else
+// drug_store/approve_supervisor.php with invoiceID, approve1.
+ApiRequest approveInvoice(bool second, const QString& invoiceID, const QString& approval);
+// drug_store/refuse_invoice.php: invoiceID, imagename (the invoice's file name).
+ApiRequest refuseInvoice(const QString& invoiceID, const QString& imageName);
+
+// drug_store/new_check_invoice.php: searchBy "Invoice No." with query (the drug store, "-" and its
+// invoice number), or searchBy "Invoice ID" with invoiceID.
+ApiRequest checkInvoiceByNumber(const QString& query);
+ApiRequest checkInvoiceById(const QString& invoiceID);
+
+// drug_store/get_items_according_zone.php: startDate, endDate. Rows of "name".
+ApiRequest itemsOfRange(const QString& startDate, const QString& endDate);
+// drug_store/get_region_according_zone.php: startDate, endDate, zone. Rows of "pharmacy_region" and
+// "pharmacy_zone".
+ApiRequest regionsOfRange(const QString& startDate, const QString& endDate, const QString& zone);
 
 }  // namespace drug_store_requests

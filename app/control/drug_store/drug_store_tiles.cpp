@@ -20,7 +20,8 @@ QList<HomeTile> drugStoreTiles(AppHost& host) {
   tiles << tile("Upload Invoice", kUpload, "/DrugStoreFormView");
   tiles << tile("Check Invoice", kHowToVote, "/CheckInvoiceView");
   tiles << tile("Invoices", kReceipt, "/InvoicesView");
-  if (rule != QStringLiteral("0")) tiles << tile("Export", kOutput, "/ExportInvoicesView");
+  // The export hands out every zone's invoices: a session without a role gets none of it.
+  if (rule && *rule != QStringLiteral("0")) tiles << tile("Export", kOutput, "/ExportInvoicesView");
   if (rule == QStringLiteral("2")) tiles << tile("Pharmacy", kPharmacy, "/PharmacyFormView");
   return tiles;
 }

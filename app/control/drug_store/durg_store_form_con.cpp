@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 #include "control/drug_store/bounce.h"
+#include "control/drug_store/cached_lists.h"
 #include "control/drug_store/drug_store_requests.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
@@ -20,16 +21,6 @@ Q_LOGGING_CATEGORY(lcInvoiceForm, "velmora.drugstore.form")
 
 namespace {
 const QString kInvoice = QStringLiteral("Invoice");
-
-// A cached entry as a map of texts, whichever way the box handed it over.
-QVariantMap entryMap(const QVariant& value) {
-  if (value.metaType() == QMetaType::fromType<platform::OrderedMap>()) {
-    QVariantMap map;
-    for (const auto& [key, item] : value.value<platform::OrderedMap>()) map.insert(key, item);
-    return map;
-  }
-  return value.toMap();
-}
 
 std::optional<double> priceOf(const QHash<QString, double>& prices, const QString& name) {
   const auto found = prices.constFind(name);
@@ -213,7 +204,7 @@ void DurgStoreFormCon::chooseDrugStores(const QVariantList& stores) {
   for (TextController* number : std::as_const(invoiceNumberControllers)) number->deleteLater();
   invoiceNumberControllers.clear();
   for (const QVariant& store : stores) {
-    const QVariantMap map = entryMap(store);
+    const QVariantMap map = cachedEntry(store);
     selectedDrugStores << map;
     drugStoreIds << textForm(map.value(QStringLiteral("id")));
     invoiceNumberControllers << new TextController(this);
@@ -260,29 +251,8 @@ QCoro::Task<QVariantList> DurgStoreFormCon::getPharmacyName(QString filter) {
 QCoro::Task<QVariantList> DurgStoreFormCon::searchCache(Self self, QString boxName, QString key,
                                                         QString filter, bool pharmacies) {
   if (!self) co_return QVariantList();
-  const QPointer<AppHost> host(&self->m_host);
-  MyService* service = host->registry().find<MyService>();
-  platform::BoxStore* store = service ? service->boxStore() : nullptr;
-  if (!store) throw AppException(QStringLiteral("the local lists are not open"));
-  platform::Box* box = store->openBox(boxName);
-  // Another session's list is never offered: the cache is emptied and refilled first.
-  if (!claimLookupCache(*host, *box)) throw AppException(QStringLiteral("the cached list cannot be read"));
-  if (!box->containsKey(platform::BoxKey(key))) {
-    if (pharmacies)
-      co_await fetchPharmacyAndStoreInBox(*host);
-    else
-      co_await fetchDrugStoreAndStoreInBox(*host);
-    AppHost::alive(host);
-    box = host->registry().find<MyService>()->boxStore()->openBox(boxName);
-  }
-  if (!box->containsKey(platform::BoxKey(key)))
-    throw AppException(QStringLiteral("there is no list to search"));
-  QVariantList found;
-  for (const QVariant& entry : box->get(platform::BoxKey(key)).toList()) {
-    const QVariantMap map = entryMap(entry);
-    if (nameContainsFilter(map, filter)) found << map;
-  }
-  co_return found;
+  co_return co_await searchCachedList(self->m_host, std::move(boxName), std::move(key), std::move(filter),
+                                      pharmacies);
 }
 
 QCoro::Task<> DurgStoreFormCon::updateDrugStoreFunction() { return reload(Self(this), false); }

@@ -19,6 +19,7 @@
 #include "model/design/waiting.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "view/drug_store/cached_entry_row.h"
 #include "view/drug_store/invoice_item_row.h"
 #include "view/page_controller.h"
 
@@ -87,38 +88,6 @@ QWidget* emptyBlock(const QString& message, const QString& buttonText, const QSt
     column->addWidget(button, 0, Qt::AlignHCenter);
   }
   return box;
-}
-
-// A list row of a cached entry: its name over its zone, and (pharmacies) its region at the end,
-// written right to left.
-QWidget* entryRow(const QVariantMap& entry, bool selected, bool withRegion) {
-  auto* row = new QWidget;
-  row->setLayoutDirection(Qt::RightToLeft);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(10, 6, 10, 6);
-  auto* names = new QVBoxLayout;
-  names->setSpacing(2);
-  QLabel* name = plainLabel(text(entry, "name"), QStringLiteral("entryName"));
-  fontStyleDefaultBold().applyTo(name);
-  name->setAlignment(Qt::AlignCenter);
-  QLabel* zone = plainLabel(text(entry, "zone"), QStringLiteral("entryZone"));
-  fontStyleDefault().applyTo(zone);
-  zone->setAlignment(Qt::AlignCenter);
-  names->addWidget(name);
-  names->addWidget(zone);
-  line->addLayout(names, 1);
-  if (withRegion) {
-    QLabel* region = plainLabel(text(entry, "region"), QStringLiteral("entryRegion"));
-    fontStyleDefault().applyTo(region);
-    line->addWidget(region);
-  }
-  if (selected) {
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, AppColors::accent());
-    row->setPalette(palette);
-  }
-  return row;
 }
 
 // The date-range picker, writing a completed range into the form.

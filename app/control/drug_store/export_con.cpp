@@ -1,0 +1,157 @@
+#include "control/drug_store/export_con.h"
+
+#include "app_host.h"
+#include "control/crud/crud.h"
+#include "control/crud_progress/crud_progress.h"
+#include "control/drug_store/drug_store_requests.h"
+#include "control/drug_store/invoice_workbook.h"
+#include "control/myservice/session.h"
+#include "model/class/json_text.h"
+#include "model/constant/applist.h"
+#include "model/function/app_files.h"
+#include "model/function/snackexception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcExport, "velmora.drugstore.export")
+
+ExportCon::ExportCon(AppHost& host, QObject* parent)
+    : platform::Controller(parent),
+      dateText(this),
+      zoneText(this),
+      regionText(this),
+      itemText(this),
+      m_host(host) {}
+
+void ExportCon::onInit() {
+  const Session session(m_host);
+  userZone = session.zone().orEmpty();
+  userRule = session.rule().orEmpty();
+  if (userRule == QLatin1String("2")) {
+    userZoneList = AppList::zonesList();
+  } else {
+    userZoneList.clear();
+    for (const QString& zone : userZone.split(u',')) userZoneList << zone.trimmed();
+  }
+}
+
+void ExportCon::setDateRange(const QString& first, const QString& last) {
+  startDate = first;
+  endDate = last;
+  dateText.setText(first + QStringLiteral(" To ") + last);
+  update();
+}
+
+std::optional<QString> ExportCon::exportZone() const {
+  if (!zoneText.text().isEmpty()) return zoneText.text();
+  if (userRule == QLatin1String("2")) return QString();
+  if (userZone.trimmed().isEmpty()) return std::nullopt;
+  return userZone;
+}
+
+QCoro::Task<QVariantList> ExportCon::getItemsData(QString search) {
+  return choices(Self(this), false, std::move(search));
+}
+
+QCoro::Task<QVariantList> ExportCon::getRegionData(QString search) {
+  return choices(Self(this), true, std::move(search));
+}
+
+QCoro::Task<QVariantList> ExportCon::choices(Self self, bool regions, QString search) {
+  QVariantList found;
+  if (!self) co_return found;
+  const QPointer<AppHost> host(&self->m_host);
+  const ApiRequest request =
+      regions ? drug_store_requests::regionsOfRange(self->startDate, self->endDate, self->zoneText.text())
+              : drug_store_requests::itemsOfRange(self->startDate, self->endDate);
+  std::optional<QJsonObject> reply;
+  try {
+    reply = co_await CrudUpdate(*host).postData(request);
+  } catch (const std::exception& error) {
+    qCInfo(lcExport) << "the choices did not load:" << error.what();
+  }
+  if (!reply || !crud_detail::isSuccess(*reply)) co_return found;
+  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray()) {
+    const QJsonObject object = row.toObject();
+    const QJsonValue value = object.value(QLatin1String(regions ? "pharmacy_region" : "name"));
+    const QString text = value.isNull() || value.isUndefined() ? QStringLiteral("No Info") : textForm(value);
+    if (!text.contains(search)) continue;
+    QVariantMap choice;
+    if (regions) {
+      choice.insert(QStringLiteral("region"), text);
+      choice.insert(QStringLiteral("zone"), textForm(object.value(QLatin1String("pharmacy_zone"))));
+    } else {
+      choice.insert(QStringLiteral("items"), text);
+    }
+    found << choice;
+  }
+  co_return found;
+}
+
+QCoro::Task<ExportCon::Rows> ExportCon::fetchInvoicesByDate() { return fetch(Self(this)); }
+
+QCoro::Task<ExportCon::Rows> ExportCon::fetch(Self self) {
+  if (!self) throw AppException(QStringLiteral("the export page has closed"));
+  const QPointer<AppHost> host(&self->m_host);
+  const std::optional<QString> zone = self->exportZone();
+  if (!zone) throw AppException(QStringLiteral("no zone to export"));
+  const bool summary = self->summary.get();
+  FormFields fields;
+  fields.append({QStringLiteral("startDate"), self->startDate});
+  fields.append({QStringLiteral("endDate"), self->endDate});
+  fields.append({QStringLiteral("zone"), *zone});
+  fields.append({QStringLiteral("region"), self->regionText.text()});
+  fields.append({QStringLiteral("items"), self->itemText.text()});
+  fields.append({QStringLiteral("sumOnly"), summary ? QStringLiteral("true") : QStringLiteral("false")});
+  const CRUDProgress::Progress onProgress = [self](qint64 done, qint64 total) {
+    // 100 is kept for a workbook written and opened: a finished transfer is not yet an export.
+    if (self && total > 0) self->progress.set(qMin(99.0, double(done) / double(total) * 100.0));
+  };
+  if (summary) {
+    QList<SummaryExportModel> rows =
+        co_await CRUDProgress(*host).fetchDataWithModelAndList<SummaryExportModel>(
+            fields, &SummaryExportModel::fromJson, onProgress);
+    co_return Rows(std::move(rows));
+  }
+  QList<ExportModel> rows = co_await CRUDProgress(*host).fetchDataWithModelAndList<ExportModel>(
+      fields, &ExportModel::fromJson, onProgress);
+  co_return Rows(std::move(rows));
+}
+
+QCoro::Task<> ExportCon::generateExcelFromApi() { return generate(Self(this)); }
+
+QCoro::Task<> ExportCon::generate(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  self->progress.set(0.0);
+  bool done = false;
+  try {
+    const Rows rows = co_await fetch(self);
+    AppHost::alive(host);
+    if (!self) co_return;
+    const QString dates = self->dateText.text();
+    const QString folder = co_await applicationTemporaryFolder(*host);
+    const QString path = QDir(folder).filePath(QStringLiteral("Invoices.xlsx"));
+    // Written whole under another name, then put in place: an open copy is never half-written.
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    std::visit([&](const auto& list) { writeInvoicesWorkbook(partial, dates, list); }, rows);
+    QFile::remove(path);
+    if (!QFile::rename(partial, path))
+      throw AppException(QStringLiteral("the workbook could not be put in place"));
+    co_await openFileWithDesktop(*host, path);
+    done = true;
+  } catch (const std::exception& error) {
+    qCInfo(lcExport) << "the export failed:" << error.what();
+  }
+  if (!host) co_return;
+  if (!done) {
+    snackException(*host, QStringLiteral("No invoices found for the selected criteria."), false,
+                   QStringLiteral("No Data"));
+    co_return;
+  }
+  if (self) self->progress.set(100.0);
+}

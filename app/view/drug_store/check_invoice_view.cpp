@@ -1,0 +1,199 @@
+#include "view/drug_store/check_invoice_view.h"
+
+#include "app_host.h"
+#include "control/drug_store/check_invoice_con.h"
+#include "model/class/number_formated.h"
+#include "model/design/app_icons.h"
+#include "model/design/buttondownload.h"
+#include "model/design/customdropmenu.h"
+#include "model/design/customtextformfield.h"
+#include "model/design/icon_button.h"
+#include "model/design/list_rows.h"
+#include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
+#include "model/design/responsive.h"
+#include "model/theme/app_colors.h"
+#include "view/drug_store/cached_entry_row.h"
+#include "view/drug_store/invoice_card.h"
+#include "view/drug_store/invoice_widget.h"
+#include "view/page_controller.h"
+
+#include "platform/tasks/spawn.h"
+#include "platform/widgets/section.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+QCoro::Task<> nothing() { co_return; }
+
+CustomTextFormField* numberField(TextController* controller, const char* label, const char* name) {
+  CustomTextFormField::Options options;
+  options.label = QString::fromLatin1(label);
+  options.keyboard = KeyboardKind::number;
+  options.maxLines = 1;
+  options.formatters = Formatters{std::make_shared<ArabicToWesternNumberFormatter>()};
+  options.objectName = QString::fromLatin1(name);
+  return new CustomTextFormField(controller, options);
+}
+}  // namespace
+
+QWidget* CheckInvoiceView::build(AppHost& host, platform::PageContext& context) {
+  return new CheckInvoiceView(host, context);
+}
+
+CheckInvoiceView::CheckInvoiceView(AppHost& host, platform::PageContext& context) : m_host(host) {
+  setObjectName(QStringLiteral("checkInvoiceView"));
+  m_controller = pageController<CheckInvoiceCon>(host, context);
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(10, 16, 10, 24);
+  column->setSpacing(10);
+  if (CheckInvoiceCon* c = m_controller) {
+    const QPointer<CheckInvoiceCon> controller(c);
+    CustomDropMenuOptions mode;
+    mode.label = QStringLiteral("Search By");
+    mode.items = QVariantList{CheckInvoiceCon::byNumber, CheckInvoiceCon::byId};
+    mode.selectedItem = c->searchBy;
+    mode.onChanged = [controller](const QVariant& item) {
+      if (controller) controller->updateForm(item.toString());
+    };
+    auto* modeMenu = new CustomDropMenu(mode);
+    modeMenu->setObjectName(QStringLiteral("checkModeMenu"));
+    column->addWidget(modeMenu);
+    m_fields = new platform::Section;
+    column->addWidget(m_fields);
+    m_verdict = new platform::Section;
+    column->addWidget(m_verdict);
+    m_cards = new platform::Section;
+    column->addWidget(m_cards);
+    auto* check = new ButtonDownload(
+        host,
+        [controller]() -> QCoro::Task<> {
+          if (!controller) return nothing();
+          return controller->checkInvoice();
+        },
+        AppColors::accent(), QStringLiteral("Check"));
+    check->button()->setObjectName(QStringLiteral("checkInvoice"));
+    column->addWidget(check, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    connect(c, &platform::Controller::updated, this, &CheckInvoiceView::refresh);
+    connect(&c->downloadProgress, &platform::ObservableBase::changed, this, &CheckInvoiceView::refresh);
+    refresh();
+  }
+  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Check Invoice"), true),
+                                     .body = new ResponsiveDesign(box)});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+}
+
+void CheckInvoiceView::refresh() {
+  CheckInvoiceCon* c = m_controller;
+  if (!c) return;
+  m_fields->rebuild(c->searchBy, [this](QWidget*) { return buildFields(); });
+  m_verdict->rebuild(c->responseText, [this](QWidget*) { return buildVerdict(); });
+  QString key;
+  if (c->isFound) {
+    for (const InvoicesModel& invoice : std::as_const(c->invoices))
+      key += QString::fromUtf8(QJsonDocument(invoice.toJson()).toJson(QJsonDocument::Compact));
+    for (const QString& mark : std::as_const(c->loadingMap)) key += u'|' + mark;
+    key += u'|' + QString::number(std::lround(c->downloadProgress.get() * 100));
+  }
+  m_cards->rebuild(key, [this](QWidget*) { return buildCards(); });
+}
+
+QWidget* CheckInvoiceView::buildFields() {
+  CheckInvoiceCon* c = m_controller;
+  const QPointer<CheckInvoiceCon> controller(c);
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  if (c->searchBy == CheckInvoiceCon::byId) {
+    column->addWidget(numberField(&c->invoiceId, "Invoice ID", "checkInvoiceIdField"));
+    return box;
+  }
+  CustomDropMenuOptions store;
+  store.label = QStringLiteral("Drug Store");
+  store.textAlign = Qt::AlignRight;
+  store.searchable = true;
+  store.loadItems = [controller](QString search) -> QCoro::Task<QVariantList> {
+    if (!controller) co_return QVariantList();
+    co_return co_await controller->getDrugStoreName(search);
+  };
+  store.itemLabel = [](const QVariant& item) {
+    return item.toMap().value(QStringLiteral("name")).toString();
+  };
+  store.itemView = [](const QVariant& item, bool selected) {
+    return entryRow(item.toMap(), selected, false);
+  };
+  store.onChanged = [controller](const QVariant& item) {
+    if (controller) controller->drugStore.setText(item.toMap().value(QStringLiteral("name")).toString());
+  };
+  auto* menu = new CustomDropMenu(store);
+  menu->setObjectName(QStringLiteral("checkDrugStoreMenu"));
+  column->addWidget(menu);
+  column->addWidget(numberField(&c->invoiceNumber, "Invoice No.", "checkInvoiceNumberField"));
+  return box;
+}
+
+QWidget* CheckInvoiceView::buildVerdict() {
+  CheckInvoiceCon* c = m_controller;
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("checkVerdict"));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(5);
+  row->addStretch(1);
+  if (c->responseIcon) {
+    auto* icon = new QLabel(AppIcons::glyph(c->responseIcon));
+    icon->setFont(AppIcons::font(20));
+    QPalette palette = icon->palette();
+    palette.setColor(QPalette::WindowText, c->responseColor);
+    icon->setPalette(palette);
+    row->addWidget(icon);
+  }
+  QLabel* text = plainLabel(c->responseText, QStringLiteral("checkVerdictText"));
+  QFont font = text->font();
+  font.setPixelSize(15);
+  text->setFont(font);
+  QPalette palette = text->palette();
+  palette.setColor(QPalette::WindowText, c->responseColor);
+  text->setPalette(palette);
+  row->addWidget(text);
+  row->addStretch(1);
+  return box;
+}
+
+QWidget* CheckInvoiceView::buildCards() {
+  CheckInvoiceCon* c = m_controller;
+  if (!c->isFound) return nullptr;
+  const QPointer<CheckInvoiceCon> controller(c);
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  for (const InvoicesModel& invoice : std::as_const(c->invoices)) {
+    const QString file = invoice.invoiceImage.value_or(QString());
+    QWidget* actions = nullptr;
+    if (c->loadingMap.contains(file)) {
+      actions = invoiceDownloadProgress(c->downloadProgress.get());
+    } else {
+      auto* pdf = new QPushButton(fontIcon(invoice_icons::kImage, 20, AppColors::accent()),
+                                  QStringLiteral("View PDF"));
+      pdf->setObjectName(QStringLiteral("viewInvoicePdf"));
+      pdf->setFlat(true);
+      connect(pdf, &QPushButton::clicked, this, [controller, file] {
+        if (controller) platform::spawn("opening an invoice", controller->downloadAndOpenFile(file));
+      });
+      actions = pdf;
+    }
+    column->addWidget(invoiceCard(invoice, actions));
+  }
+  return box;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AppHost;
+class CheckInvoiceCon;
+namespace platform {
+class PageContext;
+class Section;
+}  // namespace platform
+
+// "/CheckInvoiceView", "Check Invoice": the mode, its fields, the verdict and, for a processed
+// invoice, its cards with "View PDF"; "Check" asks the server.
+//
+// Object names: "checkInvoiceView", "checkModeMenu", "checkDrugStoreMenu", "checkInvoiceNumberField",
+// "checkInvoiceIdField", "checkVerdict", "checkInvoice", "invoiceCard", "viewInvoicePdf".
+class CheckInvoiceView : public QWidget {
+  Q_OBJECT
+ public:
+  CheckInvoiceView(AppHost& host, platform::PageContext& context);
+  static QWidget* build(AppHost& host, platform::PageContext& context);
+
+ private:
+  void refresh();
+  QWidget* buildFields();
+  QWidget* buildVerdict();
+  QWidget* buildCards();
+
+  AppHost& m_host;
+  QPointer<CheckInvoiceCon> m_controller;
+  platform::Section* m_fields = nullptr;
+  platform::Section* m_verdict = nullptr;
+  platform::Section* m_cards = nullptr;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class AppHost;
+class HandlingWidget;
+class InvoicesCon;
+struct InvoicesModel;
+namespace platform {
+class PageContext;
+class Section;
+}  // namespace platform
+
+// "/InvoicesView", "Invoices": the invoice list of InvoicesCon, the search over the loaded
+// invoices, a card per invoice with its PDF and, where the user's approval is pending, "Approve"
+// and "Reject", and "Load More" at the end. A card is drawn again only when what it shows changed.
+//
+// Object names: "invoicesView", "invoiceSearchField", "invoiceFilterMenu", "invoiceCard",
+// "approveInvoice", "rejectInvoice", "viewInvoicePdf", "loadMoreInvoices", "rejectReasonField".
+class InvoicesView : public QWidget {
+  Q_OBJECT
+ public:
+  InvoicesView(AppHost& host, platform::PageContext& context);
+  static QWidget* build(AppHost& host, platform::PageContext& context);
+
+ private:
+  QWidget* buildSearchRow();
+  void refresh();
+  QWidget* buildActions(const InvoicesModel& invoice);
+  void askToReject(const InvoicesModel& invoice);
+
+  AppHost& m_host;
+  QPointer<InvoicesCon> m_controller;
+  HandlingWidget* m_handling = nullptr;
+  platform::Section* m_search = nullptr;
+  platform::Section* m_cards = nullptr;
+  QList<platform::Section*> m_cardSections;
+  platform::Section* m_end = nullptr;
+};

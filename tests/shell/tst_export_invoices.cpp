@@ -1,0 +1,173 @@
+// The invoice export: the zones offered and sent, what the export posts, the workbook it leaves and
+// opens, and how it fails.
+#include "drug_store_fixture.h"
+#include "test_await.h"
+
+#include "control/drug_store/export_con.h"
+#include "model/constant/applist.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace drug_store_testing;
+
+namespace {
+const char* kExport = "/API2/drug_store/export/export_by_all.php";
+
+struct Export : ScreenFixture {
+  explicit Export(const QVariant& rule, const QVariant& zone) : ScreenFixture(options(rule, zone)) {
+    openAlone("/DrugStoreHome");
+    open("/ExportInvoicesView");
+    ready = QTest::qWaitFor([this] { return con() && find("exportInvoices"); });
+  }
+  static Options options(const QVariant& rule, const QVariant& zone) {
+    Options options = InvoiceForm::options();
+    options.session.insert("rule", rule);
+    options.session.insert("zone", zone);
+    options.pages.removeAll("/ExportInvoicesView");
+    return options;
+  }
+  bool ready = false;
+  ExportCon* con() const { return controller<ExportCon>(); }
+  std::shared_ptr<QStringList> recordOpens() {
+    auto opened = std::make_shared<QStringList>();
+    app->testEngine().channels().setHandler(
+        engine::plugin_channels::kOpenFile,
+        [opened](const QString&, const QVariant& arguments, const engine::ChannelReply& reply) {
+          *opened << arguments.toMap().value("path").toString();
+          reply.success(QVariantMap{{"type", "done"}});
+        });
+    return opened;
+  }
+};
+}  // namespace
+
+class TestExportInvoices : public QObject {
+  Q_OBJECT
+ private slots:
+  void zonesOffered_data();
+  void zonesOffered();
+  void zoneSent_data();
+  void zoneSent();
+  void exportWritesAndOpensTheWorkbook_data();
+  void exportWritesAndOpensTheWorkbook();
+  void failedExportTellsNoData_data();
+  void failedExportTellsNoData();
+  void noZoneExportsNothing();
+};
+
+void TestExportInvoices::zonesOffered_data() {
+  QTest::addColumn<QVariant>("rule");
+  QTest::addColumn<QVariant>("zone");
+  QTest::addColumn<QStringList>("offered");
+  QTest::newRow("company-wide") << QVariant("2") << QVariant("البصرة") << AppList::zonesList();
+  QTest::newRow("two zones") << QVariant("1") << QVariant("البصرة, ذي قار")
+                             << QStringList{"البصرة", "ذي قار"};
+  QTest::newRow("no zone") << QVariant("1") << QVariant() << QStringList{""};
+}
+
+void TestExportInvoices::zonesOffered() {
+  QFETCH(QVariant, rule);
+  QFETCH(QVariant, zone);
+  QFETCH(QStringList, offered);
+  Export f(rule, zone);
+  QVERIFY(f.ready);
+  QCOMPARE(f.con()->userZoneList, offered);
+  QCOMPARE(AppList::zonesList().size(), 19);
+}
+
+void TestExportInvoices::zoneSent_data() {
+  QTest::addColumn<QVariant>("rule");
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<QString>("sent");
+  QTest::newRow("company-wide, none chosen") << QVariant("2") << ""
+                                             << "";
+  QTest::newRow("leader, none chosen") << QVariant("1") << ""
+                                       << "البصرة, ذي قار";
+  QTest::newRow("two chosen") << QVariant("1") << "البصرة, ذي قار"
+                              << "البصرة, ذي قار";
+}
+
+void TestExportInvoices::zoneSent() {
+  QFETCH(QVariant, rule);
+  QFETCH(QString, chosen);
+  QFETCH(QString, sent);
+  Export f(rule, "البصرة, ذي قار");
+  QVERIFY(f.ready);
+  f.con()->zoneText.setText(chosen);
+  QCOMPARE(f.con()->exportZone(), std::optional<QString>(sent));
+}
+
+void TestExportInvoices::exportWritesAndOpensTheWorkbook_data() {
+  QTest::addColumn<bool>("summary");
+  QTest::addColumn<QByteArray>("body");
+  QTest::newRow("detail")
+      << false
+      << QByteArray(R"({"status":"success","data":[{"invoice_id":3,"name":"Velocor","quantity":2}]})");
+  QTest::newRow("summary") << true
+                           << QByteArray(
+                                  R"({"status":"success","data":[{"name":"Velocor","total_quantity":"2"}]})");
+}
+
+void TestExportInvoices::exportWritesAndOpensTheWorkbook() {
+  QFETCH(bool, summary);
+  QFETCH(QByteArray, body);
+  Export f("1", "البصرة");
+  QVERIFY(f.ready);
+  const auto opened = f.recordOpens();
+  f.backend.script(kExport, ScriptedReply::json(body));
+  f.con()->setDateRange("2026-12-01", "2026-12-15");
+  f.con()->regionText.setText("العشار,الجزائر");
+  f.con()->itemText.setText("Velocor");
+  f.con()->summary.set(summary);
+  for (int run = 0; run < 2; ++run) await(f.con()->generateExcelFromApi());  // a second replaces the first
+  const RecordedRequest sent = f.backend.requestsTo(kExport).first();
+  QCOMPARE(sent.fieldNames(),
+           (QStringList{"dbName", "startDate", "endDate", "zone", "region", "items", "sumOnly"}));
+  QCOMPARE(sent.field("zone"), QStringLiteral("البصرة"));
+  QCOMPARE(sent.field("region"), QStringLiteral("العشار,الجزائر"));
+  QCOMPARE(sent.field("sumOnly"), summary ? QStringLiteral("true") : QStringLiteral("false"));
+  QCOMPARE(opened->size(), 2);
+  QCOMPARE(QFileInfo(opened->first()).fileName(), QStringLiteral("Invoices.xlsx"));
+  QVERIFY(QFileInfo(opened->first()).size() > 0);
+  QVERIFY(!QFileInfo::exists(opened->first() + ".part"));
+  QCOMPARE(f.con()->progress.get(), 100.0);
+  QTRY_COMPARE(f.find<QLabel>("exportProgress")->text(), QStringLiteral("Download Complete!"));
+}
+
+void TestExportInvoices::failedExportTellsNoData_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<int>("status");
+  QTest::newRow("status fail") << QByteArray(R"({"status":"fail"})") << 200;
+  QTest::newRow("http 500") << QByteArray("{}") << 500;
+  QTest::newRow("unreadable row") << QByteArray(R"({"status":"success","data":[{"quantity":"2"}]})") << 200;
+}
+
+void TestExportInvoices::failedExportTellsNoData() {
+  QFETCH(QByteArray, body);
+  QFETCH(int, status);
+  Export f("1", "البصرة");
+  QVERIFY(f.ready);
+  const auto opened = f.recordOpens();
+  f.backend.script(kExport, ScriptedReply::json(body, status));
+  f.con()->setDateRange("2026-12-01", "2026-12-15");
+  await(f.con()->generateExcelFromApi());
+  QCOMPARE(lastTold(f), QStringLiteral("No invoices found for the selected criteria."));
+  QCOMPARE(f.probe->told().last().title, QStringLiteral("No Data"));
+  QVERIFY(opened->isEmpty());
+  QVERIFY(f.con()->progress.get() < 100.0);
+}
+
+void TestExportInvoices::noZoneExportsNothing() {
+  Export f("1", QVariant());
+  QVERIFY(f.ready);
+  f.con()->setDateRange("2026-12-01", "2026-12-15");
+  QCOMPARE(f.con()->exportZone(), std::nullopt);
+  await(f.con()->generateExcelFromApi());
+  QCOMPARE(f.backend.count(kExport), 0);
+  QCOMPARE(lastTold(f), QStringLiteral("No invoices found for the selected criteria."));
+}
+
+QTEST_MAIN(TestExportInvoices)
+#include "tst_export_invoices.moc"

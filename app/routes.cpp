@@ -21,6 +21,7 @@
 #include "view/msl/activity_details_view.h"
 #include "view/msl/activity_form_view.h"
 #include "view/msl/msl_dashboard.h"
+#include "view/needs/needs_request_view.h"
 #include "view/notification/notification_page_view.h"
 #include "view/report/dailyreportform.h"
 #include "view/report/database_by_name_view.h"
@@ -84,6 +85,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/ActivityDetailsView", &ActivityDetailsView::build);
   add(host, routes, "/AdvanceSearchView", &AdvanceSearchView::build);
   add(host, routes, "/AdvanceSearchResponseView", &AdvanceSearchResponseView::build);
+  add(host, routes, "/NeedsRequsetView", &NeedsRequsetView::build);
   add(host, routes, "/blankforimage", &BlankForImage::build);
   add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
   add(host, routes, "/DashbordView", &DashbordView::build);

@@ -1,0 +1,2 @@
+# The help requests of both sides, and the route table.
+velmora_add_test(tst_needs SOURCES tst_needs.cpp)

@@ -1,0 +1,79 @@
+// The help requests through the demo backend: the representative's with their reminder, and the
+// leader's, marked done.
+#include "demo_session.h"
+
+#include "control/needs/needs_request_con.h"
+#include "features/needs.h"
+
+#include "platform/feedback/feedback.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+// Opens the help requests as the home tile does and waits for them.
+NeedsRequestCon* openNeeds(DemoSession& s) {
+  s.router().offAllNamed("/NeedsRequsetView");
+  if (!QTest::qWaitFor([&] {
+        return s.controller<NeedsRequestCon>() &&
+               s.controller<NeedsRequestCon>()->statusRequest == StatusRequest::success;
+      }))
+    return nullptr;
+  return s.controller<NeedsRequestCon>();
+}
+
+QStringList titles(const DemoSession& s) {
+  QStringList shown;
+  for (const QLabel* label : s.router().currentPage()->findChildren<QLabel*>("needsTitle"))
+    shown << label->text();
+  return shown;
+}
+
+bool told(const DemoSession& s, const QString& text) {
+  for (const platform::Notice& notice : s.probe->told())
+    if (notice.text == text) return true;
+  return false;
+}
+}  // namespace
+
+class TestDemoNeeds : public QObject {
+  Q_OBJECT
+ private slots:
+  void theRepresentativeRemindsALeader();
+  void theLeaderMarksOneDone();
+};
+
+void TestDemoNeeds::theRepresentativeRemindsALeader() {
+  DemoSession s("rep@zorv.demo");
+  NeedsRequestCon* needs = openNeeds(s);
+  QVERIFY(needs);
+  const demo::DemoUser* leader = s.user("leader@zorv.demo");
+  QCOMPARE(titles(s).size(), 3);
+  // Newest first: the last one raised went to the team leader.
+  QCOMPARE(titles(s).first(), QStringLiteral("Request for:\nTeam leader, ") + leader->name);
+  const qsizetype before = s.backend.state<demo::Notifications>().list.size();
+  s.router().currentPage()->findChildren<QPushButton*>("needsReminderButton").first()->click();
+  QTRY_VERIFY(told(s, "Reminder has been successfully sent."));
+  const QList<demo::DemoNotification>& sent = s.backend.state<demo::Notifications>().list;
+  QCOMPARE(sent.size(), before + 1);
+  QCOMPARE(sent.last().title, QStringLiteral("Reminder for Help"));
+  QCOMPARE(sent.last().topic, QStringLiteral("user") + QString::number(leader->id));
+  QCOMPARE(sent.last().content, needs->needs.first().notificationContent.value_or(QString()));
+}
+
+void TestDemoNeeds::theLeaderMarksOneDone() {
+  DemoSession s("leader@zorv.demo");
+  QVERIFY(openNeeds(s));
+  const demo::DemoUser* rep = s.user("rep@zorv.demo");
+  QCOMPARE(titles(s), QStringList(2, QStringLiteral("Help request By ") + rep->name));
+  s.router().currentPage()->findChildren<QPushButton*>("needsDoneButton").first()->click();
+  QTRY_VERIFY(told(s, "Thank you for helping"));
+  QTRY_COMPARE(titles(s).size(), 1);
+  QCOMPARE(s.backend.state<demo::HelpRequestsDone>().ids.size(), 1);
+}
+
+QTEST_MAIN(TestDemoNeeds)
+#include "tst_demo_needs.moc"

@@ -4,6 +4,8 @@
 
 #include "control/needs/needs_request_con.h"
 #include "features/needs.h"
+#include "model/theme/theme_services.h"
+#include "test_paths.h"
 
 #include "platform/feedback/feedback.h"
 
@@ -44,6 +46,7 @@ class TestDemoNeeds : public QObject {
  private slots:
   void theRepresentativeRemindsALeader();
   void theLeaderMarksOneDone();
+  void pictures();
 };
 
 void TestDemoNeeds::theRepresentativeRemindsALeader() {
@@ -73,6 +76,26 @@ void TestDemoNeeds::theLeaderMarksOneDone() {
   QTRY_VERIFY(told(s, "Thank you for helping"));
   QTRY_COMPARE(titles(s).size(), 1);
   QCOMPARE(s.backend.state<demo::HelpRequestsDone>().ids.size(), 1);
+}
+
+// For a human to look at: both sides, light and dark, the smallest window and a large one.
+void TestDemoNeeds::pictures() {
+  for (const char* email : {"rep@zorv.demo", "supervisor@zorv.demo"}) {
+    DemoSession s(QString::fromLatin1(email));
+    QVERIFY(openNeeds(s));
+    auto* theme = s.app->host().registry().find<ThemeController>();
+    for (bool dark : {false, true}) {
+      if (theme->isDark() != dark) theme->toggleTheme();
+      for (const QSize size : {QSize(360, 560), QSize(1100, 760)}) {
+        s.app->window().resize(size);
+        QTest::qWait(400);
+        const QString name = QStringLiteral("needs-%1-%2-%3.png")
+                                 .arg(QString::fromLatin1(email).section(u'@', 0, 0), dark ? "dark" : "light")
+                                 .arg(size.width());
+        QVERIFY(s.app->window().grab().save(picturePath(name)));
+      }
+    }
+  }
 }
 
 QTEST_MAIN(TestDemoNeeds)

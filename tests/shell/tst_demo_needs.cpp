@@ -2,9 +2,13 @@
 // leader's, marked done.
 #include "demo_session.h"
 
+#include "control/crud/crud.h"
 #include "control/needs/needs_request_con.h"
+#include "control/needs/needs_requests.h"
 #include "features/needs.h"
+#include "model/function/send_notification_class.h"
 #include "model/theme/theme_services.h"
+#include "test_await.h"
 #include "test_paths.h"
 
 #include "platform/feedback/feedback.h"
@@ -46,6 +50,7 @@ class TestDemoNeeds : public QObject {
  private slots:
   void theRepresentativeRemindsALeader();
   void theLeaderMarksOneDone();
+  void aNewRequestJoinsBothLists();
   void pictures();
 };
 
@@ -76,6 +81,28 @@ void TestDemoNeeds::theLeaderMarksOneDone() {
   QTRY_VERIFY(told(s, "Thank you for helping"));
   QTRY_COMPARE(titles(s).size(), 1);
   QCOMPARE(s.backend.state<demo::HelpRequestsDone>().ids.size(), 1);
+}
+
+void TestDemoNeeds::aNewRequestJoinsBothLists() {
+  DemoSession s("rep@zorv.demo");
+  const demo::DemoUser* rep = s.user("rep@zorv.demo");
+  const demo::DemoUser* supervisor = s.user("supervisor@zorv.demo");
+  // Raised as a saved report raises it: a notification of type "need" to the leader's topic.
+  SendNotificationService service(s.app->host());
+  const QJsonObject reply = await(
+      service.sendForByUserID("New Request", "Help request By " + rep->name, QString::number(supervisor->id),
+                              "Issue descripition on x", "Supervisor, " + supervisor->name, "need"));
+  QCOMPARE(reply.value("status").toString(), QStringLiteral("success"));
+  QVERIFY(openNeeds(s));
+  QCOMPARE(titles(s).size(), 4);
+  QCOMPARE(titles(s).first(), "Request for:\nSupervisor, " + supervisor->name);
+  // The supervisor's own list has it too: two requests now.
+  CrudUpdate crud(s.app->host());
+  const ApiRequest addressed = needs_requests::addressedTo("user" + QString::number(supervisor->id));
+  const RequestResult<QList<NeedsModel>> list =
+      await(crud.newfetchDataWithModelAndList<NeedsModel>(addressed, &NeedsModel::fromJson));
+  QVERIFY(!list.isFailure());
+  QCOMPARE(list.value().size(), 2);
 }
 
 // For a human to look at: both sides, light and dark, the smallest window and a large one.

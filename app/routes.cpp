@@ -33,6 +33,7 @@
 #include "view/msl/training_data_view.h"
 #include "view/msl/view_training_details_view.h"
 #include "view/msl/view_training_more_details_view.h"
+#include "view/needs/needs_request_view.h"
 #include "view/notification/notification_page_view.h"
 #include "view/plan/plan_admin_view.h"
 #include "view/plan/plan_by_zone_view.h"
@@ -128,6 +129,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/planedit", &PlanEdit::build);
   add(host, routes, "/AdvanceSearchView", &AdvanceSearchView::build);
   add(host, routes, "/AdvanceSearchResponseView", &AdvanceSearchResponseView::build);
+  add(host, routes, "/NeedsRequsetView", &NeedsRequsetView::build);
   add(host, routes, "/blankforimage", &BlankForImage::build);
   add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
   add(host, routes, "/DashbordView", &DashbordView::build);

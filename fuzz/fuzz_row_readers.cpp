@@ -8,6 +8,7 @@
 #include "model/class/cached_doctor.h"
 #include "model/class/daily_report_model.h"
 #include "model/class/json_text.h"
+#include "model/class/needsmodal.h"
 #include "model/class/notifications_model.h"
 
 #include "platform/boxstore/byte_io.h"
@@ -124,6 +125,43 @@ void checkDoctor(const QJsonObject& row) {
   FUZZ_CHECK(reread == fields && reader.atEnd(), "a cached doctor reads back otherwise");
 }
 
+void checkNeed(const QJsonObject& row) {
+  NeedsModel model;
+  try {
+    model = NeedsModel::fromJson(row);
+  } catch (const std::exception&) {
+    return;
+  }
+  const auto sameText = [&](const std::optional<QString>& member, const char* key) {
+    const QJsonValue value = row.value(QLatin1String(key));
+    FUZZ_CHECK(isAbsent(value) ? !member : (member && *member == value.toString()), QLatin1String(key));
+  };
+  sameText(model.notificationTopic, "notification_topic");
+  sameText(model.notificationContent, "notification_content");
+  sameText(model.notificationPage, "notification_page");
+  const QJsonValue id = row.value("notification_id");
+  FUZZ_CHECK(isAbsent(id) ? !model.notificationId
+                          : (model.notificationId && double(*model.notificationId) == id.toDouble()),
+             "notification_id changed");
+  FUZZ_CHECK(!model.notificationTimestamp || model.notificationTimestamp->isValid(),
+             "an invalid timestamp was read");
+  // What toJson writes reads back as the same request.
+  QJsonObject written;
+  for (const auto& [key, value] : model.toJson()) written.insert(key, QJsonValue::fromVariant(value));
+  NeedsModel reread;
+  try {
+    reread = NeedsModel::fromJson(written);
+  } catch (const std::exception& error) {
+    FUZZ_CHECK(false, QStringLiteral("a written help request does not read back: ") +
+                          QString::fromUtf8(error.what()));
+  }
+  FUZZ_CHECK(reread.notificationId == model.notificationId &&
+                 reread.notificationTimestamp == model.notificationTimestamp &&
+                 reread.notificationTopic == model.notificationTopic &&
+                 reread.notificationContent == model.notificationContent,
+             "a written help request reads back otherwise");
+}
+
 void checkSession(const QJsonObject& row) {
   const std::optional<SessionRow> session = SessionRow::read(row);
   if (!session) return;
@@ -138,6 +176,7 @@ void checkRow(const QJsonObject& row) {
   checkNotification(row);
   checkReport(row);
   checkDoctor(row);
+  checkNeed(row);
   checkSession(row);
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "features/notifications.h"
 
+#include "features/needs.h"
+
 #include "demo_backend.h"
 #include "demo_replies.h"
 
@@ -125,6 +127,11 @@ namespace features {
 void notifications(DemoBackend& backend) {
   DemoBackend* demo = &backend;
   backend.state<Notifications>().list = fixtures::notifications(backend.data().users, backend.startedAt());
+  // The help requests raised before the start are notifications too, numbered after the others.
+  for (DemoNotification n : fixtures::helpRequests(backend.data(), backend.startedAt())) {
+    n.id = backend.state<Notifications>().nextId();
+    backend.state<Notifications>().list.append(n);
+  }
 
   // A freshly signed-in demo user sees a few recent ones.
   QObject::connect(&backend, &DemoBackend::sessionOpened, &backend, [demo](qint64 id) {

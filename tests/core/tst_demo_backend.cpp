@@ -467,7 +467,8 @@ void TestDemoBackend::sentNotificationComesBackFirst() {
 
   const FormFields fetch{{"dbName", "zorv"}, {"topic", kRepTopics}, {"time", ago(2 * 3600)}};
   const QJsonArray rows = post("notification/fetch_notifications.php", fetch).rows();
-  QCOMPARE(idsOf(rows, "notification_id"), (QList<qint64>{11, 10}));
+  // Numbered after the ten fixtures and the three help requests raised before the start.
+  QCOMPARE(idsOf(rows, "notification_id"), (QList<qint64>{14, 10}));
   const QJsonObject row = rows.first().toObject();
   QCOMPARE(row.value("notification_timestamp").toString(), ago(0));
   QCOMPARE(row.value("notification_title").toString(), "Visit plan");

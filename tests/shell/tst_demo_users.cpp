@@ -1,9 +1,7 @@
 // The firm's users through the demo backend, as each role meets them: the directory and a card,
 // the own profile with its edit and the deletion of the own account, and users management on the
 // firm and on a zone.
-#include "app_fixture.h"
-#include "app_probe.h"
-#include "demo_backend.h"
+#include "demo_session.h"
 #include "test_await.h"
 
 #include "control/dashbord/dashbordcon.h"
@@ -24,38 +22,11 @@
 using namespace testing_support;
 
 namespace {
-struct DemoSession {
-  demo::DemoBackend backend{0, 0};
-  std::unique_ptr<AppFixture> app;
-  std::unique_ptr<AppProbe> probe;
-
-  // Signed in through the sign-in page, as `email`.
-  explicit DemoSession(const QString& email) {
-    AppFixture::Options options;
-    options.config.base = backend.baseUrl();
-    options.config.timeServer = QStringLiteral("127.0.0.1");
-    options.config.timePort = backend.timePort();
-    app = std::make_unique<AppFixture>(options);
-    probe = std::make_unique<AppProbe>(app->host());
-    QWidget* page = app->router().currentPage();
-    QTest::keyClicks(page->findChild<CustomTextFormField*>("emailField")->editor(), email);
-    QTest::keyClicks(page->findChild<CustomTextFormField*>("passwordField")->editor(), "Demo@2026");
-    QTest::mouseClick(page->findChild<platform::AsyncButton*>("signInButton"), Qt::LeftButton);
-    if (!QTest::qWaitFor([this] { return app->router().stackNames() == QStringList{"/home"}; }, 10000))
-      qWarning("the sign-in did not reach home");
-  }
-  platform::Router& router() const { return app->router(); }
-  template <class C>
-  C* controller() const {
-    return app->host().registry().find<C>();
-  }
-  const demo::DemoUser* user(const QString& email) const { return backend.data().userByEmail(email); }
-  int indexOf(const QList<DashbordModel>& users, const QString& email) const {
-    for (int i = 0; i < users.size(); ++i)
-      if (users[i].usersEmail == email) return i;
-    return -1;
-  }
-};
+int indexOf(const QList<DashbordModel>& users, const QString& email) {
+  for (int i = 0; i < users.size(); ++i)
+    if (users[i].usersEmail == email) return i;
+  return -1;
+}
 }  // namespace
 
 class TestDemoUsers : public QObject {
@@ -117,12 +88,12 @@ void TestDemoUsers::aManagerActivatesAndPromotes() {
   QTRY_VERIFY(s.controller<DashbordCon>() && s.controller<DashbordCon>()->loadEnded);
   DashbordCon* users = s.controller<DashbordCon>();
   QCOMPARE(users->allUsers.get().size(), s.backend.data().users.size());
-  const int inactive = s.indexOf(users->allUsers.get(), "inactive@zorv.demo");
+  const int inactive = indexOf(users->allUsers.get(), "inactive@zorv.demo");
   users->onChanged("Active", users->allUsers.get().value(inactive));
   QTRY_VERIFY(s.user("inactive@zorv.demo")->approved);
   QTRY_COMPARE(s.probe->dialogTitles().value(0), QStringLiteral("Success"));
   s.router().back();
-  const int rep = s.indexOf(users->allUsers.get(), "rep@zorv.demo");
+  const int rep = indexOf(users->allUsers.get(), "rep@zorv.demo");
   s.app->host().feedback().answerNext(1);  // "Yes", on the right
   users->onChanged("Upgrade to Team leader", users->allUsers.get().value(rep));
   QTRY_COMPARE(s.user("rep@zorv.demo")->position, QStringLiteral("Team leader"));
@@ -139,7 +110,7 @@ void TestDemoUsers::aLeaderSeesTheZones() {
   for (const DashbordModel& user : users)
     QVERIFY2(user.usersZone->contains("البصرة") || user.usersZone->contains("ميسان"),
              qPrintable(*user.usersZone));
-  QVERIFY(s.indexOf(users, "rep.baghdad@zorv.demo") < 0);
+  QVERIFY(indexOf(users, "rep.baghdad@zorv.demo") < 0);
   // The firm-wide screen is not a zone leader's.
   s.router().offAllNamed("/DashbordView");
   QTRY_COMPARE(s.router().stackNames(), QStringList{"/home"});

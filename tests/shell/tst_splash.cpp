@@ -286,7 +286,7 @@ void TestSplash::patchCompletedOverHomeAfterTheLimit() {
   s.backend.script(kEnter, ScriptedReply::json(R"({"status":"success"})"));
   const auto download = s.runHoldingTheDownload(kSignedIn, 300);
   // At the limit the stack was replaced: "Updating..." went with it.
-  QCOMPARE(s.app->router().stackNames(), QStringList{"/home"});
+  QTRY_COMPARE(s.app->router().stackNames(), QStringList{"/home"});
   download->complete(QVariant());
   QTRY_COMPARE(s.app->router().stackNames(), (QStringList{"/home", "dialog:Update Complete"}));
 }

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace testing_support;
 
 namespace {
@@ -59,13 +61,14 @@ struct WayIn {
   // Presses the page's submit button and waits until its action has ended.
   void press(const QString& name) {
     const QPointer<platform::AsyncButton> button = find<platform::AsyncButton>(name);
-    bool ended = false;
+    // Shared with the connection, which outlives this call while the button lives.
+    const auto ended = std::make_shared<bool>(false);
     QObject::connect(button, &platform::AsyncButton::stateChanged, button,
-                     [&ended](platform::AsyncButton::State state) {
-                       ended = state != platform::AsyncButton::State::Loading;
+                     [ended](platform::AsyncButton::State state) {
+                       *ended = state != platform::AsyncButton::State::Loading;
                      });
     QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return ended || !button; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return *ended || !button; }, 10000));
   }
   void signIn(const QString& email, const QString& password) {
     type("emailField", email);

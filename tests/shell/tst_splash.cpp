@@ -226,8 +226,9 @@ void TestSplash::approvalCheckGivesUpAfterItsWait() {
 void TestSplash::endedSessionIsNotMovedByALateTimeOut() {
   Start s;
   s.backend.script(kProfile, ScriptedReply::json(profile(0)));
-  // The session ends at once, then the patch download outlasts the limit.
-  const auto download = s.runHoldingTheDownload(kSignedIn, 300);
+  // The session ends at once, then the patch download outlasts the limit. The limit leaves a slow
+  // (sanitized) build the time to hear the profile first.
+  const auto download = s.runHoldingTheDownload(kSignedIn, 2000);
   // The start-up has settled, so the limit has passed: it moved nothing.
   QCOMPARE(s.app->router().stackNames(),
            (QStringList{"/SignIn", "dialog:Attention !!", "dialog:Updating..."}));

@@ -52,6 +52,8 @@
 #include "view/survey/survey_region_view.h"
 #include "view/tasks/notes_page_view.h"
 #include "view/tasks/task_and_notes_view.h"
+#include "view/tasks/task_form_view.h"
+#include "view/tasks/tasks_page_view.h"
 #include "view/users/editprofileview.h"
 #include "view/users/family.h"
 #include "view/users/usersprofile.h"
@@ -79,12 +81,14 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SignIn", &SignIn::build);
   add(host, routes, "/UpdateInfoView", &UpdateInfoView::build);
   add(host, routes, "/TaskAndNotesView", &TaskAndNotesView::build);
+  add(host, routes, "/tasks", &TasksPageView::build);
   add(host, routes, "/OTPView", &OTPView::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
   add(host, routes, "/notes", &NotesPageView::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
   add(host, routes, "/planadmin", &PlanAdminView::build);
   add(host, routes, "/AnalysisByName", &AnalysisByName::build);
+  add(host, routes, "/TaskFormView", &TaskFormView::build);
   add(host, routes, "/family", &Family::build);
   add(host, routes, "/survey", &SurveyDataView::build);
   add(host, routes, "/surveyedit", &SurveyEditView::build);

@@ -5,6 +5,7 @@
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "view/tasks/notes_page_view.h"
+#include "view/tasks/tasks_page_view.h"
 
 #include "platform/state/nested_navigator.h"
 #include "platform/state/page_context.h"
@@ -31,6 +32,9 @@ TaskAndNotesView::TaskAndNotesView(AppHost& host, platform::PageContext& context
   AppHost* hostPtr = &host;
 
   platform::RouteTable tabs;
+  tabs.add({QStringLiteral("/tasks"),
+            [hostPtr](platform::PageContext& tab) { return TasksPageView::build(*hostPtr, tab); },
+            platform::Transition::HorizontalSlide, 300});
   tabs.add({QStringLiteral("/notes"),
             [hostPtr](platform::PageContext& tab) { return NotesPageView::build(*hostPtr, tab); },
             platform::Transition::HorizontalSlide, 300});

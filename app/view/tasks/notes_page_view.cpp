@@ -161,6 +161,7 @@ void NotesPageView::showAddDialog() {
   CustomTextFormField::Options titleField;
   titleField.hint = QStringLiteral("Enter note title...");
   titleField.objectName = QStringLiteral("noteTitleField");
+  titleField.maxLines = 1;
   frame->body()->addWidget(new CustomTextFormField(&m_controller->titleController, titleField));
   CustomTextFormField::Options contentField;
   contentField.hint = QStringLiteral("Enter note content...");

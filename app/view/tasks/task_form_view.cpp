@@ -48,6 +48,7 @@ TaskFormView::TaskFormView(AppHost& host, TaskFormCon* controller) : m_host(host
   CustomTextFormField::Options title;
   title.hint = QStringLiteral("Enter Task Title");
   title.objectName = QStringLiteral("taskTitleField");
+  title.maxLines = 1;
   title.form = &controller->formKey;
   title.validator = [](const QString& text) -> std::optional<QString> {
     if (text.isEmpty()) return QStringLiteral("Please Enter Task title");
@@ -67,6 +68,7 @@ TaskFormView::TaskFormView(AppHost& host, TaskFormCon* controller) : m_host(host
   CustomTextFormField::Options date;
   date.hint = QStringLiteral("Pick Date");
   date.objectName = QStringLiteral("taskDateField");
+  date.maxLines = 1;
   date.showCursor = false;
   date.keyboard = KeyboardKind::none;
   date.onTap = [self] {
@@ -126,15 +128,17 @@ void TaskFormView::rebuildColors() {
     auto* row = new QWidget;
     auto* circles = new QHBoxLayout(row);
     circles->setContentsMargins(0, 0, 0, 0);
+    // Nine circles fit the narrowest window without scrolling sideways.
+    circles->setSpacing(4);
     for (int i = 0; i < controller->colors.size(); ++i) {
       const QColor color = QColor::fromRgba(controller->colors[i]);
       const bool chosen = controller->colors[i] == controller->selectedColor;
       auto* circle = new QPushButton(chosen ? QStringLiteral("✓") : QString());
       circle->setObjectName(QStringLiteral("taskColor"));
       circle->setProperty("index", i);
-      circle->setFixedSize(32, 32);
+      circle->setFixedSize(28, 28);
       circle->setStyleSheet(
-          QStringLiteral("QPushButton { background: %1; border-radius: 16px; color: white;"
+          QStringLiteral("QPushButton { background: %1; border-radius: 14px; color: white;"
                          " font-weight: bold; } QPushButton:focus { border: 2px solid black; }")
               .arg(color.name(QColor::HexRgb)));
       QObject::connect(circle, &QPushButton::clicked, row, [controller, i] {

@@ -54,6 +54,10 @@
 #include "view/survey/survey_edit_view.h"
 #include "view/survey/survey_insert_view.h"
 #include "view/survey/survey_region_view.h"
+#include "view/tasks/notes_page_view.h"
+#include "view/tasks/task_and_notes_view.h"
+#include "view/tasks/task_form_view.h"
+#include "view/tasks/tasks_page_view.h"
 #include "view/users/editprofileview.h"
 #include "view/users/family.h"
 #include "view/users/usersprofile.h"
@@ -80,11 +84,15 @@ void add(AppHost& host, platform::RouteTable& routes, const char* path, Builder 
 void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/SignIn", &SignIn::build);
   add(host, routes, "/UpdateInfoView", &UpdateInfoView::build);
+  add(host, routes, "/TaskAndNotesView", &TaskAndNotesView::build);
+  add(host, routes, "/tasks", &TasksPageView::build);
   add(host, routes, "/OTPView", &OTPView::build);
   add(host, routes, "/SplashScreen", &SplashScreen::build);
+  add(host, routes, "/notes", &NotesPageView::build);
   add(host, routes, "/NewSignUp", &NewSignUp::build);
   add(host, routes, "/planadmin", &PlanAdminView::build);
   add(host, routes, "/AnalysisByName", &AnalysisByName::build);
+  add(host, routes, "/TaskFormView", &TaskFormView::build);
   add(host, routes, "/family", &Family::build);
   add(host, routes, "/survey", &SurveyDataView::build);
   add(host, routes, "/surveyedit", &SurveyEditView::build);

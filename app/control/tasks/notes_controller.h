@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/class/notes_model.h"
+
+#include "platform/boxstore/box_key.h"
+#include "platform/state/controller.h"
+#include "platform/state/text_controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+
+class AppHost;
+namespace platform {
+class Box;
+}
+
+// The notes tab: the notes of the box "notesbox", newest first, and the texts of the add dialog.
+// The notes belong to the device, not to a user: the box is never cleared.
+//
+// Without network time the stored notes are still listed (with their stored dates), and a note that
+// could not be stored keeps its texts in the dialog's fields for the next try.
+class NotesController : public platform::Controller {
+  Q_OBJECT
+ public:
+  explicit NotesController(AppHost& host, QObject* parent = nullptr);
+
+  platform::Box* box = nullptr;  // null until the box is open
+  QList<NotesModel> notesList;   // newest first
+  TextController titleController;
+  TextController textController;
+
+  void onInit() override;
+  QCoro::Task<> openNotesBox();
+  QCoro::Task<> loadNotes();
+  void sortNotesByNewest();
+  // Stores the note with the network time; true when it was stored (the dialog's fields are then
+  // emptied), false when no time could be had (the user is told, the fields keep the note).
+  QCoro::Task<bool> addNewNote(QString title, QString text);
+  void deleteNoteAt(int position);
+
+ signals:
+  void notesChanged();
+
+ private:
+  static QCoro::Task<> load(QPointer<NotesController> self);
+  static QCoro::Task<bool> add(QPointer<NotesController> self, QString title, QString text);
+  // The list as shown, with the key of each note's record beside it (in the same order).
+  void setList(QList<NotesModel> notes, QList<platform::BoxKey> keys);
+
+  AppHost& m_host;
+  QList<platform::BoxKey> m_keys;
+};

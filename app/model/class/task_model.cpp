@@ -1,0 +1,69 @@
+#include "model/class/task_model.h"
+
+namespace {
+const QString kStartFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
+constexpr QRgb kAccent = 0xFFF1CCB3;
+
+std::optional<qint64> integral(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+      return value.toLongLong();
+    case QMetaType::Double: {
+      const double number = value.toDouble();
+      if (number != qint64(number)) return std::nullopt;
+      return qint64(number);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
+
+platform::OrderedMap TaskModel::toMap() const {
+  platform::OrderedMap map;
+  map.append({QStringLiteral("id"), id});
+  map.append({QStringLiteral("name"), name});
+  map.append({QStringLiteral("notes"), notes});
+  map.append({QStringLiteral("startDate"), startText(startDate)});
+  map.append({QStringLiteral("color"), qint64(color)});
+  return map;
+}
+
+std::optional<TaskModel> TaskModel::fromMap(const QVariantMap& map) {
+  const std::optional<qint64> id = integral(map.value(QStringLiteral("id")));
+  if (!id) return std::nullopt;
+  TaskModel task;
+  task.id = *id;
+  task.startDate = startFrom(map.value(QStringLiteral("startDate")).toString());
+  if (!task.startDate.isValid()) return std::nullopt;
+  task.name = map.value(QStringLiteral("name")).toString();
+  const QVariant notes = map.value(QStringLiteral("notes"));
+  task.notes = notes.isValid() && !notes.isNull() ? notes.toString() : QStringLiteral("No Notes");
+  const std::optional<qint64> color = integral(map.value(QStringLiteral("color")));
+  task.color = color ? QRgb(quint32(*color)) : kAccent;
+  return task;
+}
+
+QString TaskModel::startText(const QDateTime& start) {
+  QDateTime whole = start;
+  whole.setTime(QTime(start.time().hour(), start.time().minute()));
+  return whole.toString(kStartFormat);
+}
+
+QDateTime TaskModel::startFrom(const QString& text) {
+  QDateTime start = QDateTime::fromString(text, kStartFormat);
+  if (!start.isValid()) start = QDateTime::fromString(text, Qt::ISODateWithMs);
+  return start;
+}
+
+std::optional<qint64> TaskModel::freeId(qint64 nowMs, const QSet<qint64>& used) {
+  const qint64 first = ((nowMs % kIdRange) + kIdRange) % kIdRange;
+  for (qint64 step = 0; step < kIdRange; ++step) {
+    const qint64 id = (first + step) % kIdRange;
+    if (!used.contains(id)) return id;
+  }
+  return std::nullopt;
+}

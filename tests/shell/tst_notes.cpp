@@ -1,0 +1,145 @@
+// The notes tab of "/TaskAndNotesView": the notes of the box "notesbox" newest first, a note stored
+// with an empty date, adding and deleting, the empty texts of "Add New Note", and the notes without
+// network time (listed anyway; a typed note kept in the dialog until it can be stored).
+#include "screen_fixture.h"
+
+#include "control/myservice/my_service.h"
+#include "control/tasks/notes_controller.h"
+#include "model/class/notes_model.h"
+#include "view/tasks/notes_page_view.h"
+#include "view/tasks/task_and_notes_view.h"
+
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/feedback/feedback.h"
+#include "platform/state/nested_navigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace testing_support;
+
+namespace {
+struct Notes : ScreenFixture {
+  explicit Notes(const QList<NotesModel>& stored, bool networkTime = true) {
+    platform::Box* box = store()->box(QStringLiteral("notesbox"));
+    if (!box) box = store()->openBox(QStringLiteral("notesbox"));
+    for (const NotesModel& note : stored) box->add(QVariant::fromValue(note));
+    if (!networkTime) time.setMode(FakeTimeServer::Mode::Refusing);
+    open(QStringLiteral("/TaskAndNotesView"));
+    QTRY_VERIFY(screen());
+    QTest::mouseClick(screen()->findChild<QPushButton*>("tabNotes"), Qt::LeftButton);
+    QTRY_VERIFY(notesPage() && controller() && controller()->box);
+  }
+  platform::BoxStore* store() { return host().registry().find<MyService>()->boxStore(); }
+  platform::Box* box() { return store()->box(QStringLiteral("notesbox")); }
+  NotesController* controller() { return ScreenFixture::controller<NotesController>(); }
+  TaskAndNotesView* screen() { return qobject_cast<TaskAndNotesView*>(page()); }
+  NotesPageView* notesPage() {
+    return screen() ? qobject_cast<NotesPageView*>(screen()->navigator()->router().currentPage()) : nullptr;
+  }
+  QStringList shownTitles() {
+    QStringList titles;
+    for (QWidget* card : notesPage()->findChildren<QWidget*>("noteCard"))
+      if (!card->property("retired").toBool()) titles << card->findChild<QLabel*>("noteTitle")->text();
+    return titles;
+  }
+  QList<NotesModel> storedNotes() { return box()->valuesAs<NotesModel>(); }
+  void typeNote(const QString& title, const QString& text) {
+    notesPage()->showAddDialog();
+    QTRY_VERIFY(dialog());
+    controller()->titleController.setText(title);
+    controller()->textController.setText(text);
+    QTest::mouseClick(dialog()->findChild<QPushButton*>("addNoteButton"), Qt::LeftButton);
+  }
+};
+
+NotesModel note(const char* title, const char* date) {
+  return {QString::fromUtf8(title), QStringLiteral("text of ") + QString::fromUtf8(title),
+          QString::fromUtf8(date)};
+}
+}  // namespace
+
+class TestNotes : public QObject {
+  Q_OBJECT
+ private slots:
+  void listedNewestFirstAndDeletedByCard();
+  void emptyDateShowsNetworkTimeAndStaysStored();
+  void addNoteStoresAndLists();
+  void emptyTextsAddNothing_data();
+  void emptyTextsAddNothing();
+  void withoutNetworkTimeNotesListAndTypedNoteStays();
+};
+
+void TestNotes::listedNewestFirstAndDeletedByCard() {
+  Notes w({note("ten", "2025-01-02 10:00:00"), note("twelve", "2025-01-02 12:00:00"),
+           note("eleven", "2025-01-02 11:00:00")});
+  QTRY_COMPARE(w.shownTitles(), (QStringList{"twelve", "eleven", "ten"}));
+  QTest::mouseClick(w.notesPage()->findChildren<QToolButton*>("noteDelete").first(), Qt::LeftButton);
+  QTRY_COMPARE(w.controller()->notesList.size(), 2);
+  QCOMPARE(w.storedNotes(),
+           (QList<NotesModel>{note("ten", "2025-01-02 10:00:00"), note("eleven", "2025-01-02 11:00:00")}));
+  // Opened again, the tab reads the box afresh.
+  QTest::mouseClick(w.screen()->findChild<QPushButton*>("tabNotes"), Qt::LeftButton);
+  QTRY_COMPARE(w.controller()->notesList.size(), 2);
+  QCOMPARE(w.controller()->notesList.first().title, QStringLiteral("eleven"));
+}
+
+void TestNotes::emptyDateShowsNetworkTimeAndStaysStored() {
+  Notes w({note("old", "2020-01-01 08:00:00"), note("undated", "")});
+  QTRY_COMPARE(w.controller()->notesList.size(), 2);
+  const NotesModel& first = w.controller()->notesList.first();
+  QCOMPARE(first.title, QStringLiteral("undated"));
+  const QDateTime shown = QDateTime::fromString(first.date, "yyyy-MM-dd HH:mm:ss");
+  QVERIFY(shown.isValid());
+  QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) < 120);
+  QCOMPARE(w.storedNotes().last().date, QString());
+}
+
+void TestNotes::addNoteStoresAndLists() {
+  Notes w({note("old", "2020-01-01 08:00:00")});
+  w.typeNote(QStringLiteral("ملاحظة"), QStringLiteral("call back"));
+  QTRY_VERIFY(!w.dialog());
+  QTRY_COMPARE(w.controller()->notesList.size(), 2);
+  QCOMPARE(w.controller()->notesList.first().title, QStringLiteral("ملاحظة"));
+  QCOMPARE(w.storedNotes().last().content, QStringLiteral("call back"));
+  QVERIFY(w.controller()->titleController.text().isEmpty());
+  QVERIFY(w.controller()->textController.text().isEmpty());
+  QTRY_COMPARE(w.shownTitles(), (QStringList{QStringLiteral("ملاحظة"), "old"}));
+}
+
+void TestNotes::emptyTextsAddNothing_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("no text") << "title"
+                           << "";
+  QTest::newRow("no title") << ""
+                            << "text";
+}
+
+void TestNotes::emptyTextsAddNothing() {
+  QFETCH(QString, title);
+  QFETCH(QString, text);
+  Notes w({});
+  w.typeNote(title, text);
+  QTest::qWait(0);
+  QVERIFY(w.dialog());
+  QVERIFY(w.storedNotes().isEmpty());
+  QVERIFY(w.probe->told().isEmpty());
+}
+
+void TestNotes::withoutNetworkTimeNotesListAndTypedNoteStays() {
+  Notes w({note("kept", "2025-01-02 10:00:00")}, false);
+  QTRY_COMPARE(w.shownTitles(), QStringList{"kept"});
+  w.typeNote(QStringLiteral("draft"), QStringLiteral("typed"));
+  QTRY_VERIFY(!w.probe->told().isEmpty());
+  QCOMPARE(w.storedNotes().size(), 1);
+  QCOMPARE(w.controller()->titleController.text(), QStringLiteral("draft"));
+  QCOMPARE(w.controller()->textController.text(), QStringLiteral("typed"));
+}
+
+QTEST_MAIN(TestNotes)
+#include "tst_notes.moc"

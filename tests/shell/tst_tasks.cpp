@@ -1,0 +1,311 @@
+// The tasks of "/TaskAndNotesView": the stored map, ids that no stored task shares even under a
+// burst of saves, the form's checks as a table (a daylight-saving gap under a fixed zone among
+// them), and on the screen a task saved with its reminder, deleted with it, and of two tasks of
+// older builds that share an id the one whose icon was pressed.
+#include "screen_fixture.h"
+#include "test_await.h"
+
+#include "control/myservice/my_service.h"
+#include "control/notification/notification_service.h"
+#include "control/tasks/task_form_con.h"
+#include "control/tasks/task_view_controller.h"
+#include "model/class/task_model.h"
+#include "plugins/local_notifications/local_notifications_plugin.h"
+#include "plugins/local_notifications/notification_sink.h"
+#include "plugins/timezone/timezone_plugin.h"
+#include "view/tasks/task_and_notes_view.h"
+#include "view/tasks/task_form_view.h"
+#include "view/tasks/tasks_page_view.h"
+
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_store.h"
+#include "platform/feedback/feedback.h"
+#include "platform/state/nested_navigator.h"
+#include "platform/widgets/async_button.h"
+#include "platform/widgets/month_calendar.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace testing_support;
+
+namespace {
+struct NoSink : NotificationSink {
+  void show(const Reminder&) override {}
+};
+
+// Made before the application, which keeps its reminders there.
+struct RemindersFolder {
+  QTemporaryDir folder;
+};
+
+struct Tasks : RemindersFolder, ScreenFixture {
+  explicit Tasks(const QList<platform::OrderedMap>& stored = {}) : ScreenFixture(options(this)) {
+    platform::Box* box = store()->box(QStringLiteral("task"));
+    if (!box) box = store()->openBox(QStringLiteral("task"));
+    for (const platform::OrderedMap& task : stored) box->add(QVariant::fromValue(task));
+    open(QStringLiteral("/TaskAndNotesView"));
+    QTRY_VERIFY(tasksPage() && controller() && controller()->box && !controller()->isLoading);
+  }
+  static Options options(Tasks* self) {
+    Options options;
+    options.beforeStart = [self](AppHost& host) {
+      timezone_plugin::registerWith(host.channels(), QStringLiteral("Asia/Baghdad"));
+      LocalNotificationsOptions reminders;
+      reminders.filePath = QDir(self->folder.path()).absoluteFilePath("reminders.json");
+      reminders.sink = std::make_shared<NoSink>();
+      LocalNotificationsPlugin::registerWith(host.channels(), &host.engine(), reminders);
+    };
+    return options;
+  }
+  platform::BoxStore* store() { return host().registry().find<MyService>()->boxStore(); }
+  platform::Box* box() { return store()->box(QStringLiteral("task")); }
+  TaskViewController* controller() { return ScreenFixture::controller<TaskViewController>(); }
+  TaskFormCon* form() { return ScreenFixture::controller<TaskFormCon>(); }
+  TaskAndNotesView* screen() { return qobject_cast<TaskAndNotesView*>(page()); }
+  TasksPageView* tasksPage() {
+    return screen() ? qobject_cast<TasksPageView*>(screen()->navigator()->router().currentPage()) : nullptr;
+  }
+  QList<PendingNotification> pending() {
+    return await(NotificationService::instance(host()).localNotifications.pendingNotificationRequests());
+  }
+  QList<QWidget*> cards() {
+    QList<QWidget*> shown;
+    for (QWidget* card : tasksPage()->findChildren<QWidget*>("taskCard"))
+      if (card->isVisibleTo(tasksPage())) shown << card;
+    return shown;
+  }
+};
+
+platform::OrderedMap storedTask(qint64 id, const char* name, const QDateTime& start) {
+  TaskModel task;
+  task.id = id;
+  task.name = QString::fromUtf8(name);
+  task.startDate = start;
+  task.color = TaskFormCon::kAccent;
+  return task.toMap();
+}
+
+QDateTime tomorrowAt(int hour) { return QDateTime(QDate::currentDate().addDays(1), QTime(hour, 0)); }
+}  // namespace
+
+class TestTasks : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void mapStoredInOrderAndReadBack();
+  void idsStayUniqueUnderABurst();
+  void startFromTheTexts_data();
+  void startFromTheTexts();
+  void formChecks_data();
+  void formChecks();
+  void savedWithReminderAndDeletedWithIt();
+  void sharedIdsDeleteOnlyThePressedTask();
+  void closingTheFormAddsNothing();
+};
+
+void TestTasks::initTestCase() {
+  // A zone with a daylight-saving gap: on 2027-03-28 the clock goes from 02:00 to 03:00.
+  qputenv("TZ", "Europe/Berlin");
+  tzset();
+}
+
+void TestTasks::mapStoredInOrderAndReadBack() {
+  const platform::OrderedMap map = storedTask(42, "call", QDateTime(QDate(2025, 3, 7), QTime(14, 30, 15)));
+  QStringList keys;
+  for (const auto& entry : map) keys << entry.first;
+  QCOMPARE(keys, (QStringList{"id", "name", "notes", "startDate", "color"}));
+  QCOMPARE(map[3].second.toString(), QStringLiteral("2025-03-07T14:30:00.000"));
+  QCOMPARE(map[4].second.toLongLong(), qint64(0xFFF1CCB3));
+
+  QTemporaryDir dir;
+  platform::BoxStore store(dir.path());
+  store.openBox("task")->add(QVariant::fromValue(map));
+  platform::BoxStore reopened(dir.path());
+  Q_UNUSED(store);
+  const QVariantMap back = reopened.openBox("task")->values().first().toMap();
+  const std::optional<TaskModel> task = TaskModel::fromMap(back);
+  QVERIFY(task);
+  QCOMPARE(task->id, 42);
+  QCOMPARE(task->startDate, QDateTime(QDate(2025, 3, 7), QTime(14, 30)));
+  QCOMPARE(task->notes, QString());
+  QVariantMap noNotes = back;
+  noNotes.remove("notes");
+  QCOMPARE(TaskModel::fromMap(noNotes)->notes, QStringLiteral("No Notes"));
+}
+
+void TestTasks::idsStayUniqueUnderABurst() {
+  QSet<qint64> used;
+  // Saved in the same millisecond, and a multiple of 100 seconds apart: each takes its own id.
+  const qint64 moments[] = {1'700'000'012'345, 1'700'000'012'345, 1'700'000'112'345, 1'700'000'099'999};
+  for (qint64 moment : moments) {
+    const std::optional<qint64> id = TaskModel::freeId(moment, used);
+    QVERIFY(id && *id >= 0 && *id < TaskModel::kIdRange);
+    QVERIFY(!used.contains(*id));
+    used.insert(*id);
+  }
+  QCOMPARE(used, (QSet<qint64>{12345, 12346, 12347, 99999}));
+  QCOMPARE(TaskModel::freeId(99'999, {99999}), 0);
+}
+
+void TestTasks::startFromTheTexts_data() {
+  QTest::addColumn<QString>("date");
+  QTest::addColumn<QString>("time");
+  QTest::addColumn<QDateTime>("start");
+  QTest::addColumn<bool>("shifted");
+  const QDate day(2027, 5, 4);
+  QTest::newRow("12:00 AM is midnight") << "2027-05-04"
+                                        << "12:00 AM" << QDateTime(day, QTime(0, 0)) << false;
+  QTest::newRow("12:00 PM is noon") << "2027-05-04"
+                                    << "12:00 PM" << QDateTime(day, QTime(12, 0)) << false;
+  QTest::newRow("12:30 AM") << "2027-05-04"
+                            << "12:30 AM" << QDateTime(day, QTime(0, 30)) << false;
+  QTest::newRow("1:05 PM") << "2027-05-04"
+                           << "1:05 PM" << QDateTime(day, QTime(13, 5)) << false;
+  QTest::newRow("in the gap") << "2027-03-28"
+                              << "2:30 AM" << QDateTime(QDate(2027, 3, 28), QTime(3, 0)) << true;
+  QTest::newRow("typed date") << "4 May"
+                              << "1:05 PM" << QDateTime() << false;
+  QTest::newRow("typed time") << "2027-05-04"
+                              << "13:05" << QDateTime() << false;
+  QTest::newRow("hour 13") << "2027-05-04"
+                           << "13:05 PM" << QDateTime() << false;
+}
+
+void TestTasks::startFromTheTexts() {
+  QFETCH(QString, date);
+  QFETCH(QString, time);
+  QFETCH(QDateTime, start);
+  QFETCH(bool, shifted);
+  bool wasShifted = false;
+  const std::optional<QDateTime> built = TaskFormCon::buildStart(date, time, &wasShifted);
+  QCOMPARE(built.has_value(), start.isValid());
+  if (built) {
+    QCOMPARE(*built, start);
+    QCOMPARE(TaskModel::startText(*built).isEmpty(), false);
+  }
+  QCOMPARE(wasShifted, shifted);
+}
+
+void TestTasks::formChecks_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("date");
+  QTest::addColumn<QString>("time");
+  QTest::addColumn<QString>("told");
+  QTest::addColumn<bool>("saved");
+  const QString tomorrow = TaskFormCon::dateText(QDate::currentDate().addDays(1));
+  const QString yesterday = TaskFormCon::dateText(QDate::currentDate().addDays(-1));
+  const QString thisMinute = TaskFormCon::timeText(QTime::currentTime());
+  const QString today = TaskFormCon::dateText(QDate::currentDate());
+  QTest::newRow("no title") << "" << tomorrow << "9:00 AM"
+                            << "" << false;
+  QTest::newRow("no date") << "call"
+                           << ""
+                           << "9:00 AM"
+                           << "Please select all date and time fields" << false;
+  QTest::newRow("no time") << "call" << tomorrow << ""
+                           << "Please select all date and time fields" << false;
+  QTest::newRow("past") << "call" << yesterday << "9:00 AM"
+                        << "Start time must be after current time" << false;
+  QTest::newRow("this minute") << "call" << today << thisMinute << "Start time must be after current time"
+                               << false;
+  QTest::newRow("future") << "call" << tomorrow << "9:00 AM"
+                          << "" << true;
+  QTest::newRow("gap") << "call"
+                       << "2099-03-29"
+                       << "2:30 AM"
+                       << "The clock skips that time; the task starts at 3:00 AM" << true;
+}
+
+void TestTasks::formChecks() {
+  QFETCH(QString, title);
+  QFETCH(QString, date);
+  QFETCH(QString, time);
+  QFETCH(QString, told);
+  QFETCH(bool, saved);
+  Tasks w;
+  QTest::mouseClick(w.tasksPage()->findChild<QPushButton*>("taskAdd"), Qt::LeftButton);
+  QTRY_VERIFY(qobject_cast<TaskFormView*>(w.page()));
+  auto* form = w.form();
+  form->titleController.setText(title);
+  form->dateController.setText(date);
+  form->timeController.setText(time);
+  w.find<platform::AsyncButton>("taskSave")->click();
+  if (saved) {
+    QTRY_VERIFY(!qobject_cast<TaskFormView*>(w.page()));
+    QTRY_COMPARE(w.box()->size(), 1);
+  } else {
+    QTest::qWait(50);
+    QVERIFY(qobject_cast<TaskFormView*>(w.page()));
+    QCOMPARE(w.box()->size(), 0);
+  }
+  const QStringList shown = w.probe->shownSnackbarMessages();
+  if (told.isEmpty())
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join("; ")));
+  else
+    QTRY_COMPARE(w.probe->shownSnackbarMessages(), QStringList{told});
+}
+
+void TestTasks::savedWithReminderAndDeletedWithIt() {
+  Tasks w;
+  QTest::mouseClick(w.tasksPage()->findChild<QPushButton*>("taskAdd"), Qt::LeftButton);
+  QTRY_VERIFY(qobject_cast<TaskFormView*>(w.page()));
+  auto* form = w.form();
+  form->titleController.setText(QStringLiteral("زيارة"));
+  form->dateController.setText(TaskFormCon::dateText(QDate::currentDate().addDays(1)));
+  form->timeController.setText(QStringLiteral("2:05 PM"));
+  w.find<QWidget>("taskNotification")->setProperty("checked", true);
+  form->selectColore(3);
+  w.find<platform::AsyncButton>("taskSave")->click();
+  QTRY_COMPARE(w.box()->size(), 1);
+  const std::optional<TaskModel> task = TaskModel::fromMap(w.box()->values().first().toMap());
+  QVERIFY(task);
+  QCOMPARE(task->startDate, QDateTime(QDate::currentDate().addDays(1), QTime(14, 5)));
+  QCOMPARE(task->color, QRgb(0xFFF44336));
+  const QList<PendingNotification> pending = w.pending();
+  QCOMPARE(pending.size(), 1);
+  QCOMPARE(pending.first().id, task->id);
+  QCOMPARE(pending.first().title, QStringLiteral("Task Reminder"));
+  QCOMPARE(pending.first().body, QStringLiteral("زيارة"));
+
+  w.tasksPage()->calendar()->setSelectedDate(QDate::currentDate().addDays(1));
+  QTRY_COMPARE(w.cards().size(), 1);
+  QCOMPARE(w.cards().first()->findChild<QLabel*>("taskTime")->text(), QStringLiteral("Time: 14:05"));
+  QTest::mouseClick(w.cards().first()->findChild<QToolButton*>("taskDelete"), Qt::LeftButton);
+  QTRY_COMPARE(w.box()->size(), 0);
+  QTRY_VERIFY(w.pending().isEmpty());
+}
+
+void TestTasks::sharedIdsDeleteOnlyThePressedTask() {
+  Tasks w({storedTask(7, "first", tomorrowAt(9)), storedTask(7, "second", tomorrowAt(10))});
+  await(NotificationService::instance(w.host()).showScheduledNotification(7, tomorrowAt(10), "second"));
+  w.tasksPage()->calendar()->setSelectedDate(QDate::currentDate().addDays(1));
+  QTRY_COMPARE(w.cards().size(), 2);
+  QCOMPARE(w.cards()[1]->findChild<QLabel*>("taskSubject")->text(), QStringLiteral("second"));
+  QTest::mouseClick(w.cards()[1]->findChild<QToolButton*>("taskDelete"), Qt::LeftButton);
+  QTRY_COMPARE(w.box()->size(), 1);
+  QCOMPARE(TaskModel::fromMap(w.box()->values().first().toMap())->name, QStringLiteral("first"));
+  // The task left still has the id, and the reminder stays with it.
+  QCOMPARE(w.pending().size(), 1);
+}
+
+void TestTasks::closingTheFormAddsNothing() {
+  Tasks w;
+  QTest::mouseClick(w.tasksPage()->findChild<QPushButton*>("taskAdd"), Qt::LeftButton);
+  QTRY_VERIFY(qobject_cast<TaskFormView*>(w.page()));
+  w.form()->titleController.setText("call");
+  w.router().back();
+  QTRY_VERIFY(w.tasksPage());
+  QTest::qWait(20);
+  QCOMPARE(w.box()->size(), 0);
+}
+
+QTEST_MAIN(TestTasks)
+#include "tst_tasks.moc"

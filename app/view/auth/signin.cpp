@@ -97,7 +97,7 @@ QScrollArea* signScroll(QWidget* form, const QString& objectName) {
 
 QWidget* SignIn::build(AppHost& host, platform::PageContext& context) { return new SignIn(host, context); }
 
-SignIn::SignIn(AppHost& host, platform::PageContext& context) {
+SignIn::SignIn(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("signInPage"));
   setAutoFillBackground(true);
   m_controller = pageController<SignInCon>(host, context);

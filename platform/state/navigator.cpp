@@ -23,7 +23,7 @@ QWidget* Navigator::topPage() const {
 
 void Navigator::addPage(QWidget* page, Transition transition, int durationMs) {
   QWidget* below = topPage();
-  page->setParent(this);
+  if (page->parentWidget() != this) page->setParent(this);
   page->setGeometry(rect());
   m_pages.append(page);
   page->show();

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 
@@ -31,6 +32,10 @@ class PageContext {
   const QString path;        // the registered path it resolved to
   const QVariant arguments;  // absent when the move passed none
   const QMap<QString, QString> parameters;
+  // The widget the page is shown in (null when the router shows none). A page built as its child
+  // from the start is polished once, when it is shown, instead of a second time, whole, when it is
+  // moved there.
+  QWidget* pageParent = nullptr;
 
   // The page refuses to be closed by the back gesture; `handler` is called with false instead.
   void setBackHandler(std::function<void(bool didPop)> handler) { backHandler = std::move(handler); }

@@ -55,6 +55,7 @@ std::shared_ptr<ResultSlot> Router::push(const RouteDefinition& route, const QSt
     const auto building = qScopeGuard([this] { --m_building; });
     Registry::ScopeGuard scope(m_registry, entry.id);
     PageContext context(m_registry, *this, name, route.path, arguments, parameters);
+    context.pageParent = m_view;
     try {
       const StepTrace step("build the page", route.path);
       page = route.build(context);

@@ -22,7 +22,10 @@ bool Section::rebuild(const QVariant& key, const Build& build) {
   m_content = next;
   if (!next) return true;
   m_layout->addWidget(next);
-  next->show();  // a child added to a page on show stays hidden until told otherwise
+  // A child added to a page on show stays hidden until told otherwise. One added before the page
+  // is shown is shown with it; showing it now would polish it before the page reaches its window,
+  // and the page would be polished again, whole, when it does.
+  if (isVisible() || next->testAttribute(Qt::WA_WState_ExplicitShowHide)) next->show();
   return true;
 }
 

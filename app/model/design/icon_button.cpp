@@ -2,6 +2,7 @@
 
 #include "model/design/app_icons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -20,12 +21,22 @@ QToolButton* iconButton(char16_t glyph, int size, const QColor& color, const QSt
 }
 
 QIcon fontIcon(char16_t glyph, int size, const QColor& color) {
+  // Drawn once per glyph, size and colour: every field and tile of a page asks for the same few,
+  // and drawing one costs more than building the widget that shows it. Icons are made on the UI
+  // thread only, and kept to the end (a pixmap may not outlive the application object).
+  static auto* drawn = new QHash<QString, QIcon>;
+  const QString key = QStringLiteral("%1/%2/%3").arg(int(glyph)).arg(size).arg(color.rgba());
+  if (const auto found = drawn->constFind(key); found != drawn->cend()) return *found;
   QPixmap pixmap(size * 2, size * 2);
   pixmap.setDevicePixelRatio(2);
   pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(color);
-  painter.setFont(AppIcons::font(size));
-  painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, AppIcons::glyph(glyph));
-  return QIcon(pixmap);
+  {
+    QPainter painter(&pixmap);
+    painter.setPen(color);
+    painter.setFont(AppIcons::font(size));
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, AppIcons::glyph(glyph));
+  }
+  const QIcon icon(pixmap);
+  drawn->insert(key, icon);
+  return icon;
 }

@@ -8,18 +8,22 @@ PageScaffold::PageScaffold(Parts parts, QWidget* parent)
     : QWidget(parent), m_body(parts.body), m_floating(parts.floatingButton), m_bottom(parts.bottomBar) {
   setObjectName(QStringLiteral("pageScaffold"));
   setAutoFillBackground(true);
+  // Built from the top down: a widget that is moved under another parent once it has been
+  // polished is polished again with all its children (the application's style sheet is matched
+  // anew), so the scroll area joins the page before the body joins the scroll area, and the body
+  // is polished once, when the page is shown.
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   if (parts.appBar) column->addWidget(parts.appBar);
+  QScrollArea* scroll = nullptr;
   if (m_body) {
     if (parts.scroll) {
-      auto* scroll = new QScrollArea;
+      scroll = new QScrollArea(this);
       scroll->setObjectName(QStringLiteral("pageScroll"));
       scroll->setFrameShape(QFrame::NoFrame);
       scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the page's controls, which it scrolls into view
       scroll->setWidgetResizable(true);
-      scroll->setWidget(m_body);
       m_content = scroll;
     } else {
       m_content = m_body;
@@ -30,6 +34,7 @@ PageScaffold::PageScaffold(Parts parts, QWidget* parent)
     column->addStretch(1);
   }
   if (m_bottom) column->addWidget(m_bottom);
+  if (scroll) scroll->setWidget(m_body);
   if (m_floating) {
     m_floating->setParent(this);
     m_floating->raise();

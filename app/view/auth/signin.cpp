@@ -56,8 +56,13 @@ QWidget* signHeader(const QString& first, const QString& second) {
   top->setFont(headerFont(24));
   auto* logo = new QLabel;
   logo->setAlignment(Qt::AlignCenter);
-  const QPixmap picture(QStringLiteral(":/assets/img/l2.png"));
-  if (!picture.isNull()) logo->setPixmap(picture.scaledToHeight(80, Qt::SmoothTransformation));
+  // Decoded and scaled once, and kept to the end (a pixmap may not outlive the application object):
+  // the header is built again on every return to the sign-in pages.
+  static const QPixmap* picture = [] {
+    const QPixmap full(QStringLiteral(":/assets/img/l2.png"));
+    return new QPixmap(full.isNull() ? full : full.scaledToHeight(80, Qt::SmoothTransformation));
+  }();
+  if (!picture->isNull()) logo->setPixmap(*picture);
   QLabel* bottom = plainLabel(second, QStringLiteral("signHeaderBottom"));
   bottom->setAlignment(Qt::AlignCenter);
   bottom->setFont(headerFont(20));
@@ -97,7 +102,7 @@ QScrollArea* signScroll(QWidget* form, const QString& objectName) {
 
 QWidget* SignIn::build(AppHost& host, platform::PageContext& context) { return new SignIn(host, context); }
 
-SignIn::SignIn(AppHost& host, platform::PageContext& context) {
+SignIn::SignIn(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("signInPage"));
   setAutoFillBackground(true);
   m_controller = pageController<SignInCon>(host, context);

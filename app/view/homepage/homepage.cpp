@@ -67,7 +67,7 @@ QWidget* HomePage::build(AppHost& host, platform::PageContext& context) {
 }
 
 HomePage::HomePage(AppHost& host, platform::PageContext& context)
-    : m_host(host), m_scope(context.registry.currentScope()) {
+    : QWidget(context.pageParent), m_host(host), m_scope(context.registry.currentScope()) {
   setObjectName(QStringLiteral("homePage"));
   setAutoFillBackground(true);
   m_controller = pageController<HomePageCon>(host, context);

@@ -108,17 +108,29 @@ QWidget* DailyReportForm::build(AppHost& host, platform::PageContext& context) {
   return new DailyReportForm(host, context);
 }
 
-DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context) : m_host(host) {
+DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("dailyReportForm"));
   m_controller = pageController<DailyReporFormtCon>(host, context);
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
 
   const bool edit = m_controller && m_controller->isEdit;
+  // The frame first, the form into it: a part polished before it is moved under the page is
+  // polished again with everything in it.
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(10, 16, 10, 16);
   column->setSpacing(12);
+  auto* scaffold = new PageScaffold(
+      {.appBar =
+           new MyAppBar(host, edit ? QStringLiteral("Update Report") : QStringLiteral("Add Report"), edit),
+       .body = body},
+      this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+
   QLabel* heading = plainLabel(QStringLiteral("Complete the requirements and click 'Add'."),
                                QStringLiteral("reportHeading"));
   heading->setAlignment(Qt::AlignCenter);
@@ -127,14 +139,6 @@ DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context) 
   column->addWidget(heading);
   if (m_controller) column->addWidget(buildCard());
   column->addStretch(1);
-
-  auto* scaffold = new PageScaffold(
-      {.appBar =
-           new MyAppBar(host, edit ? QStringLiteral("Update Report") : QStringLiteral("Add Report"), edit),
-       .body = body});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scaffold);
 }
 
 platform::Section* DailyReportForm::section(const QString& objectName) {

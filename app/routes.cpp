@@ -21,6 +21,7 @@
 #include "view/drug_store/invoices_view.h"
 #include "view/drug_store/pharmacy_form_view.h"
 #include "view/homepage/homepage.h"
+#include "view/items/itemsview.h"
 #include "view/msl/activity_details_view.h"
 #include "view/msl/activity_form_view.h"
 #include "view/msl/assessment_details_view.h"
@@ -133,6 +134,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/blankforimage", &BlankForImage::build);
   add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
   add(host, routes, "/DashbordView", &DashbordView::build);
+  add(host, routes, "/items", &ItemsView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/vacationinsert", &VacationInsert::build);
   add(host, routes, "/MiniDashbordView", &MiniDashbordView::build);

@@ -21,6 +21,7 @@
 #include "view/drug_store/invoices_view.h"
 #include "view/drug_store/pharmacy_form_view.h"
 #include "view/homepage/homepage.h"
+#include "view/items/itemdetails.h"
 #include "view/items/itemsview.h"
 #include "view/msl/activity_details_view.h"
 #include "view/msl/activity_form_view.h"
@@ -91,6 +92,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/surveyedit", &SurveyEditView::build);
   add(host, routes, "/MSLTrainingFormView", &MSLTrainingFormView::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
+  add(host, routes, "/BlankForImageItem", &BlankForImageItem::build);
   add(host, routes, "/home", &HomePage::build);
   add(host, routes, "/SurveyRegionAdminView", &SurveyRegionAdminView::build);
   add(host, routes, "/surveybyregion", &SurveyRegionView::build);
@@ -142,6 +144,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);
   add(host, routes, "/DatabaseByNameView", &DatabaseByNameView::build);
   add(host, routes, "/AnalysisDetailsView", &AnalysisDetailsView::build);
+  add(host, routes, "/ItemDetails", &ItemDetails::build);
   add(host, routes, "/profiledit", &EditProfileView::build);
   add(host, routes, "/info", &UsreInfo::build, platform::Transition::Fade, 500);
 }

@@ -1,4 +1,5 @@
-// The product catalogue: the products with their pictures, listed by items/items.php.
+// The product catalogue: the products with their pictures, listed by items/items.php, one by one
+// by items/itemdetails.php.
 #include "demo_backend.h"
 #include "demo_replies.h"
 
@@ -92,6 +93,14 @@ void items(DemoBackend& backend) {
   }
   backend.on(QStringLiteral("items/items.php"), kTenant,
              [rows](const DemoBackend::Request&) { return success(rows); });
+  backend.on(QStringLiteral("items/itemdetails.php"), kTenant, [rows](const DemoBackend::Request& request) {
+    QJsonArray found;
+    for (const QJsonValue& row : rows)
+      if (QString::number(row.toObject().value(QStringLiteral("pro_id")).toInt()) ==
+          request.field(QStringLiteral("id")))
+        found.append(row);
+    return success(found);
+  });
 }
 
 }  // namespace demo::features

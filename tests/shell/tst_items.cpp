@@ -62,6 +62,8 @@ class TestItems : public QObject {
   void clearingByHandShowsAllInOrder();
   void theClearButtonLoadsAgain();
   void aFailedReloadKeepsTheList();
+  void aProductOpensItsDetails();
+  void thePictureOpensFullScreenAndCloses();
 };
 
 void TestItems::recordReadsAndWritesTheTenKeys() {
@@ -187,6 +189,41 @@ void TestItems::aFailedReloadKeepsTheList() {
   QCOMPARE(int(s.items()->statusRequest), int(StatusRequest::success));
   QCOMPARE(s.titles().size(), 4);
   QCOMPARE(s.area()->currentWidget(), s.area()->child());
+}
+
+void TestItems::aProductOpensItsDetails() {
+  Catalogue s;
+  s.backend.script("/API2/items/itemdetails.php",
+                   rowsReply({product(99, "from the record", "250 mg", "6,000 IQD")}));
+  QTest::mouseClick(s.page()->findChildren<QWidget*>("itemsCard").value(1), Qt::LeftButton);
+  QTRY_COMPARE(s.router().currentRoute(), QStringLiteral("/ItemDetails"));
+  QTRY_VERIFY(s.find<QWidget>("itemDetailsCard"));
+  QCOMPARE(s.backend.requestsTo("/API2/items/itemdetails.php").value(0).fields,
+           (QList<QPair<QString, QString>>{{"dbName", "zorv"}, {"id", "2"}}));
+  // The title and the picture come from the list's row, not from the fetched record.
+  QVERIFY(s.labels({}).contains(QStringLiteral("amoxal")));
+  QVERIFY(!s.labels({}).contains(QStringLiteral("from the record")));
+  auto* picture = s.find<QWidget>("itemDetailsPicture")->findChild<platform::NetworkImage*>();
+  QCOMPARE(picture->url(), s.backend.baseUrl().resolved(QUrl("/API2/upload/products/p2.png")));
+  QStringList texts;
+  for (QLabel* label : s.find<QWidget>("itemDetailsCard")->findChildren<QLabel*>()) texts << label->text();
+  QCOMPARE(texts,
+           (QStringList{"Scientific Name", "Generic", "Dose", "250 mg", "Price", "6,000 IQD", "Dosage Form",
+                        "Tablets", "Packaging", "Blister", "Quantity per box", "20", "Benefits", "Helps."}));
+}
+
+void TestItems::thePictureOpensFullScreenAndCloses() {
+  Catalogue s;
+  s.backend.script("/API2/items/itemdetails.php", rowsReply({product(1, "VELCORT")}));
+  QTest::mouseClick(s.page()->findChildren<QWidget*>("itemsCard").value(0), Qt::LeftButton);
+  QTRY_VERIFY(s.find<QWidget>("itemDetailsPicture"));
+  QTest::mouseClick(s.find<QWidget>("itemDetailsPicture"), Qt::LeftButton);
+  QTRY_COMPARE(s.router().currentRoute(), QStringLiteral("/BlankForImageItem"));
+  QTRY_VERIFY(s.find<platform::NetworkImage>("photoFull"));
+  QCOMPARE(s.find<platform::NetworkImage>("photoFull")->url(),
+           s.backend.baseUrl().resolved(QUrl("/API2/upload/products/p1.png")));
+  QTest::mouseClick(s.find<QWidget>("photoFull"), Qt::LeftButton);
+  QTRY_COMPARE(s.router().currentRoute(), QStringLiteral("/ItemDetails"));
 }
 
 QTEST_MAIN(TestItems)

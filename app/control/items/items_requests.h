@@ -7,5 +7,7 @@ namespace items_requests {
 
 // items/items.php: the whole catalogue, no fields after "dbName".
 ApiRequest items();
+// items/itemdetails.php: one product, "id" after "dbName".
+ApiRequest itemDetails(const QString& id);
 
 }  // namespace items_requests

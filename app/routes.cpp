@@ -21,6 +21,8 @@
 #include "view/drug_store/invoices_view.h"
 #include "view/drug_store/pharmacy_form_view.h"
 #include "view/homepage/homepage.h"
+#include "view/items/itemdetails.h"
+#include "view/items/itemsview.h"
 #include "view/msl/activity_details_view.h"
 #include "view/msl/activity_form_view.h"
 #include "view/msl/assessment_details_view.h"
@@ -98,6 +100,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/surveyedit", &SurveyEditView::build);
   add(host, routes, "/MSLTrainingFormView", &MSLTrainingFormView::build);
   add(host, routes, "/SendPasswordView", &SendPasswordView::build);
+  add(host, routes, "/BlankForImageItem", &BlankForImageItem::build);
   add(host, routes, "/home", &HomePage::build);
   add(host, routes, "/SurveyRegionAdminView", &SurveyRegionAdminView::build);
   add(host, routes, "/surveybyregion", &SurveyRegionView::build);
@@ -141,6 +144,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/blankforimage", &BlankForImage::build);
   add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
   add(host, routes, "/DashbordView", &DashbordView::build);
+  add(host, routes, "/items", &ItemsView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/vacationinsert", &VacationInsert::build);
   add(host, routes, "/MiniDashbordView", &MiniDashbordView::build);
@@ -148,6 +152,7 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/DatabaseByZoneView", &DatabaseByZoneView::build);
   add(host, routes, "/DatabaseByNameView", &DatabaseByNameView::build);
   add(host, routes, "/AnalysisDetailsView", &AnalysisDetailsView::build);
+  add(host, routes, "/ItemDetails", &ItemDetails::build);
   add(host, routes, "/profiledit", &EditProfileView::build);
   add(host, routes, "/info", &UsreInfo::build, platform::Transition::Fade, 500);
 }

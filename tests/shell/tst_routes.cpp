@@ -119,6 +119,7 @@ const QHash<QString, SharedScreen>& sharedScreens() {
   static const QHash<QString, SharedScreen> screens{
       {"BlankForImage", {"photoPage", "0"}},
       {"BlankForImageProfile", {"photoPage", "0"}},
+      {"BlankForImageItem", {"photoPage", "0"}},
       {"DashbordView", {"usersManagementPage", "2"}},
       {"MiniDashbordView", {"usersManagementPage", "1"}},
   };

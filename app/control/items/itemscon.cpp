@@ -1,0 +1,55 @@
+#include "control/items/itemscon.h"
+
+#include "app_host.h"
+#include "control/crud/crud.h"
+#include "control/items/items_requests.h"
+
+#include "platform/tasks/spawn.h"
+
+#include <QLoggingCategory>
+
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcItems, "velmora.items")
+
+ItemsCon::ItemsCon(AppHost& host, QObject* parent)
+    : platform::Controller(parent), searchInput(this), m_host(host) {}
+
+void ItemsCon::onInit() { platform::spawn("loading the catalogue", getData()); }
+
+QCoro::Task<> ItemsCon::getData() { return load(Self(this)); }
+
+QCoro::Task<> ItemsCon::load(Self self) {
+  if (!self) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  const bool reload = self->statusRequest == StatusRequest::success;
+  if (!reload) {
+    self->statusRequest = StatusRequest::loading;
+    self->update();
+  }
+  std::optional<QList<ItemsModel>> rows;
+  try {
+    rows = co_await CrudUpdate(*host).fetchDataWithModelAndList<ItemsModel>(items_requests::items(),
+                                                                            &ItemsModel::fromJson);
+  } catch (const std::exception& error) {
+    // The request layer has told the user what there is to tell.
+    qCInfo(lcItems) << "the catalogue did not load:" << error.what();
+  }
+  if (!self) co_return;
+  if (rows) {
+    self->allItems = std::move(*rows);
+    self->shownItems = self->allItems;
+    self->statusRequest = StatusRequest::success;
+  } else if (!reload) {
+    self->statusRequest = StatusRequest::fail;
+  }
+  // A failed reload keeps the lists as they were.
+  self->update();
+}
+
+void ItemsCon::filterData(const QString& query) {
+  shownItems.clear();
+  for (const ItemsModel& item : allItems)
+    if (query.isEmpty() || nameFieldContainsIgnoringCase(item, query)) shownItems.append(item);
+  update();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/class/itemsmodel.h"
+#include "model/class/statusrequest.h"
+
+#include "platform/state/controller.h"
+#include "platform/state/text_controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+
+class AppHost;
+
+// The product catalogue's state: the whole catalogue in the backend's order, the products the
+// trade-name search keeps, and the request's state. The catalogue loads when the page opens and
+// again when the search is cleared by its button; typing filters what was loaded.
+class ItemsCon : public platform::Controller {
+  Q_OBJECT
+ public:
+  explicit ItemsCon(AppHost& host, QObject* parent = nullptr);
+
+  StatusRequest statusRequest = StatusRequest::loading;
+  QList<ItemsModel> allItems;
+  QList<ItemsModel> shownItems;
+  TextController searchInput;
+
+  void onInit() override;
+
+  // Loads the catalogue; a failed reload keeps the lists as they were. Never throws.
+  QCoro::Task<> getData();
+  // Keeps the products whose trade name holds `query`, ignoring letter case; an empty query keeps
+  // every product.
+  void filterData(const QString& query);
+
+ private:
+  using Self = QPointer<ItemsCon>;
+  static QCoro::Task<> load(Self self);
+
+  AppHost& m_host;
+};

@@ -1,0 +1,109 @@
+#include "view/items/itemdetails.h"
+
+#include "app_host.h"
+#include "control/items/itemsdetailscon.h"
+#include "model/design/card.h"
+#include "model/design/customimage.h"
+#include "model/design/list_rows.h"
+#include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
+#include "model/design/waiting.h"
+#include "view/page_controller.h"
+#include "view/users/user_details.h"
+
+#include "platform/widgets/network_image.h"
+#include "platform/widgets/section.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPictureHeight = 150;
+}  // namespace
+
+QWidget* ItemDetails::build(AppHost& host, platform::PageContext& context) {
+  return new ItemDetails(host, context);
+}
+
+ItemDetails::ItemDetails(AppHost& host, platform::PageContext& context) : m_host(host) {
+  setObjectName(QStringLiteral("itemDetailsPage"));
+  const QVariantMap arguments = context.arguments.toMap();
+  m_pictureUrl =
+      host.api(QStringLiteral("upload/products/") + arguments.value(QStringLiteral("image")).toString())
+          .toString();
+  m_controller = pageController<ItemsDetailsCon>(host, context);
+  m_body = new platform::Section;
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, arguments.value(QStringLiteral("name")).toString(), true),
+       .body = m_body,
+       .scroll = false});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+  if (m_controller) connect(m_controller, &platform::Controller::updated, this, &ItemDetails::rebuild);
+  rebuild();
+}
+
+void ItemDetails::rebuild() {
+  if (!m_controller) return;
+  if (m_controller->statusRequest == StatusRequest::loading) {
+    m_body->rebuild(QStringLiteral("loading"), [](QWidget*) { return new WaitingIndicator; });
+    return;
+  }
+  QVariantList key;
+  for (const ItemsModel& item : m_controller->rows) key.append(item.toJson().toVariantMap());
+  m_body->rebuild(QVariant(key), [this](QWidget*) { return buildRows(); });
+}
+
+QWidget* ItemDetails::buildRows() {
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(10, 10, 10, 10);
+  for (const ItemsModel& item : m_controller->rows) column->addWidget(card(item));
+  column->addStretch(1);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+QWidget* ItemDetails::card(const ItemsModel& item) {
+  auto* card = new Card;
+  card->setObjectName(QStringLiteral("itemDetailsCard"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(10, 10, 10, 10);
+
+  platform::NetworkImageOptions options;
+  options.size = QSize(0, kPictureHeight);
+  options.fit = platform::ImageFit::Contain;
+  options.fallback = placeholderPicture();
+  options.fallbackFit = platform::ImageFit::Contain;
+  auto* pictureTap = new Card;
+  pictureTap->setObjectName(QStringLiteral("itemDetailsPicture"));
+  pictureTap->setFocusPolicy(Qt::StrongFocus);
+  auto* pictureBox = new QVBoxLayout(pictureTap);
+  pictureBox->setContentsMargins(0, 0, 0, 0);
+  pictureBox->addWidget(
+      new platform::NetworkImage(imageCache(m_host), QUrl(m_pictureUrl), options, new WaitingIndicator()), 0,
+      Qt::AlignCenter);
+  QPointer<ItemsDetailsCon> controller = m_controller;
+  const QString url = m_pictureUrl;
+  pictureTap->setOnTap([controller, url] {
+    if (controller) controller->openImage(url);
+  });
+  column->addWidget(pictureTap);
+
+  const QList<std::pair<QString, std::optional<QString>>> rows{
+      {QStringLiteral("Scientific Name"), item.proScien}, {QStringLiteral("Dose"), item.proDose},
+      {QStringLiteral("Price"), item.proPrice},           {QStringLiteral("Dosage Form"), item.proDosage},
+      {QStringLiteral("Packaging"), item.proQuan},        {QStringLiteral("Quantity per box"), item.proBox},
+      {QStringLiteral("Benefits"), item.proBenefit}};
+  for (const auto& [label, value] : rows) column->addWidget(CustomListTile(label, value.value_or(QString())));
+  return card;
+}
+
+QWidget* BlankForImageItem::build(AppHost& host, platform::PageContext& context) {
+  ItemsDetailsCon* details = context.registry.find<ItemsDetailsCon>();
+  return user_details::photoPage(host, details ? details->imageUrl.get() : QString());
+}

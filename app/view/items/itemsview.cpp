@@ -1,0 +1,146 @@
+#include "view/items/itemsview.h"
+
+#include "app_host.h"
+#include "control/items/itemscon.h"
+#include "model/design/app_icons.h"
+#include "model/design/card.h"
+#include "model/design/customimagecircular.h"
+#include "model/design/customtextformfield.h"
+#include "model/design/icon_button.h"
+#include "model/design/list_rows.h"
+#include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
+#include "model/function/handlingwidget.h"
+#include "model/function/page_actions.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+#include "view/page_controller.h"
+
+#include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
+#include "platform/widgets/section.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPictureSize = 56;
+
+// The key of the list's section: what the cards show.
+QVariantList shownKey(const QList<ItemsModel>& items) {
+  QVariantList key;
+  for (const ItemsModel& item : items) key.append(item.toJson().toVariantMap());
+  return key;
+}
+}  // namespace
+
+QWidget* ItemsView::build(AppHost& host, platform::PageContext& context) {
+  return new ItemsView(host, context);
+}
+
+ItemsView::ItemsView(AppHost& host, platform::PageContext& context) : m_host(host) {
+  setObjectName(QStringLiteral("itemsPage"));
+  m_controller = pageController<ItemsCon>(host, context);
+  AppHost* hostPtr = &host;
+  context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
+
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(10, 10, 10, 10);
+  column->setSpacing(8);
+  if (m_controller) {
+    QPointer<ItemsCon> controller = m_controller;
+    QToolButton* clear = iconButton(AppIcons::kClear, 22, AppColors::accent(),
+                                    QStringLiteral("itemsSearchClear"), QStringLiteral("Clear"));
+    connect(clear, &QToolButton::clicked, this, [controller] {
+      if (!controller) return;
+      controller->searchInput.clear();
+      platform::spawn("loading the catalogue again", controller->getData());
+    });
+    column->addWidget(new CustomTextFormField(&m_controller->searchInput,
+                                              {.label = QStringLiteral("Search"),
+                                               .suffix = clear,
+                                               .prefixIcon = AppIcons::kSearch,
+                                               .onChanged =
+                                                   [controller](const QString& text) {
+                                                     if (controller) controller->filterData(text);
+                                                   },
+                                               .maxLines = 1,
+                                               .objectName = QStringLiteral("itemsSearchField")}));
+  }
+  m_list = new platform::Section;
+  m_handling = new HandlingWidget(StatusRequest::loading, m_list);
+  column->addWidget(m_handling, 1);
+
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, QStringLiteral("Products"), false), .body = body, .scroll = false});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+  if (m_controller) connect(m_controller, &platform::Controller::updated, this, &ItemsView::rebuild);
+  rebuild();
+}
+
+void ItemsView::rebuild() {
+  if (!m_controller) return;
+  m_handling->setStatus(m_controller->statusRequest);
+  m_list->rebuild(QVariant(shownKey(m_controller->shownItems)), [this](QWidget*) { return buildList(); });
+}
+
+QWidget* ItemsView::buildList() {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("itemsList"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* rows = new QWidget;
+  auto* list = new QVBoxLayout(rows);
+  list->setContentsMargins(0, 0, 0, 0);
+  list->setSpacing(6);
+  for (const ItemsModel& item : m_controller->shownItems) list->addWidget(card(item));
+  list->addStretch(1);
+  scroll->setWidget(rows);
+  return scroll;
+}
+
+QWidget* ItemsView::card(const ItemsModel& item) {
+  auto* card = new Card;
+  card->setObjectName(QStringLiteral("itemsCard"));
+  card->setFocusPolicy(Qt::StrongFocus);
+  QPointer<AppHost> host(&m_host);
+  const QVariantMap arguments{{QStringLiteral("name"), item.proTrade.value_or(QString())},
+                              {QStringLiteral("image"), item.proImage.value_or(QString())},
+                              {QStringLiteral("id"), item.proId ? QString::number(*item.proId) : QString()}};
+  card->setOnTap([host, arguments] {
+    if (!host || !host->router()) return;
+    platform::spawn("opening a product", host->router()->toNamed(QStringLiteral("/ItemDetails"), arguments));
+  });
+  auto* line = new QHBoxLayout(card);
+  line->setContentsMargins(10, 8, 10, 8);
+  line->setSpacing(10);
+
+  line->addWidget(new CustomeImageCircular(
+      m_host, m_host.api(QStringLiteral("upload/products/") + item.proImage.value_or(QString())),
+      kPictureSize, kPictureSize));
+
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  QLabel* title =
+      plainLabel(item.proTrade.value_or(QString()) + QLatin1Char(' ') + item.proDose.value_or(QString()),
+                 QStringLiteral("itemsTitle"));
+  QLabel* price = plainLabel(item.proPrice.value_or(QString()), QStringLiteral("itemsPrice"));
+  for (QLabel* label : {title, price}) {
+    fontStyle15Bold().applyTo(label);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    texts->addWidget(label);
+  }
+  line->addLayout(texts, 1);
+
+  auto* arrow = new QLabel(AppIcons::glyph(AppIcons::kChevronRight));
+  arrow->setFont(AppIcons::font(26));
+  line->addWidget(arrow);
+  return card;
+}

@@ -157,8 +157,9 @@ void TestVacationForm::insertThenEveryLeaderIsTold() {
   QCOMPARE(sent.at(8).first, QStringLiteral("timeStamp"));
   QVERIFY(
       QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$").match(sent.at(8).second).hasMatch());
-  // Back on the list, which reloads.
-  QTRY_COMPARE(form.router().stackNames().last(), QStringLiteral("/vacationview"));
+  // Back on the list, which reloads (the success dialog may already stand over it).
+  QTRY_COMPARE(form.router().stackNames().first(), QStringLiteral("/vacationview"));
+  QTRY_VERIFY(!form.router().stackNames().contains(QStringLiteral("/vacationinsert")));
   QTRY_COMPARE(form.backend.count(kOwn), 2);
   QTRY_COMPARE(form.backend.count(kNotify), 2);
   QStringList topics;

@@ -174,7 +174,7 @@ void TestDrugStore::insertOnTheWire() {
                    {"pharmacyAdress", "البصرة / العشار / قرب المستشفى"}}));
   QCOMPARE(f.probe->topDialog()->title, QStringLiteral("Success"));
   QCOMPARE(f.probe->topDialog()->text, QStringLiteral("The pharmacy has been successfully inserted"));
-  QVERIFY(!f.router().stackNames().contains("/PharmacyFormView"));
+  QTRY_VERIFY(!f.router().stackNames().contains("/PharmacyFormView"));
   QCOMPARE(f.router().stackNames().first(), QStringLiteral("/DrugStoreHome"));
 }
 

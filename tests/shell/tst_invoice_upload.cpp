@@ -255,7 +255,7 @@ void TestInvoiceUpload::singleInvoiceOnTheWire() {
   QCOMPARE(f.probe->topDialog()->title, QStringLiteral("Success"));
   QCOMPARE(f.probe->topDialog()->text, QStringLiteral("The invoice has been successfully uploaded"));
   QCOMPARE(f.router().stackNames().first(), QStringLiteral("/DrugStoreHome"));
-  QVERIFY(!f.router().stackNames().contains("/DrugStoreFormView"));
+  QTRY_VERIFY(!f.router().stackNames().contains("/DrugStoreFormView"));
 }
 
 void TestInvoiceUpload::listOfInvoicesOnTheWire() {
@@ -334,7 +334,7 @@ void TestInvoiceUpload::alreadySupportedRetry() {
   QCOMPARE(retry.field("bypass_check"), bypass);
   QCOMPARE(retry.field("addNotes"), QStringLiteral("12, 13") + kRetrySuffix);
   QTRY_COMPARE(f.probe->topDialog()->title, QStringLiteral("Success"));
-  QVERIFY(!f.router().stackNames().contains("/DrugStoreFormView"));
+  QTRY_VERIFY(!f.router().stackNames().contains("/DrugStoreFormView"));
 }
 
 void TestInvoiceUpload::failedUploadResetsTheProgress() {

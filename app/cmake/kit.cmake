@@ -9,6 +9,7 @@ target_sources(App PRIVATE
   model/design/responsive.h model/design/responsive.cpp
   model/design/card.h model/design/card.cpp
   model/design/list_rows.h model/design/list_rows.cpp
+  model/design/search_list.h model/design/search_list.cpp
   model/design/list_messages.h model/design/list_messages.cpp
   model/design/centered_flow_layout.h model/design/centered_flow_layout.cpp
   model/design/custom_clip_path.h model/design/custom_clip_path.cpp

@@ -5,14 +5,12 @@
 #include "model/design/app_icons.h"
 #include "model/design/card.h"
 #include "model/design/customimagecircular.h"
-#include "model/design/customtextformfield.h"
-#include "model/design/icon_button.h"
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/search_list.h"
 #include "model/function/handlingwidget.h"
 #include "model/function/page_actions.h"
-#include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
@@ -22,8 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,23 +49,16 @@ ItemsView::ItemsView(AppHost& host, platform::PageContext& context) : m_host(hos
   column->setSpacing(8);
   if (m_controller) {
     QPointer<ItemsCon> controller = m_controller;
-    QToolButton* clear = iconButton(AppIcons::kClear, 22, AppColors::accent(),
-                                    QStringLiteral("itemsSearchClear"), QStringLiteral("Clear"));
-    connect(clear, &QToolButton::clicked, this, [controller] {
-      if (!controller) return;
-      controller->searchInput.clear();
-      platform::spawn("loading the catalogue again", controller->getData());
-    });
-    column->addWidget(new CustomTextFormField(&m_controller->searchInput,
-                                              {.label = QStringLiteral("Search"),
-                                               .suffix = clear,
-                                               .prefixIcon = AppIcons::kSearch,
-                                               .onChanged =
-                                                   [controller](const QString& text) {
-                                                     if (controller) controller->filterData(text);
-                                                   },
-                                               .maxLines = 1,
-                                               .objectName = QStringLiteral("itemsSearchField")}));
+    column->addWidget(listSearchField(
+        &m_controller->searchInput, QStringLiteral("items"),
+        [controller](const QString& text) {
+          if (controller) controller->filterData(text);
+        },
+        [controller] {
+          if (!controller) return;
+          controller->searchInput.clear();
+          platform::spawn("loading the catalogue again", controller->getData());
+        }));
   }
   m_list = new platform::Section;
   m_handling = new HandlingWidget(StatusRequest::loading, m_list);
@@ -91,18 +80,9 @@ void ItemsView::rebuild() {
 }
 
 QWidget* ItemsView::buildList() {
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("itemsList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* rows = new QWidget;
-  auto* list = new QVBoxLayout(rows);
-  list->setContentsMargins(0, 0, 0, 0);
-  list->setSpacing(6);
-  for (const ItemsModel& item : m_controller->shownItems) list->addWidget(card(item));
-  list->addStretch(1);
-  scroll->setWidget(rows);
-  return scroll;
+  QList<QWidget*> cards;
+  for (const ItemsModel& item : m_controller->shownItems) cards.append(card(item));
+  return cardColumn(QStringLiteral("itemsList"), cards);
 }
 
 QWidget* ItemsView::card(const ItemsModel& item) {

@@ -7,14 +7,12 @@
 #include "model/design/app_icons.h"
 #include "model/design/card.h"
 #include "model/design/customimagecircular.h"
-#include "model/design/customtextformfield.h"
-#include "model/design/icon_button.h"
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/search_list.h"
 #include "model/function/handlingwidget.h"
 #include "model/function/page_actions.h"
-#include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
@@ -25,8 +23,6 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,23 +43,16 @@ Family::Family(AppHost& host, platform::PageContext& context) : m_host(host) {
   column->setSpacing(8);
   if (m_controller) {
     QPointer<UsersView> controller = m_controller;
-    QToolButton* clear = iconButton(AppIcons::kClear, 22, AppColors::accent(),
-                                    QStringLiteral("familySearchClear"), QStringLiteral("Clear"));
-    connect(clear, &QToolButton::clicked, this, [controller] {
-      if (!controller) return;
-      controller->searchInput.clear();
-      platform::spawn("loading the colleagues again", controller->getData());
-    });
-    column->addWidget(new CustomTextFormField(&m_controller->searchInput,
-                                              {.label = QStringLiteral("Search"),
-                                               .suffix = clear,
-                                               .prefixIcon = AppIcons::kSearch,
-                                               .onChanged =
-                                                   [controller](const QString& text) {
-                                                     if (controller) controller->filterData(text);
-                                                   },
-                                               .maxLines = 1,
-                                               .objectName = QStringLiteral("familySearchField")}));
+    column->addWidget(listSearchField(
+        &m_controller->searchInput, QStringLiteral("family"),
+        [controller](const QString& text) {
+          if (controller) controller->filterData(text);
+        },
+        [controller] {
+          if (!controller) return;
+          controller->searchInput.clear();
+          platform::spawn("loading the colleagues again", controller->getData());
+        }));
   }
   m_list = new platform::Section;
   m_handling = new HandlingWidget(StatusRequest::loading, m_list);
@@ -87,18 +76,9 @@ void Family::rebuild() {
 }
 
 QWidget* Family::buildList() {
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("familyList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* rows = new QWidget;
-  auto* list = new QVBoxLayout(rows);
-  list->setContentsMargins(0, 0, 0, 0);
-  list->setSpacing(6);
-  for (const QJsonObject& row : m_controller->shownUsers) list->addWidget(card(row));
-  list->addStretch(1);
-  scroll->setWidget(rows);
-  return scroll;
+  QList<QWidget*> cards;
+  for (const QJsonObject& row : m_controller->shownUsers) cards.append(card(row));
+  return cardColumn(QStringLiteral("familyList"), cards);
 }
 
 QWidget* Family::card(const QJsonObject& row) {

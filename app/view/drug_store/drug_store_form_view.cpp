@@ -90,6 +90,38 @@ QWidget* emptyBlock(const QString& message, const QString& buttonText, const QSt
   return box;
 }
 
+// What both drug store pickers (one store for a list, several for an invoice) share: the label, the
+// search against the backend, each store's label and row, and the empty list whose button reloads
+// the stores. Gives back where the menu is to be put once built, so that a reload closes it.
+template <typename Menu, typename Options>
+std::shared_ptr<QPointer<Menu>> drugStoreChoice(Options& options, QPointer<DurgStoreFormCon> controller) {
+  options.label = QStringLiteral("Drug Store");
+  options.textAlign = Qt::AlignRight;
+  options.searchable = true;
+  options.loadItems = [controller](QString search) -> QCoro::Task<QVariantList> {
+    if (!controller) co_return QVariantList();
+    co_return co_await controller->getDrugStoreName(search);
+  };
+  options.itemLabel = [](const QVariant& item) {
+    return text(mapOf(item), "name") + QStringLiteral(" - ") + text(mapOf(item), "zone");
+  };
+  options.itemView = [](const QVariant& item, bool selected) {
+    return entryRow(mapOf(item), selected, false);
+  };
+  auto menuGuard = std::make_shared<QPointer<Menu>>();
+  options.emptyView = [controller, menuGuard](const QString&) -> QWidget* {
+    std::function<void()> reload;
+    if (controller && !controller->isLoadingDrugStores)
+      reload = [controller, menuGuard] {
+        if (*menuGuard) (*menuGuard)->closeMenu();
+        if (controller) platform::spawn("reloading the drug stores", controller->updateDrugStoreFunction());
+      };
+    return emptyBlock(QStringLiteral("Drug store Not Found"), QStringLiteral("Reload the list"),
+                      QStringLiteral("reloadDrugStores"), reload);
+  };
+  return menuGuard;
+}
+
 // The date-range picker, writing a completed range into the form.
 QCoro::Task<> pickRange(QPointer<DurgStoreFormCon> controller, QPointer<AppHost> host) {
   if (!controller || !host) co_return;
@@ -288,39 +320,16 @@ QWidget* DrugStoreFormView::buildInvoiceStores() {
   DurgStoreFormCon* c = m_controller;
   QPointer<DurgStoreFormCon> controller(c);
   CustomDropMenuMultiOptions stores;
-  stores.label = QStringLiteral("Drug Store");
+  const auto menuGuard = drugStoreChoice<CustomDropMenuMulti>(stores, controller);
   stores.hint = QStringLiteral("Drug Store");
   stores.popupTitle = QStringLiteral("Drug Store");
-  stores.textAlign = Qt::AlignRight;
-  stores.searchable = true;
   stores.selectedItems = variants(c->selectedDrugStores);
-  stores.loadItems = [controller](QString search) -> QCoro::Task<QVariantList> {
-    if (!controller) co_return QVariantList();
-    co_return co_await controller->getDrugStoreName(search);
-  };
-  stores.itemLabel = [](const QVariant& item) {
-    return text(mapOf(item), "name") + QStringLiteral(" - ") + text(mapOf(item), "zone");
-  };
-  stores.itemView = [](const QVariant& item, bool selected) {
-    return entryRow(mapOf(item), selected, false);
-  };
   stores.validator = [](const QVariantList& items) -> std::optional<QString> {
     if (items.isEmpty()) return QStringLiteral("Please Select The Drug Store Name");
     return std::nullopt;
   };
   stores.onChanged = [controller](const QVariantList& items) {
     if (controller) controller->chooseDrugStores(items);
-  };
-  auto menuGuard = std::make_shared<QPointer<CustomDropMenuMulti>>();
-  stores.emptyView = [controller, menuGuard](const QString&) -> QWidget* {
-    std::function<void()> reload;
-    if (controller && !controller->isLoadingDrugStores)
-      reload = [controller, menuGuard] {
-        if (*menuGuard) (*menuGuard)->closeMenu();
-        if (controller) platform::spawn("reloading the drug stores", controller->updateDrugStoreFunction());
-      };
-    return emptyBlock(QStringLiteral("Drug store Not Found"), QStringLiteral("Reload the list"),
-                      QStringLiteral("reloadDrugStores"), reload);
   };
   auto* menu = new CustomDropMenuMulti(stores, &c->formKey);
   menu->setObjectName(QStringLiteral("drugStoresMenu"));
@@ -337,17 +346,7 @@ QWidget* DrugStoreFormView::buildListStore() {
   column->setSpacing(10);
 
   CustomDropMenuOptions store;
-  store.label = QStringLiteral("Drug Store");
-  store.textAlign = Qt::AlignRight;
-  store.searchable = true;
-  store.loadItems = [controller](QString search) -> QCoro::Task<QVariantList> {
-    if (!controller) co_return QVariantList();
-    co_return co_await controller->getDrugStoreName(search);
-  };
-  store.itemLabel = [](const QVariant& item) {
-    return text(mapOf(item), "name") + QStringLiteral(" - ") + text(mapOf(item), "zone");
-  };
-  store.itemView = [](const QVariant& item, bool selected) { return entryRow(mapOf(item), selected, false); };
+  const auto menuGuard = drugStoreChoice<CustomDropMenu>(store, controller);
   if (!c->chosenDrugStore.isEmpty()) store.selectedItem = c->chosenDrugStore;
   store.validator = [controller](const QVariant&) -> std::optional<QString> {
     if (controller && controller->chosenDrugStore.isEmpty())
@@ -356,17 +355,6 @@ QWidget* DrugStoreFormView::buildListStore() {
   };
   store.onChanged = [controller](const QVariant& item) {
     if (controller) controller->chooseDrugStore(mapOf(item));
-  };
-  auto menuGuard = std::make_shared<QPointer<CustomDropMenu>>();
-  store.emptyView = [controller, menuGuard](const QString&) -> QWidget* {
-    std::function<void()> reload;
-    if (controller && !controller->isLoadingDrugStores)
-      reload = [controller, menuGuard] {
-        if (*menuGuard) (*menuGuard)->closeMenu();
-        if (controller) platform::spawn("reloading the drug stores", controller->updateDrugStoreFunction());
-      };
-    return emptyBlock(QStringLiteral("Drug store Not Found"), QStringLiteral("Reload the list"),
-                      QStringLiteral("reloadDrugStores"), reload);
   };
   auto* menu = new CustomDropMenu(store, &c->formKey);
   menu->setObjectName(QStringLiteral("drugStoreMenu"));

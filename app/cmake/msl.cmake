@@ -20,6 +20,7 @@ target_sources(App PRIVATE
   view/msl/msl_pickers.h view/msl/msl_pickers.cpp
   view/msl/msl_doctor_field.h view/msl/msl_doctor_field.cpp
   view/msl/msl_row_menu.h view/msl/msl_row_menu.cpp
+  view/msl/msl_group_choice.h view/msl/msl_group_choice.cpp
   model/class/msl_row_fields.h model/class/msl_row_fields.cpp
   model/class/quartile_details_model.h model/class/quartile_details_model.cpp
   control/msl/assessment_details_con.h control/msl/assessment_details_con.cpp

@@ -6,11 +6,10 @@
 #include "model/design/buttons.h"
 #include "model/design/centered_text_cell.h"
 #include "model/design/customdropmenu.h"
-#include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/function/handlingwidget.h"
-#include "model/theme/apptextstyle.h"
+#include "view/msl/msl_group_choice.h"
 #include "view/msl/msl_row_menu.h"
 #include "view/page_controller.h"
 
@@ -20,8 +19,6 @@
 #include "platform/widgets/typed_items.h"
 
 #include <QCursor>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -128,18 +125,6 @@ AssessmentDetailsView::AssessmentDetailsView(AppHost& host, platform::PageContex
 }
 
 QWidget* AssessmentDetailsView::buildQuartileChoice() {
-  auto* row = new QWidget;
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(10, 0, 10, 0);
-  line->setSpacing(8);
-  line->addStretch(1);
-  QLabel* label = plainLabel(QStringLiteral("Change Quartile"), QStringLiteral("changeQuartileLabel"));
-  fontStyle18bold().applyTo(label);
-  line->addWidget(label);
-  auto* arrow = new QLabel(AppIcons::glyph(AppIcons::kArrowCircleRight));
-  arrow->setFont(AppIcons::font(22));
-  line->addWidget(arrow);
-
   const QPointer<AssessmentDetailsCon> controller(m_controller);
   CustomDropMenuOptions options;
   options.hint = QStringLiteral("Quartile");
@@ -154,14 +139,8 @@ QWidget* AssessmentDetailsView::buildQuartileChoice() {
     controller->setQuartile(choice.toMap().value(QStringLiteral("quartile")).toString());
     platform::spawn("loading a quartile's assessments", controller->getData());
   };
-  options.horizontalPadding = 0;
-  options.verticalPadding = 0;
-  auto* menu = new CustomDropMenu(options);
-  menu->setObjectName(QStringLiteral("quartileMenu"));
-  menu->setFixedWidth(180);
-  line->addWidget(menu);
-  line->addStretch(1);
-  return row;
+  return mslGroupChoice(QStringLiteral("Change Quartile"), QStringLiteral("changeQuartileLabel"),
+                        std::move(options), QStringLiteral("quartileMenu"), 180);
 }
 
 void AssessmentDetailsView::refresh() {

@@ -2,14 +2,12 @@
 
 #include "app_host.h"
 #include "control/msl/field_details_con.h"
-#include "model/design/app_icons.h"
 #include "model/design/centered_text_cell.h"
 #include "model/design/customdropmenu.h"
-#include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/function/handlingwidget.h"
-#include "model/theme/apptextstyle.h"
+#include "view/msl/msl_group_choice.h"
 #include "view/msl/msl_row_menu.h"
 #include "view/page_controller.h"
 
@@ -20,8 +18,6 @@
 #include "platform/widgets/typed_items.h"
 
 #include <QCursor>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -100,18 +96,6 @@ FieldDetailsView::FieldDetailsView(AppHost& host, platform::PageContext& context
 }
 
 QWidget* FieldDetailsView::buildDateChoice() {
-  auto* row = new QWidget;
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(10, 0, 10, 0);
-  line->setSpacing(8);
-  line->addStretch(1);
-  QLabel* label = plainLabel(QStringLiteral("Change Date"), QStringLiteral("changeDateLabel"));
-  fontStyle18bold().applyTo(label);
-  line->addWidget(label);
-  auto* arrow = new QLabel(AppIcons::glyph(AppIcons::kArrowCircleRight));
-  arrow->setFont(AppIcons::font(22));
-  line->addWidget(arrow);
-
   const QPointer<FieldDetailsCon> controller(m_controller);
   CustomDropMenuOptions options;
   options.hint = QStringLiteral("Date");
@@ -127,14 +111,8 @@ QWidget* FieldDetailsView::buildDateChoice() {
     controller->setDate(choice.toMap().value(QStringLiteral("date")).toString());
     platform::spawn("loading a date group's field reports", controller->getData());
   };
-  options.horizontalPadding = 0;
-  options.verticalPadding = 0;
-  auto* menu = new CustomDropMenu(options);
-  menu->setObjectName(QStringLiteral("fieldDateMenu"));
-  menu->setFixedWidth(200);
-  line->addWidget(menu);
-  line->addStretch(1);
-  return row;
+  return mslGroupChoice(QStringLiteral("Change Date"), QStringLiteral("changeDateLabel"), std::move(options),
+                        QStringLiteral("fieldDateMenu"), 200);
 }
 
 void FieldDetailsView::refresh() {

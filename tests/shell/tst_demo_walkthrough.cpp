@@ -46,6 +46,31 @@
 
 using namespace testing_support;
 
+namespace {
+// The application on the demo backend and its time server.
+AppFixture::Options on(const demo::DemoBackend& backend) {
+  AppFixture::Options options;
+  options.config.base = backend.baseUrl();
+  options.config.timeServer = QStringLiteral("127.0.0.1");
+  options.config.timePort = backend.timePort();
+  return options;
+}
+
+// ... with the session that signing in as this demo user leaves.
+AppFixture::Options signedInOn(const demo::DemoBackend& backend, const demo::DemoUser* user) {
+  AppFixture::Options options = on(backend);
+  options.preferences = {{"logedIn", true},
+                         {"id", QString::number(user->id)},
+                         {"username", user->name},
+                         {"company", "zorv"},
+                         {"zone", user->zone},
+                         {"rule", QString::number(user->rule)},
+                         {"position", user->position},
+                         {"topicList", QStringList{"zorv"}}};
+  return options;
+}
+}  // namespace
+
 class TestDemoWalkthrough : public QObject {
   Q_OBJECT
  private slots:
@@ -74,10 +99,7 @@ void TestDemoWalkthrough::firstSession() {
   QFETCH(QString, lastTile);
   demo::DemoBackend backend(0, 0);
   QVERIFY2(backend.isListening(), qPrintable(backend.errorString()));
-  AppFixture::Options options;
-  options.config.base = backend.baseUrl();
-  options.config.timeServer = QStringLiteral("127.0.0.1");
-  options.config.timePort = backend.timePort();
+  const AppFixture::Options options = on(backend);
   AppFixture app(options);
   AppProbe probe(app.host());
   platform::Preferences* prefs = &app.preferences();
@@ -121,14 +143,7 @@ void TestDemoWalkthrough::reportACallWithAHelpRequest() {
   QVERIFY(backend.isListening());
   const demo::DemoUser* rep = backend.data().userByEmail("rep@zorv.demo");
   const demo::DemoUser* leader = backend.data().userByEmail("leader@zorv.demo");
-  AppFixture::Options options;
-  options.config.base = backend.baseUrl();
-  options.config.timeServer = QStringLiteral("127.0.0.1");
-  options.config.timePort = backend.timePort();
-  options.preferences = {{"logedIn", true},           {"id", QString::number(rep->id)},
-                         {"username", rep->name},     {"company", "zorv"},
-                         {"zone", rep->zone},         {"rule", "0"},
-                         {"position", rep->position}, {"topicList", QStringList{"zorv"}}};
+  const AppFixture::Options options = signedInOn(backend, rep);
   AppFixture app(options);
   QCOMPARE(app.router().stackNames(), QStringList{"/home"});
   app.router().offAllNamed("/dailyreportform");
@@ -174,14 +189,7 @@ void TestDemoWalkthrough::newCallShowsInTheDatabase() {
   demo::DemoBackend backend(0, 0);
   QVERIFY(backend.isListening());
   const demo::DemoUser* rep = backend.data().userByEmail("rep@zorv.demo");
-  AppFixture::Options options;
-  options.config.base = backend.baseUrl();
-  options.config.timeServer = QStringLiteral("127.0.0.1");
-  options.config.timePort = backend.timePort();
-  options.preferences = {{"logedIn", true},           {"id", QString::number(rep->id)},
-                         {"username", rep->name},     {"company", "zorv"},
-                         {"zone", rep->zone},         {"rule", "0"},
-                         {"position", rep->position}, {"topicList", QStringList{"zorv"}}};
+  const AppFixture::Options options = signedInOn(backend, rep);
   AppFixture app(options);
   AppProbe probe(app.host());
   app.router().offAllNamed("/dailyreportform");
@@ -224,14 +232,7 @@ void TestDemoWalkthrough::mslStaffRecordAnActivity() {
   demo::DemoBackend backend(0, 0);
   QVERIFY(backend.isListening());
   const demo::DemoUser* msl = backend.data().userByEmail("msl@zorv.demo");
-  AppFixture::Options options;
-  options.config.base = backend.baseUrl();
-  options.config.timeServer = QStringLiteral("127.0.0.1");
-  options.config.timePort = backend.timePort();
-  options.preferences = {{"logedIn", true},           {"id", QString::number(msl->id)},
-                         {"username", msl->name},     {"company", "zorv"},
-                         {"zone", msl->zone},         {"rule", QString::number(msl->rule)},
-                         {"position", msl->position}, {"topicList", QStringList{"zorv"}}};
+  const AppFixture::Options options = signedInOn(backend, msl);
   AppFixture app(options);
   QCOMPARE(app.router().stackNames(), QStringList{"/home"});
 
@@ -285,14 +286,7 @@ void TestDemoWalkthrough::mslHubTilesOpenTheirRecords() {
   demo::DemoBackend backend(0, 0);
   QVERIFY(backend.isListening());
   const demo::DemoUser* msl = backend.data().userByEmail("msl@zorv.demo");
-  AppFixture::Options options;
-  options.config.base = backend.baseUrl();
-  options.config.timeServer = QStringLiteral("127.0.0.1");
-  options.config.timePort = backend.timePort();
-  options.preferences = {{"logedIn", true},           {"id", QString::number(msl->id)},
-                         {"username", msl->name},     {"company", "zorv"},
-                         {"zone", msl->zone},         {"rule", QString::number(msl->rule)},
-                         {"position", msl->position}, {"topicList", QStringList{"zorv"}}};
+  const AppFixture::Options options = signedInOn(backend, msl);
   AppFixture app(options);
   app.router().offAllNamed("/MSLDashboard");
   QTRY_VERIFY(qobject_cast<MSLDashboard*>(app.router().currentPage()));
@@ -328,18 +322,7 @@ void TestDemoWalkthrough::teamWorkspaceOfEachRole() {
   demo::DemoBackend backend(0, 0);
   QVERIFY(backend.isListening());
   const demo::DemoUser* user = backend.data().userByEmail(email);
-  AppFixture::Options options;
-  options.config.base = backend.baseUrl();
-  options.config.timeServer = QStringLiteral("127.0.0.1");
-  options.config.timePort = backend.timePort();
-  options.preferences = {{"logedIn", true},
-                         {"id", QString::number(user->id)},
-                         {"username", user->name},
-                         {"company", "zorv"},
-                         {"zone", user->zone},
-                         {"rule", QString::number(user->rule)},
-                         {"position", user->position},
-                         {"topicList", QStringList{"zorv"}}};
+  const AppFixture::Options options = signedInOn(backend, user);
   AppFixture app(options);
   QTRY_COMPARE(app.router().stackNames(), QStringList{"/home"});
 

@@ -6,6 +6,7 @@
 #include "model/function/initialize_check.h"
 #include "model/theme/apptextstyle.h"
 
+#include "platform/state/page_context.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLabel>
@@ -14,9 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QWidget* SplashScreen::build(AppHost& host, platform::PageContext&) { return new SplashScreen(host); }
+QWidget* SplashScreen::build(AppHost& host, platform::PageContext& context) {
+  return new SplashScreen(host, context.pageParent);
+}
 
-SplashScreen::SplashScreen(AppHost& host) {
+SplashScreen::SplashScreen(AppHost& host, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("splashScreen"));
   setAutoFillBackground(true);
   QPalette white = palette();

@@ -12,6 +12,6 @@ class PageContext;
 class SplashScreen : public QWidget {
   Q_OBJECT
  public:
-  explicit SplashScreen(AppHost& host);
+  explicit SplashScreen(AppHost& host, QWidget* parent = nullptr);
   static QWidget* build(AppHost& host, platform::PageContext& context);
 };

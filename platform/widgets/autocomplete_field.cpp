@@ -1,6 +1,7 @@
 #include "platform/widgets/autocomplete_field.h"
 
 #include "platform/tasks/spawn.h"
+#include "platform/tasks/step_trace.h"
 #include "platform/widgets/overlay_barrier.h"
 #include "platform/widgets/widget_care.h"
 
@@ -271,6 +272,7 @@ void AutocompleteField::answer(quint64 generation, const QString& query, const Q
   // A newer search, or the closing, came since this one began.
   if (generation != m_generation || !m_open) return;
   m_answered = generation;
+  const StepTrace step("show the suggestions");
   if (failed) {
     qCInfo(lcAutocomplete) << "the suggestions' source failed:" << failure;
     QWidget* view = nullptr;

@@ -3,6 +3,7 @@
 // not registered at all, so their names resolve to no page.
 #include "screen_fixture.h"
 
+#include "platform/state/page_context.h"
 #include "platform/state/route_table.h"
 
 #include <QHash>
@@ -142,6 +143,8 @@ class TestRoutes : public QObject {
   void registeredInTheTablesOrder();
   void everyRouteOpensItsScreen_data();
   void everyRouteOpensItsScreen();
+  void everyRouteBuildsItsPageInsideTheWindow_data();
+  void everyRouteBuildsItsPageInsideTheWindow();
   void namesAreCaseSensitive_data();
   void namesAreCaseSensitive();
 };
@@ -211,6 +214,39 @@ void TestRoutes::everyRouteOpensItsScreen() {
   QCOMPARE(animations.first()->propertyName(),
            QByteArray(transition == Transition::HorizontalSlide ? "pos" : "opacity"));
   QCOMPARE(animations.first()->duration(), durationMs);
+}
+
+void TestRoutes::everyRouteBuildsItsPageInsideTheWindow_data() {
+  QTest::addColumn<QString>("route");
+  QTest::addColumn<QString>("screen");
+  for (const Entry& entry : table())
+    QTest::newRow(entry.route) << QString::fromLatin1(entry.route) << QString::fromLatin1(entry.screen);
+}
+
+// A page built with no parent and moved into the window afterwards is polished a second time,
+// whole, under the application's style sheet: every builder makes its page a child of the widget
+// it is given from the start.
+void TestRoutes::everyRouteBuildsItsPageInsideTheWindow() {
+  QFETCH(QString, route);
+  QFETCH(QString, screen);
+  const auto found = sharedScreens().constFind(screen);
+  ScreenFixture::Options options;
+  options.session = {{"rule", found != sharedScreens().constEnd() ? found->rule : QStringLiteral("0")}};
+  ScreenFixture s(options);
+  const platform::RouteDefinition* entry = s.host().routes().resolve(route);
+  if (!entry) return;  // a page still to come: the table test above holds it to that
+  QWidget window;
+  QWidget* page = nullptr;
+  {
+    platform::Registry::ScopeGuard scope(s.host().registry(), 424242);
+    platform::PageContext context(s.host().registry(), s.router(), route, entry->path, QVariant(), {});
+    context.pageParent = &window;
+    page = entry->build(context);
+  }
+  QVERIFY(page);
+  QCOMPARE(page->parentWidget(), &window);
+  delete page;
+  s.host().registry().releaseScope(424242);
 }
 
 void TestRoutes::namesAreCaseSensitive_data() {

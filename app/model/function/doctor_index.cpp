@@ -1,10 +1,12 @@
 #include "model/function/doctor_index.h"
 
 #include "platform/boxstore/box.h"
+#include "platform/tasks/step_trace.h"
 
 DoctorIndex::DoctorIndex(const platform::Box& box) : DoctorIndex(box.values()) {}
 
 DoctorIndex::DoctorIndex(const QList<QVariant>& values) {
+  const platform::StepTrace step("fold the doctors");
   const QMetaType type = QMetaType::fromType<DrnameForTest>();
   m_rows.reserve(size_t(values.size()));
   for (const QVariant& value : values) {
@@ -21,6 +23,7 @@ DoctorIndex::DoctorIndex(const QList<QVariant>& values) {
 }
 
 QVariantList DoctorIndex::matching(const QString& query) const {
+  const platform::StepTrace step("match the doctors");
   QVariantList matches;
   forEachMatching(query, [&](const QVariant& value, const DrnameForTest&) { matches.append(value); });
   return matches;

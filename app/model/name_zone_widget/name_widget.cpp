@@ -16,7 +16,7 @@
 
 NameWidget::NameWidget(AppHost& host, platform::PageContext& context, QString route,
                        std::optional<QString> title)
-    : m_host(host), m_route(std::move(route)) {
+    : QWidget(context.pageParent), m_host(host), m_route(std::move(route)) {
   setObjectName(QStringLiteral("nameWidget"));
   m_controller = pageController<DatabaseAdminCon>(host, context);
   if (m_controller && title) m_controller->title = *title;

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 ZoneWidget::ZoneWidget(AppHost& host, platform::PageContext& context, QString route, const QString& title)
-    : m_host(host), m_route(std::move(route)) {
+    : QWidget(context.pageParent), m_host(host), m_route(std::move(route)) {
   setObjectName(QStringLiteral("zoneWidget"));
   m_controller = pageController<AnalysisByZoneCon>(host, context);
   AppHost* hostPtr = &host;

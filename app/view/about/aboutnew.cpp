@@ -70,7 +70,7 @@ QWidget* AboutNew::build(AppHost& host, platform::PageContext& context) {
   return new AboutNew(host, context);
 }
 
-AboutNew::AboutNew(AppHost& host, platform::PageContext&) {
+AboutNew::AboutNew(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("aboutNewPage"));
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);

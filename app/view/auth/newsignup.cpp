@@ -32,7 +32,7 @@ QWidget* NewSignUp::build(AppHost& host, platform::PageContext& context) {
   return new NewSignUp(host, context);
 }
 
-NewSignUp::NewSignUp(AppHost& host, platform::PageContext& context) {
+NewSignUp::NewSignUp(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("signUpPage"));
   setAutoFillBackground(true);
   m_controller = pageController<SignUpCon>(host, context);

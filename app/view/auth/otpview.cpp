@@ -44,7 +44,7 @@ TextStyle red(TextStyle style) {
 
 QWidget* OTPView::build(AppHost& host, platform::PageContext& context) { return new OTPView(host, context); }
 
-OTPView::OTPView(AppHost& host, platform::PageContext& context) : m_host(host) {
+OTPView::OTPView(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("otpPage"));
   setAutoFillBackground(true);
   m_controller = pageController<OTPCon>(host, context);

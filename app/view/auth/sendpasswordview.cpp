@@ -33,7 +33,8 @@ QWidget* SendPasswordView::build(AppHost& host, platform::PageContext& context) 
   return new SendPasswordView(host, context);
 }
 
-SendPasswordView::SendPasswordView(AppHost& host, platform::PageContext& context) : m_host(host) {
+SendPasswordView::SendPasswordView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("sendPasswordPage"));
   m_controller = pageController<SendPasswordCon>(host, context);
   QPointer<SendPasswordCon> controller = m_controller;

@@ -45,7 +45,8 @@ QWidget* UpdateInfoView::build(AppHost& host, platform::PageContext& context) {
   return new UpdateInfoView(host, context);
 }
 
-UpdateInfoView::UpdateInfoView(AppHost& host, platform::PageContext& context) : m_host(host) {
+UpdateInfoView::UpdateInfoView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("updateInfoPage"));
   setAutoFillBackground(true);
   m_controller = pageController<UpdateInfoCon>(host, context);

@@ -64,7 +64,8 @@ QWidget* AnalysisDetailsView::build(AppHost& host, platform::PageContext& contex
   return new AnalysisDetailsView(host, context);
 }
 
-AnalysisDetailsView::AnalysisDetailsView(AppHost& host, platform::PageContext& context) : m_host(host) {
+AnalysisDetailsView::AnalysisDetailsView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("analysisDetailsView"));
   m_controller = pageController<AnalysisDetailsCon>(host, context);
   const QColor iconColor = isDarkModeInForce() ? AppColors::accent() : QColor(Qt::black);

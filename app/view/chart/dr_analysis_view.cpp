@@ -23,7 +23,7 @@ QWidget* DrAnalysisView::build(AppHost& host, platform::PageContext& context) {
   return new DrAnalysisView(host, context);
 }
 
-DrAnalysisView::DrAnalysisView(AppHost& host, platform::PageContext& context) {
+DrAnalysisView::DrAnalysisView(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("drAnalysisView"));
   m_controller = pageController<DrAnalysisCon>(host, context);
   const QString name = context.arguments.toMap().value(QStringLiteral("name")).toString();

@@ -39,7 +39,7 @@ QCoro::Task<> nothing() { co_return; }
 
 UsersManagementPage::UsersManagementPage(AppHost& host, platform::PageContext& context,
                                          UsersManagementCon* controller)
-    : m_host(host), m_controller(controller) {
+    : QWidget(context.pageParent), m_host(host), m_controller(controller) {
   setObjectName(QStringLiteral("usersManagementPage"));
   setAutoFillBackground(true);
   AppHost* hostPtr = &host;

@@ -46,7 +46,8 @@ QWidget* CheckInvoiceView::build(AppHost& host, platform::PageContext& context) 
   return new CheckInvoiceView(host, context);
 }
 
-CheckInvoiceView::CheckInvoiceView(AppHost& host, platform::PageContext& context) : m_host(host) {
+CheckInvoiceView::CheckInvoiceView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("checkInvoiceView"));
   m_controller = pageController<CheckInvoiceCon>(host, context);
   auto* box = new QWidget;

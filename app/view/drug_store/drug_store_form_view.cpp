@@ -141,7 +141,8 @@ QWidget* DrugStoreFormView::build(AppHost& host, platform::PageContext& context)
   return new DrugStoreFormView(host, context);
 }
 
-DrugStoreFormView::DrugStoreFormView(AppHost& host, platform::PageContext& context) : m_host(host) {
+DrugStoreFormView::DrugStoreFormView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("drugStoreForm"));
   m_controller = pageController<DurgStoreFormCon>(host, context);
   auto* body = new ResponsiveDesign(m_controller ? buildForm() : new QWidget);

@@ -70,7 +70,7 @@ QWidget* DrugStoreHome::build(AppHost& host, platform::PageContext& context) {
   return new DrugStoreHome(host, context);
 }
 
-DrugStoreHome::DrugStoreHome(AppHost& host, platform::PageContext& context) {
+DrugStoreHome::DrugStoreHome(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("drugStoreHome"));
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });

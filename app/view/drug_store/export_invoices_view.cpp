@@ -64,7 +64,8 @@ QWidget* ExportInvoicesView::build(AppHost& host, platform::PageContext& context
   return new ExportInvoicesView(host, context);
 }
 
-ExportInvoicesView::ExportInvoicesView(AppHost& host, platform::PageContext& context) : m_host(host) {
+ExportInvoicesView::ExportInvoicesView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("exportInvoicesView"));
   m_controller = pageController<ExportCon>(host, context);
   auto* body = new ResponsiveDesign(m_controller ? buildForm() : new QWidget);

@@ -65,7 +65,8 @@ QWidget* InvoicesView::build(AppHost& host, platform::PageContext& context) {
   return new InvoicesView(host, context);
 }
 
-InvoicesView::InvoicesView(AppHost& host, platform::PageContext& context) : m_host(host) {
+InvoicesView::InvoicesView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("invoicesView"));
   m_controller = pageController<InvoicesCon>(host, context);
   auto* body = new QWidget;

@@ -32,7 +32,8 @@ QWidget* PharmacyFormView::build(AppHost& host, platform::PageContext& context) 
   return new PharmacyFormView(host, context);
 }
 
-PharmacyFormView::PharmacyFormView(AppHost& host, platform::PageContext& context) : m_host(host) {
+PharmacyFormView::PharmacyFormView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("pharmacyForm"));
   m_controller = pageController<PharmacyFormCon>(host, context);
   auto* body = new ResponsiveDesign(m_controller ? buildForm() : new QWidget);

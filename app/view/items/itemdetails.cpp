@@ -25,7 +25,8 @@ QWidget* ItemDetails::build(AppHost& host, platform::PageContext& context) {
   return new ItemDetails(host, context);
 }
 
-ItemDetails::ItemDetails(AppHost& host, platform::PageContext& context) : m_host(host) {
+ItemDetails::ItemDetails(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("itemDetailsPage"));
   const QVariantMap arguments = context.arguments.toMap();
   m_pictureUrl =
@@ -105,5 +106,5 @@ QWidget* ItemDetails::card(const ItemsModel& item) {
 
 QWidget* BlankForImageItem::build(AppHost& host, platform::PageContext& context) {
   ItemsDetailsCon* details = context.registry.find<ItemsDetailsCon>();
-  return user_details::photoPage(host, details ? details->imageUrl.get() : QString());
+  return user_details::photoPage(host, details ? details->imageUrl.get() : QString(), context.pageParent);
 }

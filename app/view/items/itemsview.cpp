@@ -37,7 +37,8 @@ QWidget* ItemsView::build(AppHost& host, platform::PageContext& context) {
   return new ItemsView(host, context);
 }
 
-ItemsView::ItemsView(AppHost& host, platform::PageContext& context) : m_host(host) {
+ItemsView::ItemsView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("itemsPage"));
   m_controller = pageController<ItemsCon>(host, context);
   AppHost* hostPtr = &host;

@@ -76,7 +76,8 @@ QString ActivityDetailsView::summaryText(const QVariantList& activities) {
   return QStringLiteral("Total Activity: %1, RTD: %2,  Event: %3").arg(activities.size()).arg(rtd).arg(event);
 }
 
-ActivityDetailsView::ActivityDetailsView(AppHost& host, platform::PageContext& context) : m_host(host) {
+ActivityDetailsView::ActivityDetailsView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("activityDetailsView"));
   m_controller = pageController<ActivityDetailsCon>(host, context);
 

@@ -57,7 +57,8 @@ QWidget* ActivityFormView::build(AppHost& host, platform::PageContext& context) 
   return new ActivityFormView(host, context);
 }
 
-ActivityFormView::ActivityFormView(AppHost& host, platform::PageContext& context) : m_host(host) {
+ActivityFormView::ActivityFormView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("activityFormView"));
   m_controller = pageController<ActivityCon>(host, context);
   const bool edit = m_controller && m_controller->isEdit;

@@ -77,7 +77,8 @@ QWidget* AssessmentDetailsView::build(AppHost& host, platform::PageContext& cont
   return new AssessmentDetailsView(host, context);
 }
 
-AssessmentDetailsView::AssessmentDetailsView(AppHost& host, platform::PageContext& context) : m_host(host) {
+AssessmentDetailsView::AssessmentDetailsView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("assessmentDetailsView"));
   m_controller = pageController<AssessmentDetailsCon>(host, context);
 

@@ -65,7 +65,8 @@ QWidget* AssessmentFormView::build(AppHost& host, platform::PageContext& context
   return new AssessmentFormView(host, context);
 }
 
-AssessmentFormView::AssessmentFormView(AppHost& host, platform::PageContext& context) : m_host(host) {
+AssessmentFormView::AssessmentFormView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("assessmentFormView"));
   m_controller = pageController<AssessmentFormController>(host, context);
 

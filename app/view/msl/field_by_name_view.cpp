@@ -21,7 +21,8 @@ QWidget* FieldByNameView::build(AppHost& host, platform::PageContext& context) {
   return new FieldByNameView(host, context);
 }
 
-FieldByNameView::FieldByNameView(AppHost& host, platform::PageContext& context) {
+FieldByNameView::FieldByNameView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("fieldByNameView"));
   m_controller = pageController<FieldByNameCon>(host, context);
   const QPointer<FieldByNameCon> controller(m_controller);

@@ -63,7 +63,8 @@ QWidget* FieldDetailsView::build(AppHost& host, platform::PageContext& context) 
   return new FieldDetailsView(host, context);
 }
 
-FieldDetailsView::FieldDetailsView(AppHost& host, platform::PageContext& context) {
+FieldDetailsView::FieldDetailsView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("fieldDetailsView"));
   m_controller = pageController<FieldDetailsCon>(host, context);
 

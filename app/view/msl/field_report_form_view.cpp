@@ -31,7 +31,8 @@ QWidget* FieldReportFormView::build(AppHost& host, platform::PageContext& contex
   return new FieldReportFormView(host, context);
 }
 
-FieldReportFormView::FieldReportFormView(AppHost& host, platform::PageContext& context) : m_host(host) {
+FieldReportFormView::FieldReportFormView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("fieldReportFormView"));
   m_controller = pageController<FieldReportFormCon>(host, context);
   const bool edit = m_controller && m_controller->isEdit;

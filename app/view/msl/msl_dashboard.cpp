@@ -39,7 +39,8 @@ QWidget* MSLDashboard::build(AppHost& host, platform::PageContext& context) {
   return new MSLDashboard(host, context);
 }
 
-MSLDashboard::MSLDashboard(AppHost& host, platform::PageContext& context) : m_host(host) {
+MSLDashboard::MSLDashboard(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("mslDashboard"));
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });

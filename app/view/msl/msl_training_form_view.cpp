@@ -33,7 +33,8 @@ QWidget* MSLTrainingFormView::build(AppHost& host, platform::PageContext& contex
   return new MSLTrainingFormView(host, context);
 }
 
-MSLTrainingFormView::MSLTrainingFormView(AppHost& host, platform::PageContext& context) : m_host(host) {
+MSLTrainingFormView::MSLTrainingFormView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("mslTrainingFormView"));
   m_controller = pageController<TrainingFormCon>(host, context);
   const bool edit = m_controller && m_controller->isEdit;

@@ -24,7 +24,8 @@ QWidget* TrainingDataView::build(AppHost& host, platform::PageContext& context) 
   return new TrainingDataView(host, context);
 }
 
-TrainingDataView::TrainingDataView(AppHost& host, platform::PageContext& context) {
+TrainingDataView::TrainingDataView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("trainingDataView"));
   m_controller = pageController<TrainingDataCon>(host, context);
   const QPointer<TrainingDataCon> controller(m_controller);

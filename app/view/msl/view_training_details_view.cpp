@@ -52,7 +52,8 @@ QStringList ViewTrainingDetailsView::summaryLines(const TrainingSummary& summary
   return texts;
 }
 
-ViewTrainingDetailsView::ViewTrainingDetailsView(AppHost& host, platform::PageContext& context) {
+ViewTrainingDetailsView::ViewTrainingDetailsView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("viewTrainingDetailsView"));
   m_controller = pageController<ViewTrainingDetailsCon>(host, context);
   auto* content = new QWidget;

@@ -22,7 +22,7 @@ QWidget* ViewTrainingMoreDetailsView::build(AppHost& host, platform::PageContext
 }
 
 ViewTrainingMoreDetailsView::ViewTrainingMoreDetailsView(AppHost& host, platform::PageContext& context)
-    : m_staff(mslVisibility(host)) {
+    : QWidget(context.pageParent), m_staff(mslVisibility(host)) {
   setObjectName(QStringLiteral("viewTrainingMoreDetailsView"));
   m_controller = pageController<TrainingMoreDetailsCon>(host, context);
   m_content = new QWidget;

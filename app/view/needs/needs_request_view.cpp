@@ -33,7 +33,8 @@ QString NeedsRequsetView::dayText(const QDateTime& when) {
   return QStringLiteral("%1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year());
 }
 
-NeedsRequsetView::NeedsRequsetView(AppHost& host, platform::PageContext& context) : m_host(host) {
+NeedsRequsetView::NeedsRequsetView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("needsRequestPage"));
   m_controller = pageController<NeedsRequestCon>(host, context);
   AppHost* hostPtr = &host;

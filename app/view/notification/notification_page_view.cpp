@@ -33,7 +33,8 @@ QWidget* NotificationPage::build(AppHost& host, platform::PageContext& context) 
   return new NotificationPage(host, context);
 }
 
-NotificationPage::NotificationPage(AppHost& host, platform::PageContext& context) : m_host(host) {
+NotificationPage::NotificationPage(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("notificationPage"));
   m_controller = pageController<NotificationController>(host, context);
   AppHost* hostPtr = &host;

@@ -7,7 +7,7 @@
 
 PlanAdminView::PlanAdminView(AppHost& host, platform::PageContext& context)
     : PlanGridPage(pageController<PlasAdminCon>(host, context),
-                   new MyAppBar(host, QStringLiteral("Team Plan"), false)) {
+                   new MyAppBar(host, QStringLiteral("Team Plan"), false), context.pageParent) {
   setObjectName(QStringLiteral("planAdminView"));
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });

@@ -19,8 +19,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-PlanCalendarPage::PlanCalendarPage(AppHost& host, NewPlanCon* controller)
-    : m_host(host), m_controller(controller) {
+PlanCalendarPage::PlanCalendarPage(AppHost& host, NewPlanCon* controller, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controller(controller) {
   setObjectName(QStringLiteral("planCalendarPage"));
   m_stack = new QStackedWidget;
   m_stack->addWidget(new WaitingIndicator);
@@ -86,9 +86,9 @@ void PlanCalendarPage::showAddDialog() {
 }
 
 QWidget* MyPlanView::build(AppHost& host, platform::PageContext& context) {
-  return new MyPlanView(host, pageController<NewPlanCon>(host, context));
+  return new MyPlanView(host, pageController<NewPlanCon>(host, context), context.pageParent);
 }
 
 QWidget* TeamPlanView::build(AppHost& host, platform::PageContext& context) {
-  return new TeamPlanView(host, pageController<NewPlanCon>(host, context));
+  return new TeamPlanView(host, pageController<NewPlanCon>(host, context), context.pageParent);
 }

@@ -20,7 +20,7 @@ class PageContext;
 class PlanCalendarPage : public QWidget {
   Q_OBJECT
  public:
-  PlanCalendarPage(AppHost& host, NewPlanCon* controller);
+  PlanCalendarPage(AppHost& host, NewPlanCon* controller, QWidget* parent = nullptr);
 
   platform::MonthCalendar* calendar() const { return m_calendar; }
   // The long press on `day` (invalid: no day), as the calendar reports it.

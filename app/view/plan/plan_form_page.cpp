@@ -33,8 +33,8 @@ QCoro::Task<> submitShowingFailure(QPointer<PlanFormCon> controller) {
 }  // namespace
 
 PlanFormPage::PlanFormPage(AppHost& host, PlanFormCon* controller, const QString& dateHint,
-                           const QString& button)
-    : m_host(host), m_controller(controller) {
+                           const QString& button, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controller(controller) {
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(10, 16, 10, 16);
@@ -103,7 +103,7 @@ QWidget* PlanFormPage::buildForm(const QString& dateHint, const QString& button)
 
 PlanView::PlanView(AppHost& host, platform::PageContext& context)
     : PlanFormPage(host, pageController<PlanCon>(host, context), QStringLiteral("First day in week"),
-                   QStringLiteral("Add")) {
+                   QStringLiteral("Add"), context.pageParent) {
   setObjectName(QStringLiteral("planView"));
 }
 
@@ -113,7 +113,8 @@ QWidget* PlanView::build(AppHost& host, platform::PageContext& context) {
 
 PlanEdit::PlanEdit(AppHost& host, platform::PageContext& context)
     : PlanFormPage(host, pageController<PlanEditCon>(host, context),
-                   QStringLiteral("Date (First day in week) "), QStringLiteral("Update")) {
+                   QStringLiteral("Date (First day in week) "), QStringLiteral("Update"),
+                   context.pageParent) {
   setObjectName(QStringLiteral("planEdit"));
 }
 

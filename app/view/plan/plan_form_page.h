@@ -14,7 +14,8 @@ class PlanFormPage : public QWidget {
   Q_OBJECT
  public:
   // `dateHint` and `button` differ between the new plan and the edit.
-  PlanFormPage(AppHost& host, PlanFormCon* controller, const QString& dateHint, const QString& button);
+  PlanFormPage(AppHost& host, PlanFormCon* controller, const QString& dateHint, const QString& button,
+               QWidget* parent = nullptr);
 
  private:
   QWidget* buildForm(const QString& dateHint, const QString& button);

@@ -11,7 +11,8 @@
 
 #include <QVBoxLayout>
 
-PlanGridPage::PlanGridPage(PlanGridCon* controller, QWidget* appBar) : m_controller(controller) {
+PlanGridPage::PlanGridPage(PlanGridCon* controller, QWidget* appBar, QWidget* parent)
+    : QWidget(parent), m_controller(controller) {
   setObjectName(QStringLiteral("planGridPage"));
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);

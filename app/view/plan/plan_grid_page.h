@@ -18,7 +18,7 @@ class DataGrid;
 class PlanGridPage : public QWidget {
   Q_OBJECT
  public:
-  PlanGridPage(PlanGridCon* controller, QWidget* appBar);
+  PlanGridPage(PlanGridCon* controller, QWidget* appBar, QWidget* parent = nullptr);
 
   platform::DataGrid* grid() const { return m_grid; }
   HandlingWidget* handling() const { return m_handling; }

@@ -35,7 +35,7 @@ QWidget* PlanStartView::build(AppHost& host, platform::PageContext& context) {
   return new PlanStartView(host, context);
 }
 
-PlanStartView::PlanStartView(AppHost& host, platform::PageContext& context) {
+PlanStartView::PlanStartView(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("planStartView"));
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });

@@ -23,7 +23,7 @@ QWidget* PlanStartView2::build(AppHost& host, platform::PageContext& context) {
   return new PlanStartView2(host, context);
 }
 
-PlanStartView2::PlanStartView2(AppHost& host, platform::PageContext& context) {
+PlanStartView2::PlanStartView2(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("planStartView2"));
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });

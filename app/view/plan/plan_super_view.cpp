@@ -7,7 +7,8 @@
 PlanSuperView::PlanSuperView(AppHost& host, platform::PageContext& context)
     : PlanGridPage(
           pageController<PlanSuperCon>(host, context),
-          new MyAppBar(host, context.arguments.toMap().value(QStringLiteral("zone")).toString(), true)) {
+          new MyAppBar(host, context.arguments.toMap().value(QStringLiteral("zone")).toString(), true),
+          context.pageParent) {
   setObjectName(QStringLiteral("planSuperView"));
 }
 

@@ -6,7 +6,7 @@
 
 PlanTeamView::PlanTeamView(AppHost& host, platform::PageContext& context)
     : PlanGridPage(pageController<PlasTeamViewCon>(host, context),
-                   new MyAppBar(host, QStringLiteral("Team Plan"), true)) {
+                   new MyAppBar(host, QStringLiteral("Team Plan"), true), context.pageParent) {
   setObjectName(QStringLiteral("planTeamView"));
 }
 

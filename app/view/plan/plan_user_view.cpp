@@ -23,7 +23,7 @@ QWidget* PlanUserView::build(AppHost& host, platform::PageContext& context) {
   return new PlanUserView(host, context);
 }
 
-PlanUserView::PlanUserView(AppHost& host, platform::PageContext& context) {
+PlanUserView::PlanUserView(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("planUserView"));
   m_controller = pageController<PlanUserViewCon>(host, context);
   auto* body = new QWidget;

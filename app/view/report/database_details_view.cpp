@@ -53,7 +53,8 @@ QWidget* DatabaseDetailsView::build(AppHost& host, platform::PageContext& contex
   return new DatabaseDetailsView(host, context);
 }
 
-DatabaseDetailsView::DatabaseDetailsView(AppHost& host, platform::PageContext& context) : m_host(host) {
+DatabaseDetailsView::DatabaseDetailsView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("databaseDetailsView"));
   m_controller = pageController<MrDailyreportByDateCon>(host, context);
 

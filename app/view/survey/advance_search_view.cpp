@@ -52,7 +52,8 @@ QWidget* AdvanceSearchView::build(AppHost& host, platform::PageContext& context)
   return new AdvanceSearchView(host, context);
 }
 
-AdvanceSearchView::AdvanceSearchView(AppHost& host, platform::PageContext& context) {
+AdvanceSearchView::AdvanceSearchView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("advanceSearchView"));
   auto* scaffold = new PageScaffold({.body = form(host, pageController<SearchCon>(host, context))});
   auto* layout = new QVBoxLayout(this);

@@ -32,7 +32,8 @@ QWidget* NewTable::build(AppHost& host, platform::PageContext& context) {
   return new NewTable(host, context);
 }
 
-NewTable::NewTable(AppHost& host, platform::PageContext& context) : m_host(host) {
+NewTable::NewTable(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("newTable"));
   m_controller = pageController<SurveyDetailView>(host, context);
   const QString region = m_controller ? m_controller->surveyRegion : QString();

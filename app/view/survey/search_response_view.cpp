@@ -38,7 +38,7 @@ AdvanceSearchResponseView::AdvanceSearchResponseView(AppHost& host, platform::Pa
     : SearchResponsePage(host, context, Kind::advanced) {}
 
 SearchResponsePage::SearchResponsePage(AppHost& host, platform::PageContext& context, Kind kind)
-    : m_host(host), m_kind(kind) {
+    : QWidget(context.pageParent), m_host(host), m_kind(kind) {
   setObjectName(QStringLiteral("searchResults"));
   m_controller = pageController<SearchCon>(host, context);
   const bool quick = kind == Kind::quick;

@@ -20,7 +20,8 @@ QWidget* SurveyDataView::build(AppHost& host, platform::PageContext& context) {
   return new SurveyDataView(host, context);
 }
 
-SurveyDataView::SurveyDataView(AppHost& host, platform::PageContext& context) : m_host(host) {
+SurveyDataView::SurveyDataView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("surveyDataView"));
   m_controller = pageController<SurveyView>(host, context);
   AppHost* hostPtr = &host;

@@ -27,7 +27,8 @@ QWidget* SurveyEditView::build(AppHost& host, platform::PageContext& context) {
   return new SurveyEditView(host, context);
 }
 
-SurveyEditView::SurveyEditView(AppHost& host, platform::PageContext& context) : m_host(host) {
+SurveyEditView::SurveyEditView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("surveyEditView"));
   m_controller = pageController<SurveyEditCon>(host, context);
   SurveyEditCon* c = m_controller;

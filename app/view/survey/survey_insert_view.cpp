@@ -27,7 +27,8 @@ QWidget* SurveyInsertView::build(AppHost& host, platform::PageContext& context) 
   return new SurveyInsertView(host, context);
 }
 
-SurveyInsertView::SurveyInsertView(AppHost& host, platform::PageContext& context) : m_host(host) {
+SurveyInsertView::SurveyInsertView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("surveyInsertView"));
   m_controller = pageController<SurveyInsertCon>(host, context);
   SurveyInsertCon* c = m_controller;

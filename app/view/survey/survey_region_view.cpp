@@ -18,8 +18,8 @@
 
 #include <QVBoxLayout>
 
-RegionListPage::RegionListPage(AppHost& host, RegionListCon* controller, QWidget* appBar)
-    : m_host(host), m_controller(controller) {
+RegionListPage::RegionListPage(AppHost& host, RegionListCon* controller, QWidget* appBar, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controller(controller) {
   m_regions = new platform::Section;
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
@@ -60,8 +60,8 @@ QWidget* SurveyRegionView::build(AppHost& host, platform::PageContext& context) 
 SurveyRegionView::SurveyRegionView(AppHost& host, platform::PageContext& context)
     : RegionListPage(
           host, pageController<SurveyRegionCon>(host, context),
-          new MyAppBar(host, context.arguments.toMap().value(QStringLiteral("survey_zone")).toString(),
-                       true)) {
+          new MyAppBar(host, context.arguments.toMap().value(QStringLiteral("survey_zone")).toString(), true),
+          context.pageParent) {
   setObjectName(QStringLiteral("surveyRegionView"));
   rebuild();
 }
@@ -82,7 +82,7 @@ QWidget* SurveyRegionAdminView::build(AppHost& host, platform::PageContext& cont
 
 SurveyRegionAdminView::SurveyRegionAdminView(AppHost& host, platform::PageContext& context)
     : RegionListPage(host, pageController<SurveyRegionAdminCon>(host, context),
-                     new MyAppBar(host, QStringLiteral("Survey By Region"), false)) {
+                     new MyAppBar(host, QStringLiteral("Survey By Region"), false), context.pageParent) {
   setObjectName(QStringLiteral("surveyRegionAdminView"));
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });

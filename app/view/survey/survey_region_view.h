@@ -21,7 +21,7 @@ class Section;
 class RegionListPage : public QWidget {
   Q_OBJECT
  protected:
-  RegionListPage(AppHost& host, RegionListCon* controller, QWidget* appBar);
+  RegionListPage(AppHost& host, RegionListCon* controller, QWidget* appBar, QWidget* parent = nullptr);
   void rebuild();
   // The regions shown, as the page lays them out.
   virtual QWidget* buildRegions(const QStringList& regions) = 0;

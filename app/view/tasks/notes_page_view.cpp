@@ -33,11 +33,11 @@ QLabel* plain(const QString& text, const QString& name = {}) {
 }  // namespace
 
 QWidget* NotesPageView::build(AppHost& host, platform::PageContext& context) {
-  return new NotesPageView(host, pageController<NotesController>(host, context));
+  return new NotesPageView(host, pageController<NotesController>(host, context), context.pageParent);
 }
 
-NotesPageView::NotesPageView(AppHost& host, NotesController* controller)
-    : m_host(host), m_controller(controller) {
+NotesPageView::NotesPageView(AppHost& host, NotesController* controller, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controller(controller) {
   setObjectName(QStringLiteral("notesPageView"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);

@@ -18,7 +18,7 @@ class PageContext;
 class NotesPageView : public QWidget {
   Q_OBJECT
  public:
-  NotesPageView(AppHost& host, NotesController* controller);
+  NotesPageView(AppHost& host, NotesController* controller, QWidget* parent = nullptr);
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
   void showAddDialog();

@@ -27,7 +27,8 @@ QWidget* TaskAndNotesView::build(AppHost& host, platform::PageContext& context) 
   return new TaskAndNotesView(host, context);
 }
 
-TaskAndNotesView::TaskAndNotesView(AppHost& host, platform::PageContext& context) {
+TaskAndNotesView::TaskAndNotesView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("taskAndNotesView"));
   AppHost* hostPtr = &host;
 

@@ -34,10 +34,11 @@ QLabel* label(const QString& text) {
 }  // namespace
 
 QWidget* TaskFormView::build(AppHost& host, platform::PageContext& context) {
-  return new TaskFormView(host, pageController<TaskFormCon>(host, context));
+  return new TaskFormView(host, pageController<TaskFormCon>(host, context), context.pageParent);
 }
 
-TaskFormView::TaskFormView(AppHost& host, TaskFormCon* controller) : m_host(host), m_controller(controller) {
+TaskFormView::TaskFormView(AppHost& host, TaskFormCon* controller, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controller(controller) {
   setObjectName(QStringLiteral("taskFormView"));
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);

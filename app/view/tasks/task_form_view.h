@@ -19,7 +19,7 @@ class Section;
 class TaskFormView : public QWidget {
   Q_OBJECT
  public:
-  TaskFormView(AppHost& host, TaskFormCon* controller);
+  TaskFormView(AppHost& host, TaskFormCon* controller, QWidget* parent = nullptr);
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
   void pickDate();

@@ -51,11 +51,11 @@ QString textColorOn(const QColor& color) {
 }  // namespace
 
 QWidget* TasksPageView::build(AppHost& host, platform::PageContext& context) {
-  return new TasksPageView(host, pageController<TaskViewController>(host, context));
+  return new TasksPageView(host, pageController<TaskViewController>(host, context), context.pageParent);
 }
 
-TasksPageView::TasksPageView(AppHost& host, TaskViewController* controller)
-    : m_host(host), m_controller(controller) {
+TasksPageView::TasksPageView(AppHost& host, TaskViewController* controller, QWidget* parent)
+    : QWidget(parent), m_host(host), m_controller(controller) {
   setObjectName(QStringLiteral("tasksPageView"));
   m_stack = new QStackedWidget;
   m_stack->addWidget(new WaitingIndicator);

@@ -28,7 +28,7 @@ class TasksPageView : public QWidget {
  public:
   enum class Mode { month, week, schedule, timelineMonth };
 
-  TasksPageView(AppHost& host, TaskViewController* controller);
+  TasksPageView(AppHost& host, TaskViewController* controller, QWidget* parent = nullptr);
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
   platform::MonthCalendar* calendar() const { return m_calendar; }

@@ -37,7 +37,8 @@ QWidget* EditProfileView::build(AppHost& host, platform::PageContext& context) {
   return new EditProfileView(host, context);
 }
 
-EditProfileView::EditProfileView(AppHost& host, platform::PageContext& context) : m_host(host) {
+EditProfileView::EditProfileView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("editProfilePage"));
   m_controller = pageController<EditProfileCon>(host, context);
   auto* body = new QWidget;

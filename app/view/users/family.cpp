@@ -31,7 +31,7 @@ constexpr int kPhotoSize = 56;
 
 QWidget* Family::build(AppHost& host, platform::PageContext& context) { return new Family(host, context); }
 
-Family::Family(AppHost& host, platform::PageContext& context) : m_host(host) {
+Family::Family(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("familyPage"));
   m_controller = pageController<UsersView>(host, context);
   AppHost* hostPtr = &host;

@@ -99,8 +99,8 @@ QWidget* detailsCard(const QJsonObject& row) {
   return card;
 }
 
-QWidget* photoPage(AppHost& host, const QString& url) {
-  auto* page = new QWidget;
+QWidget* photoPage(AppHost& host, const QString& url, QWidget* parent) {
+  auto* page = new QWidget(parent);
   page->setObjectName(QStringLiteral("photoPage"));
   page->setAutoFillBackground(true);
   QPalette palette = page->palette();

@@ -25,6 +25,6 @@ QWidget* detailsCard(const QJsonObject& row);
 
 // The full-screen photo: a black page under a black bar with a white back arrow; the arrow and a
 // tap on the photo close the page. Object names "photoPage", "photoBack", "photoFull".
-QWidget* photoPage(AppHost& host, const QString& url);
+QWidget* photoPage(AppHost& host, const QString& url, QWidget* parent = nullptr);
 
 }  // namespace user_details

@@ -29,7 +29,7 @@ constexpr char16_t kPersonRemove = 0xEF66;
 }  // namespace
 
 QWidget* UsersProfile::build(AppHost& host, platform::PageContext& context) {
-  return new UsersProfile(host, pageController<ProfileCon>(host, context));
+  return new UsersProfile(host, pageController<ProfileCon>(host, context), context.pageParent);
 }
 
 UsersProfile::UsersProfile(AppHost& host, ProfileCon* controller, QWidget* parent)
@@ -124,5 +124,5 @@ void UsersProfile::askDeletion(const QString& id) {
 
 QWidget* BlankForImageProfile::build(AppHost& host, platform::PageContext& context) {
   ProfileCon* profile = context.registry.find<ProfileCon>();
-  return user_details::photoPage(host, profile ? profile->imageUrl.get() : QString());
+  return user_details::photoPage(host, profile ? profile->imageUrl.get() : QString(), context.pageParent);
 }

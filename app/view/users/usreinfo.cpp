@@ -16,7 +16,7 @@ QWidget* UsreInfo::build(AppHost& host, platform::PageContext& context) {
   return new UsreInfo(host, context);
 }
 
-UsreInfo::UsreInfo(AppHost& host, platform::PageContext& context) {
+UsreInfo::UsreInfo(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("infoPage"));
   setAutoFillBackground(true);
   QPointer<UserArg> photo = pageController<UserArg>(host, context);
@@ -41,5 +41,5 @@ UsreInfo::UsreInfo(AppHost& host, platform::PageContext& context) {
 
 QWidget* BlankForImage::build(AppHost& host, platform::PageContext& context) {
   UserArg* photo = context.registry.find<UserArg>();
-  return user_details::photoPage(host, photo ? photo->imageUrl.get() : QString());
+  return user_details::photoPage(host, photo ? photo->imageUrl.get() : QString(), context.pageParent);
 }

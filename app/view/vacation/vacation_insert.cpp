@@ -61,7 +61,8 @@ QWidget* VacationInsert::build(AppHost& host, platform::PageContext& context) {
   return new VacationInsert(host, context);
 }
 
-VacationInsert::VacationInsert(AppHost& host, platform::PageContext& context) : m_host(host) {
+VacationInsert::VacationInsert(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("vacationInsert"));
   m_controller = pageController<VacationInsertCon>(host, context);
   auto* body = new QWidget;

@@ -33,7 +33,8 @@ QWidget* VacationView::build(AppHost& host, platform::PageContext& context) {
   return new VacationView(host, context);
 }
 
-VacationView::VacationView(AppHost& host, platform::PageContext& context) : m_host(host) {
+VacationView::VacationView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("vacationView"));
   m_controller = pageController<VacationViewcon>(host, context);
   AppHost* hostPtr = &host;

@@ -20,9 +20,10 @@ bool AppLoader::run(Engine& engine, QString* error) {
     return false;
   }
   // An absolute file name: the dynamic loader does not search for it. The library stays loaded for
-  // the rest of the process.
+  // the rest of the process. Its functions are bound when first called, not all at once here: this
+  // runs before the window's first frame, and binding several thousand of them costs milliseconds
+  // there (a library that does not match the program still fails here, on its symbol versions).
   QLibrary library(path);
-  library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
   if (!library.load()) {
     if (error) *error = library.errorString();
     return false;

@@ -11,10 +11,12 @@
 #include "engine/engine_view.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -54,6 +56,10 @@ int run(int argc, char** argv, const RunOptions& options) {
                                                  ? options.makeApplication(argc, argv)
                                                  : std::make_unique<QApplication>(argc, argv);
   QApplication& application = *made;
+  // The font database is read from the system's font configuration the first time any text is
+  // measured, which would be inside the splash's first frame; it is read on a worker meanwhile
+  // (the database is shared by every thread and guarded by its own lock).
+  QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
   QApplication::setApplicationName(app_identity::kName);
   QApplication::setApplicationVersion(app_identity::kVersion);
   // Ties the windows to the desktop entry, for the menu's icon and the task switcher.

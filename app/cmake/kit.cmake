@@ -16,6 +16,7 @@ target_sources(App PRIVATE
   model/design/waiting.h model/design/waiting.cpp
   model/design/app_icons.h
   model/design/icon_button.h model/design/icon_button.cpp
+  model/design/shown_picture.h model/design/shown_picture.cpp
   model/design/buttons.h model/design/buttons.cpp
   model/design/buttondownload.h model/design/buttondownload.cpp
   # Forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/item_list.h"
+#include "platform/widgets/widget_care.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -151,14 +152,14 @@ inline void DropdownFieldBox::setPrefix(QWidget* prefix) {
   m_prefix = prefix;
   if (prefix) {
     prefix->setParent(this);
-    prefix->show();
+    setShownWithParent(prefix, true);
   }
   layoutChildren();
 }
 
 inline void DropdownFieldBox::setTags(const QList<QWidget*>& tags) {
   m_tags = tags;
-  for (QWidget* tag : tags) tag->show();
+  for (QWidget* tag : tags) setShownWithParent(tag, true);
   layoutChildren();
 }
 

@@ -19,6 +19,17 @@ inline void retire(QWidget* widget) {
   widget->deleteLater();
 }
 
+// Shows or hides `widget` among its parent's children. A child never shown or hidden by hand, of a
+// parent not on screen yet, shows with its parent: showing it now would polish it and lay it out
+// ahead of time, while the page is still being built, and again once the page is in the window.
+inline void setShownWithParent(QWidget* widget, bool shown) {
+  if (!widget) return;
+  if (!shown) return widget->hide();
+  const QWidget* parent = widget->parentWidget();
+  if (parent && !parent->isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) return;
+  widget->show();
+}
+
 // Gives `widget` the keyboard focus now when it shows, or else as soon as it shows: a widget built
 // before it is put on its page takes no focus from setFocus (its window is not the page's yet).
 inline void focusWhenShown(QWidget* widget) {

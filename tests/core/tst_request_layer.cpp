@@ -20,8 +20,10 @@
 
 #include <QAbstractButton>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace testing_support;
 
@@ -34,6 +36,19 @@ Row readRow(const QJsonObject& row) {
   const QJsonValue id = row.value("id");
   if (!id.isString()) throw std::invalid_argument("id is not a text");
   return {id.toString()};
+}
+
+// The threads that read rows, as the reader saw them.
+QList<QThread*>& readingThreads() {
+  static QList<QThread*> threads;
+  return threads;
+}
+
+Row readRowNotingThread(const QJsonObject& row) {
+  static QMutex guard;
+  const QMutexLocker lock(&guard);
+  readingThreads().append(QThread::currentThread());
+  return readRow(row);
 }
 
 AppFixture::Options against(const FakeBackend& backend) {
@@ -96,6 +111,7 @@ class TestRequestLayer : public QObject {
   void outcomes_data();
   void outcomes();
   void fieldsOnTheWire();
+  void listRowsReadOffTheUiThread();
   void databaseOfEachRequest();
   void multipartParts();
   void notificationReplies();
@@ -204,6 +220,21 @@ void TestRequestLayer::outcomes() {
   QCOMPARE(probe.dialogTitles().join('|'), dialog);
   QCOMPARE(probe.shownSnackbarMessages().join('|'), snackbar);
   for (const SnackbarInfo& shown : probe.shownSnackbars()) QCOMPARE(shown.title, QStringLiteral("Failed"));
+}
+
+// A long list's rows are read on a worker; the records and the failure kinds are the same.
+void TestRequestLayer::listRowsReadOffTheUiThread() {
+  FakeBackend backend;
+  backend.script("/API2/report/sample.php", ScriptedReply::json(kRows));
+  AppFixture app(against(backend));
+  readingThreads().clear();
+  const RequestResult<QList<Row>> result = await(CrudUpdate(app.host()).newfetchDataWithModelAndList<Row>(
+      app.host().api("report/sample.php"), {}, readRowNotingThread));
+  QVERIFY(!result.isFailure());
+  QCOMPARE(result.value().size(), 2);
+  QCOMPARE(result.value().at(1).id, QStringLiteral("2"));
+  QCOMPARE(readingThreads().size(), 2);
+  for (QThread* thread : readingThreads()) QVERIFY(thread != QThread::currentThread());
 }
 
 void TestRequestLayer::fieldsOnTheWire() {

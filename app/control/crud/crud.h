@@ -12,6 +12,7 @@
 
 #include "platform/net/form_body.h"
 #include "platform/net/http_gateway.h"
+#include "platform/tasks/on_worker.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -46,12 +47,20 @@ Snack snackOn(QPointer<AppHost> host);
 
 template <class T>
 QCoro::Task<RequestResult<QList<T>>> newFetch(QPointer<AppHost> host, QUrl url, FormFields map,
-                                              RowReader<T> fromJson, std::optional<QString> dbName) {
+                                              RowDecoder<T> fromJson, std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
   AppHost::alive(host);
-  co_return readNewFetch(reply, fromJson);
+  // The lists of the report screens run to thousands of rows: parsed and read on a worker, they
+  // cost the UI thread nothing (the reader depends on the row alone, and the reply is a copy).
+  std::function<RequestResult<QList<T>>()> decode = [reply, fromJson] {
+    return readNewFetch<T>(reply, RowReader<T>(fromJson));
+  };
+  QCoro::Task<RequestResult<QList<T>>> decoding = platform::onWorker(std::move(decode));
+  RequestResult<QList<T>> result = co_await std::move(decoding);
+  AppHost::alive(host);
+  co_return result;
 }
 
 template <class T>
@@ -116,17 +125,18 @@ class CrudUpdate {
   }
 
   // The rows of "data" as records, or a failure kind: serverException for a bad HTTP status, fail
-  // for a "status" other than "success", offlinefailure for anything else.
+  // for a "status" other than "success", offlinefailure for anything else. The reply is read on a
+  // worker, by a reader that depends on the row alone.
   template <class T>
   QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(QUrl url, FormFields map,
-                                                                    RowReader<T> fromJson,
+                                                                    RowDecoder<T> fromJson,
                                                                     std::optional<QString> dbName = {}) {
     return crud_detail::newFetch<T>(m_host, std::move(url), std::move(map), std::move(fromJson),
                                     std::move(dbName));
   }
   template <class T>
   QCoro::Task<RequestResult<QList<T>>> newfetchDataWithModelAndList(const ApiRequest& request,
-                                                                    RowReader<T> fromJson) {
+                                                                    RowDecoder<T> fromJson) {
     return newfetchDataWithModelAndList<T>(m_host->api(request.path), request.fields, std::move(fromJson),
                                            request.database);
   }

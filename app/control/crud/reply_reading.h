@@ -15,6 +15,10 @@
 // Builds one record from one reply row; throws (any std::exception) when the row cannot be read.
 template <class T>
 using RowReader = std::function<T(const QJsonObject&)>;
+// A row reader that depends on the row alone (a plain function, capturing nothing): it may read the
+// rows on a worker thread.
+template <class T>
+using RowDecoder = T (*)(const QJsonObject&);
 
 // What each request helper makes of the reply it got: the outcomes of the request table, apart from
 // the probe and the exchange. Nothing here touches the network or the screen, so every outcome can

@@ -42,8 +42,8 @@ class MslListCon : public platform::Controller {
 
   // Loads `request`'s rows as records of T.
   template <class T>
-  QCoro::Task<> loadList(ApiRequest request, RowReader<T> reader) {
-    return load<T>(QPointer<MslListCon>(this), std::move(request), std::move(reader));
+  QCoro::Task<> loadList(ApiRequest request, RowDecoder<T> reader) {
+    return load<T>(QPointer<MslListCon>(this), std::move(request), reader);
   }
   // Opens the form at `route` on top (with the arguments of an edit, or none to add) and reloads
   // the list when the form returns "done".
@@ -61,7 +61,7 @@ class MslListCon : public platform::Controller {
   using Self = QPointer<MslListCon>;
 
   template <class T>
-  static QCoro::Task<> load(Self self, ApiRequest request, RowReader<T> reader) {
+  static QCoro::Task<> load(Self self, ApiRequest request, RowDecoder<T> reader) {
     if (!self) co_return;
     const QPointer<AppHost> host(&self->m_host);
     const quint64 ticket = self->startLoad();

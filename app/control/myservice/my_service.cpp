@@ -40,11 +40,14 @@ QCoro::Task<> MyService::_initializeBoxStore() {
   store->registerAdapter(std::make_unique<DrnameForTestAdapter>());
   store->registerAdapter(std::make_unique<NotesModelAdapter>());
   store->registerAdapter(std::make_unique<DrNameForMSLAdapter>());
-  // The zone's doctors (twenty thousand in a large zone) are read and built on a worker, after the
-  // first frame; the doctor search awaits them.
+  // Every box the first pages use is read on a worker, after the first frame: a reader that comes
+  // before its content waits for it (a box read at once would cost the splash's frame its time). The
+  // small ones go first; the zone's doctors (twenty thousand in a large zone) after them, which the
+  // doctor search awaits. The owners of the lookup caches are read by the first cache filled.
+  store->openBoxInBackground(QStringLiteral("item"));
+  store->openBoxInBackground(QStringLiteral("notifications"));
   store->openBoxInBackground(QStringLiteral("MyBox"));
-  store->openBox(QStringLiteral("item"));
-  store->openBox(QStringLiteral("notifications"));
+  store->openBoxInBackground(QStringLiteral("lookupOwners"));
 }
 
 void MyService::_initializeThemeController() {

@@ -6,6 +6,7 @@
 
 #include "platform/state/text_controller.h"
 #include "platform/widgets/growing_text_edit.h"
+#include "platform/widgets/widget_care.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -218,7 +219,7 @@ bool CustomTextFormField::validate() {
 
 void CustomTextFormField::showError(const std::optional<QString>& message) {
   m_error->setText(message.value_or(QString()));
-  m_error->setVisible(message.has_value());
+  platform::setShownWithParent(m_error, message.has_value());
   QWidget* edit = editor();
   if (edit->property("validationError").toBool() != message.has_value()) {
     edit->setProperty("validationError", message.has_value());

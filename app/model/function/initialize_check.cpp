@@ -91,10 +91,13 @@ QCoro::Task<> InitializeCheck::initializeCheck() {
     state->host->router()->offAllNamed(QStringLiteral("/home"));
 }
 
-QCoro::Task<> InitializeCheck::checkThenMove(QPointer<AppHost> host) {
+QCoro::Task<> InitializeCheck::checkThenMove(QPointer<AppHost> host, std::function<QCoro::Task<>()> ready) {
   if (!host) co_return;
   InitializeCheck check(*host);
+  std::optional<QCoro::Task<>> preparing;
+  if (ready) preparing.emplace(ready());
   co_await check.initializeCheck();
+  if (preparing) co_await std::move(*preparing);
   if (!host) co_return;
   if (!check.sessionEnded() && host->router())
     host->router()->offAllNamed(Session(*host).logedIn() ? QStringLiteral("/home")

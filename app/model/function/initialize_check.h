@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 #include "app_host.h"
@@ -37,7 +39,9 @@ class InitializeCheck {
   // What the splash page starts: the checks, then the move to "/home" for a signed-in user or to
   // "/SignIn" (none when the checks ended the session), then the host is told start-up settled.
   // Belongs to the application, not to the page: the page may be gone when the checks end.
-  static QCoro::Task<> checkThenMove(QPointer<AppHost> host);
+  // `ready`, when given, is awaited too before the move (the next page's preparation, started
+  // alongside the checks).
+  static QCoro::Task<> checkThenMove(QPointer<AppHost> host, std::function<QCoro::Task<>()> ready = {});
 
  private:
   struct State {

@@ -11,6 +11,7 @@
 #include "model/design/icon_button.h"
 #include "model/design/list_rows.h"
 #include "model/design/responsive.h"
+#include "model/design/shown_picture.h"
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
@@ -45,6 +46,8 @@ class WavePanel : public QWidget {
 constexpr qreal kTextShare = 0.6;  // of the header's height, above the wave
 }  // namespace
 
+QList<ShownPicture> signInPictures() { return {{QStringLiteral(":/assets/img/l2.png"), 80}}; }
+
 QWidget* signHeader(const QString& first, const QString& second) {
   auto* panel = new WavePanel;
   panel->setObjectName(QStringLiteral("signHeader"));
@@ -56,13 +59,10 @@ QWidget* signHeader(const QString& first, const QString& second) {
   top->setFont(headerFont(24));
   auto* logo = new QLabel;
   logo->setAlignment(Qt::AlignCenter);
-  // Decoded and scaled once, and kept to the end (a pixmap may not outlive the application object):
-  // the header is built again on every return to the sign-in pages.
-  static const QPixmap* picture = [] {
-    const QPixmap full(QStringLiteral(":/assets/img/l2.png"));
-    return new QPixmap(full.isNull() ? full : full.scaledToHeight(80, Qt::SmoothTransformation));
-  }();
-  if (!picture->isNull()) logo->setPixmap(*picture);
+  // Decoded and scaled once (while the splash shows), for every return to the sign-in pages.
+  const ShownPicture shown = signInPictures().constFirst();
+  const QPixmap picture = shownPicture(shown.source, shown.height);
+  if (!picture.isNull()) logo->setPixmap(picture);
   QLabel* bottom = plainLabel(second, QStringLiteral("signHeaderBottom"));
   bottom->setAlignment(Qt::AlignCenter);
   bottom->setFont(headerFont(20));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -8,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class SignInCon;
+struct ShownPicture;
 namespace platform {
 class PageContext;
 }
@@ -27,6 +29,8 @@ class SignIn : public QWidget {
 
 // The accent header panel with its wave, shared by the sign-in and sign-up pages.
 QWidget* signHeader(const QString& first, const QString& second);
+// The pictures the header shows, at their shown height.
+QList<ShownPicture> signInPictures();
 // The title under the header, centred, in the header's family.
 QLabel* signTitle(const QString& text, const QString& objectName);
 // The page's scrolling column, `form` held to the readable width.

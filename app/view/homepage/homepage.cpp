@@ -5,6 +5,7 @@
 #include "control/notification/notification_con.h"
 #include "control/survey/search_con.h"
 #include "control/users/profilecon.h"
+#include "model/design/shown_picture.h"
 #include "model/design/app_icons.h"
 #include "model/design/icon_button.h"
 #include "model/function/page_actions.h"
@@ -62,6 +63,11 @@ class HomeAppBar : public QWidget {
 };
 }  // namespace
 
+QList<ShownPicture> HomePage::pictures(qreal devicePixelRatio, bool dark) {
+  return {{dark ? QStringLiteral(":/assets/img/l3.png") : QStringLiteral(":/assets/img/l2.png"),
+           int(qRound(kLogoHeight * devicePixelRatio))}};
+}
+
 QWidget* HomePage::build(AppHost& host, platform::PageContext& context) {
   return new HomePage(host, context);
 }
@@ -113,14 +119,14 @@ QWidget* HomePage::buildAppBar() {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(16, 0, 16, 0);
 
-  const QString source =
-      isDarkModeInForce() ? QStringLiteral(":/assets/img/l3.png") : QStringLiteral(":/assets/img/l2.png");
+  const qreal ratio = devicePixelRatioF();
+  const ShownPicture shown = pictures(ratio, isDarkModeInForce()).constFirst();
+  const QString& source = shown.source;
   auto* logo = new QLabel;
   logo->setObjectName(QStringLiteral("homeLogo"));
   logo->setProperty("source", source);
   logo->setAccessibleName(QStringLiteral("Velmora"));
-  const qreal ratio = devicePixelRatioF();
-  QPixmap picture = QPixmap(source).scaledToHeight(qRound(kLogoHeight * ratio), Qt::SmoothTransformation);
+  QPixmap picture = shownPicture(source, shown.height);
   picture.setDevicePixelRatio(ratio);
   logo->setPixmap(picture);
   row->addWidget(logo, 0, Qt::AlignVCenter);

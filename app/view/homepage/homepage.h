@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 class AppHost;
+struct ShownPicture;
 class ProfileCon;
 class HomePageCon;
 class SearchCon;
@@ -30,6 +32,8 @@ class HomePage : public QWidget {
  public:
   HomePage(AppHost& host, platform::PageContext& context);
   static QWidget* build(AppHost& host, platform::PageContext& context);
+  // The pictures the page shows, at their shown height on a screen of that ratio, in that theme.
+  static QList<ShownPicture> pictures(qreal devicePixelRatio, bool dark);
 
   platform::PullToRefresh* pullToRefresh() const { return m_pull; }
 

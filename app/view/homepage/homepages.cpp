@@ -13,6 +13,7 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/widget_care.h"
 #include "platform/widgets/drop_shadow.h"
 
 #include <QKeyEvent>
@@ -182,7 +183,7 @@ HomePages::HomePages(AppHost& host, HomePageCon* controller, QWidget* parent)
   };
   column->addWidget(
       new CustomTextFormField(m_controller ? &m_controller->searchController : nullptr, search));
-  send->setVisible(m_controller && !m_controller->searchText().isEmpty());
+  platform::setShownWithParent(send, m_controller && !m_controller->searchText().isEmpty());
   if (m_controller) {
     QPointer<QToolButton> button(send);
     QPointer<HomePageCon> controller = m_controller;

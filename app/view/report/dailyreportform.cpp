@@ -28,6 +28,7 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/widget_care.h"
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/section.h"
 #include "platform/widgets/typed_items.h"
@@ -92,7 +93,7 @@ class DoctorSearch : public QWidget, public FormField {
   bool validate() override {
     const bool chosen = m_controller && !m_controller->chosenDoctor().isEmpty();
     m_error->setText(chosen ? QString() : QStringLiteral("This Is Required"));
-    m_error->setVisible(!chosen);
+    platform::setShownWithParent(m_error, !chosen);
     return chosen;
   }
   platform::AutocompleteField* field() const { return m_field; }
@@ -314,8 +315,8 @@ void DailyReportForm::rebuildDoctor() {
   // The search and the loading line take turns in one content, so the field keeps its state.
   m_doctor->rebuild(state, [this, loading, chosen](QWidget* shown) {
     QWidget* box = shown ? shown : buildDoctorSearch();
-    box->findChild<QWidget*>(QStringLiteral("doctorSearchField"))->setVisible(!loading);
-    box->findChild<QWidget*>(QStringLiteral("doctorLoading"))->setVisible(loading);
+    platform::setShownWithParent(box->findChild<QWidget*>(QStringLiteral("doctorSearchField")), !loading);
+    platform::setShownWithParent(box->findChild<QWidget*>(QStringLiteral("doctorLoading")), loading);
     if (!loading) decorateDoctorSearch(box, chosen);
     return box;
   });
@@ -401,7 +402,8 @@ void DailyReportForm::decorateDoctorSearch(QWidget* box, bool chosen) {
 }
 
 void DailyReportForm::refreshDetailsButton() {
-  if (m_detailsButton && m_controller) m_detailsButton->setVisible(!m_controller->chosenDoctor().isEmpty());
+  if (m_detailsButton && m_controller)
+    platform::setShownWithParent(m_detailsButton, !m_controller->chosenDoctor().isEmpty());
 }
 
 void DailyReportForm::showDoctorDetails() {

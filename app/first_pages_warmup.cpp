@@ -1,0 +1,57 @@
+#include "first_pages_warmup.h"
+
+#include "model/design/app_icons.h"
+#include "model/design/icon_button.h"
+#include "model/design/shown_picture.h"
+#include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
+#include "view/auth/signin.h"
+#include "view/homepage/homepage.h"
+
+#include "platform/tasks/step_trace.h"
+
+#include <QCoro/QCoroTimer>
+#include <QFontMetrics>
+#include <QLoggingCategory>
+
+#include <chrono>
+
+Q_LOGGING_CATEGORY(lcWarmup, "velmora.startup.warmup")
+
+namespace {
+QCoro::Task<> nextTurn() { return QCoro::sleepFor(std::chrono::milliseconds(0)); }
+
+void loadFonts(const QList<QFont>& fonts) {
+  for (const QFont& font : fonts) (void)QFontMetrics(font).height();
+}
+}  // namespace
+
+QCoro::Task<> warmUpFirstPages(qreal devicePixelRatio, bool dark) {
+  // Nothing in the turn that shows the splash.
+  co_await nextTurn();
+  QList<ShownPicture> pictures = signInPictures();
+  pictures.append(HomePage::pictures(devicePixelRatio, dark));
+  QCoro::Task<> decoding = prepareShownPictures(pictures);
+  try {
+    {
+      // The first glyph of the icon font loads it: the longest step.
+      const platform::StepTrace step("load the icon font");
+      fontIcon(AppIcons::kMail, 18, AppColors::accent());
+    }
+    co_await nextTurn();
+    {
+      const platform::StepTrace step("draw the first pages' icons");
+      for (const char16_t glyph : {AppIcons::kLock, AppIcons::kSearch})
+        fontIcon(glyph, 18, AppColors::accent());
+      loadFonts({AppIcons::font(22), AppIcons::font(24), AppIcons::font(30), AppIcons::font(40)});
+    }
+    co_await nextTurn();
+    {
+      const platform::StepTrace step("load the header fonts");
+      loadFonts({headerFont(20), headerFont(24), headerFont(30)});
+    }
+    co_await std::move(decoding);
+  } catch (const std::exception& error) {
+    qCInfo(lcWarmup) << "the first pages were not prepared:" << error.what();
+  }
+}

@@ -2,11 +2,11 @@
 
 #include "app_host.h"
 #include "first_pages_warmup.h"
-#include "model/theme/apptheme.h"
 #include "model/design/list_rows.h"
 #include "model/design/waiting.h"
 #include "model/function/initialize_check.h"
 #include "model/theme/apptextstyle.h"
+#include "model/theme/apptheme.h"
 
 #include "platform/state/page_context.h"
 #include "platform/tasks/spawn.h"
@@ -50,10 +50,11 @@ SplashScreen::SplashScreen(AppHost& host, QWidget* parent) : QWidget(parent) {
   column->addStretch();
   // On the next turn: the checks can end at once, and the page must be in place before they move on.
   QPointer<AppHost> guard(&host);
-  QTimer::singleShot(0, &host, [guard, ratio = parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio()] {
-    if (guard)
-      platform::spawn("the start-up checks", InitializeCheck::checkThenMove(guard, [ratio] {
-                        return warmUpFirstPages(ratio, isDarkModeInForce());
-                      }));
-  });
+  QTimer::singleShot(
+      0, &host, [guard, ratio = parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio()] {
+        if (guard)
+          platform::spawn("the start-up checks", InitializeCheck::checkThenMove(guard, [ratio] {
+                            return warmUpFirstPages(ratio, isDarkModeInForce());
+                          }));
+      });
 }

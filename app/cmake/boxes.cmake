@@ -12,5 +12,6 @@ target_sources(App PRIVATE
   model/function/doctor_matching.h
   model/function/product_names.h model/function/product_names.cpp
   model/function/doctor_index.h model/function/doctor_index.cpp
+  model/function/doctor_index_cache.h model/function/doctor_index_cache.cpp
   model/design/doctor_suggestion.h model/design/doctor_suggestion.cpp
 )

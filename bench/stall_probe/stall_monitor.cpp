@@ -153,7 +153,8 @@ void StallMonitor::noteStep(const QString& text) {
 
 void StallMonitor::messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (g_monitor && context.category && qstrcmp(context.category, "velmora.steps") == 0) {
-    g_monitor->noteStep(message);
+    // A worker's steps cost the UI thread nothing: only the UI thread's own are the stalls' causes.
+    if (QThread::currentThread() == g_monitor->thread()) g_monitor->noteStep(message);
     return;
   }
   if (g_monitor && g_monitor->m_previousHandler) g_monitor->m_previousHandler(type, context, message);

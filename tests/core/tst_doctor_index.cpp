@@ -1,6 +1,12 @@
-// The doctor search over the cached doctors' folded names and pharmacies.
+// The doctor search over the cached doctors' folded names and pharmacies, and the index kept
+// beside the doctors' box.
 #include "model/function/doctor_index.h"
+#include "model/function/doctor_index_cache.h"
 
+#include "platform/boxstore/box_store.h"
+#include "test_await.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,6 +44,11 @@ class TestDoctorIndex : public QObject {
   void matches_data();
   void matches();
   void valuesAreTheBoxs();
+  void cacheFoldsOncePerContent();
+  void changeDuringAFoldFoldsAgain();
+
+ private:
+  QTemporaryDir m_dir;
 };
 
 void TestDoctorIndex::matches_data() {
@@ -72,5 +83,49 @@ void TestDoctorIndex::valuesAreTheBoxs() {
   QCOMPARE(matches.first().constData(), zone().first().constData());
 }
 
-QTEST_GUILESS_MAIN(TestDoctorIndex)
+namespace {
+std::unique_ptr<platform::BoxStore> storeIn(const QString& folder) {
+  auto store = std::make_unique<platform::BoxStore>(folder);
+  store->registerAdapter(std::make_unique<DrnameForTestAdapter>());
+  return store;
+}
+
+QStringList foldedNames(DoctorIndexCache* cache) {
+  const std::shared_ptr<const DoctorIndex> index = testing_support::await(DoctorIndexCache::index(cache));
+  return index ? found(*index, QString()) : QStringList{QStringLiteral("(no index)")};
+}
+}  // namespace
+
+// Every form of the run reads one index per content of the box; a change of the box drops it.
+void TestDoctorIndex::cacheFoldsOncePerContent() {
+  const auto store = storeIn(m_dir.filePath(QStringLiteral("once")));
+  platform::Box* box = store->openBox(QStringLiteral("MyBox"));
+  box->add(doctor(QStringLiteral("Hassan Ali")));
+  DoctorIndexCache* cache = DoctorIndexCache::of(*box);
+  QCOMPARE(DoctorIndexCache::of(*box), cache);
+  QVERIFY(!cache->ready());
+  QCOMPARE(foldedNames(cache), QStringList{QStringLiteral("Hassan Ali")});
+  const std::shared_ptr<const DoctorIndex> first = cache->ready();
+  QVERIFY(first);
+  // A second form: the same index, nothing folded again.
+  QCOMPARE(testing_support::await(DoctorIndexCache::index(cache)), first);
+
+  box->add(doctor(QString::fromUtf8("زينب كاظم")));
+  QVERIFY(!cache->ready());
+  QCOMPARE(foldedNames(cache), (QStringList{QStringLiteral("Hassan Ali"), QString::fromUtf8("زينب كاظم")}));
+  QVERIFY(cache->ready() != first);
+}
+
+// A fold that ends after the box changed is dropped: the index shows the box as it is.
+void TestDoctorIndex::changeDuringAFoldFoldsAgain() {
+  const auto store = storeIn(m_dir.filePath(QStringLiteral("during")));
+  platform::Box* box = store->openBox(QStringLiteral("MyBox"));
+  box->add(doctor(QStringLiteral("Hassan Ali")));
+  DoctorIndexCache* cache = DoctorIndexCache::of(*box);
+  cache->prepare();  // on a worker, from the values as they are now
+  box->add(doctor(QStringLiteral("Omar Khalid")));
+  QCOMPARE(foldedNames(cache), (QStringList{QStringLiteral("Hassan Ali"), QStringLiteral("Omar Khalid")}));
+}
+
+QTEST_MAIN(TestDoctorIndex)
 #include "tst_doctor_index.moc"

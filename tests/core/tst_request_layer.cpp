@@ -228,8 +228,9 @@ void TestRequestLayer::listRowsReadOffTheUiThread() {
   backend.script("/API2/report/sample.php", ScriptedReply::json(kRows));
   AppFixture app(against(backend));
   readingThreads().clear();
-  const RequestResult<QList<Row>> result = await(CrudUpdate(app.host()).newfetchDataWithModelAndList<Row>(
-      app.host().api("report/sample.php"), {}, readRowNotingThread));
+  const RequestResult<QList<Row>> result = await(
+      CrudUpdate(app.host())
+          .newfetchDataWithModelAndList<Row>(app.host().api("report/sample.php"), {}, readRowNotingThread));
   QVERIFY(!result.isFailure());
   QCOMPARE(result.value().size(), 2);
   QCOMPARE(result.value().at(1).id, QStringLiteral("2"));

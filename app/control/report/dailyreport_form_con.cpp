@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
+#include "model/function/doctor_index_cache.h"
 #include "model/function/doctor_matching.h"
 #include "model/function/lookup_caches.h"
 #include "model/function/product_names.h"
@@ -11,7 +12,6 @@
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/state/router.h"
-#include "platform/tasks/on_worker.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -73,6 +73,7 @@ DailyReporFormtCon::DailyReporFormtCon(AppHost& host, QVariant arguments, QObjec
       m_doctorIndex.reset();
     });
   itemBox = openBox(host, QStringLiteral("item"));
+  if (doctorBox) platform::spawn("preparing the doctor search", prepareDoctorIndex(Self(this)));
 }
 
 void DailyReporFormtCon::onInit() {
@@ -133,15 +134,24 @@ const DoctorIndex& DailyReporFormtCon::doctorIndex() {
 
 QCoro::Task<> DailyReporFormtCon::indexDoctors(Self self) {
   if (!self || self->m_doctorIndex || !self->doctorBox) co_return;
-  // Folding a large zone takes several frames' time: done on a worker, from a copy of the values.
+  // Folded on a worker once per content of the box, whichever form asked first.
   const quint64 content = self->m_doctorContent;
-  std::function<std::shared_ptr<const DoctorIndex>()> build = [values = self->doctorBox->values()] {
-    return std::make_shared<const DoctorIndex>(values);
-  };
-  QCoro::Task<std::shared_ptr<const DoctorIndex>> building = platform::onWorker(std::move(build));
-  std::shared_ptr<const DoctorIndex> index = co_await std::move(building);
+  QCoro::Task<std::shared_ptr<const DoctorIndex>> folding =
+      DoctorIndexCache::index(DoctorIndexCache::of(*self->doctorBox));
+  std::shared_ptr<const DoctorIndex> index = co_await std::move(folding);
   // A box changed meanwhile is folded again, on the UI thread, by the search that needs it.
   if (self && self->m_doctorContent == content) self->m_doctorIndex = std::move(index);
+}
+
+QCoro::Task<> DailyReporFormtCon::prepareDoctorIndex(Self self) {
+  if (!self || !self->doctorBox) co_return;
+  if (!self->doctorBox->isLoaded()) {
+    QCoro::Task<> loading = self->doctorBox->loaded();
+    co_await std::move(loading);
+    if (!self || !self->doctorBox) co_return;
+  }
+  // The names are folded while the form is read, before the first search needs them.
+  if (!self->doctorBox->isEmpty()) DoctorIndexCache::of(*self->doctorBox)->prepare();
 }
 
 QCoro::Task<bool> DailyReporFormtCon::fillEmptyDoctorCache(Self self) {

@@ -137,6 +137,7 @@ class DailyReporFormtCon : public platform::Controller {
   // The cached doctors folded for the search; built at the first search of a content of the box.
   const DoctorIndex& doctorIndex();
   static QCoro::Task<> indexDoctors(Self self);
+  static QCoro::Task<> prepareDoctorIndex(Self self);
   std::shared_ptr<const DoctorIndex> m_doctorIndex;
   quint64 m_doctorContent = 0;  // counts the changes of the box
   // The operations, each on a guarded pointer to the form: it may go at any await.

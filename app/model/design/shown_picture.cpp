@@ -9,7 +9,9 @@
 #include <utility>
 
 namespace {
-QString keyOf(const QString& source, int height) { return source + QLatin1Char('@') + QString::number(height); }
+QString keyOf(const QString& source, int height) {
+  return source + QLatin1Char('@') + QString::number(height);
+}
 
 // Pixmaps belong to the UI thread and may not outlive the application object: the shelf is kept
 // to the end and touched on the UI thread only.
@@ -41,7 +43,8 @@ QCoro::Task<> prepareShownPictures(QList<ShownPicture> pictures) {
   if (missing.isEmpty()) co_return;
   std::function<QList<QImage>()> decode = [missing] {
     QList<QImage> images;
-    for (const ShownPicture& picture : missing) images.append(decodeShownPicture(picture.source, picture.height));
+    for (const ShownPicture& picture : missing)
+      images.append(decodeShownPicture(picture.source, picture.height));
     return images;
   };
   QCoro::Task<QList<QImage>> decoding = platform::onWorker(std::move(decode));

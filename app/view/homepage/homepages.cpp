@@ -13,8 +13,8 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
-#include "platform/widgets/widget_care.h"
 #include "platform/widgets/drop_shadow.h"
+#include "platform/widgets/widget_care.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -28,10 +28,10 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
-#include "platform/widgets/widget_care.h"
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/section.h"
 #include "platform/widgets/typed_items.h"
+#include "platform/widgets/widget_care.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -8,18 +8,16 @@
 #include "view/auth/signin.h"
 #include "view/homepage/homepage.h"
 
+#include "platform/tasks/next_turn.h"
 #include "platform/tasks/step_trace.h"
 
-#include <QCoro/QCoroTimer>
 #include <QFontMetrics>
 #include <QLoggingCategory>
-
-#include <chrono>
 
 Q_LOGGING_CATEGORY(lcWarmup, "velmora.startup.warmup")
 
 namespace {
-QCoro::Task<> nextTurn() { return QCoro::sleepFor(std::chrono::milliseconds(0)); }
+using platform::nextTurn;
 
 void loadFonts(const QList<QFont>& fonts) {
   for (const QFont& font : fonts) (void)QFontMetrics(font).height();

@@ -14,6 +14,7 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/responsive.h"
+#include "model/design/shown_picture.h"
 #include "model/design/validators.h"
 #include "model/function/handlingwidget.h"
 #include "model/theme/app_colors.h"
@@ -84,6 +85,8 @@ class TestKit : public QObject {
   void actionButtonVisibility();
   void floatingButtonOpensItsRoute();
   void clipPathWave();
+  void picturesDecodedOnceAtTheirShownHeight_data();
+  void picturesDecodedOnceAtTheirShownHeight();
   void toolTipsShowOutsideTextAsIs_data();
   void toolTipsShowOutsideTextAsIs();
   void picturesOfTheKit();
@@ -427,6 +430,30 @@ void TestKit::floatingButtonOpensItsRoute() {
   });
   QTest::mouseClick(button, Qt::LeftButton);
   QCOMPARE(app.router().stackNames(), (QStringList{"/kit", "/vacationinsert"}));
+}
+
+void TestKit::picturesDecodedOnceAtTheirShownHeight_data() {
+  QTest::addColumn<bool>("prepared");  // decoded on a worker first, or by the page itself
+  QTest::addColumn<int>("height");
+  QTest::newRow("prepared") << true << 80;
+  QTest::newRow("decoded by the page") << false << 61;
+}
+
+// The pictures of the first pages are decoded and scaled once, at their shown height, and every
+// page built later takes the same pixmap.
+void TestKit::picturesDecodedOnceAtTheirShownHeight() {
+  QFETCH(bool, prepared);
+  QFETCH(int, height);
+  const QString source = QStringLiteral(":/assets/img/l2.png");
+  if (prepared) testing_support::await(prepareShownPictures({{source, height}}));
+  const QPixmap first = shownPicture(source, height);
+  QVERIFY(!first.isNull());
+  QCOMPARE(first.height(), height);
+  QCOMPARE(shownPicture(source, height).cacheKey(), first.cacheKey());
+  // Prepared again, or asked for again: still the one shelved.
+  testing_support::await(prepareShownPictures({{source, height}}));
+  QCOMPARE(shownPicture(source, height).cacheKey(), first.cacheKey());
+  QVERIFY(shownPicture(QStringLiteral(":/assets/img/no-such-picture.png"), height).isNull());
 }
 
 void TestKit::clipPathWave() {

@@ -12,6 +12,7 @@
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/state/router.h"
+#include "platform/tasks/next_turn.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -144,6 +145,9 @@ QCoro::Task<> DailyReporFormtCon::indexDoctors(Self self) {
 }
 
 QCoro::Task<> DailyReporFormtCon::prepareDoctorIndex(Self self) {
+  // Not in the turn that builds the form: taking the box's twenty thousand values for the worker
+  // costs a few milliseconds of its own.
+  co_await platform::nextTurn();
   if (!self || !self->doctorBox) co_return;
   if (!self->doctorBox->isLoaded()) {
     QCoro::Task<> loading = self->doctorBox->loaded();

@@ -20,6 +20,10 @@
 #include "view/drug_store/export_invoices_view.h"
 #include "view/drug_store/invoices_view.h"
 #include "view/drug_store/pharmacy_form_view.h"
+#include "view/gallery/gallery_by_categories.h"
+#include "view/gallery/gallery_insert_view.h"
+#include "view/gallery/gallery_item_view.h"
+#include "view/gallery/gallery_update_view.h"
 #include "view/homepage/homepage.h"
 #include "view/items/itemdetails.h"
 #include "view/items/itemsview.h"
@@ -110,6 +114,8 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/QuickSearchResponseView", &QuickSearchResponseView::build);
   add(host, routes, "/profile", &UsersProfile::build, platform::Transition::HorizontalSlide);
   add(host, routes, "/dailyreportform", &DailyReportForm::build);
+  add(host, routes, "/gallerybycategories", &GalleryByCategories::build);
+  add(host, routes, "/galleryitem", &GalleryItemView::build);
   add(host, routes, "/ViewTrainingDetailsView", &ViewTrainingDetailsView::build);
   add(host, routes, "/TrainingDataView", &TrainingDataView::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
@@ -143,6 +149,8 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/NeedsRequsetView", &NeedsRequsetView::build);
   add(host, routes, "/blankforimage", &BlankForImage::build);
   add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
+  add(host, routes, "/galleryinsert", &GalleryInsertView::build);
+  add(host, routes, "/galleryupdate", &GalleryUpdateView::build);
   add(host, routes, "/DashbordView", &DashbordView::build);
   add(host, routes, "/items", &ItemsView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);

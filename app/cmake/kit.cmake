@@ -18,6 +18,7 @@ target_sources(App PRIVATE
   model/design/icon_button.h model/design/icon_button.cpp
   model/design/buttons.h model/design/buttons.cpp
   model/design/buttondownload.h model/design/buttondownload.cpp
+  model/design/pick_button.h model/design/pick_button.cpp
   # Forms
   model/design/validators.h model/design/validators.cpp
   model/design/form_state.h model/design/form_state.cpp

@@ -31,6 +31,12 @@ QVariantMap pickerArguments(const QStringList& extensions, bool multiple) {
   return arguments;
 }
 
+QVariantMap urlArgument(const QUrl& url) {
+  QVariantMap arguments;
+  arguments.insert(QStringLiteral("url"), url.toString(QUrl::FullyEncoded));
+  return arguments;
+}
+
 QVariantMap pathArgument(const QString& path) {
   QVariantMap arguments;
   arguments.insert(QStringLiteral("path"), path);
@@ -89,4 +95,17 @@ QCoro::Task<> openFileWithDesktop(AppHost& hostRef, QString path) {
   const QVariantMap result = answer.value.toMap();
   if (result.value(QStringLiteral("type")).toString() != QLatin1String("done"))
     throw AppException(result.value(QStringLiteral("message")).toString());
+}
+
+QCoro::Task<bool> openAddressWithDesktop(AppHost& hostRef, QUrl url) {
+  const QPointer<AppHost> host(&hostRef);
+  const QVariantMap arguments = urlArgument(url);
+  const engine::ChannelResult can = co_await hostRef.channels().call(engine::plugin_channels::kUrlLauncher,
+                                                                     QStringLiteral("canLaunch"), arguments);
+  AppHost::alive(host);
+  if (!can.ok || can.value != QVariant(true)) co_return false;
+  const engine::ChannelResult launched = co_await host->channels().call(engine::plugin_channels::kUrlLauncher,
+                                                                        QStringLiteral("launch"), arguments);
+  AppHost::alive(host);
+  co_return launched.ok&& launched.value == QVariant(true);
 }

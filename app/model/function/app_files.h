@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -26,3 +27,7 @@ QCoro::Task<std::optional<QList<PickedFile>>> pickFiles(AppHost& host, QStringLi
 // Opens `path` with the desktop's default application for its type. Throws AppException when it
 // does not open, with the reason the desktop gave.
 QCoro::Task<> openFileWithDesktop(AppHost& host, QString path);
+
+// Opens a web address with the desktop's handler for it (the browser, which downloads or shows a
+// document). False when the address is not one the desktop is handed, or when nothing took it.
+QCoro::Task<bool> openAddressWithDesktop(AppHost& host, QUrl url);

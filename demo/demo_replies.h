@@ -26,4 +26,10 @@ QString yesNo(bool value);
 // A list field: items joined by ",", with or without spaces.
 QStringList listField(const testing_support::RecordedRequest& request, const QString& name);
 
+// A plain square of `colour` (0xRRGGBB), 160 pixels on each side, as a PNG: it stands in for a
+// photograph (written by hand, since the demo backend links no image library).
+QByteArray plainPicture(quint32 colour);
+// A PDF of one page with `text` on it, small but enough for a viewer to open.
+QByteArray onePagePdf(const QByteArray& text);
+
 }  // namespace demo

@@ -21,10 +21,12 @@
 namespace {
 QCoro::Task<> nothing() { co_return; }
 
+// A required text; the names are one line, the description grows with its text.
 CustomTextFormField* textField(TextController* text, FormState* form, const QString& hint,
-                               const QString& objectName) {
+                               const QString& objectName, std::optional<int> maxLines = 1) {
   CustomTextFormField::Options options;
   options.hint = hint;
+  options.maxLines = maxLines;
   options.validator = &requiredTextValidator;
   options.form = form;
   options.objectName = objectName;
@@ -77,7 +79,7 @@ GalleryForm::GalleryForm(AppHost& host, GalleryInsertCon* controller, Texts text
 
   column->addWidget(CustomTextLabel(QStringLiteral("Description")));
   column->addWidget(textField(&controller->description, form, QStringLiteral("Write about drug."),
-                              QStringLiteral("galleryDescriptionField")));
+                              QStringLiteral("galleryDescriptionField"), std::nullopt));
 
   column->addSpacing(10);
   column->addWidget(m_file);

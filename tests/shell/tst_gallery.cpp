@@ -24,10 +24,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 
 using namespace testing_support;
 
@@ -70,8 +73,8 @@ const RecordedPart* filePart(const RecordedRequest& request, const QString& name
 }
 
 struct Gallery : ScreenFixture {
-  explicit Gallery(const QVariantMap& session = manager())
-      : ScreenFixture(optionsFor(session)), picker(channels()) {
+  explicit Gallery(const QVariantMap& session = manager(), QSize window = {1000, 700})
+      : ScreenFixture(optionsFor(session, window)), picker(channels()) {
     backend.script(kCategories, ScriptedReply::json(R"({"status":"success","data":[)"
                                                     R"({"gallery_categories":"Antibiotics"},)"
                                                     R"({"gallery_categories":"Selling Skills"}]})"));
@@ -86,9 +89,10 @@ struct Gallery : ScreenFixture {
         });
   }
   static QVariantMap manager() { return {{"rule", "2"}, {"position", "Manager"}, {"username", "Sara Ali"}}; }
-  static Options optionsFor(const QVariantMap& session) {
+  static Options optionsFor(const QVariantMap& session, QSize window) {
     Options options;
     options.session = session;
+    options.windowSize = window;
     return options;
   }
   engine::Channels& channels() const { return app->testEngine().channels(); }
@@ -201,6 +205,7 @@ class TestGallery : public QObject {
   void aRefusedInsertKeepsTheForm();
   void aFailedNotificationStillTellsTheProductIsStored();
   void updateStartsFromTheStoredProduct();
+  void aLongArabicDescriptionShowsWhole();
   void updateRoutes_data();
   void updateRoutes();
   void anInvalidUpdateKeepsThePicks();
@@ -625,6 +630,24 @@ void TestGallery::updateStartsFromTheStoredProduct() {
   s.router().back();
   QTRY_COMPARE(s.router().stackNames().last(), QStringLiteral("/galleryitem"));
   QCOMPARE(s.backend.count(kItems), 1);
+}
+
+void TestGallery::aLongArabicDescriptionShowsWhole() {
+  Gallery s(Gallery::manager(), {360, 560});
+  QByteArray rows = productRows();
+  rows.replace("Broad <b>spectrum</b>",
+               QStringLiteral("مضاد حيوي واسع الطيف للالتهابات التنفسية والبولية").toUtf8());
+  s.backend.script(kItems, ScriptedReply::json(rows));
+  s.openUpdate();
+  auto* editor =
+      qobject_cast<QPlainTextEdit*>(s.find<CustomTextFormField>("galleryDescriptionField")->editor());
+  QVERIFY(editor);
+  QTRY_VERIFY(editor->document()->begin().layout()->lineCount() > 1);
+  // Every line stands inside the field: Arabic lines are taller than the field's font says.
+  QTextCursor end(editor->document());
+  end.movePosition(QTextCursor::End);
+  QTRY_VERIFY(editor->cursorRect(end).bottom() <= editor->viewport()->height());
+  QVERIFY(editor->cursorRect(QTextCursor(editor->document())).top() >= 0);
 }
 
 void TestGallery::updateRoutes_data() {

@@ -11,12 +11,11 @@
 
 namespace {
 constexpr QRgb kChosen = 0xFFFF1100;
-constexpr int kNameWidth = 200;
 }  // namespace
 
 void rebuildPickButton(platform::Section* section, const std::optional<QString>& chosen,
                        const QString& emptyText, const QString& chosenPrefix, const QString& objectName,
-                       std::function<void()> onTap) {
+                       std::function<void()> onTap, int nameWidth) {
   const QVariant key = chosen ? QVariant(*chosen) : QVariant();
   section->rebuild(key, [&](QWidget* shown) -> QWidget* {
     auto* button = qobject_cast<QPushButton*>(shown);
@@ -30,7 +29,7 @@ void rebuildPickButton(platform::Section* section, const std::optional<QString>&
     // A long file name is shortened in its middle, so that the button keeps to a phone-sized
     // window; the tooltip has it whole.
     QString name =
-        chosen ? QFontMetrics(button->font()).elidedText(*chosen, Qt::ElideMiddle, kNameWidth) : QString();
+        chosen ? QFontMetrics(button->font()).elidedText(*chosen, Qt::ElideMiddle, nameWidth) : QString();
     button->setToolTip(chosen ? platform::plainToolTip(*chosen) : QString());
     // "&" would mark a shortcut letter in a button's text: the file name shows as it is.
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));

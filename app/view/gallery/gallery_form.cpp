@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// A picked file's name is shortened to this on its button, so that the card keeps to a narrow window.
+constexpr int kNameWidth = 150;
+
 QCoro::Task<> nothing() { co_return; }
 
 // A required text; the names are one line, the description grows with its text.
@@ -109,12 +112,18 @@ void GalleryForm::rebuildPicks() {
   const auto name = [](const std::optional<PickedFile>& picked) {
     return picked ? std::optional<QString>(picked->name) : std::nullopt;
   };
-  rebuildPickButton(m_file, name(m_controller->file), m_texts.fileButton, QStringLiteral("File name: "),
-                    QStringLiteral("galleryFileButton"), [guard] {
-                      if (guard) platform::spawn("picking a gallery document", guard->uploadFuc());
-                    });
-  rebuildPickButton(m_image, name(m_controller->image), m_texts.imageButton, QStringLiteral("Image name: "),
-                    QStringLiteral("galleryImageButton"), [guard] {
-                      if (guard) platform::spawn("picking a gallery picture", guard->uploadImage());
-                    });
+  rebuildPickButton(
+      m_file, name(m_controller->file), m_texts.fileButton, QStringLiteral("File name: "),
+      QStringLiteral("galleryFileButton"),
+      [guard] {
+        if (guard) platform::spawn("picking a gallery document", guard->uploadFuc());
+      },
+      kNameWidth);
+  rebuildPickButton(
+      m_image, name(m_controller->image), m_texts.imageButton, QStringLiteral("Image name: "),
+      QStringLiteral("galleryImageButton"),
+      [guard] {
+        if (guard) platform::spawn("picking a gallery picture", guard->uploadImage());
+      },
+      kNameWidth);
 }

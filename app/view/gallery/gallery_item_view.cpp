@@ -5,6 +5,7 @@
 #include "model/class/json_text.h"
 #include "model/design/buttons.h"
 #include "model/design/card.h"
+#include "model/design/centered_flow_layout.h"
 #include "model/design/customimage.h"
 #include "model/design/list_rows.h"
 #include "model/design/search_list.h"
@@ -17,13 +18,13 @@
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/section.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kPictureHeight = 150;
+constexpr int kButtonGap = 24;
 
 QString text(const QJsonObject& row, const char* key) { return textForm(row.value(QLatin1String(key))); }
 
@@ -48,6 +49,7 @@ GalleryItemView::GalleryItemView(AppHost& host, platform::PageContext& context) 
   setObjectName(QStringLiteral("galleryItemView"));
   m_controller = pageController<GalleryItemCon>(host, context);
   m_list = new platform::Section;
+  m_list->setContentsMargins(6, 6, 6, 0);
   m_state = new HandlingWidget(StatusRequest::loading, m_list);
   m_state->setObjectName(QStringLiteral("galleryItems"));
   layGalleryPage(this, host, QStringLiteral("Gallery"), true, m_state, FloatingButtonDesign(host), false);
@@ -119,13 +121,11 @@ QWidget* GalleryItemView::card(const QJsonObject& row) {
       },
       QStringLiteral("Delete File"), AppColors::destructiveRed());
   remove->setObjectName(QStringLiteral("galleryDeleteButton"));
-  auto* buttons = new QHBoxLayout;
-  buttons->setContentsMargins(8, 0, 8, 0);
-  buttons->addStretch(1);
-  for (QPushButton* button : {update, open, remove}) {
-    buttons->addWidget(button);
-    buttons->addStretch(1);
-  }
-  column->addLayout(buttons);
+  // One row on a wide window; on a narrow one the buttons wrap rather than run off the card.
+  auto* buttons = new QWidget;
+  auto* flow = new CenteredFlowLayout(buttons, kButtonGap);
+  flow->setContentsMargins(8, 0, 8, 0);
+  for (QPushButton* button : {update, open, remove}) flow->addWidget(button);
+  column->addWidget(buttons);
   return card;
 }

@@ -162,6 +162,14 @@ struct Gallery : ScreenFixture {
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
   }
+  // The texts filled in and both files picked, as the form is before "Upload".
+  void fillWhole() {
+    fillTexts();
+    willPick("deck.pdf", "%PDF");
+    pickDocument();
+    willPick("a.png", "PNG");
+    pickImage();
+  }
   void fillTexts() {
     type("galleryNameField", "Cardiza");
     type("gallerySciField", "Bisoprolol");
@@ -170,13 +178,7 @@ struct Gallery : ScreenFixture {
   }
 
   // The dialogs the user was told, "title|text" each, in order.
-  QStringList toldDialogs() const {
-    QStringList told;
-    for (const platform::Notice& notice : probe->told())
-      if (notice.kind != platform::Notice::Kind::snackbar)
-        told << notice.title + QLatin1Char('|') + notice.text;
-    return told;
-  }
+  QStringList toldDialogs() const { return probe->toldDialogs(); }
   QString buttonText(const QString& name) const { return find<QPushButton>(name)->text(); }
 };
 }  // namespace
@@ -203,6 +205,7 @@ class TestGallery : public QObject {
   void insertWithoutBothFilesDropsThePicks();
   void aRefusedInsertKeepsTheForm_data();
   void aRefusedInsertKeepsTheForm();
+  void offlineTheFormStaysWithItsErrorFace();
   void aFailedNotificationStillTellsTheProductIsStored();
   void updateStartsFromTheStoredProduct();
   void aLongArabicDescriptionShowsWhole();
@@ -580,11 +583,7 @@ void TestGallery::aRefusedInsertKeepsTheForm() {
   Gallery s;
   s.backend.script(kInsert, ScriptedReply::json(body, status));
   s.openInsert();
-  s.fillTexts();
-  s.willPick("deck.pdf", "%PDF");
-  s.pickDocument();
-  s.willPick("a.png", "PNG");
-  s.pickImage();
+  s.fillWhole();
   await(s.form()->insertFunction());
   QCOMPARE(s.backend.count(kInsert), 1);
   QCOMPARE(s.router().stackNames().last(), QStringLiteral("/galleryinsert"));
@@ -595,15 +594,29 @@ void TestGallery::aRefusedInsertKeepsTheForm() {
   QCOMPARE(s.backend.count(kNotify), 0);
 }
 
+void TestGallery::offlineTheFormStaysWithItsErrorFace() {
+  Gallery s;
+  s.openInsert();
+  s.fillWhole();
+  s.backend.stopListening();
+  auto* submit = s.find<platform::AsyncButton>("gallerySubmit");
+  QList<platform::AsyncButton::State> faces;
+  connect(submit, &platform::AsyncButton::stateChanged, submit,
+          [&faces](platform::AsyncButton::State state) { faces << state; });
+  QTest::mouseClick(submit, Qt::LeftButton);
+  QTRY_VERIFY(faces.contains(platform::AsyncButton::State::Error));
+  QCOMPARE(s.toldDialogs(), QStringList{"No Internet|Please connect to the internet and try again"});
+  QCOMPARE(s.router().stackNames().last(), QStringLiteral("dialog:No Internet"));
+  QVERIFY(s.router().stackNames().contains(QStringLiteral("/galleryinsert")));
+  QVERIFY(s.form()->file && s.form()->image);
+  QCOMPARE(s.form()->sci.text(), QStringLiteral("Bisoprolol"));
+}
+
 void TestGallery::aFailedNotificationStillTellsTheProductIsStored() {
   Gallery s;
   s.backend.script(kNotify, ScriptedReply::json(R"({"status":"fail"})", 500));
   s.openInsert();
-  s.fillTexts();
-  s.willPick("deck.pdf", "%PDF");
-  s.pickDocument();
-  s.willPick("a.png", "PNG");
-  s.pickImage();
+  s.fillWhole();
   await(s.form()->insertFunction());
   QCOMPARE(s.backend.count(kNotify), 1);
   QCOMPARE(s.router().stackNames().first(), QStringLiteral("/home"));

@@ -197,6 +197,7 @@ class TestGallery : public QObject {
   void deletionEndsAtHome_data();
   void deletionEndsAtHome();
   void noClosesTheSnackbarsAndKeepsTheProduct();
+  void tabFollowsTheReadingOrder();
   void pickChecks_data();
   void pickChecks();
   void aRefusedPickKeepsTheEarlierOne();
@@ -403,6 +404,27 @@ void TestGallery::noClosesTheSnackbarsAndKeepsTheProduct() {
   QTRY_VERIFY(!s.probe->snackbar().has_value());
   QCOMPARE(s.backend.count(kDelete), 0);
   QCOMPARE(s.router().stackNames().last(), QStringLiteral("/galleryitem"));
+}
+
+void TestGallery::tabFollowsTheReadingOrder() {
+  Gallery s;
+  s.openInsert();
+  // The controls Tab reaches from the first field, each known by the named widget it belongs to.
+  const QStringList controls{
+      "galleryNameField",  "gallerySciField",    "galleryCategoryMenu", "galleryDescriptionField",
+      "galleryFileButton", "galleryImageButton", "gallerySubmit"};
+  QWidget* at = s.find<CustomTextFormField>("galleryNameField")->editor();
+  QStringList reached;
+  while (reached.size() < controls.size()) {
+    QWidget* owner = at;
+    while (owner && !controls.contains(owner->objectName())) owner = owner->parentWidget();
+    if (owner && (at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(s.page()) &&
+        !reached.contains(owner->objectName()))
+      reached << owner->objectName();
+    at = at->nextInFocusChain();
+    if (at == s.find<CustomTextFormField>("galleryNameField")->editor()) break;
+  }
+  QCOMPARE(reached, controls);
 }
 
 void TestGallery::pickChecks_data() {

@@ -90,6 +90,8 @@ GalleryForm::GalleryForm(AppHost& host, GalleryInsertCon* controller, Texts text
   column->addSpacing(10);
   column->addWidget(m_image);
   column->addWidget(note(QStringLiteral("The Image should be ( .jpg or .png ) extension")));
+  // The pick buttons are made before the submit button, so that Tab meets them in reading order.
+  rebuildPicks();
 
   auto* send = new ButtonDownload(
       host,
@@ -103,7 +105,6 @@ GalleryForm::GalleryForm(AppHost& host, GalleryInsertCon* controller, Texts text
   column->addWidget(send, 0, Qt::AlignHCenter);
 
   connect(controller, &platform::Controller::updated, this, &GalleryForm::rebuildPicks);
-  rebuildPicks();
 }
 
 void GalleryForm::rebuildPicks() {

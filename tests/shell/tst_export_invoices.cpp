@@ -55,6 +55,7 @@ class TestExportInvoices : public QObject {
   void failedExportTellsNoData_data();
   void failedExportTellsNoData();
   void noZoneExportsNothing();
+  void dateOffersTheInvoiceYears();
 };
 
 void TestExportInvoices::zonesOffered_data() {
@@ -167,6 +168,16 @@ void TestExportInvoices::noZoneExportsNothing() {
   await(f.con()->generateExcelFromApi());
   QCOMPARE(f.backend.count(kExport), 0);
   QCOMPARE(lastTold(f), QStringLiteral("No invoices found for the selected criteria."));
+}
+
+void TestExportInvoices::dateOffersTheInvoiceYears() {
+  Export f("1", "البصرة");
+  QVERIFY(f.ready);
+  chooseTheInvoiceYears(f, "exportDateField");
+  if (QTest::currentTestFailed()) return;
+  QCOMPARE(f.con()->dateText.text(), QStringLiteral("2025-01-01 To 2030-01-01"));
+  QCOMPARE(f.con()->startDate, QStringLiteral("2025-01-01"));
+  QCOMPARE(f.con()->endDate, QStringLiteral("2030-01-01"));
 }
 
 QTEST_MAIN(TestExportInvoices)

@@ -17,11 +17,14 @@
 #include "view/tasks/task_form_view.h"
 #include "view/tasks/tasks_page_view.h"
 
+#include "model/design/customtextformfield.h"
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/feedback/feedback.h"
 #include "platform/state/nested_navigator.h"
+
 #include "platform/widgets/async_button.h"
+#include "platform/widgets/calendar_picker.h"
 #include "platform/widgets/month_calendar.h"
 
 #include <QDir>
@@ -93,6 +96,21 @@ platform::OrderedMap storedTask(qint64 id, const char* name, const QDateTime& st
   return task.toMap();
 }
 
+// The new-task form, opened from the tasks tab as the user does.
+bool openForm(Tasks& w) {
+  QTest::mouseClick(w.tasksPage()->findChild<QPushButton*>("taskAdd"), Qt::LeftButton);
+  return QTest::qWaitFor([&w] { return qobject_cast<TaskFormView*>(w.page()) && w.form(); });
+}
+
+// Taps the form's field named `name`; returns the dialog it opened (null when none did).
+QWidget* tapField(Tasks& w, const QString& name) {
+  auto* field = w.find<CustomTextFormField>(name);
+  if (!field) return nullptr;
+  QTest::mouseClick(field->editor(), Qt::LeftButton);
+  if (!QTest::qWaitFor([&w] { return !w.router().openDialogs().isEmpty(); })) return nullptr;
+  return w.router().openDialogs().last();
+}
+
 QDateTime tomorrowAt(int hour) { return QDateTime(QDate::currentDate().addDays(1), QTime(hour, 0)); }
 }  // namespace
 
@@ -109,6 +127,8 @@ class TestTasks : public QObject {
   void savedWithReminderAndDeletedWithIt();
   void sharedIdsDeleteOnlyThePressedTask();
   void closingTheFormAddsNothing();
+  void datePickedWithinItsYears_data();
+  void datePickedWithinItsYears();
 };
 
 void TestTasks::initTestCase() {
@@ -305,6 +325,40 @@ void TestTasks::closingTheFormAddsNothing() {
   QTRY_VERIFY(w.tasksPage());
   QTest::qWait(20);
   QCOMPARE(w.box()->size(), 0);
+}
+
+void TestTasks::datePickedWithinItsYears_data() {
+  QTest::addColumn<QDate>("day");
+  QTest::addColumn<QString>("text");  // empty: the day cannot be chosen, the field stays empty
+  QTest::newRow("a day of a one-digit month") << QDate(2030, 3, 5) << "2030-03-05";
+  QTest::newRow("the first day") << QDate(2000, 1, 1) << "2000-01-01";
+  QTest::newRow("the last day") << QDate(2100, 1, 1) << "2100-01-01";
+  QTest::newRow("the day after the last") << QDate(2100, 1, 2) << "";
+  QTest::newRow("the day before the first") << QDate(1999, 12, 31) << "";
+}
+
+void TestTasks::datePickedWithinItsYears() {
+  QFETCH(QDate, day);
+  QFETCH(QString, text);
+  Tasks w;
+  QVERIFY(openForm(w));
+  QWidget* dialog = tapField(w, "taskDateField");
+  QVERIFY(dialog);
+  auto* picker = dialog->findChild<platform::CalendarPicker*>("calendarPicker");
+  QVERIFY(picker);
+  const QDate today = QDate::currentDate();
+  QCOMPARE(picker->displayDate(), QDate(today.year(), today.month(), 1));
+  QCOMPARE(picker->minimumDate(), QDate(2000, 1, 1));
+  QCOMPARE(picker->maximumDate(), QDate(2100, 1, 1));
+  QCOMPARE(picker->selectDate(day), !text.isEmpty());
+  // "OK" without a chosen day keeps the dialog; "CANCEL" then leaves the field empty.
+  QTest::mouseClick(dialog->findChild<QPushButton*>("datePickerOk"), Qt::LeftButton);
+  if (text.isEmpty()) {
+    QCOMPARE(w.router().openDialogs().size(), 1);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("datePickerCancel"), Qt::LeftButton);
+  }
+  QTRY_VERIFY(w.router().openDialogs().isEmpty());
+  QTRY_COMPARE(w.form()->dateController.text(), text);
 }
 
 QTEST_MAIN(TestTasks)

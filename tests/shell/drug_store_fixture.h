@@ -86,6 +86,20 @@ inline void chooseTheInvoiceYears(ScreenFixture& f, const QString& field) {
   QTRY_VERIFY(f.router().openDialogs().isEmpty());
 }
 
+// Checks that the page on show heads its column with the picture `picture`, loaded and 250 high,
+// above the widget `below`.
+inline void headedByPicture(ScreenFixture& f, const QString& picture, const QString& below) {
+  auto* label = f.find<QLabel>(picture);
+  QVERIFY(label);
+  QTRY_VERIFY(label->isVisible());
+  QVERIFY(!label->pixmap().isNull());
+  QCOMPARE(label->height(), 250);
+  QCOMPARE(qRound(label->pixmap().height() / label->pixmap().devicePixelRatio()), 250);
+  QWidget* next = f.find(below);
+  QVERIFY(next);
+  QVERIFY(label->mapTo(f.page(), QPoint(0, label->height())).y() <= next->mapTo(f.page(), QPoint()).y());
+}
+
 // A representative of the firm on the invoice form, opened from the drug-store home, with three
 // products, two Basra pharmacies and three drug stores on the backend.
 struct InvoiceForm : ScreenFixture {

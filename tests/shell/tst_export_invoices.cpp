@@ -55,7 +55,7 @@ class TestExportInvoices : public QObject {
   void failedExportTellsNoData_data();
   void failedExportTellsNoData();
   void noZoneExportsNothing();
-  void dateOffersTheInvoiceYears();
+  void headedByItsPictureAndDateOffersTheInvoiceYears();
 };
 
 void TestExportInvoices::zonesOffered_data() {
@@ -170,9 +170,11 @@ void TestExportInvoices::noZoneExportsNothing() {
   QCOMPARE(lastTold(f), QStringLiteral("No invoices found for the selected criteria."));
 }
 
-void TestExportInvoices::dateOffersTheInvoiceYears() {
+void TestExportInvoices::headedByItsPictureAndDateOffersTheInvoiceYears() {
   Export f("1", "البصرة");
   QVERIFY(f.ready);
+  headedByPicture(f, "exportPicture", "exportDateField");
+  if (QTest::currentTestFailed()) return;
   chooseTheInvoiceYears(f, "exportDateField");
   if (QTest::currentTestFailed()) return;
   QCOMPARE(f.con()->dateText.text(), QStringLiteral("2025-01-01 To 2030-01-01"));

@@ -12,6 +12,7 @@
 #include "model/design/responsive.h"
 #include "model/function/snackexception.h"
 #include "model/theme/app_colors.h"
+#include "view/auth/auth_picture.h"
 #include "view/drug_store/invoice_date_range.h"
 #include "view/page_controller.h"
 
@@ -71,6 +72,8 @@ QWidget* ExportInvoicesView::buildForm() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(10, 16, 10, 24);
   column->setSpacing(10);
+  column->addWidget(
+      authPicture(QStringLiteral(":/assets/img/Spreadsheets.png"), 250, QStringLiteral("exportPicture")));
 
   CustomTextFormField::Options date;
   date.label = QStringLiteral("Date");

@@ -13,6 +13,7 @@
 #include "model/function/snackexception.h"
 #include "model/theme/app_colors.h"
 #include "view/auth/auth_picture.h"
+#include "view/drug_store/cached_entry_row.h"
 #include "view/drug_store/invoice_date_range.h"
 #include "view/page_controller.h"
 
@@ -112,6 +113,9 @@ QWidget* ExportInvoicesView::buildForm() {
   };
   regions.itemLabel = [](const QVariant& item) {
     return item.toMap().value(QStringLiteral("region")).toString();
+  };
+  regions.itemView = [](const QVariant& item, bool selected) {
+    return regionChoiceRow(item.toMap(), selected);
   };
   regions.emptyView = [controller](const QString&) -> QWidget* {
     const bool zone = controller && !controller->zoneText.text().isEmpty();

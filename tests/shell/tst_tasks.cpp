@@ -27,11 +27,14 @@
 #include "platform/widgets/calendar_picker.h"
 #include "platform/widgets/month_calendar.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -111,6 +114,21 @@ QWidget* tapField(Tasks& w, const QString& name) {
   return w.router().openDialogs().last();
 }
 
+// What the list under the calendar shows, in order: "# <heading>" for a heading, else a task's name.
+QStringList shownRows(TasksPageView* page) {
+  QStringList rows;
+  QLayout* list = page->findChild<QWidget*>("tasksList")->layout();
+  for (int i = 0; i < list->count(); ++i) {
+    QWidget* row = list->itemAt(i)->widget();
+    if (!row) continue;
+    if (row->objectName() == QLatin1String("tasksHeading"))
+      rows << "# " + qobject_cast<QLabel*>(row)->text();
+    else if (row->objectName() == QLatin1String("taskCard"))
+      rows << row->findChild<QLabel*>("taskSubject")->text();
+  }
+  return rows;
+}
+
 QDateTime tomorrowAt(int hour) { return QDateTime(QDate::currentDate().addDays(1), QTime(hour, 0)); }
 }  // namespace
 
@@ -129,6 +147,12 @@ class TestTasks : public QObject {
   void closingTheFormAddsNothing();
   void datePickedWithinItsYears_data();
   void datePickedWithinItsYears();
+  void timePicked_data();
+  void timePicked();
+  void startToTextsAndBack_data();
+  void startToTextsAndBack();
+  void tasksShownPerView_data();
+  void tasksShownPerView();
 };
 
 void TestTasks::initTestCase() {
@@ -359,6 +383,141 @@ void TestTasks::datePickedWithinItsYears() {
   }
   QTRY_VERIFY(w.router().openDialogs().isEmpty());
   QTRY_COMPARE(w.form()->dateController.text(), text);
+}
+
+void TestTasks::timePicked_data() {
+  QTest::addColumn<QTime>("chosen");
+  QTest::addColumn<bool>("confirmed");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("afternoon") << QTime(14, 5) << true << "2:05 PM";
+  QTest::newRow("morning") << QTime(9, 7) << true << "9:07 AM";
+  QTest::newRow("half past midnight") << QTime(0, 30) << true << "12:30 AM";
+  QTest::newRow("noon") << QTime(12, 0) << true << "12:00 PM";
+  QTest::newRow("last minute of the day") << QTime(23, 59) << true << "11:59 PM";
+  QTest::newRow("cancelled") << QTime(14, 5) << false << "9:00 AM";
+}
+
+void TestTasks::timePicked() {
+  QFETCH(QTime, chosen);
+  QFETCH(bool, confirmed);
+  QFETCH(QString, text);
+  Tasks w;
+  QVERIFY(openForm(w));
+  w.form()->timeController.setText(QStringLiteral("9:00 AM"));
+  const QTime before = QTime::currentTime();
+  QWidget* dialog = tapField(w, "taskTimeField");
+  QVERIFY(dialog);
+  auto* edit = dialog->findChild<QTimeEdit*>("timePickerEdit");
+  QVERIFY(edit);
+  // It opens on the current time, to the minute.
+  const QTime after = QTime::currentTime();
+  const QTime shown(edit->time().hour(), edit->time().minute());
+  QVERIFY2(shown == QTime(before.hour(), before.minute()) || shown == QTime(after.hour(), after.minute()),
+           qPrintable(edit->time().toString()));
+  edit->setTime(chosen);
+  QTest::mouseClick(dialog->findChild<QPushButton*>(confirmed ? "timePickerOk" : "timePickerCancel"),
+                    Qt::LeftButton);
+  QTRY_VERIFY(w.router().openDialogs().isEmpty());
+  QCOMPARE(w.form()->timeController.text(), text);
+  // What was written reads back as the chosen time.
+  if (confirmed) {
+    const std::optional<QDateTime> start = TaskFormCon::buildStart("2030-03-05", text);
+    QVERIFY(start);
+    QCOMPARE(start->time(), chosen);
+  }
+}
+
+void TestTasks::startToTextsAndBack_data() {
+  QTest::addColumn<QDateTime>("start");
+  QTest::addColumn<QString>("date");
+  QTest::addColumn<QString>("time");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("midnight") << QDateTime(QDate(2030, 3, 5), QTime(0, 0)) << "2030-03-05"
+                            << "12:00 AM"
+                            << "2030-03-05T00:00:00.000";
+  QTest::newRow("noon") << QDateTime(QDate(2030, 3, 5), QTime(12, 0)) << "2030-03-05"
+                        << "12:00 PM"
+                        << "2030-03-05T12:00:00.000";
+  QTest::newRow("12:59 PM") << QDateTime(QDate(2030, 11, 25), QTime(12, 59)) << "2030-11-25"
+                            << "12:59 PM"
+                            << "2030-11-25T12:59:00.000";
+  QTest::newRow("1:05 PM") << QDateTime(QDate(2030, 1, 9), QTime(13, 5)) << "2030-01-09"
+                           << "1:05 PM"
+                           << "2030-01-09T13:05:00.000";
+  QTest::newRow("11:59 PM on the last day of a year")
+      << QDateTime(QDate(2030, 12, 31), QTime(23, 59)) << "2030-12-31"
+      << "11:59 PM"
+      << "2030-12-31T23:59:00.000";
+  QTest::newRow("leap day") << QDateTime(QDate(2032, 2, 29), QTime(7, 45)) << "2032-02-29"
+                            << "7:45 AM"
+                            << "2032-02-29T07:45:00.000";
+}
+
+void TestTasks::startToTextsAndBack() {
+  QFETCH(QDateTime, start);
+  QFETCH(QString, date);
+  QFETCH(QString, time);
+  QFETCH(QString, stored);
+  // The pickers' texts of a start, and the start they name.
+  QCOMPARE(TaskFormCon::dateText(start.date()), date);
+  QCOMPARE(TaskFormCon::timeText(start.time()), time);
+  QCOMPARE(TaskFormCon::buildStart(date, time), std::optional<QDateTime>(start));
+  // The start as the box keeps it, and read back; seconds never reach it.
+  QCOMPARE(TaskModel::startText(start.addSecs(42)), stored);
+  QCOMPARE(TaskModel::startFrom(stored), start);
+}
+
+void TestTasks::tasksShownPerView_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QDate>("selected");
+  QTest::addColumn<QStringList>("rows");
+  QTest::addColumn<bool>("calendarShown");
+  using Mode = TasksPageView::Mode;
+  // Friday 30 April to Thursday 3 June 2027; 2 May 2027 is a Sunday.
+  const QStringList week{"# Sun 2", "C", "B", "# Sat 8", "D"};
+  QTest::newRow("month: the selected day, by time")
+      << int(Mode::month) << QDate(2027, 5, 2) << QStringList{"C", "B"} << true;
+  QTest::newRow("month: a day without tasks")
+      << int(Mode::month) << QDate(2027, 5, 3) << QStringList{} << true;
+  QTest::newRow("week: from a Tuesday") << int(Mode::week) << QDate(2027, 5, 4) << week << false;
+  QTest::newRow("week: from its Sunday") << int(Mode::week) << QDate(2027, 5, 2) << week << false;
+  QTest::newRow("week: from its Saturday") << int(Mode::week) << QDate(2027, 5, 8) << week << false;
+  QTest::newRow("week: the Saturday before runs back to Sunday 25 April")
+      << int(Mode::week) << QDate(2027, 5, 1) << QStringList{"# Fri 30", "F", "# Sat 1", "A"} << false;
+  QTest::newRow("week: the next Sunday starts a week without tasks")
+      << int(Mode::week) << QDate(2027, 5, 9) << QStringList{} << false;
+  QTest::newRow("timeline: the selected day's month")
+      << int(Mode::timelineMonth) << QDate(2027, 5, 20)
+      << QStringList{"# Sat 1", "A", "# Sun 2", "C", "B", "# Sat 8", "D"} << false;
+  QTest::newRow("schedule: every task under its month and day")
+      << int(Mode::schedule) << QDate(2027, 5, 20)
+      << QStringList{"# April 2027", "# Fri 30", "F", "# May 2027", "# Sat 1", "A",
+                     "# Sun 2",      "C",        "B", "# Sat 8",    "D",       "# June 2027",
+                     "# Thu 3",      "E"}
+      << false;
+}
+
+void TestTasks::tasksShownPerView() {
+  QFETCH(int, mode);
+  QFETCH(QDate, selected);
+  QFETCH(QStringList, rows);
+  QFETCH(bool, calendarShown);
+  // Stored out of order: the list orders by start.
+  Tasks w({storedTask(1, "B", QDateTime(QDate(2027, 5, 2), QTime(10, 0))),
+           storedTask(2, "E", QDateTime(QDate(2027, 6, 3), QTime(7, 0))),
+           storedTask(3, "C", QDateTime(QDate(2027, 5, 2), QTime(8, 0))),
+           storedTask(4, "A", QDateTime(QDate(2027, 5, 1), QTime(9, 0))),
+           storedTask(5, "D", QDateTime(QDate(2027, 5, 8), QTime(23, 30))),
+           storedTask(6, "F", QDateTime(QDate(2027, 4, 30), QTime(18, 0)))});
+  TasksPageView* page = w.tasksPage();
+  page->calendar()->setSelectedDate(selected);
+  // The view is chosen as the user does, in the choice above the calendar.
+  page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(mode);
+  QCOMPARE(shownRows(page), rows);
+  QCOMPARE(page->calendar()->isVisibleTo(page), calendarShown);
+  // The month marks the days that hold tasks whatever the view.
+  QCOMPARE(page->calendar()->indicatorCount(QDate(2027, 5, 2)), 2);
+  QCOMPARE(page->calendar()->indicatorCount(QDate(2027, 5, 3)), 0);
 }
 
 QTEST_MAIN(TestTasks)

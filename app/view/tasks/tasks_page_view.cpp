@@ -155,7 +155,8 @@ void TasksPageView::fillList(const TaskDataSource& source) {
       lastMonth = month;
     }
     if (m_mode != Mode::month && day != lastDay)
-      m_rows->addWidget(heading(day.toString(QStringLiteral("EEE d"))));
+      // The short weekday name ("Sun") and the day of the month; QDate's patterns spell it "ddd".
+      m_rows->addWidget(heading(day.toString(QStringLiteral("ddd d"))));
     lastDay = day;
     m_rows->addWidget(taskCard(source, i));
   }

@@ -153,6 +153,8 @@ class TestTasks : public QObject {
   void startToTextsAndBack();
   void tasksShownPerView_data();
   void tasksShownPerView();
+  void arrowsMoveTheWeekAndTheMonth_data();
+  void arrowsMoveTheWeekAndTheMonth();
 };
 
 void TestTasks::initTestCase() {
@@ -518,6 +520,49 @@ void TestTasks::tasksShownPerView() {
   // The month marks the days that hold tasks whatever the view.
   QCOMPARE(page->calendar()->indicatorCount(QDate(2027, 5, 2)), 2);
   QCOMPARE(page->calendar()->indicatorCount(QDate(2027, 5, 3)), 0);
+}
+
+void TestTasks::arrowsMoveTheWeekAndTheMonth_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<int>("steps");  // presses of "tasksNext" (negative: of "tasksPrevious")
+  QTest::addColumn<QString>("period");
+  QTest::addColumn<QStringList>("rows");
+  using Mode = TasksPageView::Mode;
+  QTest::newRow("this week") << int(Mode::week) << 0 << "2 May 2027 - 8 May 2027"
+                             << QStringList{"# Tue 4", "B"};
+  QTest::newRow("next week") << int(Mode::week) << 1 << "9 May 2027 - 15 May 2027"
+                             << QStringList{"# Sun 9", "C"};
+  QTest::newRow("the week before") << int(Mode::week) << -1 << "25 Apr 2027 - 1 May 2027"
+                                   << QStringList{"# Sat 1", "A"};
+  QTest::newRow("two weeks on, none") << int(Mode::week) << 2 << "16 May 2027 - 22 May 2027" << QStringList{};
+  QTest::newRow("this month") << int(Mode::timelineMonth) << 0 << "May 2027"
+                              << QStringList{"# Sat 1", "A", "# Tue 4", "B", "# Sun 9", "C"};
+  QTest::newRow("next month") << int(Mode::timelineMonth) << 1 << "June 2027" << QStringList{"# Thu 3", "D"};
+  QTest::newRow("the month before") << int(Mode::timelineMonth) << -1 << "April 2027" << QStringList{};
+}
+
+void TestTasks::arrowsMoveTheWeekAndTheMonth() {
+  QFETCH(int, mode);
+  QFETCH(int, steps);
+  QFETCH(QString, period);
+  QFETCH(QStringList, rows);
+  Tasks w({storedTask(1, "A", QDateTime(QDate(2027, 5, 1), QTime(9, 0))),
+           storedTask(2, "B", QDateTime(QDate(2027, 5, 4), QTime(9, 0))),
+           storedTask(3, "C", QDateTime(QDate(2027, 5, 9), QTime(9, 0))),
+           storedTask(4, "D", QDateTime(QDate(2027, 6, 3), QTime(9, 0)))});
+  TasksPageView* page = w.tasksPage();
+  page->calendar()->setSelectedDate(QDate(2027, 5, 4));
+  page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(mode);
+  auto* next = page->findChild<QToolButton*>("tasksNext");
+  auto* previous = page->findChild<QToolButton*>("tasksPrevious");
+  QVERIFY(next && previous);
+  QTRY_VERIFY(next->isVisible());
+  for (int i = 0; i < qAbs(steps); ++i) QTest::mouseClick(steps > 0 ? next : previous, Qt::LeftButton);
+  QCOMPARE(page->findChild<QLabel*>("tasksPeriod")->text(), period);
+  QCOMPARE(shownRows(page), rows);
+  // The month view has its own arrows: these leave with the views that hide it.
+  page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(int(TasksPageView::Mode::month));
+  QVERIFY(!next->isVisible());
 }
 
 QTEST_MAIN(TestTasks)

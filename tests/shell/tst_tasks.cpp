@@ -129,6 +129,17 @@ QStringList shownRows(TasksPageView* page) {
   return rows;
 }
 
+// Six tasks from Friday 30 April to Thursday 3 June 2027 (2 May 2027 is a Sunday), stored out of
+// order: the list orders them by start.
+QList<platform::OrderedMap> springTasks() {
+  return {storedTask(1, "B", QDateTime(QDate(2027, 5, 2), QTime(10, 0))),
+          storedTask(2, "E", QDateTime(QDate(2027, 6, 3), QTime(7, 0))),
+          storedTask(3, "C", QDateTime(QDate(2027, 5, 2), QTime(8, 0))),
+          storedTask(4, "A", QDateTime(QDate(2027, 5, 1), QTime(9, 0))),
+          storedTask(5, "D", QDateTime(QDate(2027, 5, 8), QTime(23, 30))),
+          storedTask(6, "F", QDateTime(QDate(2027, 4, 30), QTime(18, 0)))};
+}
+
 QDateTime tomorrowAt(int hour) { return QDateTime(QDate::currentDate().addDays(1), QTime(hour, 0)); }
 }  // namespace
 
@@ -475,7 +486,6 @@ void TestTasks::tasksShownPerView_data() {
   QTest::addColumn<QStringList>("rows");
   QTest::addColumn<bool>("calendarShown");
   using Mode = TasksPageView::Mode;
-  // Friday 30 April to Thursday 3 June 2027; 2 May 2027 is a Sunday.
   const QStringList week{"# Sun 2", "C", "B", "# Sat 8", "D"};
   QTest::newRow("month: the selected day, by time")
       << int(Mode::month) << QDate(2027, 5, 2) << QStringList{"C", "B"} << true;
@@ -504,13 +514,7 @@ void TestTasks::tasksShownPerView() {
   QFETCH(QDate, selected);
   QFETCH(QStringList, rows);
   QFETCH(bool, calendarShown);
-  // Stored out of order: the list orders by start.
-  Tasks w({storedTask(1, "B", QDateTime(QDate(2027, 5, 2), QTime(10, 0))),
-           storedTask(2, "E", QDateTime(QDate(2027, 6, 3), QTime(7, 0))),
-           storedTask(3, "C", QDateTime(QDate(2027, 5, 2), QTime(8, 0))),
-           storedTask(4, "A", QDateTime(QDate(2027, 5, 1), QTime(9, 0))),
-           storedTask(5, "D", QDateTime(QDate(2027, 5, 8), QTime(23, 30))),
-           storedTask(6, "F", QDateTime(QDate(2027, 4, 30), QTime(18, 0)))});
+  Tasks w(springTasks());
   TasksPageView* page = w.tasksPage();
   page->calendar()->setSelectedDate(selected);
   // The view is chosen as the user does, in the choice above the calendar.
@@ -528,17 +532,19 @@ void TestTasks::arrowsMoveTheWeekAndTheMonth_data() {
   QTest::addColumn<QString>("period");
   QTest::addColumn<QStringList>("rows");
   using Mode = TasksPageView::Mode;
+  // From Tuesday 4 May 2027.
   QTest::newRow("this week") << int(Mode::week) << 0 << "2 May 2027 - 8 May 2027"
-                             << QStringList{"# Tue 4", "B"};
-  QTest::newRow("next week") << int(Mode::week) << 1 << "9 May 2027 - 15 May 2027"
-                             << QStringList{"# Sun 9", "C"};
+                             << QStringList{"# Sun 2", "C", "B", "# Sat 8", "D"};
+  QTest::newRow("next week, none") << int(Mode::week) << 1 << "9 May 2027 - 15 May 2027" << QStringList{};
   QTest::newRow("the week before") << int(Mode::week) << -1 << "25 Apr 2027 - 1 May 2027"
-                                   << QStringList{"# Sat 1", "A"};
-  QTest::newRow("two weeks on, none") << int(Mode::week) << 2 << "16 May 2027 - 22 May 2027" << QStringList{};
+                                   << QStringList{"# Fri 30", "F", "# Sat 1", "A"};
+  QTest::newRow("four weeks on, into June")
+      << int(Mode::week) << 4 << "30 May 2027 - 5 Jun 2027" << QStringList{"# Thu 3", "E"};
   QTest::newRow("this month") << int(Mode::timelineMonth) << 0 << "May 2027"
-                              << QStringList{"# Sat 1", "A", "# Tue 4", "B", "# Sun 9", "C"};
-  QTest::newRow("next month") << int(Mode::timelineMonth) << 1 << "June 2027" << QStringList{"# Thu 3", "D"};
-  QTest::newRow("the month before") << int(Mode::timelineMonth) << -1 << "April 2027" << QStringList{};
+                              << QStringList{"# Sat 1", "A", "# Sun 2", "C", "B", "# Sat 8", "D"};
+  QTest::newRow("next month") << int(Mode::timelineMonth) << 1 << "June 2027" << QStringList{"# Thu 3", "E"};
+  QTest::newRow("the month before") << int(Mode::timelineMonth) << -1 << "April 2027"
+                                    << QStringList{"# Fri 30", "F"};
 }
 
 void TestTasks::arrowsMoveTheWeekAndTheMonth() {
@@ -546,10 +552,7 @@ void TestTasks::arrowsMoveTheWeekAndTheMonth() {
   QFETCH(int, steps);
   QFETCH(QString, period);
   QFETCH(QStringList, rows);
-  Tasks w({storedTask(1, "A", QDateTime(QDate(2027, 5, 1), QTime(9, 0))),
-           storedTask(2, "B", QDateTime(QDate(2027, 5, 4), QTime(9, 0))),
-           storedTask(3, "C", QDateTime(QDate(2027, 5, 9), QTime(9, 0))),
-           storedTask(4, "D", QDateTime(QDate(2027, 6, 3), QTime(9, 0)))});
+  Tasks w(springTasks());
   TasksPageView* page = w.tasksPage();
   page->calendar()->setSelectedDate(QDate(2027, 5, 4));
   page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(mode);

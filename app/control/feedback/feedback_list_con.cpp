@@ -65,6 +65,16 @@ QCoro::Task<> FeedbackListCon::form(Self self, QVariant arguments) {
   if (self && result.toString() == QLatin1String("done")) co_await fetch(self);
 }
 
+QCoro::Task<FeedbackListCon::Outcome> FeedbackListCon::post(QPointer<AppHost> host, ApiRequest request) {
+  try {
+    const std::optional<QJsonObject> reply = co_await CrudUpdate(AppHost::alive(host)).postData(request);
+    co_return reply&& crud_detail::isSuccess(*reply) ? Outcome::done : Outcome::refused;
+  } catch (const std::exception& error) {
+    qCInfo(lcFeedbackList) << "a feedback action was not sent:" << error.what();
+  }
+  co_return Outcome::unreached;
+}
+
 QCoro::Task<> FeedbackListCon::downloadAndOpenFile(QString fileName) {
   return openWithMarks(m_host, QPointer<platform::Controller>(this), &downloadMarks, &downloadProgress,
                        QString::fromLatin1(feedback_requests::kFolder), std::move(fileName));

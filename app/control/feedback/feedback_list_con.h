@@ -44,6 +44,12 @@ class FeedbackListCon : public platform::Controller {
 
  protected:
   FeedbackListCon(AppHost& host, QObject* parent);
+
+  // How a post of one of the list's actions ended.
+  enum class Outcome { done, refused, unreached };
+  // Posts `request` (CrudUpdate::postData): done when the reply's "status" is "success"; refused for
+  // any other reply; unreached when the request layer failed, having told the user itself.
+  static QCoro::Task<Outcome> post(QPointer<AppHost> host, ApiRequest request);
   // The request of this list's posts.
   virtual ApiRequest listRequest() const = 0;
 

@@ -1,7 +1,6 @@
 #include "control/feedback/feedback_user_view_con.h"
 
 #include "app_host.h"
-#include "control/crud/crud.h"
 #include "control/feedback/feedback_requests.h"
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
@@ -9,10 +8,6 @@
 #include "model/function/snackexception.h"
 
 #include "platform/tasks/spawn.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcFeedbackOwn, "velmora.feedback.own")
 
 FeedbackUserViewCon::FeedbackUserViewCon(AppHost& host, QObject* parent) : FeedbackListCon(host, parent) {}
 
@@ -57,22 +52,14 @@ QCoro::Task<> FeedbackUserViewCon::remove(QPointer<FeedbackUserViewCon> self, QS
   self->statusRequest = StatusRequest::loading;
   self->update();
   const ApiRequest request = feedback_requests::remove(feedbackId, attachment);
-  std::optional<QJsonObject> reply;
-  bool told = false;
-  try {
-    reply = co_await CrudUpdate(*host).postData(request);
-  } catch (const std::exception& error) {
-    // Out of reach or no answer: the request layer has told the user.
-    told = true;
-    qCInfo(lcFeedbackOwn) << "a feedback was not deleted:" << error.what();
-  }
+  const Outcome outcome = co_await post(host, request);
   if (!self || !host) co_return;
-  if (reply && crud_detail::isSuccess(*reply)) {
+  if (outcome == Outcome::done) {
     self->feedbacks.clear();
     platform::spawn("loading the own feedback", self->fetchFeedback());
     dialogWithoutBtn(*host, QStringLiteral("Success"), QStringLiteral("The selection has been deleted"),
                      DialogKind::success);
-  } else if (!told) {
+  } else if (outcome == Outcome::refused) {
     snackException(*host, QStringLiteral("Error, Please try again later"));
   }
   // The list shows again: emptied while the new one comes, or unchanged after a refusal (also when

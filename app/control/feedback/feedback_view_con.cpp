@@ -1,13 +1,8 @@
 #include "control/feedback/feedback_view_con.h"
 
 #include "app_host.h"
-#include "control/crud/crud.h"
 #include "control/feedback/feedback_requests.h"
 #include "model/function/snackexception.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcFeedbackLikes, "velmora.feedback.likes")
 
 FeedbackViewCon::FeedbackViewCon(AppHost& host, QObject* parent) : FeedbackListCon(host, parent) {}
 
@@ -33,32 +28,24 @@ QCoro::Task<> FeedbackViewCon::like(QPointer<FeedbackViewCon> self, qint64 feedb
   const QPointer<AppHost> host(&self->m_host);
   self->likeMarks.insert(key);
   self->update();
-  const auto post = [&self, feedbackId]() -> FeedbackModel* {
+  const auto find = [&self, feedbackId]() -> FeedbackModel* {
     for (FeedbackModel& feedback : self->feedbacks)
       if (feedback.feedback_id == feedbackId) return &feedback;
     return nullptr;
   };
-  const bool liked = post() && post()->isLikedByUser(self->userName);
+  const bool liked = find() && find()->isLikedByUser(self->userName);
   const ApiRequest request =
       feedback_requests::toggleLike(liked ? QStringLiteral("-1") : QStringLiteral("1"), key, self->userName);
-  std::optional<QJsonObject> reply;
-  bool told = false;
-  try {
-    reply = co_await CrudUpdate(*host).postData(request);
-  } catch (const std::exception& error) {
-    // Out of reach or no answer: the request layer has told the user.
-    told = true;
-    qCInfo(lcFeedbackLikes) << "a like was not sent:" << error.what();
-  }
+  const Outcome outcome = co_await post(host, request);
   if (!self) co_return;
-  if (reply && crud_detail::isSuccess(*reply)) {
+  if (outcome == Outcome::done) {
     // The list may have been fetched again meanwhile: the post is looked up anew.
-    if (FeedbackModel* feedback = post()) {
+    if (FeedbackModel* feedback = find()) {
       feedback->feedback_like = feedback->feedback_like.value_or(0) + (liked ? -1 : 1);
       feedback->feedback_like_by =
           toggledLikers(feedback->feedback_like_by.value_or(QString()), self->userName, liked);
     }
-  } else if (!told && host) {
+  } else if (outcome == Outcome::refused && host) {
     snackException(*host, QStringLiteral("Failed to like feedback, Please try again later"));
   }
   // However the like ended, the post shows its button again.

@@ -9,22 +9,18 @@
 #include "model/design/customdropmenu.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/icon_button.h"
-#include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/picked_file_row.h"
 #include "model/design/responsive.h"
 #include "model/theme/app_colors.h"
-#include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/section.h"
 
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,24 +138,13 @@ QWidget* FeedbackForm::buildAttachment() {
   column->addWidget(pick);
   if (!picked) return box;
 
-  auto* row = new QHBoxLayout;
-  QLabel* name = elidedLabel(QFileInfo(*c->attachment).fileName(), QStringLiteral("attachmentName"));
-  fontStyleDefault().applyTo(name);
-  row->addWidget(name, 1);
-  QToolButton* remove =
-      iconButton(AppIcons::kDelete, 24, AppColors::destructiveRed(), QStringLiteral("removeAttachment"),
-                 QStringLiteral("Remove the attachment"));
-  connect(remove, &QToolButton::clicked, this, [controller] {
-    if (controller) controller->removeImage();
-  });
-  row->addWidget(remove);
-  column->addLayout(row);
-  QPushButton* check = CustomActionButton(
+  column->addWidget(pickedFileRow(
+      *c->attachment,
+      [controller] {
+        if (controller) controller->removeImage();
+      },
       [controller] {
         if (controller) platform::spawn("opening the feedback attachment", controller->openAttachment());
-      },
-      QStringLiteral("Check File"), AppColors::accent());
-  check->setObjectName(QStringLiteral("checkAttachment"));
-  column->addWidget(check, 0, Qt::AlignHCenter);
+      }));
   return box;
 }

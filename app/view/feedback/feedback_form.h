@@ -15,7 +15,7 @@ class Section;
 // "Submit". The fields show their messages only on submit.
 //
 // Object names: "feedbackForm", "feedbackCategoryMenu", "feedbackMessageField",
-// "attachmentButton", "attachmentName", "removeAttachment", "checkAttachment", "submitFeedback".
+// "attachmentButton", "pdfName", "removePdf", "checkFile", "submitFeedback".
 class FeedbackForm : public QWidget {
   Q_OBJECT
  public:

@@ -4,6 +4,7 @@
 #include "model/design/app_icons.h"
 #include "model/design/icon_button.h"
 #include "model/design/myappbar.h"
+#include "model/design/navigator_tabs.h"
 #include "model/design/page_scaffold.h"
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
@@ -13,31 +14,23 @@
 
 #include "platform/state/nested_navigator.h"
 #include "platform/state/page_context.h"
-#include "platform/state/router.h"
-#include "platform/tasks/spawn.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-// A tab: its icon over nothing but its label beside it, the chosen one bold over the indicator.
-QPushButton* tab(const QString& caption, char16_t icon, const char* name) {
+// A tab: its icon (30) and its label, the chosen one bold over the indicator.
+void dressTab(QPushButton* button, const NavigatorTab& tab) {
   const QColor color = isDarkModeInForce() ? AppColors::accent() : QColor(Qt::black);
-  auto* button = new QPushButton(fontIcon(icon, 30, color), caption);
-  button->setObjectName(QString::fromLatin1(name));
+  button->setText(tab.caption);
+  button->setIcon(fontIcon(tab.icon, 30, color));
   button->setIconSize(QSize(30, 30));
-  button->setCheckable(true);
-  button->setFlat(true);
   button->setMinimumHeight(44);
   button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 3px solid transparent;"
                                        " font-size: 15px; font-weight: normal; color: %1; padding: 4px; }"
                                        "QPushButton:checked { border-bottom-color: %1; font-weight: bold; }"
                                        "QPushButton:focus { background: rgba(0, 0, 0, 30); }")
                             .arg(color.name()));
-  return button;
 }
 }  // namespace
 
@@ -59,29 +52,11 @@ FeedbackStart::FeedbackStart(AppHost& host, platform::PageContext& context) {
             platform::Transition::HorizontalSlide, 300});
   m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QStringLiteral("/FeedbackView"));
 
-  auto* tabBar = new QWidget;
-  auto* row = new QHBoxLayout(tabBar);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* group = new QButtonGroup(tabBar);
-  const QPointer<platform::NestedNavigator> navigator(m_navigator);
-  struct Tab {
-    const char* caption;
-    char16_t icon;
-    const char* route;
-    const char* name;
-  };
-  const Tab entries[] = {{"Feedback", AppIcons::kFeedback, "/FeedbackView", "feedbackTabAll"},
-                         {"My Feedback", AppIcons::kPerson, "/FeedbackUserView", "feedbackTabOwn"}};
-  for (const Tab& entry : entries) {
-    QPushButton* button = tab(QString::fromLatin1(entry.caption), entry.icon, entry.name);
-    group->addButton(button);
-    row->addWidget(button);
-    const QString path = QString::fromLatin1(entry.route);
-    connect(button, &QPushButton::clicked, this, [navigator, path] {
-      if (navigator) platform::spawn("opening a feedback tab", navigator->router().toNamed(path));
-    });
-  }
-  group->buttons().first()->setChecked(true);
+  const QList<NavigatorTab> entries{{QStringLiteral("Feedback"), AppIcons::kFeedback,
+                                     QStringLiteral("/FeedbackView"), QStringLiteral("feedbackTabAll")},
+                                    {QStringLiteral("My Feedback"), AppIcons::kPerson,
+                                     QStringLiteral("/FeedbackUserView"), QStringLiteral("feedbackTabOwn")}};
+  QWidget* tabBar = navigatorTabs(m_navigator, entries, &dressTab);
 
   MyAppBar::Options bar;
   bar.bottom = tabBar;

@@ -1,0 +1,2 @@
+# The feedback board: the lists with their likes, one's own posts, and the form.
+velmora_add_test(tst_feedback SOURCES tst_feedback.cpp feedback_fixture.h)

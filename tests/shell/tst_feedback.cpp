@@ -2,6 +2,7 @@
 // visit and again after its own form), likes and unlikes with their marks on every outcome, the
 // likers, the rights on one's own posts, deletion, and the attachments' download and opening.
 #include "feedback_fixture.h"
+#include "test_paths.h"
 
 #include "control/feedback/feedback_user_view_con.h"
 #include "control/feedback/feedback_view_con.h"
@@ -126,6 +127,8 @@ class TestFeedback : public QObject {
   void attachmentDownload_data();
   void attachmentDownload();
   void keptAttachmentOpensWithoutARequest();
+  void picturesOfTheBoard_data();
+  void picturesOfTheBoard();
 };
 
 void TestFeedback::recordReadStrictly_data() {
@@ -578,6 +581,41 @@ void TestFeedback::keptAttachmentOpensWithoutARequest() {
   await(f.allList()->downloadAndOpenFile("feedback_12.pdf"));
   QCOMPARE(*opened, QStringList{path});
   QVERIFY(f.backend.requests().isEmpty());
+}
+
+void TestFeedback::picturesOfTheBoard_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("light, small") << false << QSize(360, 560);
+  QTest::newRow("dark, small") << true << QSize(360, 560);
+  QTest::newRow("light, large") << false << QSize(1200, 800);
+  QTest::newRow("dark, large") << true << QSize(1200, 800);
+}
+
+void TestFeedback::picturesOfTheBoard() {
+  QFETCH(bool, dark);
+  QFETCH(QSize, size);
+  ScreenFixture::Options options = Board::withFormStandIn(feedbackOptions());
+  options.session.insert("isDarkMode", dark);
+  options.windowSize = size;
+  Board f(boardPosts(), ownPosts(), options);
+  QVERIFY(f.ready);
+  const QString suffix = QStringLiteral("-%1-%2.png").arg(dark ? "dark" : "light").arg(size.width());
+  QWidget* window = f.page()->window();
+  // Every card fits the window: nothing is cut at the side.
+  QTRY_VERIFY(f.cards().first()->isVisible());
+  for (QWidget* card : f.cards()) QVERIFY(card->width() <= window->width());
+  QTest::qWait(350);  // the page's entrance
+  QVERIFY(window->grab().save(testing_support::picturePath("feedback-board" + suffix)));
+  f.inCard<QAbstractButton>(0, "likedByButton")->click();
+  QTRY_VERIFY(f.probe->topDialog());
+  QTest::qWait(350);  // the dialog's entrance
+  QVERIFY(window->grab().save(testing_support::picturePath("feedback-liked-by" + suffix)));
+  f.router().back();
+  QTRY_VERIFY(!f.probe->topDialog());
+  QVERIFY(f.showOwn());
+  QTest::qWait(350);  // the tab's entrance
+  QVERIFY(window->grab().save(testing_support::picturePath("feedback-own" + suffix)));
 }
 
 QTEST_MAIN(TestFeedback)

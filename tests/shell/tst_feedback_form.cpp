@@ -2,6 +2,7 @@
 // attachment) and the notification after it, the checks, the refusals, the notification that fails
 // after a stored post, and the attachment made of the picked pictures.
 #include "feedback_fixture.h"
+#include "test_paths.h"
 
 #include "control/feedback/feedback_form_con.h"
 #include "model/design/customdropmenu.h"
@@ -36,7 +37,8 @@ QVariantMap editOf(const QString& attachment) {
 }
 
 struct Form : ScreenFixture {
-  explicit Form(const QVariant& arguments = {}) : ScreenFixture(feedbackOptions()) {
+  explicit Form(const QVariant& arguments = {}, Options options = feedbackOptions())
+      : ScreenFixture(std::move(options)) {
     backend.script(kInsert, ScriptedReply::json(kSuccess));
     backend.script(kUpdate, ScriptedReply::json(kSuccess));
     backend.script(kNotify, ScriptedReply::json(kSuccess));
@@ -92,6 +94,8 @@ class TestFeedbackForm : public QObject {
   void cancelledPickKeepsTheAttachment();
   void unreadablePictureKeepsTheAttachment();
   void removeAndCheckFile();
+  void picturesOfTheForm_data();
+  void picturesOfTheForm();
 };
 
 void TestFeedbackForm::submitVariants_data() {
@@ -360,6 +364,27 @@ void TestFeedbackForm::removeAndCheckFile() {
   QVERIFY(!f.form()->attachment);
   QTRY_COMPARE(f.attachmentButton(), QStringLiteral("Add Attachment"));
   QVERIFY(QFileInfo::exists(path));  // the file stays where it was written
+}
+
+void TestFeedbackForm::picturesOfTheForm_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("light, small") << false << QSize(360, 560);
+  QTest::newRow("dark, large") << true << QSize(1200, 800);
+}
+
+void TestFeedbackForm::picturesOfTheForm() {
+  QFETCH(bool, dark);
+  QFETCH(QSize, size);
+  ScreenFixture::Options options = feedbackOptions();
+  options.session.insert("isDarkMode", dark);
+  options.windowSize = size;
+  Form f(editOf("feedback_13.pdf"), options);
+  QVERIFY(f.ready);
+  QVERIFY(f.attach());
+  QTest::qWait(350);
+  const QString suffix = QStringLiteral("-%1-%2.png").arg(dark ? "dark" : "light").arg(size.width());
+  QVERIFY(f.page()->window()->grab().save(testing_support::picturePath("feedback-form" + suffix)));
 }
 
 QTEST_MAIN(TestFeedbackForm)

@@ -20,7 +20,8 @@ QWidget* pickedFileRow(const QString& path, std::function<void()> onRemove, std:
   column->setSpacing(6);
   auto* row = new QHBoxLayout;
   QLabel* name = elidedLabel(QFileInfo(path).fileName(), QStringLiteral("pdfName"));
-  fontStyleDefault().applyTo(name);
+  // The theme's text colour: the name reads on either background.
+  name->setFont(fontStyleDefault().font);
   row->addWidget(name, 1);
   QToolButton* remove = iconButton(AppIcons::kDelete, 24, AppColors::destructiveRed(),
                                    QStringLiteral("removePdf"), QStringLiteral("Remove the file"));

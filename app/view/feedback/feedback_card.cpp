@@ -89,6 +89,10 @@ QWidget* card(const FeedbackModel& feedback, FeedbackListCon* list, QWidget* foo
   bold.setPixelSize(15);
   bold.setBold(true);
   heading->label()->setFont(bold);
+  // Only the icon takes the accent: the category reads in the text's own colour.
+  QPalette palette = heading->label()->palette();
+  palette.setColor(QPalette::WindowText, card->palette().color(QPalette::WindowText));
+  heading->label()->setPalette(palette);
   column->addWidget(heading);
   column->addWidget(new FeedbackWidget(feedback.shownTime(), kDate));
   column->addWidget(new FeedbackWidget(text(feedback.feedback_by), AppIcons::kPerson));
@@ -145,7 +149,7 @@ void showLikedBy(AppHost& host, const QString& likers) {
   QLabel* names =
       dialogLabel(likers.isEmpty() ? QStringLiteral("No Likes Yet") : QString(likers).replace(u',', u'\n'),
                   QStringLiteral("dialogText"));
-  names->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  names->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   names->setWordWrap(true);
   frame->body()->addWidget(names);
   router->showDialog(frame, {true, QStringLiteral("Liked By")});

@@ -23,36 +23,22 @@ using namespace feedback_testing;
 namespace {
 // A post of somebody else's with two likers, one with an attachment, one of the user's own.
 QList<Post> boardPosts() {
-  Post first;
-  first.id = 11;
-  first.likes = 2;
-  first.likeBy = QStringLiteral("زينب حسن,Omar");
-  Post second;
-  second.id = 12;
-  second.category = QStringLiteral("Pharmacy Price Issue");
-  second.attachment = QStringLiteral("feedback_12.pdf");
-  Post third;
-  third.id = 13;
-  third.by = kUser;
-  third.byId = 17;
-  third.likes = 1;
-  third.likeBy = kUser;
-  return {first, second, third};
+  return {Post{.id = 11, .likes = 2, .likeBy = QStringLiteral("زينب حسن,Omar")},
+          Post{.id = 12,
+               .category = QStringLiteral("Pharmacy Price Issue"),
+               .attachment = QStringLiteral("feedback_12.pdf")},
+          Post{.id = 13, .by = kUser, .byId = 17, .likes = 1, .likeBy = kUser}};
 }
 
+// The user's own: one that somebody else likes, with an attachment, and one nobody likes.
 QList<Post> ownPosts() {
-  Post liked;
-  liked.id = 13;
-  liked.by = kUser;
-  liked.byId = 17;
-  liked.likes = 1;
-  liked.likeBy = QStringLiteral("Omar");
-  liked.attachment = QStringLiteral("feedback_13.pdf");
-  Post unliked;
-  unliked.id = 14;
-  unliked.by = kUser;
-  unliked.byId = 17;
-  return {liked, unliked};
+  return {Post{.id = 13,
+               .attachment = QStringLiteral("feedback_13.pdf"),
+               .by = kUser,
+               .byId = 17,
+               .likes = 1,
+               .likeBy = QStringLiteral("Omar")},
+          Post{.id = 14, .by = kUser, .byId = 17}};
 }
 
 struct Board : ScreenFixture {
@@ -307,11 +293,7 @@ void TestFeedback::likeOnTheWire() {
   QFETCH(QString, likersAfter);
   QFETCH(qint64, likesAfter);
   QFETCH(QString, told);
-  Post post;
-  post.id = 21;
-  post.likeBy = likers;
-  post.likes = likes;
-  Board f({post});
+  Board f({Post{.id = 21, .likes = likes, .likeBy = likers}});
   QVERIFY(f.ready);
   f.backend.script(kLike, ScriptedReply::json(reply, status));
   if (status == 0) f.backend.stopListening();
@@ -369,10 +351,7 @@ void TestFeedback::likedBy() {
   QFETCH(QString, likers);
   QFETCH(bool, infoButton);
   QFETCH(QString, shown);
-  Post post;
-  post.id = 31;
-  post.likeBy = likers;
-  post.likes = likers.isEmpty() ? 0 : likers.count(u',') + 1;
+  const Post post{.id = 31, .likes = likers.isEmpty() ? 0 : likers.count(u',') + 1, .likeBy = likers};
   Board f({post}, {post});
   QVERIFY(f.ready);
   if (own) QVERIFY(f.showOwn());
@@ -406,13 +385,8 @@ void TestFeedback::ownPostRights() {
 }
 
 void TestFeedback::ownThumbFollowsTheCount() {
-  Post mine;
-  mine.id = 41;
-  mine.likes = 3;
-  mine.likeBy = QStringLiteral("Omar");  // not the user: the count alone decides here
-  Post none;
-  none.id = 42;
-  Board f(boardPosts(), {mine, none});
+  // Liked by somebody else: the count alone decides here.
+  Board f(boardPosts(), {Post{.id = 41, .likes = 3, .likeBy = QStringLiteral("Omar")}, Post{.id = 42}});
   QVERIFY(f.ready);
   QVERIFY(f.showOwn());
   QCOMPARE(f.inCard(0, "likeButton")->property("filled").toBool(), true);
@@ -532,10 +506,7 @@ void TestFeedback::attachmentDownload() {
   QFETCH(QString, name);
   QFETCH(int, status);
   QFETCH(bool, opens);
-  Post post;
-  post.id = 12;
-  post.attachment = name;
-  Board f({post});
+  Board f({Post{.id = 12, .attachment = name}});
   QVERIFY(f.ready);
   const auto opened = f.recordOpens();
   const QByteArray pdf = "%PDF-1.4 the feedback";

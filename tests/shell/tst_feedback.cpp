@@ -95,6 +95,8 @@ class TestFeedback : public QObject {
   void isLikedByUser();
   void cardsShowThePost();
   void tabsFetchEachListOnce();
+  void leavingEndsTheVisit_data();
+  void leavingEndsTheVisit();
   void sessionWithoutUserNameFetchesNothing();
   void listFailures_data();
   void listFailures();
@@ -217,6 +219,28 @@ void TestFeedback::tabsFetchEachListOnce() {
   QCOMPARE(f.backend.count(kAll), 1);
   QCOMPARE(f.backend.count(kOwn), 1);
   QCOMPARE(f.router().stackNames(), QStringList{"/FeedbackStart"});
+}
+
+void TestFeedback::leavingEndsTheVisit_data() {
+  QTest::addColumn<bool>("gesture");
+  QTest::newRow("the leading button") << false;
+  QTest::newRow("the back gesture") << true;
+}
+
+void TestFeedback::leavingEndsTheVisit() {
+  QFETCH(bool, gesture);
+  Board f;
+  QVERIFY(f.ready);
+  QVERIFY(f.showOwn());
+  if (gesture)
+    f.router().backGesture();
+  else
+    f.page()->findChild<QAbstractButton*>("appBarLeading")->click();
+  QTRY_COMPARE(f.router().stackNames(), QStringList{"/home"});
+  // The lists' controllers went with the board: the next visit fetches again.
+  QTRY_VERIFY(!f.allList() && !f.ownList());
+  f.openAlone("/FeedbackStart");
+  QTRY_COMPARE(f.backend.count(kAll), 2);
 }
 
 void TestFeedback::sessionWithoutUserNameFetchesNothing() {

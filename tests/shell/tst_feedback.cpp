@@ -250,7 +250,8 @@ void TestFeedback::sessionWithoutUserNameFetchesNothing() {
   f.backend.script(kAll, postsReply(boardPosts()));
   f.openAlone("/FeedbackStart");
   QTRY_VERIFY(f.controller<FeedbackViewCon>());
-  QTest::qWait(50);
+  // Asked again, it still asks nothing: without a user name there is no list to fetch.
+  await(f.controller<FeedbackViewCon>()->fetchFeedback());
   QCOMPARE(f.backend.count(kAll), 0);
   QVERIFY(f.controller<FeedbackViewCon>()->statusRequest == StatusRequest::loading);
 }

@@ -96,10 +96,12 @@ void FeedbackFormCon::removeImage() {
   update();
 }
 
-QCoro::Task<> FeedbackFormCon::openAttachment() {
-  if (!attachment) co_return;
-  const QPointer<AppHost> host(&m_host);
-  const QString path = *attachment;
+QCoro::Task<> FeedbackFormCon::openAttachment() { return open(Self(this)); }
+
+QCoro::Task<> FeedbackFormCon::open(Self self) {
+  if (!self || !self->attachment) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  const QString path = *self->attachment;
   try {
     co_await openFileWithDesktop(*host, path);
   } catch (const std::exception& error) {

@@ -53,6 +53,7 @@ class FeedbackFormCon : public platform::Controller {
   using Self = QPointer<FeedbackFormCon>;
   static QCoro::Task<> submit(Self self);
   static QCoro::Task<> convert(Self self);
+  static QCoro::Task<> open(Self self);
   static QCoro::Task<> notifyAndClose(Self self, QString title, QString body);
 
   AppHost& m_host;

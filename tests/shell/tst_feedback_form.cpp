@@ -90,6 +90,7 @@ class TestFeedbackForm : public QObject {
   void refusals_data();
   void refusals();
   void failedNotificationStillCloses();
+  void formLeftWhileStoringStillTells();
   void picturesBecomeOnePdf();
   void cancelledPickKeepsTheAttachment();
   void unreadablePictureKeepsTheAttachment();
@@ -302,6 +303,23 @@ void TestFeedbackForm::failedNotificationStillCloses() {
   QCOMPARE(f.backend.count(kNotify), 1);
   QCOMPARE(lastTold(f),
            QStringLiteral("The feedback has been stored, but the notification could not be sent"));
+}
+
+void TestFeedbackForm::formLeftWhileStoringStillTells() {
+  Form f;
+  QVERIFY(f.ready);
+  ScriptedReply slow = ScriptedReply::json(kSuccess);
+  slow.delayMs = 300;
+  f.backend.script(kInsert, slow);
+  QVERIFY(f.fill("Other Issues", "Shelf labels are wrong."));
+  f.find<QAbstractButton>("submitFeedback")->click();
+  QTRY_COMPARE(f.backend.count(kInsert), 1);
+  f.router().back();  // the user leaves before the answer
+  QTRY_VERIFY(*f.closed);
+  // Stored all the same: the tenant is told, and no other page is closed in the form's place.
+  QTRY_COMPARE(f.backend.count(kNotify), 1);
+  QTest::qWait(50);
+  QCOMPARE(f.router().stackNames(), QStringList{"/home"});
 }
 
 void TestFeedbackForm::picturesBecomeOnePdf() {

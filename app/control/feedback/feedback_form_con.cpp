@@ -152,7 +152,7 @@ QCoro::Task<> FeedbackFormCon::submit(Self self) {
       snackException(*host, QStringLiteral("There is an error, please try again"));
       co_return;
     }
-    co_await notifyAndClose(self, title, body);
+    co_await notifyAndClose(self, host, title, body);
     co_return;
   }
 
@@ -175,15 +175,15 @@ QCoro::Task<> FeedbackFormCon::submit(Self self) {
     snackException(*host, QStringLiteral("File upload failed"));
     co_return;
   }
-  co_await notifyAndClose(self, title, body);
+  co_await notifyAndClose(self, host, title, body);
 }
 
 // The post is stored: the tenant is told, then the form closes with "done" whatever the
 // notification does, so that nobody posts the same feedback twice. A failed notification is
 // reported (the request layer may have said why).
-QCoro::Task<> FeedbackFormCon::notifyAndClose(Self self, QString title, QString body) {
-  if (!self) co_return;
-  const QPointer<AppHost> host(&self->m_host);
+QCoro::Task<> FeedbackFormCon::notifyAndClose(Self self, QPointer<AppHost> host, QString title,
+                                              QString body) {
+  // Told even when the form was left meanwhile: the post is stored.
   bool told = true;
   try {
     SendNotificationService service(AppHost::alive(host));

@@ -54,7 +54,7 @@ class FeedbackFormCon : public platform::Controller {
   static QCoro::Task<> submit(Self self);
   static QCoro::Task<> convert(Self self);
   static QCoro::Task<> open(Self self);
-  static QCoro::Task<> notifyAndClose(Self self, QString title, QString body);
+  static QCoro::Task<> notifyAndClose(Self self, QPointer<AppHost> host, QString title, QString body);
 
   AppHost& m_host;
   QVariant m_arguments;

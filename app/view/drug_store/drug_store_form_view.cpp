@@ -10,7 +10,6 @@
 #include "model/design/customdropmenu.h"
 #include "model/design/customdropmenumulti.h"
 #include "model/design/customtextformfield.h"
-#include "model/design/daterangepick.h"
 #include "model/design/icon_button.h"
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
@@ -21,6 +20,7 @@
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 #include "view/drug_store/cached_entry_row.h"
+#include "view/drug_store/invoice_date_range.h"
 #include "view/drug_store/invoice_item_row.h"
 #include "view/page_controller.h"
 
@@ -122,19 +122,6 @@ std::shared_ptr<QPointer<Menu>> drugStoreChoice(Options& options, QPointer<DurgS
   return menuGuard;
 }
 
-// The date-range picker, writing a completed range into the form.
-QCoro::Task<> pickRange(QPointer<DurgStoreFormCon> controller, QPointer<AppHost> host) {
-  if (!controller || !host) co_return;
-  platform::Router* router = host->router();
-  const QPointer<platform::Router> routerGuard(router);
-  auto confirm = [controller](QString first, QString last) {
-    if (controller) controller->setDateRange(first, last);
-  };
-  auto close = [routerGuard] {
-    if (routerGuard) routerGuard->back();
-  };
-  co_await datePickRangeDesign(*host, std::nullopt, std::nullopt, confirm, close);
-}
 }  // namespace
 
 QWidget* DrugStoreFormView::build(AppHost& host, platform::PageContext& context) {
@@ -371,7 +358,11 @@ QWidget* DrugStoreFormView::buildListStore() {
   range.objectName = QStringLiteral("dateRangeField");
   QPointer<AppHost> host(&m_host);
   range.onTap = [controller, host] {
-    if (controller) platform::spawn("picking the invoices' period", pickRange(controller, host));
+    if (!controller) return;
+    auto write = [controller](QString first, QString last) {
+      if (controller) controller->setDateRange(first, last);
+    };
+    platform::spawn("picking the invoices' period", pickInvoiceDateRange(host, write));
   };
   column->addWidget(new CustomTextFormField(&c->dateRangeController, range));
   return box;

@@ -80,7 +80,7 @@ QByteArray plainPicture(quint32 colour) {
          chunk("IEND", {});
 }
 
-QByteArray onePagePdf(const QByteArray& text) {
+QByteArray samplePdf(const QByteArray& text) {
   const QByteArray stream = "BT /F1 18 Tf 60 760 Td (" + text + ") Tj ET";
   return "%PDF-1.4\n"
          "1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"

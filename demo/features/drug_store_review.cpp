@@ -126,7 +126,7 @@ void drug_store_review(DemoBackend& backend) {
     invoice.invoiceById = QString::number(rep->id);
     invoice.approve1 = QString::fromUtf8(seed.approve1);
     invoice.approve2 = QString::fromUtf8(seed.approve2);
-    invoice.pdf = onePagePdf("Invoice " + QByteArray::number(invoice.id));
+    invoice.pdf = samplePdf("Invoice " + QByteArray::number(invoice.id));
     invoices.append(invoice);
     servePdf(backend, invoice);
   }

@@ -141,7 +141,7 @@ void addFixtures(DemoBackend& backend) {
     product.date = backend.startedAt().addDays(-fixture.daysAgo).toString(kDateTimeFormat);
     const QString stem = QStringLiteral("product%1").arg(product.id);
     product.image = store(backend, stem, QStringLiteral("png"), plainPicture(fixture.colour));
-    product.file = store(backend, stem, QStringLiteral("pdf"), onePagePdf(QByteArray(fixture.sci)));
+    product.file = store(backend, stem, QStringLiteral("pdf"), samplePdf(QByteArray(fixture.sci)));
     gallery.products.append(product);
   }
 }

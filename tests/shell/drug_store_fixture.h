@@ -143,29 +143,8 @@ struct InvoiceForm : ScreenFixture {
     return page() ? page()->findChildren<T*>(name) : QList<T*>();
   }
 
-  // The file picker answers with `paths` (nothing: the user cancels).
-  void pickerAnswers(const QStringList& paths) {
-    app->testEngine().channels().setHandler(
-        engine::plugin_channels::kFilePicker,
-        [paths](const QString&, const QVariant&, const engine::ChannelReply& reply) {
-          if (paths.isEmpty()) return reply.success(QVariant());
-          QVariantList files;
-          for (const QString& path : paths) files << QVariantMap{{"path", path}};
-          reply.success(files);
-        });
-  }
-
-  // Pictures of `sizes` in `folder`, as PNG files, in order.
   static QStringList pictures(const QTemporaryDir& folder, const QList<QSize>& sizes) {
-    QStringList paths;
-    for (const QSize& size : sizes) {
-      QImage image(size, QImage::Format_RGB32);
-      image.fill(QColor(30 + 20 * int(paths.size()), 90, 160));
-      const QString path = QDir(folder.path()).filePath(QStringLiteral("picture%1.png").arg(paths.size()));
-      image.save(path);
-      paths << path;
-    }
-    return paths;
+    return ScreenFixture::pictures(folder.path(), sizes);
   }
 
   // Everything the checks ask for, a single invoice: the pharmacy Al Noor, the stores A and B with

@@ -118,7 +118,7 @@ void TestDemoGallery::aProductIsAddedChangedAndDeleted() {
   form->sci.setText(QStringLiteral("Levofloxacin 750 mg"));
   QVERIFY(chooseInDropdown(tour.find<platform::SearchableDropdownBase>("galleryCategoryMenu"), "Studies"));
   form->description.setText(QStringLiteral("The results of the year's trial."));
-  tour.willPick(QStringLiteral("trial.pdf"), demo::onePagePdf("Trial"));
+  tour.willPick(QStringLiteral("trial.pdf"), demo::samplePdf("Trial"));
   await(form->uploadFuc());
   tour.willPick(QStringLiteral("trial.png"), demo::plainPicture(0x336699));
   await(form->uploadImage());

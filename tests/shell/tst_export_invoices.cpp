@@ -36,16 +36,6 @@ struct Export : ScreenFixture {
   }
   bool ready = false;
   ExportCon* con() const { return controller<ExportCon>(); }
-  std::shared_ptr<QStringList> recordOpens() {
-    auto opened = std::make_shared<QStringList>();
-    app->testEngine().channels().setHandler(
-        engine::plugin_channels::kOpenFile,
-        [opened](const QString&, const QVariant& arguments, const engine::ChannelReply& reply) {
-          *opened << arguments.toMap().value("path").toString();
-          reply.success(QVariantMap{{"type", "done"}});
-        });
-    return opened;
-  }
 };
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/picked_file_row.h"
 #include "model/design/responsive.h"
 #include "model/design/waiting.h"
 #include "model/theme/app_colors.h"
@@ -27,7 +28,6 @@
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/section.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -431,24 +431,14 @@ QWidget* DrugStoreFormView::buildPicture() {
     column->addWidget(none);
     return box;
   }
-  auto* row = new QHBoxLayout;
-  QLabel* name = elidedLabel(QFileInfo(*c->pdfFile).fileName(), QStringLiteral("pdfName"));
-  fontStyleDefault().applyTo(name);
-  row->addWidget(name, 1);
-  QToolButton* remove = iconButton(AppIcons::kDelete, 24, AppColors::destructiveRed(),
-                                   QStringLiteral("removePdf"), QStringLiteral("Remove the file"));
-  connect(remove, &QToolButton::clicked, this, [controller] {
-    if (controller) controller->removeImage();
-  });
-  row->addWidget(remove);
-  column->addLayout(row);
-  QPushButton* check = CustomActionButton(
+  column->addWidget(pickedFileRow(
+      *c->pdfFile,
+      [controller] {
+        if (controller) controller->removeImage();
+      },
       [controller] {
         if (controller) platform::spawn("opening the invoice file", controller->openPdf());
-      },
-      QStringLiteral("Check File"), AppColors::accent());
-  check->setObjectName(QStringLiteral("checkFile"));
-  column->addWidget(check, 0, Qt::AlignHCenter);
+      }));
   return box;
 }
 

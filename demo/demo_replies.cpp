@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QJsonDocument>
+#include <QtEndian>
 
 namespace demo {
 
@@ -42,6 +43,55 @@ QStringList listField(const RecordedRequest& request, const QString& name) {
   for (const QString& item : request.field(name).split(u','))
     if (const QString trimmed = item.trimmed(); !trimmed.isEmpty()) items << trimmed;
   return items;
+}
+
+namespace {
+quint32 crc32(const QByteArray& bytes) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char byte : bytes) {
+    crc ^= static_cast<quint8>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray bigEndian(quint32 value) {
+  QByteArray bytes(4, Qt::Uninitialized);
+  qToBigEndian(value, bytes.data());
+  return bytes;
+}
+
+QByteArray chunk(const char* type, const QByteArray& data) {
+  const QByteArray body = QByteArray(type) + data;
+  return bigEndian(quint32(data.size())) + body + bigEndian(crc32(body));
+}
+
+}  // namespace
+
+QByteArray plainPicture(quint32 colour) {
+  constexpr int kSide = 160;
+  QByteArray header = bigEndian(kSide) + bigEndian(kSide);
+  header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+  QByteArray line(1, char(0));
+  for (int x = 0; x < kSide; ++x)
+    line.append(char((colour >> 16) & 0xFF)).append(char((colour >> 8) & 0xFF)).append(char(colour & 0xFF));
+  const QByteArray compressed = qCompress(line.repeated(kSide)).mid(4);  // zlib data without Qt's size
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) +
+         chunk("IEND", {});
+}
+
+QByteArray samplePdf(const QByteArray& text) {
+  const QByteArray stream = "BT /F1 18 Tf 60 760 Td (" + text + ") Tj ET";
+  return "%PDF-1.4\n"
+         "1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+         "2 0 obj <</Type /Pages /Kids [3 0 R] /Count 1>> endobj\n"
+         "3 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+         "/Resources <</Font <</F1 5 0 R>>>>>> endobj\n"
+         "4 0 obj <</Length " +
+         QByteArray::number(stream.size()) + ">> stream\n" + stream +
+         "\nendstream endobj\n"
+         "5 0 obj <</Type /Font /Subtype /Type1 /BaseFont /Helvetica>> endobj\n"
+         "trailer <</Root 1 0 R>>\n%%EOF\n";
 }
 
 }  // namespace demo

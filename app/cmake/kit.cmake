@@ -17,8 +17,11 @@ target_sources(App PRIVATE
   model/design/app_icons.h
   model/design/icon_button.h model/design/icon_button.cpp
   model/design/shown_picture.h model/design/shown_picture.cpp
+  model/design/navigator_tabs.h model/design/navigator_tabs.cpp
+  model/design/picked_file_row.h model/design/picked_file_row.cpp
   model/design/buttons.h model/design/buttons.cpp
   model/design/buttondownload.h model/design/buttondownload.cpp
+  model/design/pick_button.h model/design/pick_button.cpp
   # Forms
   model/design/validators.h model/design/validators.cpp
   model/design/form_state.h model/design/form_state.cpp

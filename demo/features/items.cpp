@@ -5,7 +5,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QtEndian>
 
 namespace demo::features {
 
@@ -36,39 +35,6 @@ QJsonObject row(const DemoProduct& product) {
           {"pro_benefit", QString::fromUtf8(product.benefit)}};
 }
 
-quint32 crc32(const QByteArray& bytes) {
-  quint32 crc = 0xFFFFFFFFu;
-  for (const char byte : bytes) {
-    crc ^= static_cast<quint8>(byte);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-QByteArray bigEndian(quint32 value) {
-  QByteArray bytes(4, Qt::Uninitialized);
-  qToBigEndian(value, bytes.data());
-  return bytes;
-}
-
-QByteArray chunk(const char* type, const QByteArray& data) {
-  const QByteArray body = QByteArray(type) + data;
-  return bigEndian(quint32(data.size())) + body + bigEndian(crc32(body));
-}
-
-// A plain coloured square stands in for a product photograph (a PNG written by hand: the demo
-// backend links no image library).
-QByteArray picture(quint32 colour) {
-  constexpr int kSide = 160;
-  QByteArray header = bigEndian(kSide) + bigEndian(kSide);
-  header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
-  QByteArray line(1, char(0));
-  for (int x = 0; x < kSide; ++x)
-    line.append(char((colour >> 16) & 0xFF)).append(char((colour >> 8) & 0xFF)).append(char(colour & 0xFF));
-  const QByteArray compressed = qCompress(line.repeated(kSide)).mid(4);  // zlib data without Qt's size
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) +
-         chunk("IEND", {});
-}
 }  // namespace
 
 void items(DemoBackend& backend) {
@@ -85,7 +51,7 @@ void items(DemoBackend& backend) {
   QJsonArray rows;
   for (const DemoProduct& product : products) {
     rows.append(row(product));
-    const QByteArray bytes = picture(product.colour);
+    const QByteArray bytes = plainPicture(product.colour);
     backend.serveFile(QStringLiteral("upload/products/product%1.png").arg(product.id),
                       [bytes](const DemoBackend::Request&) {
                         return testing_support::ScriptedReply{200, "image/png", bytes};

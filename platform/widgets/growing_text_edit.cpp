@@ -3,6 +3,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace platform {
 
@@ -13,6 +16,10 @@ GrowingTextEdit::GrowingTextEdit(std::optional<int> maxLines, QWidget* parent)
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fitHeight);
+  // The lines are counted again once the layout has wrapped them anew: a narrower field wraps its
+  // text after its resize has been handled.
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          &GrowingTextEdit::fitHeight);
   fitHeight();
 }
 
@@ -23,14 +30,21 @@ int GrowingTextEdit::heightFor(int lines) const {
 }
 
 void GrowingTextEdit::fitHeight() {
-  int lines = 0;
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-    lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
-  lines = qMax(1, lines);
-  const bool capped = m_maxLines && lines > *m_maxLines;
-  if (capped) lines = *m_maxLines;
+  // Each line's own height: Arabic, set in its fallback face, stands taller than the field's font.
+  QList<qreal> lineHeights;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    const int count = layout ? layout->lineCount() : 0;
+    for (int i = 0; i < count; ++i) lineHeights << layout->lineAt(i).height();
+    if (count == 0) lineHeights << fontMetrics().lineSpacing();
+  }
+  const bool capped = m_maxLines && lineHeights.size() > *m_maxLines;
+  if (capped) lineHeights.resize(*m_maxLines);
   setVerticalScrollBarPolicy(capped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  const int height = heightFor(lines);
+  qreal laidOut = 0;
+  for (const qreal line : lineHeights) laidOut += line;
+  const int lines = qMax(1, int(lineHeights.size()));
+  const int height = qMax(heightFor(lines), heightFor(0) + int(std::ceil(laidOut)));
   if (height != this->height()) setFixedHeight(height);
   updateGeometry();
 }
@@ -52,6 +66,12 @@ void GrowingTextEdit::keyPressEvent(QKeyEvent* event) {
 void GrowingTextEdit::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   fitHeight();
+}
+
+void GrowingTextEdit::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  // A font given after the text was set (a form's text style) changes the height of every line.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitHeight();
 }
 
 }  // namespace platform

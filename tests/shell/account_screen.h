@@ -66,13 +66,7 @@ struct AccountScreen : ScreenFixture {
   }
 
   // The dialogs the user was told, "title|text" each, in order.
-  QStringList toldDialogs() const {
-    QStringList told;
-    for (const platform::Notice& notice : probe->told())
-      if (notice.kind != platform::Notice::Kind::snackbar)
-        told << notice.title + QLatin1Char('|') + notice.text;
-    return told;
-  }
+  QStringList toldDialogs() const { return probe->toldDialogs(); }
 };
 
 }  // namespace testing_support

@@ -64,13 +64,7 @@ struct UsersScreen : ScreenFixture {
     return texts;
   }
   // The dialogs the user was told, "title|text" each, in order.
-  QStringList toldDialogs() const {
-    QStringList told;
-    for (const platform::Notice& notice : probe->told())
-      if (notice.kind != platform::Notice::Kind::snackbar)
-        told << notice.title + QLatin1Char('|') + notice.text;
-    return told;
-  }
+  QStringList toldDialogs() const { return probe->toldDialogs(); }
   const platform::Notice* lastQuestion() const {
     const QList<platform::Notice>& told = probe->told();
     for (qsizetype i = told.size() - 1; i >= 0; --i)

@@ -40,6 +40,14 @@ QStringList AppProbe::stack() const {
   return m_host.router() ? m_host.router()->stackNames() : QStringList();
 }
 
+QStringList AppProbe::toldDialogs() const {
+  QStringList dialogs;
+  for (const platform::Notice& notice : told())
+    if (notice.kind != platform::Notice::Kind::snackbar)
+      dialogs << notice.title + QLatin1Char('|') + notice.text;
+  return dialogs;
+}
+
 QList<DialogInfo> AppProbe::dialogs() const {
   QList<DialogInfo> list;
   if (!m_host.router()) return list;

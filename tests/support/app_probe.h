@@ -50,6 +50,8 @@ class AppProbe : public QObject {
   // Everything the feedback service was told to show since the start, in order: a question
   // answered by a script included, which never shows.
   const QList<platform::Notice>& told() const;
+  // The dialogs among them, "title|text" each, in order.
+  QStringList toldDialogs() const;
   QStringList shownSnackbarMessages() const;
 
  private:

@@ -16,10 +16,6 @@ namespace photo_pick {
 
 inline constexpr qint64 kMaxImageBytes = 2 * 1024 * 1024;
 
-// The extension a photo's file name is judged by: what follows its last ".", in lower case (the
-// whole name when it has none).
-QString extensionOf(const QString& fileName);
-
 // Lets the user pick one file and checks it as a photo. The file when it passes; nothing when the
 // user cancelled or the file was refused (the user has been told why).
 QCoro::Task<std::optional<PickedFile>> pickPhoto(AppHost& host, FilePickOptions options);

@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 #include "model/class/app_exception.h"
+#include "model/design/dialog_without_btn.h"
 
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
@@ -60,4 +61,25 @@ QCoro::Task<std::optional<QList<PickedFile>>> pickFiles(AppHost& host, FilePickO
   const engine::ChannelResult result =
       co_await channels.call(engine::plugin_channels::kFilePicker, QStringLiteral("pickFiles"), asked);
   co_return filesOf(result);
+}
+
+QString pickedExtension(const QString& fileName) {
+  return fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+}
+
+QCoro::Task<std::optional<PickedFile>> pickCheckedFile(AppHost& host, FilePickOptions options,
+                                                       PickCheck check) {
+  const QPointer<AppHost> guard(&host);
+  const std::optional<QList<PickedFile>> files = co_await pickFiles(host, std::move(options));
+  if (!guard || !files || files->isEmpty()) co_return std::nullopt;
+  const PickedFile& file = files->first();
+  if (!check.extensions.contains(pickedExtension(file.name))) {
+    dialogWithoutBtn(*guard, check.extensionTitle, check.extensionText, DialogKind::warning);
+    co_return std::nullopt;
+  }
+  if (check.maxBytes && file.size > *check.maxBytes) {
+    dialogWithoutBtn(*guard, check.sizeTitle, check.sizeText, DialogKind::warning);
+    co_return std::nullopt;
+  }
+  co_return file;
 }

@@ -41,7 +41,8 @@ QWidget* FeedbackForm::build(AppHost& host, platform::PageContext& context) {
   return new FeedbackForm(host, context);
 }
 
-FeedbackForm::FeedbackForm(AppHost& host, platform::PageContext& context) : m_host(host) {
+FeedbackForm::FeedbackForm(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("feedbackForm"));
   m_controller = pageController<FeedbackFormCon>(host, context);
   auto* body = new QWidget;

@@ -15,8 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FeedbackListPage::FeedbackListPage(AppHost& host, FeedbackListCon* controller, const QString& objectName)
-    : m_host(host), m_list(controller) {
+FeedbackListPage::FeedbackListPage(AppHost& host, FeedbackListCon* controller, const QString& objectName,
+                                   QWidget* parent)
+    : QWidget(parent), m_host(host), m_list(controller) {
   setObjectName(objectName);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);

@@ -21,7 +21,8 @@ class Section;
 class FeedbackListPage : public QWidget {
   Q_OBJECT
  protected:
-  FeedbackListPage(AppHost& host, FeedbackListCon* controller, const QString& objectName);
+  FeedbackListPage(AppHost& host, FeedbackListCon* controller, const QString& objectName,
+                   QWidget* parent = nullptr);
   // Connects the list and builds the cards; called once the page is whole.
   void start();
   // The likes and actions under `feedback`'s card.

@@ -38,7 +38,7 @@ QWidget* FeedbackStart::build(AppHost& host, platform::PageContext& context) {
   return new FeedbackStart(host, context);
 }
 
-FeedbackStart::FeedbackStart(AppHost& host, platform::PageContext& context) {
+FeedbackStart::FeedbackStart(AppHost& host, platform::PageContext& context) : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("feedbackStart"));
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });

@@ -13,11 +13,12 @@
 #include <QPushButton>
 
 QWidget* FeedbackUserView::build(AppHost& host, platform::PageContext& context) {
-  return new FeedbackUserView(host, pageController<FeedbackUserViewCon>(host, context));
+  return new FeedbackUserView(host, pageController<FeedbackUserViewCon>(host, context), context.pageParent);
 }
 
-FeedbackUserView::FeedbackUserView(AppHost& host, FeedbackUserViewCon* controller)
-    : FeedbackListPage(host, controller, QStringLiteral("feedbackUserView")), m_controller(controller) {
+FeedbackUserView::FeedbackUserView(AppHost& host, FeedbackUserViewCon* controller, QWidget* parent)
+    : FeedbackListPage(host, controller, QStringLiteral("feedbackUserView"), parent),
+      m_controller(controller) {
   start();
 }
 

@@ -16,7 +16,7 @@ class PageContext;
 class FeedbackUserView : public FeedbackListPage {
   Q_OBJECT
  public:
-  FeedbackUserView(AppHost& host, FeedbackUserViewCon* controller);
+  FeedbackUserView(AppHost& host, FeedbackUserViewCon* controller, QWidget* parent = nullptr);
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
  protected:

@@ -14,11 +14,11 @@
 #include <QToolButton>
 
 QWidget* FeedbackView::build(AppHost& host, platform::PageContext& context) {
-  return new FeedbackView(host, pageController<FeedbackViewCon>(host, context));
+  return new FeedbackView(host, pageController<FeedbackViewCon>(host, context), context.pageParent);
 }
 
-FeedbackView::FeedbackView(AppHost& host, FeedbackViewCon* controller)
-    : FeedbackListPage(host, controller, QStringLiteral("feedbackView")), m_controller(controller) {
+FeedbackView::FeedbackView(AppHost& host, FeedbackViewCon* controller, QWidget* parent)
+    : FeedbackListPage(host, controller, QStringLiteral("feedbackView"), parent), m_controller(controller) {
   start();
 }
 

@@ -15,7 +15,7 @@ class PageContext;
 class FeedbackView : public FeedbackListPage {
   Q_OBJECT
  public:
-  FeedbackView(AppHost& host, FeedbackViewCon* controller);
+  FeedbackView(AppHost& host, FeedbackViewCon* controller, QWidget* parent = nullptr);
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
  protected:

@@ -19,7 +19,8 @@ QWidget* GalleryByCategories::build(AppHost& host, platform::PageContext& contex
   return new GalleryByCategories(host, context);
 }
 
-GalleryByCategories::GalleryByCategories(AppHost& host, platform::PageContext& context) {
+GalleryByCategories::GalleryByCategories(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("galleryByCategories"));
   m_controller = pageController<GalleryViewCon>(host, context);
   AppHost* hostPtr = &host;

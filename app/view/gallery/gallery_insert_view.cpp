@@ -11,7 +11,8 @@ QWidget* GalleryInsertView::build(AppHost& host, platform::PageContext& context)
   return new GalleryInsertView(host, context);
 }
 
-GalleryInsertView::GalleryInsertView(AppHost& host, platform::PageContext& context) {
+GalleryInsertView::GalleryInsertView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("galleryInsertView"));
   GalleryInsertCon* controller = pageController<GalleryInsertCon>(host, context);
   auto* body = new QWidget;

@@ -45,7 +45,8 @@ QWidget* GalleryItemView::build(AppHost& host, platform::PageContext& context) {
   return new GalleryItemView(host, context);
 }
 
-GalleryItemView::GalleryItemView(AppHost& host, platform::PageContext& context) : m_host(host) {
+GalleryItemView::GalleryItemView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("galleryItemView"));
   m_controller = pageController<GalleryItemCon>(host, context);
   m_list = new platform::Section;

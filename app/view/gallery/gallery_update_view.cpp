@@ -11,7 +11,8 @@ QWidget* GalleryUpdateView::build(AppHost& host, platform::PageContext& context)
   return new GalleryUpdateView(host, context);
 }
 
-GalleryUpdateView::GalleryUpdateView(AppHost& host, platform::PageContext& context) {
+GalleryUpdateView::GalleryUpdateView(AppHost& host, platform::PageContext& context)
+    : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("galleryUpdateView"));
   GalleryUpdateCon* controller = pageController<GalleryUpdateCon>(host, context);
   auto* body = new QWidget;

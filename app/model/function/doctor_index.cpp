@@ -25,7 +25,6 @@ DoctorIndex::DoctorIndex(const QList<QVariant>& values) {
 QVariantList DoctorIndex::matching(const QString& query) const {
   const platform::StepTrace step("match the doctors");
   QVariantList matches;
-  matches.reserve(qsizetype(m_rows.size()));
   forEachMatching(query, [&](const QVariant& value, const DrnameForTest&) { matches.append(value); });
   return matches;
 }

@@ -130,7 +130,7 @@ void transitionFrame(benchmark::State& state, const QString& route) {
     return;
   }
   const int duration = definition->durationMs;
-  std::vector<double> opens, firstSteps, livePages;
+  std::vector<double> frames, opens, firstSteps, livePages;
   double longest = 0;
   int transitions = 0;
   // Opens the page and runs up to the first step of its transition (what the transition prepares
@@ -161,9 +161,12 @@ void transitionFrame(benchmark::State& state, const QString& route) {
       livePages.push_back(ms + busyMsWhile([] { QTest::qWait(30); }));
     }
     longest = std::max(longest, ms);
+    frames.push_back(ms);
     state.SetIterationTime(ms / 1000.0);
   }
   state.counters["longest_frame_ms"] = longest;
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) state.counters["p95_frame_ms"] = frames[frames.size() * 95 / 100];
   state.counters["open_ms"] = median(opens);
   state.counters["to_first_step_ms"] = median(firstSteps);
   state.counters["live_page_ms"] = median(livePages);

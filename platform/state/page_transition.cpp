@@ -5,6 +5,22 @@
 
 namespace platform {
 
+namespace {
+// The page as it shows, on its own background, without an alpha channel: drawn at a frame's
+// opacity it blends about twice as fast as a picture with one.
+QPixmap pictureOf(QWidget* page) {
+  const qreal ratio = page->devicePixelRatioF();
+  QImage image(page->size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  {
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), page->size()), page->palette().brush(page->backgroundRole()));
+  }
+  page->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  return QPixmap::fromImage(std::move(image));
+}
+}  // namespace
+
 PageTransition::PageTransition(QWidget* page, Transition transition, int durationMs, QWidget* navigator)
     : QWidget(navigator), m_page(page) {
   setObjectName(QStringLiteral("pageTransition"));
@@ -13,6 +29,9 @@ PageTransition::PageTransition(QWidget* page, Transition transition, int duratio
 
   const QRect area = navigator->rect();
   if (transition == Transition::HorizontalSlide) {
+    // The picture covers all of this widget: a move shifts what is drawn already and paints only
+    // the strip that comes in, over nothing painted behind.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(area.translated(area.width(), 0));
     m_animation = new QPropertyAnimation(this, "pos", this);
     m_animation->setStartValue(QPoint(area.width(), 0));
@@ -40,7 +59,7 @@ void PageTransition::start() {
     finish();
     return;
   }
-  m_picture = m_page->grab();
+  m_picture = pictureOf(m_page);
   m_animation->start();
 }
 

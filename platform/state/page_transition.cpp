@@ -84,7 +84,12 @@ void PageTransition::finish() {
   emit finished(m_page);
 }
 
+bool PageTransition::drawsPage() const {
+  return !m_done && !m_picture.isNull() && m_opacity > 0 && parentWidget() && x() < parentWidget()->width();
+}
+
 void PageTransition::paintEvent(QPaintEvent*) {
+  if (!drawsPage()) return;
   QPainter painter(this);
   painter.setOpacity(m_opacity);
   painter.drawPixmap(0, 0, m_picture);

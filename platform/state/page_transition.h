@@ -18,6 +18,8 @@ namespace platform {
 class PageTransition : public QWidget {
   Q_OBJECT
   Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
+  Q_PROPERTY(QWidget* page READ page)
+  Q_PROPERTY(bool drawsPage READ drawsPage)
  public:
   // `page` is a shown child of `navigator`, laid out at the navigator's size.
   PageTransition(QWidget* page, Transition transition, int durationMs, QWidget* navigator);
@@ -29,6 +31,9 @@ class PageTransition : public QWidget {
 
   qreal opacity() const { return m_opacity; }
   void setOpacity(qreal opacity);
+  // Whether a frame now draws any of the page: its picture is taken and shows (not yet when a fade
+  // stands at 0 or a slide beyond the right edge).
+  bool drawsPage() const;
 
   // Ends at once: the live page in its place, this widget hidden and deleted later. Once only.
   void finish();

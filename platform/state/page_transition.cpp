@@ -1,5 +1,7 @@
 #include "platform/state/page_transition.h"
 
+#include "platform/tasks/step_trace.h"
+
 #include <QPainter>
 #include <QPropertyAnimation>
 
@@ -59,7 +61,10 @@ void PageTransition::start() {
     finish();
     return;
   }
-  m_picture = pictureOf(m_page);
+  {
+    const StepTrace step("take the page's picture", m_page->property("velmoraRoute").toString());
+    m_picture = pictureOf(m_page);
+  }
   m_animation->start();
 }
 

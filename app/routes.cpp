@@ -20,6 +20,10 @@
 #include "view/drug_store/export_invoices_view.h"
 #include "view/drug_store/invoices_view.h"
 #include "view/drug_store/pharmacy_form_view.h"
+#include "view/feedback/feedback_form.h"
+#include "view/feedback/feedback_start.h"
+#include "view/feedback/feedback_user_view.h"
+#include "view/feedback/feedback_view.h"
 #include "view/homepage/homepage.h"
 #include "view/items/itemdetails.h"
 #include "view/items/itemsview.h"
@@ -122,6 +126,8 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/PharmacyFormView", &PharmacyFormView::build);
   add(host, routes, "/plan", &PlanView::build);
   add(host, routes, "/planuserview", &PlanUserView::build);
+  add(host, routes, "/FeedbackUserView", &FeedbackUserView::build);
+  add(host, routes, "/FeedbackStart", &FeedbackStart::build);
   add(host, routes, "/PlanByZoneView", &PlanByZoneView::build);
   add(host, routes, "/plansuper", &PlanSuperView::build);
   add(host, routes, "/DrugStoreFormView", &DrugStoreFormView::build);
@@ -143,7 +149,9 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/NeedsRequsetView", &NeedsRequsetView::build);
   add(host, routes, "/blankforimage", &BlankForImage::build);
   add(host, routes, "/BlankForImageProfile", &BlankForImageProfile::build);
+  add(host, routes, "/FeedbackView", &FeedbackView::build);
   add(host, routes, "/DashbordView", &DashbordView::build);
+  add(host, routes, "/FeedbackForm", &FeedbackForm::build);
   add(host, routes, "/items", &ItemsView::build);
   add(host, routes, "/AnalysisByZoneView", &AnalysisByZoneView::build);
   add(host, routes, "/vacationinsert", &VacationInsert::build);

@@ -44,4 +44,18 @@ QStringList listField(const RecordedRequest& request, const QString& name) {
   return items;
 }
 
+QByteArray samplePdf(const QByteArray& text) {
+  const QByteArray stream = "BT /F1 18 Tf 60 760 Td (" + text + ") Tj ET";
+  return "%PDF-1.4\n"
+         "1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+         "2 0 obj <</Type /Pages /Kids [3 0 R] /Count 1>> endobj\n"
+         "3 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+         "/Resources <</Font <</F1 5 0 R>>>>>> endobj\n"
+         "4 0 obj <</Length " +
+         QByteArray::number(stream.size()) + ">> stream\n" + stream +
+         "\nendstream endobj\n"
+         "5 0 obj <</Type /Font /Subtype /Type1 /BaseFont /Helvetica>> endobj\n"
+         "trailer <</Root 1 0 R>>\n%%EOF\n";
+}
+
 }  // namespace demo

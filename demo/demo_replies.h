@@ -23,6 +23,8 @@ QString storedDay(const QString& text);
 // A list the client joins by ", "; empty for the empty text.
 QStringList joinedList(const QString& text);
 QString yesNo(bool value);
+// A small PDF of one page showing `text` (ASCII), enough for a viewer to open.
+QByteArray samplePdf(const QByteArray& text);
 // A list field: items joined by ",", with or without spaces.
 QStringList listField(const testing_support::RecordedRequest& request, const QString& name);
 

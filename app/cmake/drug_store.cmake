@@ -18,6 +18,7 @@ target_sources(App PRIVATE
   model/function/download_and_open.h model/function/download_and_open.cpp
   view/drug_store/drug_store_home.h view/drug_store/drug_store_home.cpp
   view/drug_store/invoice_item_row.h view/drug_store/invoice_item_row.cpp
+  view/drug_store/invoice_date_range.h view/drug_store/invoice_date_range.cpp
   view/drug_store/drug_store_form_view.h view/drug_store/drug_store_form_view.cpp
   view/drug_store/pharmacy_form_view.h view/drug_store/pharmacy_form_view.cpp
   view/drug_store/cached_entry_row.h view/drug_store/cached_entry_row.cpp

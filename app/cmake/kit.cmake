@@ -16,6 +16,8 @@ target_sources(App PRIVATE
   model/design/waiting.h model/design/waiting.cpp
   model/design/app_icons.h
   model/design/icon_button.h model/design/icon_button.cpp
+  model/design/navigator_tabs.h model/design/navigator_tabs.cpp
+  model/design/picked_file_row.h model/design/picked_file_row.cpp
   model/design/buttons.h model/design/buttons.cpp
   model/design/buttondownload.h model/design/buttondownload.cpp
   # Forms

@@ -10,22 +10,6 @@
 namespace demo::features {
 
 namespace {
-// A small PDF of one empty page, enough for a viewer to open.
-QByteArray samplePdf(qint64 id) {
-  const QByteArray text = "Invoice " + QByteArray::number(id);
-  const QByteArray stream = "BT /F1 18 Tf 60 760 Td (" + text + ") Tj ET";
-  return "%PDF-1.4\n"
-         "1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
-         "2 0 obj <</Type /Pages /Kids [3 0 R] /Count 1>> endobj\n"
-         "3 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-         "/Resources <</Font <</F1 5 0 R>>>>>> endobj\n"
-         "4 0 obj <</Length " +
-         QByteArray::number(stream.size()) + ">> stream\n" + stream +
-         "\nendstream endobj\n"
-         "5 0 obj <</Type /Font /Subtype /Type1 /BaseFont /Helvetica>> endobj\n"
-         "trailer <</Root 1 0 R>>\n%%EOF\n";
-}
-
 const DemoPharmacy* pharmacyOf(const DemoBackend& demo, const DemoInvoice& invoice) {
   for (const DemoPharmacy& pharmacy : demo.data().pharmacies)
     if (QString::number(pharmacy.id) == invoice.pharmacyId) return &pharmacy;
@@ -142,7 +126,7 @@ void drug_store_review(DemoBackend& backend) {
     invoice.invoiceById = QString::number(rep->id);
     invoice.approve1 = QString::fromUtf8(seed.approve1);
     invoice.approve2 = QString::fromUtf8(seed.approve2);
-    invoice.pdf = samplePdf(invoice.id);
+    invoice.pdf = samplePdf("Invoice " + QByteArray::number(invoice.id));
     invoices.append(invoice);
     servePdf(backend, invoice);
   }

@@ -26,10 +26,10 @@ QColor faded(QColor color, qreal factor) {
 // Names come from the C locale: the same English words and ASCII digits on every machine.
 QString monthName(int month, QLocale::FormatType format) { return QLocale::c().monthName(month, format); }
 
-QDate clampedMonth(QDate date) {
+QDate clampedMonth(QDate date, const CalendarBounds& bounds) {
   const QDate month(date.year(), date.month(), 1);
-  const QDate first(CalendarPicker::minimumDate().year(), CalendarPicker::minimumDate().month(), 1);
-  const QDate last(CalendarPicker::maximumDate().year(), CalendarPicker::maximumDate().month(), 1);
+  const QDate first(bounds.first.year(), bounds.first.month(), 1);
+  const QDate last(bounds.last.year(), bounds.last.month(), 1);
   return qBound(first, month, last);
 }
 
@@ -78,8 +78,8 @@ int monthsPerStep(CalendarPicker::View view) {
   return 1;
 }
 
-bool overlapsSelectable(QDate first, QDate last) {
-  return last >= CalendarPicker::minimumDate() && first <= CalendarPicker::maximumDate();
+bool overlapsSelectable(QDate first, QDate last, const CalendarBounds& bounds) {
+  return last >= bounds.first && first <= bounds.last;
 }
 
 // The header's background.
@@ -198,7 +198,7 @@ CalendarPicker::CalendarPicker(QWidget* parent) : QWidget(parent) {
   m_looks.headerFont.setBold(true);
   m_looks.dayFont.setPixelSize(14);
   m_looks.selectedFont = m_looks.dayFont;
-  m_display = clampedMonth(QDate::currentDate());
+  m_display = clampedMonth(QDate::currentDate(), m_bounds);
 
   m_header = new HeaderBar(m_looks, this);
   m_header->setFixedHeight(kHeaderHeight);
@@ -228,10 +228,23 @@ CalendarPicker::CalendarPicker(QWidget* parent) : QWidget(parent) {
 
 CalendarPicker::~CalendarPicker() = default;
 
-QDate CalendarPicker::minimumDate() { return QDate(1900, 1, 1); }
-QDate CalendarPicker::maximumDate() { return QDate(2100, 12, 31); }
+void CalendarPicker::setBounds(CalendarBounds bounds) {
+  if (!bounds.first.isValid() || !bounds.last.isValid() || bounds.first > bounds.last) return;
+  if (bounds.first == m_bounds.first && bounds.last == m_bounds.last) return;
+  m_bounds = bounds;
+  // A choice the new bounds exclude goes, as it could no longer be made.
+  const bool keepSelected = m_selected.isNull() || isSelectable(m_selected);
+  const bool keepRange = (m_rangeStart.isNull() || isSelectable(m_rangeStart)) &&
+                         (m_rangeEnd.isNull() || isSelectable(m_rangeEnd));
+  if (!keepSelected || !keepRange) clearSelection();
+  const QDate month = clampedMonth(m_display, m_bounds);
+  const bool moved = month != m_display;
+  m_display = month;
+  refresh();
+  if (moved) emit displayDateChanged(month);
+}
 
-bool CalendarPicker::isSelectable(QDate date) {
+bool CalendarPicker::isSelectable(QDate date) const {
   return date.isValid() && date >= minimumDate() && date <= maximumDate();
 }
 
@@ -244,7 +257,7 @@ void CalendarPicker::setView(View view) {
 
 void CalendarPicker::setDisplayDate(QDate date) {
   if (!date.isValid()) return;
-  const QDate month = clampedMonth(date);
+  const QDate month = clampedMonth(date, m_bounds);
   if (month == m_display) return;
   m_display = month;
   refresh();
@@ -466,7 +479,7 @@ void CalendarPicker::activate(int index) {
   const QList<Cell> all = cells();
   if (index < 0 || index >= all.size()) return;
   const Cell cell = all[index];
-  if (!cell.shown || !overlapsSelectable(cell.first, cell.last)) return;
+  if (!cell.shown || !overlapsSelectable(cell.first, cell.last, m_bounds)) return;
   if (m_view == Month) {
     chooseDay(cell.first);
     return;
@@ -588,7 +601,7 @@ void CalendarPicker::paintPeriod(QPainter& painter, const Cell& cell, QRect area
   const qreal radius = pill.height() / 2;
 
   painter.save();
-  if (!overlapsSelectable(cell.first, cell.last))
+  if (!overlapsSelectable(cell.first, cell.last, m_bounds))
     painter.setOpacity(0.3);
   else if (!cell.inside)
     painter.setOpacity(0.55);

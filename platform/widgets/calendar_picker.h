@@ -30,6 +30,12 @@ struct CalendarLooks {
   QColor cellText = Qt::black;                    // months, years and decades of the outer views
 };
 
+// The days a calendar picker can show and let the user choose, both included.
+struct CalendarBounds {
+  QDate first = QDate(1900, 1, 1);
+  QDate last = QDate(2100, 12, 31);
+};
+
 // A calendar of our own: QCalendarWidget has neither decade and century views nor ranges.
 //
 // Four views, from the inside out: the days of a month, the months of a year, the years of a decade
@@ -37,7 +43,8 @@ struct CalendarLooks {
 // out one view, its arrows move by one period. Choosing a cell of an outer view zooms into it;
 // choosing a day selects it (single mode) or starts or completes a range (range mode: the first tap
 // starts it, the second completes it, a third starts a new one). Only the days from minimumDate() to
-// maximumDate() can be shown or chosen. 300 x 300 unless resized.
+// maximumDate() (1900-01-01 to 2100-12-31 unless other bounds are set) can be shown or chosen.
+// 300 x 300 unless resized.
 //
 // Object names: "calendarPicker", "calendarHeader" (the period's name), "calendarPrevious",
 // "calendarNext", "calendarGrid" (the cells).
@@ -52,9 +59,12 @@ class CalendarPicker : public QWidget {
   explicit CalendarPicker(QWidget* parent = nullptr);
   ~CalendarPicker() override;
 
-  static QDate minimumDate();  // 1900-01-01
-  static QDate maximumDate();  // 2100-12-31
-  static bool isSelectable(QDate date);
+  QDate minimumDate() const { return m_bounds.first; }
+  QDate maximumDate() const { return m_bounds.last; }
+  // Bounds with an invalid end or a first day after the last are ignored. The shown month moves
+  // inside the new bounds, and a chosen day or range that falls outside them is dropped.
+  void setBounds(CalendarBounds bounds);
+  bool isSelectable(QDate date) const;
 
   View view() const { return m_view; }
   void setView(View view);
@@ -141,6 +151,7 @@ class CalendarPicker : public QWidget {
   void refresh();
 
   CalendarLooks m_looks;
+  CalendarBounds m_bounds;
   View m_view = Month;
   Mode m_mode = Single;
   QDate m_display;

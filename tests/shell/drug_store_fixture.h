@@ -10,7 +10,10 @@
 
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
+#include "model/design/customtextformfield.h"
 #include "platform/feedback/feedback.h"
+
+#include "platform/widgets/calendar_picker.h"
 #include "platform/widgets/searchable_dropdown.h"
 
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -57,6 +61,43 @@ inline bool choose(platform::SearchableDropdownBase* dropdown, const QString& la
 // The text of the last thing the user was told (snackbars queue: the probe's shown list lags).
 inline QString lastTold(const ScreenFixture& f) {
   return f.probe->told().isEmpty() ? QString() : f.probe->told().last().text;
+}
+
+// Taps the date-range field `field` of the page on show as the user does, checks that its dialog
+// lets only the days from 2025-01-01 to 2030-01-01 be chosen, chooses that whole span and presses
+// "OK". The caller checks what the field then shows (after QTest::currentTestFailed()).
+inline void chooseTheInvoiceYears(ScreenFixture& f, const QString& field) {
+  auto* form = f.find<CustomTextFormField>(field);
+  QVERIFY(form);
+  QTRY_VERIFY(form->editor()->isVisible());
+  QTest::mouseClick(form->editor(), Qt::LeftButton);
+  QTRY_VERIFY(!f.router().openDialogs().isEmpty());
+  QWidget* dialog = f.router().openDialogs().last();
+  auto* picker = dialog->findChild<platform::CalendarPicker*>("calendarPicker");
+  QVERIFY(picker);
+  QCOMPARE(picker->mode(), platform::CalendarPicker::Range);
+  QCOMPARE(picker->minimumDate(), QDate(2025, 1, 1));
+  QCOMPARE(picker->maximumDate(), QDate(2030, 1, 1));
+  QVERIFY(!picker->selectDate(QDate(2024, 12, 31)));
+  QVERIFY(!picker->selectDate(QDate(2030, 1, 2)));
+  QVERIFY(picker->selectDate(QDate(2025, 1, 1)));
+  QVERIFY(picker->selectDate(QDate(2030, 1, 1)));
+  QTest::mouseClick(dialog->findChild<QPushButton*>("dateRangeOk"), Qt::LeftButton);
+  QTRY_VERIFY(f.router().openDialogs().isEmpty());
+}
+
+// Checks that the page on show heads its column with the picture `picture`, loaded and 250 high,
+// above the widget `below`.
+inline void headedByPicture(ScreenFixture& f, const QString& picture, const QString& below) {
+  auto* label = f.find<QLabel>(picture);
+  QVERIFY(label);
+  QTRY_VERIFY(label->isVisible());
+  QVERIFY(!label->pixmap().isNull());
+  QCOMPARE(label->height(), 250);
+  QCOMPARE(qRound(label->pixmap().height() / label->pixmap().devicePixelRatio()), 250);
+  QWidget* next = f.find(below);
+  QVERIFY(next);
+  QVERIFY(label->mapTo(f.page(), QPoint(0, label->height())).y() <= next->mapTo(f.page(), QPoint()).y());
 }
 
 // A representative of the firm on the invoice form, opened from the drug-store home, with three
@@ -102,29 +143,8 @@ struct InvoiceForm : ScreenFixture {
     return page() ? page()->findChildren<T*>(name) : QList<T*>();
   }
 
-  // The file picker answers with `paths` (nothing: the user cancels).
-  void pickerAnswers(const QStringList& paths) {
-    app->testEngine().channels().setHandler(
-        engine::plugin_channels::kFilePicker,
-        [paths](const QString&, const QVariant&, const engine::ChannelReply& reply) {
-          if (paths.isEmpty()) return reply.success(QVariant());
-          QVariantList files;
-          for (const QString& path : paths) files << QVariantMap{{"path", path}};
-          reply.success(files);
-        });
-  }
-
-  // Pictures of `sizes` in `folder`, as PNG files, in order.
   static QStringList pictures(const QTemporaryDir& folder, const QList<QSize>& sizes) {
-    QStringList paths;
-    for (const QSize& size : sizes) {
-      QImage image(size, QImage::Format_RGB32);
-      image.fill(QColor(30 + 20 * int(paths.size()), 90, 160));
-      const QString path = QDir(folder.path()).filePath(QStringLiteral("picture%1.png").arg(paths.size()));
-      image.save(path);
-      paths << path;
-    }
-    return paths;
+    return ScreenFixture::pictures(folder.path(), sizes);
   }
 
   // Everything the checks ask for, a single invoice: the pharmacy Al Noor, the stores A and B with

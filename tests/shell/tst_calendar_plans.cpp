@@ -9,6 +9,8 @@
 #include "view/plan/plan_calendar_page.h"
 #include "view/plan/plan_start_view2.h"
 
+#include "model/design/customtextformfield.h"
+
 #include "platform/feedback/feedback.h"
 #include "platform/state/nested_navigator.h"
 #include "platform/tasks/spawn.h"
@@ -18,6 +20,7 @@
 #include "platform/preferences/preferences.h"
 
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,6 +79,7 @@ class TestCalendarPlans : public QObject {
   void fridayIsRefused();
   void insertOnTheWire();
   void refusedInsertKeepsTheDialog();
+  void regionKeptBetweenTheDialogsOfAVisit();
   void plansLoadOnEveryVisitAndTheBoxServesOffline();
   void anotherTenantNeverSeesTheBox();
   void emptyListIsTold();
@@ -236,6 +240,41 @@ void TestCalendarPlans::refusedInsertKeepsTheDialog() {
   QVERIFY(c.app->window().findChild<QWidget*>("addPlanDialog"));
   QCOMPARE(c.controller()->regionController.text(), QStringLiteral("Ashar"));
   QCOMPARE(c.controller()->dateController.text(), QStringLiteral("2027-03-06"));
+}
+
+void TestCalendarPlans::regionKeptBetweenTheDialogsOfAVisit() {
+  Calendar c(plansOn({}));
+  // The region field of the dialog on show; null while none is open.
+  auto regionField = [&c]() -> QPlainTextEdit* {
+    auto* field = c.app->window().findChild<CustomTextFormField*>("addPlanRegion");
+    return field ? qobject_cast<QPlainTextEdit*>(field->editor()) : nullptr;
+  };
+  c.calendarPage()->longPress(QDate(2027, 3, 4));
+  QTRY_VERIFY(regionField());
+  regionField()->insertPlainText(QStringLiteral("العشار"));
+  // Dismissed without adding, then opened on another day and from the other tab: the text stays.
+  c.router().back();
+  QTRY_VERIFY(!regionField());
+  c.calendarPage()->longPress(QDate(2027, 3, 6));
+  QTRY_VERIFY(regionField());
+  QCOMPARE(regionField()->toPlainText(), QStringLiteral("العشار"));
+  QCOMPARE(c.controller()->dateController.text(), QStringLiteral("2027-03-06"));
+  c.router().back();
+  QTRY_VERIFY(!regionField());
+  c.screen()->navigator()->router().offAllNamed(QStringLiteral("/TeamPlanView"));
+  QTRY_VERIFY(c.calendarPage());
+  c.calendarPage()->longPress(QDate(2027, 3, 7));
+  QTRY_VERIFY(regionField());
+  QCOMPARE(regionField()->toPlainText(), QStringLiteral("العشار"));
+  c.router().back();
+  QTRY_VERIFY(!regionField());
+  // The next visit starts empty: the text belonged to the screen's controller.
+  c.openAlone("/home");
+  c.openAlone("/PlanStartView2");
+  QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
+  c.calendarPage()->longPress(QDate(2027, 3, 4));
+  QTRY_VERIFY(regionField());
+  QCOMPARE(regionField()->toPlainText(), QString());
 }
 
 void TestCalendarPlans::plansLoadOnEveryVisitAndTheBoxServesOffline() {

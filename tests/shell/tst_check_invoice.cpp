@@ -74,6 +74,7 @@ void TestCheckInvoice::startsByNumber() {
   QVERIFY(f.find("checkInvoiceNumberField"));
   QVERIFY(!f.find("checkInvoiceIdField"));
   QVERIFY(f.check()->responseText.isEmpty());
+  headedByPicture(f, "checkPicture", "checkModeMenu");
 }
 
 void TestCheckInvoice::numberModeOnTheWire_data() {

@@ -139,6 +139,9 @@ class TestDatePickers : public QObject {
   void clampedToTheSelectableYears_data();
   void clampedToTheSelectableYears();
   void outerCellsOutsideTheYearsAreInert();
+  void boundsGivenByTheCaller_data();
+  void boundsGivenByTheCaller();
+  void narrowerBoundsDropAChoiceOutside();
 
   void picturesInBothModes();
 };
@@ -538,6 +541,92 @@ void TestDatePickers::outerCellsOutsideTheYearsAreInert() {
   clickCellOf(&picker, QDate(2100, 1, 1));
   QCOMPARE(picker.view(), CalendarPicker::Decade);
   QCOMPARE(picker.headerText(), QStringLiteral("2100 - 2109"));
+}
+
+void TestDatePickers::boundsGivenByTheCaller_data() {
+  QTest::addColumn<QDate>("first");
+  QTest::addColumn<QDate>("last");
+  QTest::addColumn<int>("view");
+  QTest::addColumn<QDate>("display");
+  QTest::addColumn<QString>("header");
+  QTest::addColumn<bool>("previous");
+  QTest::addColumn<bool>("next");
+  QTest::addColumn<QDate>("usedFirst");  // the bounds in force
+  QTest::addColumn<QDate>("usedLast");
+  const QDate from2025(2025, 1, 1);
+  const QDate to2030(2030, 1, 1);
+  QTest::newRow("before the first month")
+      << from2025 << to2030 << int(CalendarPicker::Month) << QDate(2024, 6, 1) << "January 2025" << false
+      << true << from2025 << to2030;
+  QTest::newRow("the last month holds one day")
+      << from2025 << to2030 << int(CalendarPicker::Month) << QDate(2031, 3, 1) << "January 2030" << true
+      << false << from2025 << to2030;
+  QTest::newRow("first year") << from2025 << to2030 << int(CalendarPicker::Year) << QDate(2025, 6, 1)
+                              << "2025" << false << true << from2025 << to2030;
+  QTest::newRow("last year") << from2025 << to2030 << int(CalendarPicker::Year) << QDate(2030, 6, 1) << "2030"
+                             << true << false << from2025 << to2030;
+  QTest::newRow("a decade past the first year")
+      << from2025 << to2030 << int(CalendarPicker::Decade) << QDate(2027, 1, 1) << "2020 - 2029" << false
+      << true << from2025 << to2030;
+  QTest::newRow("a century holding both")
+      << from2025 << to2030 << int(CalendarPicker::Century) << QDate(2027, 1, 1) << "2000 - 2099" << false
+      << false << from2025 << to2030;
+  QTest::newRow("up to the first day of a year")
+      << QDate(2000, 1, 1) << QDate(2100, 1, 1) << int(CalendarPicker::Month) << QDate(2100, 5, 1)
+      << "January 2100" << true << false << QDate(2000, 1, 1) << QDate(2100, 1, 1);
+  QTest::newRow("reversed bounds are ignored")
+      << to2030 << from2025 << int(CalendarPicker::Month) << QDate(1950, 5, 1) << "May 1950" << true << true
+      << QDate(1900, 1, 1) << QDate(2100, 12, 31);
+  QTest::newRow("an invalid end is ignored")
+      << from2025 << QDate() << int(CalendarPicker::Month) << QDate(1950, 5, 1) << "May 1950" << true << true
+      << QDate(1900, 1, 1) << QDate(2100, 12, 31);
+}
+
+void TestDatePickers::boundsGivenByTheCaller() {
+  QFETCH(QDate, first);
+  QFETCH(QDate, last);
+  QFETCH(int, view);
+  QFETCH(QDate, display);
+  QFETCH(QString, header);
+  QFETCH(bool, previous);
+  QFETCH(bool, next);
+  QFETCH(QDate, usedFirst);
+  QFETCH(QDate, usedLast);
+  CalendarPicker picker;
+  picker.setMode(CalendarPicker::Range);
+  picker.setBounds({first, last});
+  picker.setView(CalendarPicker::View(view));
+  picker.setDisplayDate(display);
+  QCOMPARE(picker.minimumDate(), usedFirst);
+  QCOMPARE(picker.maximumDate(), usedLast);
+  QCOMPARE(picker.headerText(), header);
+  QCOMPARE(testing_support::findByName<QAbstractButton>(&picker, "calendarPrevious")->isEnabled(), previous);
+  QCOMPARE(testing_support::findByName<QAbstractButton>(&picker, "calendarNext")->isEnabled(), next);
+  // The day before the first and the day after the last cannot be chosen; both ends can.
+  QVERIFY(!picker.selectDate(usedFirst.addDays(-1)));
+  QVERIFY(!picker.selectDate(usedLast.addDays(1)));
+  QVERIFY(picker.rangeStart().isNull());
+  QSignalSpy completed(&picker, &CalendarPicker::rangeCompleted);
+  QVERIFY(picker.selectDate(usedFirst));
+  QVERIFY(picker.selectDate(usedLast));
+  QCOMPARE(completed.count(), 1);
+  QCOMPARE(picker.rangeStart(), usedFirst);
+  QCOMPARE(picker.rangeEnd(), usedLast);
+}
+
+void TestDatePickers::narrowerBoundsDropAChoiceOutside() {
+  CalendarPicker picker;
+  QVERIFY(picker.selectDate(QDate(2026, 5, 10)));
+  QSignalSpy shown(&picker, &CalendarPicker::displayDateChanged);
+  // Bounds that still hold the day keep it and the month shown.
+  picker.setBounds({QDate(2026, 1, 1), QDate(2026, 12, 31)});
+  QCOMPARE(picker.selectedDate(), QDate(2026, 5, 10));
+  QCOMPARE(shown.count(), 0);
+  // Bounds that leave it out drop it and show their nearest month.
+  picker.setBounds({QDate(2027, 1, 1), QDate(2028, 12, 31)});
+  QVERIFY(picker.selectedDate().isNull());
+  QCOMPARE(picker.displayDate(), QDate(2027, 1, 1));
+  QCOMPARE(shown.count(), 1);
 }
 
 void TestDatePickers::picturesInBothModes() {

@@ -4,7 +4,13 @@
 #include "test_await.h"
 
 #include "control/drug_store/export_con.h"
+#include "view/drug_store/cached_entry_row.h"
+
+#include "model/theme/app_colors.h"
+#include "model/theme/apptheme.h"
+
 #include "model/constant/applist.h"
+#include "platform/widgets/item_list.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,16 +36,6 @@ struct Export : ScreenFixture {
   }
   bool ready = false;
   ExportCon* con() const { return controller<ExportCon>(); }
-  std::shared_ptr<QStringList> recordOpens() {
-    auto opened = std::make_shared<QStringList>();
-    app->testEngine().channels().setHandler(
-        engine::plugin_channels::kOpenFile,
-        [opened](const QString&, const QVariant& arguments, const engine::ChannelReply& reply) {
-          *opened << arguments.toMap().value("path").toString();
-          reply.success(QVariantMap{{"type", "done"}});
-        });
-    return opened;
-  }
 };
 }  // namespace
 
@@ -55,6 +51,10 @@ class TestExportInvoices : public QObject {
   void failedExportTellsNoData_data();
   void failedExportTellsNoData();
   void noZoneExportsNothing();
+  void headedByItsPictureAndDateOffersTheInvoiceYears();
+  void regionChoicesShowTheirZone();
+  void choiceRowsReadInBothModes_data();
+  void choiceRowsReadInBothModes();
 };
 
 void TestExportInvoices::zonesOffered_data() {
@@ -167,6 +167,74 @@ void TestExportInvoices::noZoneExportsNothing() {
   await(f.con()->generateExcelFromApi());
   QCOMPARE(f.backend.count(kExport), 0);
   QCOMPARE(lastTold(f), QStringLiteral("No invoices found for the selected criteria."));
+}
+
+void TestExportInvoices::headedByItsPictureAndDateOffersTheInvoiceYears() {
+  Export f("1", "البصرة");
+  QVERIFY(f.ready);
+  headedByPicture(f, "exportPicture", "exportDateField");
+  if (QTest::currentTestFailed()) return;
+  chooseTheInvoiceYears(f, "exportDateField");
+  if (QTest::currentTestFailed()) return;
+  QCOMPARE(f.con()->dateText.text(), QStringLiteral("2025-01-01 To 2030-01-01"));
+  QCOMPARE(f.con()->startDate, QStringLiteral("2025-01-01"));
+  QCOMPARE(f.con()->endDate, QStringLiteral("2030-01-01"));
+}
+
+void TestExportInvoices::regionChoicesShowTheirZone() {
+  Export f("1", "البصرة, ذي قار");
+  QVERIFY(f.ready);
+  f.backend.script("/API2/drug_store/get_region_according_zone.php",
+                   ScriptedReply::json(R"({"status":"success","data":[)"
+                                       R"({"pharmacy_region":"العشار","pharmacy_zone":"البصرة"},)"
+                                       R"({"pharmacy_region":"Suq Al Shuyukh","pharmacy_zone":"ذي قار"},)"
+                                       R"({"pharmacy_region":null,"pharmacy_zone":"البصرة"}]})"));
+  f.con()->setDateRange("2026-12-01", "2026-12-15");
+  f.con()->zoneText.setText("البصرة, ذي قار");
+  auto* menu = f.find<platform::SearchableDropdownBase>("exportRegionMenu");
+  QVERIFY(menu);
+  menu->openMenu();
+  QTRY_COMPARE(menu->shownItems().size(), 3);
+  QVERIFY(menu->menu()->findChild<platform::ItemListView*>()->hasRowView());
+  const QList<QPair<QString, QString>> shown{
+      {"العشار", "البصرة"}, {"Suq Al Shuyukh", "ذي قار"}, {"No Info", "البصرة"}};
+  for (int i = 0; i < shown.size(); ++i) {
+    const QVariant item = menu->shownItems()[i];
+    QCOMPARE(menu->labelFor(item), shown[i].first);
+    std::unique_ptr<QWidget> row(regionChoiceRow(item.toMap(), false));
+    QCOMPARE(row->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(row->findChild<QLabel*>("entryName")->text(), shown[i].first);
+    QCOMPARE(row->findChild<QLabel*>("entryZone")->text(), shown[i].second);
+  }
+  // Choosing one still sends its region alone.
+  QVERIFY(menu->tapItem(menu->shownItems()[1]));
+  QTest::mouseClick(menu->menu()->findChild<QPushButton*>("dropdownOk"), Qt::LeftButton);
+  QTRY_COMPARE(f.con()->regionText.text(), QStringLiteral("Suq Al Shuyukh"));
+}
+
+void TestExportInvoices::choiceRowsReadInBothModes_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<bool>("selected");
+  QTest::addColumn<QColor>("region");
+  QTest::addColumn<QColor>("zone");
+  const QColor black(Qt::black);
+  QTest::newRow("light") << false << false << black << black;
+  QTest::newRow("light, chosen") << false << true << black << black;
+  QTest::newRow("dark") << true << false << AppColors::accent() << QColor(Qt::white);
+  QTest::newRow("dark, chosen on the accent") << true << true << black << black;
+}
+
+void TestExportInvoices::choiceRowsReadInBothModes() {
+  QFETCH(bool, dark);
+  QFETCH(bool, selected);
+  QFETCH(QColor, region);
+  QFETCH(QColor, zone);
+  AppFixture app({400, 300}, {{"isDarkMode", dark}});
+  QCOMPARE(isDarkModeInForce(), dark);
+  const QVariantMap choice{{"region", "العشار"}, {"zone", "البصرة"}};
+  std::unique_ptr<QWidget> row(regionChoiceRow(choice, selected));
+  QCOMPARE(row->findChild<QLabel*>("entryName")->palette().color(QPalette::WindowText), region);
+  QCOMPARE(row->findChild<QLabel*>("entryZone")->palette().color(QPalette::WindowText), zone);
 }
 
 QTEST_MAIN(TestExportInvoices)

@@ -29,6 +29,7 @@ class TestInvoiceForm : public QObject {
   void pickersFillTheCacheOnce();
   void submitChecks_data();
   void submitChecks();
+  void dateRangeOffersTheInvoiceYears();
 };
 
 void TestInvoiceForm::bounce_data() {
@@ -299,6 +300,15 @@ void TestInvoiceForm::submitChecks() {
              QStringLiteral("Please Enter The Qty"));
     QCOMPARE(f.find<QWidget>("invoiceNumberField")->findChild<QLabel*>("fieldError")->text(), QString());
   }
+}
+
+void TestInvoiceForm::dateRangeOffersTheInvoiceYears() {
+  InvoiceForm f;
+  QVERIFY(f.ready);
+  QVERIFY(choose(f.find<platform::SearchableDropdownBase>("invoiceTypeMenu"), "List of Invoices"));
+  chooseTheInvoiceYears(f, "dateRangeField");
+  if (QTest::currentTestFailed()) return;
+  QCOMPARE(f.form()->dateRangeController.text(), QStringLiteral("2025-01-01 To 2030-01-01"));
 }
 
 QTEST_MAIN(TestInvoiceForm)

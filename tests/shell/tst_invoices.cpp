@@ -94,17 +94,6 @@ struct Invoices : ScreenFixture {
     const QList<QWidget*> cards = page()->findChildren<QWidget*>("invoiceCard");
     return index < cards.size() ? cards.at(index) : nullptr;
   }
-  // The open-file plugin records each path it is asked to open.
-  std::shared_ptr<QStringList> recordOpens() {
-    auto opened = std::make_shared<QStringList>();
-    app->testEngine().channels().setHandler(
-        engine::plugin_channels::kOpenFile,
-        [opened](const QString&, const QVariant& arguments, const engine::ChannelReply& reply) {
-          *opened << arguments.toMap().value("path").toString();
-          reply.success(QVariantMap{{"type", "done"}});
-        });
-    return opened;
-  }
   QString downloads() const { return QDir(app->testEngine().documentsFolder()).filePath("downloads"); }
 };
 }  // namespace

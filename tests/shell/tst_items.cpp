@@ -4,11 +4,14 @@
 
 #include "control/items/itemscon.h"
 #include "model/class/itemsmodel.h"
+#include "model/design/customimage.h"
 #include "model/design/customtextformfield.h"
+#include "model/design/responsive.h"
 #include "model/function/handlingwidget.h"
 
 #include "platform/widgets/network_image.h"
 
+#include <QBuffer>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -32,7 +35,8 @@ QJsonObject product(int id, const QString& trade, const QString& dose = "500 mg"
 }
 
 struct Catalogue : UsersScreen {
-  explicit Catalogue(const ScriptedReply& reply = rowsReply(defaultRows())) {
+  explicit Catalogue(const ScriptedReply& reply = rowsReply(defaultRows()), QSize window = {1000, 700})
+      : UsersScreen({}, {}, window) {
     backend.script(kList, reply);
     openAlone("/items");
     QTRY_VERIFY(items() && items()->statusRequest != StatusRequest::loading);
@@ -64,6 +68,9 @@ class TestItems : public QObject {
   void aFailedReloadKeepsTheList();
   void aProductOpensItsDetails();
   void thePictureOpensFullScreenAndCloses();
+  void aCardPictureThatCannotLoadShowsThePlaceholder();
+  void widthLimitedOnWideWindows_data();
+  void widthLimitedOnWideWindows();
 };
 
 void TestItems::recordReadsAndWritesTheTenKeys() {
@@ -224,6 +231,75 @@ void TestItems::thePictureOpensFullScreenAndCloses() {
            s.backend.baseUrl().resolved(QUrl("/API2/upload/products/p1.png")));
   QTest::mouseClick(s.find<QWidget>("photoFull"), Qt::LeftButton);
   QTRY_COMPARE(s.router().currentRoute(), QStringLiteral("/ItemDetails"));
+}
+
+void TestItems::aCardPictureThatCannotLoadShowsThePlaceholder() {
+  // p2.png is served; p1.png is not there (404), p3.png is not a picture.
+  QImage served(40, 40, QImage::Format_RGB32);
+  served.fill(QColor(20, 120, 200));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QVERIFY(served.save(&buffer, "PNG"));
+  // Names of this test alone, so that no picture of an earlier run comes from the disk cache.
+  const QString run = QString::number(QDateTime::currentMSecsSinceEpoch());
+  QList<QJsonObject> rows = Catalogue::defaultRows().mid(0, 3);
+  for (int i = 0; i < rows.size(); ++i)
+    rows[i]["pro_image"] = QStringLiteral("p%1-%2.png").arg(i + 1).arg(run);
+  UsersScreen s;
+  s.backend.script(kList, rowsReply(rows));
+  s.backend.script("/API2/upload/products/p2-" + run + ".png", {200, "image/png", png});
+  s.backend.script("/API2/upload/products/p3-" + run + ".png", {200, "image/png", "not a picture"});
+  s.openAlone("/items");
+  QTRY_COMPARE(s.page()->findChildren<QWidget*>("itemsCard").size(), 3);
+  QList<platform::NetworkImage*> pictures;
+  for (QWidget* card : s.page()->findChildren<QWidget*>("itemsCard"))
+    pictures << card->findChild<platform::NetworkImage*>();
+  for (platform::NetworkImage* picture : pictures)
+    QTRY_VERIFY(picture->state() != platform::NetworkImage::State::Loading);
+  const QImage placeholder = placeholderPicture();
+  QVERIFY(!placeholder.isNull());
+  QCOMPARE(pictures[0]->state(), platform::NetworkImage::State::Failed);
+  QCOMPARE(pictures[0]->picture(), placeholder);
+  QCOMPARE(pictures[1]->state(), platform::NetworkImage::State::Ready);
+  QCOMPARE(pictures[1]->picture().pixelColor(20, 20), QColor(20, 120, 200));
+  QCOMPARE(pictures[2]->state(), platform::NetworkImage::State::Failed);
+  QCOMPARE(pictures[2]->picture(), placeholder);
+}
+
+void TestItems::widthLimitedOnWideWindows_data() {
+  QTest::addColumn<QSize>("window");
+  QTest::addColumn<bool>("details");
+  QTest::newRow("catalogue, narrow") << QSize(360, 560) << false;
+  QTest::newRow("catalogue, wide") << QSize(1400, 800) << false;
+  QTest::newRow("details, narrow") << QSize(360, 560) << true;
+  QTest::newRow("details, wide") << QSize(1400, 800) << true;
+}
+
+void TestItems::widthLimitedOnWideWindows() {
+  QFETCH(QSize, window);
+  QFETCH(bool, details);
+  Catalogue s(rowsReply(Catalogue::defaultRows()), window);
+  if (details) {
+    s.backend.script("/API2/items/itemdetails.php", rowsReply({product(1, "VELCORT")}));
+    QTest::mouseClick(s.page()->findChildren<QWidget*>("itemsCard").value(0), Qt::LeftButton);
+    QTRY_VERIFY(s.find<QWidget>("itemDetailsCard"));
+  }
+  const QString cardName = details ? "itemDetailsCard" : "itemsCard";
+  auto* limit = s.find<ResponsiveDesign>("responsiveDesign");
+  QVERIFY(limit);
+  QTRY_VERIFY(s.find<QWidget>(cardName)->isVisible());
+  // The page's whole width on a narrow window; at most the limit, centred, on a wide one.
+  QVERIFY(limit->width() >= window.width() - 20);
+  QWidget* card = s.find<QWidget>(cardName);
+  const QRect onPage(card->mapTo(limit, QPoint()), card->size());
+  if (window.width() <= ResponsiveDesign::kMaxWidth) {
+    QVERIFY2(onPage.width() >= window.width() - 60, qPrintable(QString::number(onPage.width())));
+  } else {
+    QVERIFY2(onPage.width() <= ResponsiveDesign::kMaxWidth, qPrintable(QString::number(onPage.width())));
+    QVERIFY(onPage.width() >= ResponsiveDesign::kMaxWidth - 60);
+    QVERIFY(qAbs(onPage.left() - (limit->width() - onPage.right())) <= 4);
+  }
 }
 
 QTEST_MAIN(TestItems)

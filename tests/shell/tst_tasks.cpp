@@ -17,18 +17,24 @@
 #include "view/tasks/task_form_view.h"
 #include "view/tasks/tasks_page_view.h"
 
+#include "model/design/customtextformfield.h"
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/feedback/feedback.h"
 #include "platform/state/nested_navigator.h"
+
 #include "platform/widgets/async_button.h"
+#include "platform/widgets/calendar_picker.h"
 #include "platform/widgets/month_calendar.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -93,6 +99,47 @@ platform::OrderedMap storedTask(qint64 id, const char* name, const QDateTime& st
   return task.toMap();
 }
 
+// The new-task form, opened from the tasks tab as the user does.
+bool openForm(Tasks& w) {
+  QTest::mouseClick(w.tasksPage()->findChild<QPushButton*>("taskAdd"), Qt::LeftButton);
+  return QTest::qWaitFor([&w] { return qobject_cast<TaskFormView*>(w.page()) && w.form(); });
+}
+
+// Taps the form's field named `name`; returns the dialog it opened (null when none did).
+QWidget* tapField(Tasks& w, const QString& name) {
+  auto* field = w.find<CustomTextFormField>(name);
+  if (!field) return nullptr;
+  QTest::mouseClick(field->editor(), Qt::LeftButton);
+  if (!QTest::qWaitFor([&w] { return !w.router().openDialogs().isEmpty(); })) return nullptr;
+  return w.router().openDialogs().last();
+}
+
+// What the list under the calendar shows, in order: "# <heading>" for a heading, else a task's name.
+QStringList shownRows(TasksPageView* page) {
+  QStringList rows;
+  QLayout* list = page->findChild<QWidget*>("tasksList")->layout();
+  for (int i = 0; i < list->count(); ++i) {
+    QWidget* row = list->itemAt(i)->widget();
+    if (!row) continue;
+    if (row->objectName() == QLatin1String("tasksHeading"))
+      rows << "# " + qobject_cast<QLabel*>(row)->text();
+    else if (row->objectName() == QLatin1String("taskCard"))
+      rows << row->findChild<QLabel*>("taskSubject")->text();
+  }
+  return rows;
+}
+
+// Six tasks from Friday 30 April to Thursday 3 June 2027 (2 May 2027 is a Sunday), stored out of
+// order: the list orders them by start.
+QList<platform::OrderedMap> springTasks() {
+  return {storedTask(1, "B", QDateTime(QDate(2027, 5, 2), QTime(10, 0))),
+          storedTask(2, "E", QDateTime(QDate(2027, 6, 3), QTime(7, 0))),
+          storedTask(3, "C", QDateTime(QDate(2027, 5, 2), QTime(8, 0))),
+          storedTask(4, "A", QDateTime(QDate(2027, 5, 1), QTime(9, 0))),
+          storedTask(5, "D", QDateTime(QDate(2027, 5, 8), QTime(23, 30))),
+          storedTask(6, "F", QDateTime(QDate(2027, 4, 30), QTime(18, 0)))};
+}
+
 QDateTime tomorrowAt(int hour) { return QDateTime(QDate::currentDate().addDays(1), QTime(hour, 0)); }
 }  // namespace
 
@@ -109,6 +156,16 @@ class TestTasks : public QObject {
   void savedWithReminderAndDeletedWithIt();
   void sharedIdsDeleteOnlyThePressedTask();
   void closingTheFormAddsNothing();
+  void datePickedWithinItsYears_data();
+  void datePickedWithinItsYears();
+  void timePicked_data();
+  void timePicked();
+  void startToTextsAndBack_data();
+  void startToTextsAndBack();
+  void tasksShownPerView_data();
+  void tasksShownPerView();
+  void arrowsMoveTheWeekAndTheMonth_data();
+  void arrowsMoveTheWeekAndTheMonth();
 };
 
 void TestTasks::initTestCase() {
@@ -305,6 +362,210 @@ void TestTasks::closingTheFormAddsNothing() {
   QTRY_VERIFY(w.tasksPage());
   QTest::qWait(20);
   QCOMPARE(w.box()->size(), 0);
+}
+
+void TestTasks::datePickedWithinItsYears_data() {
+  QTest::addColumn<QDate>("day");
+  QTest::addColumn<QString>("text");  // empty: the day cannot be chosen, the field stays empty
+  QTest::newRow("a day of a one-digit month") << QDate(2030, 3, 5) << "2030-03-05";
+  QTest::newRow("the first day") << QDate(2000, 1, 1) << "2000-01-01";
+  QTest::newRow("the last day") << QDate(2100, 1, 1) << "2100-01-01";
+  QTest::newRow("the day after the last") << QDate(2100, 1, 2) << "";
+  QTest::newRow("the day before the first") << QDate(1999, 12, 31) << "";
+}
+
+void TestTasks::datePickedWithinItsYears() {
+  QFETCH(QDate, day);
+  QFETCH(QString, text);
+  Tasks w;
+  QVERIFY(openForm(w));
+  QWidget* dialog = tapField(w, "taskDateField");
+  QVERIFY(dialog);
+  auto* picker = dialog->findChild<platform::CalendarPicker*>("calendarPicker");
+  QVERIFY(picker);
+  const QDate today = QDate::currentDate();
+  QCOMPARE(picker->displayDate(), QDate(today.year(), today.month(), 1));
+  QCOMPARE(picker->minimumDate(), QDate(2000, 1, 1));
+  QCOMPARE(picker->maximumDate(), QDate(2100, 1, 1));
+  QCOMPARE(picker->selectDate(day), !text.isEmpty());
+  // "OK" without a chosen day keeps the dialog; "CANCEL" then leaves the field empty.
+  QTest::mouseClick(dialog->findChild<QPushButton*>("datePickerOk"), Qt::LeftButton);
+  if (text.isEmpty()) {
+    QCOMPARE(w.router().openDialogs().size(), 1);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("datePickerCancel"), Qt::LeftButton);
+  }
+  QTRY_VERIFY(w.router().openDialogs().isEmpty());
+  QTRY_COMPARE(w.form()->dateController.text(), text);
+}
+
+void TestTasks::timePicked_data() {
+  QTest::addColumn<QTime>("chosen");
+  QTest::addColumn<bool>("confirmed");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("afternoon") << QTime(14, 5) << true << "2:05 PM";
+  QTest::newRow("morning") << QTime(9, 7) << true << "9:07 AM";
+  QTest::newRow("half past midnight") << QTime(0, 30) << true << "12:30 AM";
+  QTest::newRow("noon") << QTime(12, 0) << true << "12:00 PM";
+  QTest::newRow("last minute of the day") << QTime(23, 59) << true << "11:59 PM";
+  QTest::newRow("cancelled") << QTime(14, 5) << false << "9:00 AM";
+}
+
+void TestTasks::timePicked() {
+  QFETCH(QTime, chosen);
+  QFETCH(bool, confirmed);
+  QFETCH(QString, text);
+  Tasks w;
+  QVERIFY(openForm(w));
+  w.form()->timeController.setText(QStringLiteral("9:00 AM"));
+  const QTime before = QTime::currentTime();
+  QWidget* dialog = tapField(w, "taskTimeField");
+  QVERIFY(dialog);
+  auto* edit = dialog->findChild<QTimeEdit*>("timePickerEdit");
+  QVERIFY(edit);
+  // It opens on the current time, to the minute.
+  const QTime after = QTime::currentTime();
+  const QTime shown(edit->time().hour(), edit->time().minute());
+  QVERIFY2(shown == QTime(before.hour(), before.minute()) || shown == QTime(after.hour(), after.minute()),
+           qPrintable(edit->time().toString()));
+  edit->setTime(chosen);
+  QTest::mouseClick(dialog->findChild<QPushButton*>(confirmed ? "timePickerOk" : "timePickerCancel"),
+                    Qt::LeftButton);
+  QTRY_VERIFY(w.router().openDialogs().isEmpty());
+  QCOMPARE(w.form()->timeController.text(), text);
+  // What was written reads back as the chosen time.
+  if (confirmed) {
+    const std::optional<QDateTime> start = TaskFormCon::buildStart("2030-03-05", text);
+    QVERIFY(start);
+    QCOMPARE(start->time(), chosen);
+  }
+}
+
+void TestTasks::startToTextsAndBack_data() {
+  QTest::addColumn<QDateTime>("start");
+  QTest::addColumn<QString>("date");
+  QTest::addColumn<QString>("time");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("midnight") << QDateTime(QDate(2030, 3, 5), QTime(0, 0)) << "2030-03-05"
+                            << "12:00 AM"
+                            << "2030-03-05T00:00:00.000";
+  QTest::newRow("noon") << QDateTime(QDate(2030, 3, 5), QTime(12, 0)) << "2030-03-05"
+                        << "12:00 PM"
+                        << "2030-03-05T12:00:00.000";
+  QTest::newRow("12:59 PM") << QDateTime(QDate(2030, 11, 25), QTime(12, 59)) << "2030-11-25"
+                            << "12:59 PM"
+                            << "2030-11-25T12:59:00.000";
+  QTest::newRow("1:05 PM") << QDateTime(QDate(2030, 1, 9), QTime(13, 5)) << "2030-01-09"
+                           << "1:05 PM"
+                           << "2030-01-09T13:05:00.000";
+  QTest::newRow("11:59 PM on the last day of a year")
+      << QDateTime(QDate(2030, 12, 31), QTime(23, 59)) << "2030-12-31"
+      << "11:59 PM"
+      << "2030-12-31T23:59:00.000";
+  QTest::newRow("leap day") << QDateTime(QDate(2032, 2, 29), QTime(7, 45)) << "2032-02-29"
+                            << "7:45 AM"
+                            << "2032-02-29T07:45:00.000";
+}
+
+void TestTasks::startToTextsAndBack() {
+  QFETCH(QDateTime, start);
+  QFETCH(QString, date);
+  QFETCH(QString, time);
+  QFETCH(QString, stored);
+  // The pickers' texts of a start, and the start they name.
+  QCOMPARE(TaskFormCon::dateText(start.date()), date);
+  QCOMPARE(TaskFormCon::timeText(start.time()), time);
+  QCOMPARE(TaskFormCon::buildStart(date, time), std::optional<QDateTime>(start));
+  // The start as the box keeps it, and read back; seconds never reach it.
+  QCOMPARE(TaskModel::startText(start.addSecs(42)), stored);
+  QCOMPARE(TaskModel::startFrom(stored), start);
+}
+
+void TestTasks::tasksShownPerView_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QDate>("selected");
+  QTest::addColumn<QStringList>("rows");
+  QTest::addColumn<bool>("calendarShown");
+  using Mode = TasksPageView::Mode;
+  const QStringList week{"# Sun 2", "C", "B", "# Sat 8", "D"};
+  QTest::newRow("month: the selected day, by time")
+      << int(Mode::month) << QDate(2027, 5, 2) << QStringList{"C", "B"} << true;
+  QTest::newRow("month: a day without tasks")
+      << int(Mode::month) << QDate(2027, 5, 3) << QStringList{} << true;
+  QTest::newRow("week: from a Tuesday") << int(Mode::week) << QDate(2027, 5, 4) << week << false;
+  QTest::newRow("week: from its Sunday") << int(Mode::week) << QDate(2027, 5, 2) << week << false;
+  QTest::newRow("week: from its Saturday") << int(Mode::week) << QDate(2027, 5, 8) << week << false;
+  QTest::newRow("week: the Saturday before runs back to Sunday 25 April")
+      << int(Mode::week) << QDate(2027, 5, 1) << QStringList{"# Fri 30", "F", "# Sat 1", "A"} << false;
+  QTest::newRow("week: the next Sunday starts a week without tasks")
+      << int(Mode::week) << QDate(2027, 5, 9) << QStringList{} << false;
+  QTest::newRow("timeline: the selected day's month")
+      << int(Mode::timelineMonth) << QDate(2027, 5, 20)
+      << QStringList{"# Sat 1", "A", "# Sun 2", "C", "B", "# Sat 8", "D"} << false;
+  QTest::newRow("schedule: every task under its month and day")
+      << int(Mode::schedule) << QDate(2027, 5, 20)
+      << QStringList{"# April 2027", "# Fri 30", "F", "# May 2027", "# Sat 1", "A",
+                     "# Sun 2",      "C",        "B", "# Sat 8",    "D",       "# June 2027",
+                     "# Thu 3",      "E"}
+      << false;
+}
+
+void TestTasks::tasksShownPerView() {
+  QFETCH(int, mode);
+  QFETCH(QDate, selected);
+  QFETCH(QStringList, rows);
+  QFETCH(bool, calendarShown);
+  Tasks w(springTasks());
+  TasksPageView* page = w.tasksPage();
+  page->calendar()->setSelectedDate(selected);
+  // The view is chosen as the user does, in the choice above the calendar.
+  page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(mode);
+  QCOMPARE(shownRows(page), rows);
+  QCOMPARE(page->calendar()->isVisibleTo(page), calendarShown);
+  // The month marks the days that hold tasks whatever the view.
+  QCOMPARE(page->calendar()->indicatorCount(QDate(2027, 5, 2)), 2);
+  QCOMPARE(page->calendar()->indicatorCount(QDate(2027, 5, 3)), 0);
+}
+
+void TestTasks::arrowsMoveTheWeekAndTheMonth_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<int>("steps");  // presses of "tasksNext" (negative: of "tasksPrevious")
+  QTest::addColumn<QString>("period");
+  QTest::addColumn<QStringList>("rows");
+  using Mode = TasksPageView::Mode;
+  // From Tuesday 4 May 2027.
+  QTest::newRow("this week") << int(Mode::week) << 0 << "2 May 2027 - 8 May 2027"
+                             << QStringList{"# Sun 2", "C", "B", "# Sat 8", "D"};
+  QTest::newRow("next week, none") << int(Mode::week) << 1 << "9 May 2027 - 15 May 2027" << QStringList{};
+  QTest::newRow("the week before") << int(Mode::week) << -1 << "25 Apr 2027 - 1 May 2027"
+                                   << QStringList{"# Fri 30", "F", "# Sat 1", "A"};
+  QTest::newRow("four weeks on, into June")
+      << int(Mode::week) << 4 << "30 May 2027 - 5 Jun 2027" << QStringList{"# Thu 3", "E"};
+  QTest::newRow("this month") << int(Mode::timelineMonth) << 0 << "May 2027"
+                              << QStringList{"# Sat 1", "A", "# Sun 2", "C", "B", "# Sat 8", "D"};
+  QTest::newRow("next month") << int(Mode::timelineMonth) << 1 << "June 2027" << QStringList{"# Thu 3", "E"};
+  QTest::newRow("the month before") << int(Mode::timelineMonth) << -1 << "April 2027"
+                                    << QStringList{"# Fri 30", "F"};
+}
+
+void TestTasks::arrowsMoveTheWeekAndTheMonth() {
+  QFETCH(int, mode);
+  QFETCH(int, steps);
+  QFETCH(QString, period);
+  QFETCH(QStringList, rows);
+  Tasks w(springTasks());
+  TasksPageView* page = w.tasksPage();
+  page->calendar()->setSelectedDate(QDate(2027, 5, 4));
+  page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(mode);
+  auto* next = page->findChild<QToolButton*>("tasksNext");
+  auto* previous = page->findChild<QToolButton*>("tasksPrevious");
+  QVERIFY(next && previous);
+  QTRY_VERIFY(next->isVisible());
+  for (int i = 0; i < qAbs(steps); ++i) QTest::mouseClick(steps > 0 ? next : previous, Qt::LeftButton);
+  QCOMPARE(page->findChild<QLabel*>("tasksPeriod")->text(), period);
+  QCOMPARE(shownRows(page), rows);
+  // The month view has its own arrows: these leave with the views that hide it.
+  page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(int(TasksPageView::Mode::month));
+  QVERIFY(!next->isVisible());
 }
 
 QTEST_MAIN(TestTasks)

@@ -6,6 +6,12 @@
 #include "platform/state/route_table.h"
 #include "platform/tasks/spawn.h"
 
+#include "engine/channels.h"
+#include "engine/plugin_channels.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 
 namespace testing_support {
@@ -60,5 +66,39 @@ void ScreenFixture::openAlone(const QString& route, const QVariant& arguments) {
 }
 
 QWidget* ScreenFixture::dialog() const { return probe->topDialog() ? probe->topDialog()->content : nullptr; }
+
+void ScreenFixture::pickerAnswers(const QStringList& paths) {
+  app->testEngine().channels().setHandler(
+      engine::plugin_channels::kFilePicker,
+      [paths](const QString&, const QVariant&, const engine::ChannelReply& reply) {
+        if (paths.isEmpty()) return reply.success(QVariant());
+        QVariantList files;
+        for (const QString& path : paths) files << QVariantMap{{"path", path}};
+        reply.success(files);
+      });
+}
+
+std::shared_ptr<QStringList> ScreenFixture::recordOpens() {
+  auto opened = std::make_shared<QStringList>();
+  app->testEngine().channels().setHandler(
+      engine::plugin_channels::kOpenFile,
+      [opened](const QString&, const QVariant& arguments, const engine::ChannelReply& reply) {
+        *opened << arguments.toMap().value("path").toString();
+        reply.success(QVariantMap{{"type", "done"}});
+      });
+  return opened;
+}
+
+QStringList ScreenFixture::pictures(const QString& folder, const QList<QSize>& sizes) {
+  QStringList paths;
+  for (const QSize& size : sizes) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(30 + 20 * int(paths.size()), 90, 160));
+    const QString path = QDir(folder).filePath(QStringLiteral("picture%1.png").arg(paths.size()));
+    image.save(path);
+    paths << path;
+  }
+  return paths;
+}
 
 }  // namespace testing_support

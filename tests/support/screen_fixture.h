@@ -81,6 +81,13 @@ class ScreenFixture {
   }
   // The content of the dialog on top; null when none is open.
   QWidget* dialog() const;
+
+  // The file picker answers every pick with `paths`, in order (none: the user cancels).
+  void pickerAnswers(const QStringList& paths);
+  // The open-file plugin records each path it is asked to open and opens nothing.
+  std::shared_ptr<QStringList> recordOpens();
+  // Pictures of `sizes` in `folder`, as PNG files, in order.
+  static QStringList pictures(const QString& folder, const QList<QSize>& sizes);
 };
 
 }  // namespace testing_support

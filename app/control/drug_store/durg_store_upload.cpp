@@ -16,7 +16,6 @@
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -32,8 +31,6 @@ const QString kRetrySuffix = QStringLiteral(" :\u062F\u0639\u0645 \u0627\u0636\u
 const QString kUploadedPrefix = QStringLiteral("The following invoices have already been uploaded: ");
 const QString kSupportedPrefix = QStringLiteral("The following invoices have already been supported: ");
 const QString kAlreadySupported = QStringLiteral("Already Supported");
-const QStringList kPictureExtensions{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
-                                     QStringLiteral("jpg"), QStringLiteral("png")};
 
 QString dashed(QString text) {
   static const QRegularExpression spaceOrSlash(QStringLiteral("[ /]"));
@@ -46,11 +43,6 @@ struct UploadRunning {
   ~UploadRunning();
 };
 
-QStringList pathsOf(const QList<PickedFile>& files) {
-  QStringList paths;
-  for (const PickedFile& file : files) paths << file.path;
-  return paths;
-}
 }  // namespace
 
 UploadRunning::~UploadRunning() {
@@ -237,8 +229,7 @@ QCoro::Task<> DurgStoreFormCon::convert(Self self) {
   std::optional<QList<PickedFile>> picked;
   QString failure;
   try {
-    const QStringList extensions = kPictureExtensions;
-    picked = co_await pickFiles(*host, extensions, true);
+    picked = co_await pickPictures(*host);
   } catch (const std::exception& error) {
     failure = errorText(error);
   }
@@ -259,13 +250,8 @@ QCoro::Task<> DurgStoreFormCon::convert(Self self) {
   self->update();
   QString written;
   try {
-    const QString folder = co_await applicationTemporaryFolder(*host);
-    // Named before the await: GCC 12 may destroy temporaries of a co_await expression twice.
-    const QStringList pictures = pathsOf(*picked);
-    const QString target = QDir(folder).filePath(name);
-    const platform::PicturesPdfLayout layout;
-    const platform::PicturesPdf pdf = co_await platform::combinePicturesToPdf(pictures, target, layout);
-    written = pdf.path;
+    const QList<PickedFile> pictures = *picked;
+    written = co_await picturesToTemporaryPdf(*host, pictures, name);
   } catch (const platform::PicturesPdfError& error) {
     failure = error.message();
   } catch (const std::exception& error) {

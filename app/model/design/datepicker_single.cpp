@@ -21,7 +21,8 @@ const QString kTitle = QStringLiteral("Select Date");
 // Built outside the coroutine: GCC 12 mishandles some brace lists inside coroutine bodies.
 platform::DialogHandle openSingleDialog(AppHost& host, platform::Router* router,
                                         QPointer<TextController> field, QDate display,
-                                        platform::CalendarPicker::View view) {
+                                        platform::CalendarPicker::View view,
+                                        platform::CalendarBounds bounds) {
   auto* frame = new DialogFrame(host, DialogKind::noHeader);
   QLabel* title = dialogLabel(kTitle, QStringLiteral("dialogTitle"));
   fontStyle18bold().applyTo(title);
@@ -34,6 +35,7 @@ platform::DialogHandle openSingleDialog(AppHost& host, platform::Router* router,
   auto* picker = new platform::CalendarPicker;
   applyDatePickerLook(*picker);
   picker->setMode(platform::CalendarPicker::Single);
+  picker->setBounds(bounds);
   picker->setDisplayDate(display);
   picker->setView(view);
   columnLayout->addWidget(picker);
@@ -102,11 +104,12 @@ QPushButton* datePickerButton(const QString& text, const QString& objectName) {
 }
 
 QCoro::Task<> datePickSingle(AppHost& host, TextController* controller,
-                             std::optional<QDate> initialDisplayDate, platform::CalendarPicker::View view) {
+                             std::optional<QDate> initialDisplayDate, platform::CalendarPicker::View view,
+                             platform::CalendarBounds bounds) {
   platform::Router* router = host.router();
   if (!router) co_return;
   const QDate display = initialDisplayDate.value_or(QDate::currentDate());
   const platform::DialogHandle handle =
-      openSingleDialog(host, router, QPointer<TextController>(controller), display, view);
+      openSingleDialog(host, router, QPointer<TextController>(controller), display, view, bounds);
   co_await router->dialogClosed(handle);
 }

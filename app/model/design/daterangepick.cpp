@@ -31,7 +31,7 @@ struct RangeTexts {
 platform::DialogHandle openRangeDialog(AppHost& host, platform::Router* router, std::optional<QString> start,
                                        std::optional<QString> end,
                                        std::function<void(QString, QString)> onConfirm,
-                                       std::function<void()> afterConfirm) {
+                                       std::function<void()> afterConfirm, platform::CalendarBounds bounds) {
   auto* frame = new DialogFrame(host, DialogKind::noHeader);
   QLabel* title = dialogLabel(kTitle, QStringLiteral("dialogTitle"));
   fontStyle18bold().applyTo(title);
@@ -44,6 +44,7 @@ platform::DialogHandle openRangeDialog(AppHost& host, platform::Router* router, 
   auto* picker = new platform::CalendarPicker;
   applyDatePickerLook(*picker);
   picker->setMode(platform::CalendarPicker::Range);
+  picker->setBounds(bounds);
   picker->setView(platform::CalendarPicker::Month);
   columnLayout->addWidget(picker);
   auto* buttons = new QHBoxLayout;
@@ -94,10 +95,10 @@ platform::DialogHandle openRangeDialog(AppHost& host, platform::Router* router, 
 
 QCoro::Task<> datePickRangeDesign(AppHost& host, std::optional<QString> start, std::optional<QString> end,
                                   std::function<void(QString, QString)> onConfirm,
-                                  std::function<void()> afterConfirm) {
+                                  std::function<void()> afterConfirm, platform::CalendarBounds bounds) {
   platform::Router* router = host.router();
   if (!router) co_return;
-  const platform::DialogHandle handle = openRangeDialog(host, router, std::move(start), std::move(end),
-                                                        std::move(onConfirm), std::move(afterConfirm));
+  const platform::DialogHandle handle = openRangeDialog(
+      host, router, std::move(start), std::move(end), std::move(onConfirm), std::move(afterConfirm), bounds);
   co_await router->dialogClosed(handle);
 }

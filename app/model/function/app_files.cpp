@@ -6,6 +6,7 @@
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
 #include "engine/private_folder.h"
+#include "platform/pdf/pictures_pdf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,9 @@
 #include <unistd.h>
 
 namespace {
+const QStringList kPictureExtensions{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
+                                     QStringLiteral("jpg"), QStringLiteral("png")};
+
 const QFile::Permissions kOthersBits = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
@@ -29,6 +33,12 @@ QVariantMap pickerArguments(const QStringList& extensions, bool multiple) {
   arguments.insert(QStringLiteral("allowedExtensions"), texts(extensions));
   arguments.insert(QStringLiteral("allowMultiple"), multiple);
   return arguments;
+}
+
+QStringList pathsOf(const QList<PickedFile>& files) {
+  QStringList paths;
+  for (const PickedFile& file : files) paths << file.path;
+  return paths;
 }
 
 QVariantMap pathArgument(const QString& path) {
@@ -77,6 +87,22 @@ QCoro::Task<std::optional<QList<PickedFile>>> pickFiles(AppHost& hostRef, QStrin
     files << picked;
   }
   co_return files;
+}
+
+QCoro::Task<std::optional<QList<PickedFile>>> pickPictures(AppHost& host) {
+  return pickFiles(host, kPictureExtensions, true);
+}
+
+QCoro::Task<QString> picturesToTemporaryPdf(AppHost& hostRef, QList<PickedFile> pictures, QString fileName) {
+  const QPointer<AppHost> host(&hostRef);
+  const QString folder = co_await applicationTemporaryFolder(hostRef);
+  AppHost::alive(host);
+  // Named before the await: GCC 12 may destroy temporaries of a co_await expression twice.
+  const QString target = QDir(folder).filePath(fileName);
+  const QStringList paths = pathsOf(pictures);
+  const platform::PicturesPdfLayout layout;
+  const platform::PicturesPdf pdf = co_await platform::combinePicturesToPdf(paths, target, layout);
+  co_return pdf.path;
 }
 
 QCoro::Task<> openFileWithDesktop(AppHost& hostRef, QString path) {

@@ -23,6 +23,14 @@ QCoro::Task<QString> applicationTemporaryFolder(AppHost& host);
 // otherwise. Throws AppException when the picker cannot be opened.
 QCoro::Task<std::optional<QList<PickedFile>>> pickFiles(AppHost& host, QStringList extensions, bool multiple);
 
+// Lets the user pick pictures (bmp, gif, jpeg, jpg, png), several at once: pickFiles for pictures.
+QCoro::Task<std::optional<QList<PickedFile>>> pickPictures(AppHost& host);
+
+// Combines `pictures` (in the order picked) into one PDF named `fileName` in the application's
+// temporary folder, one page each, replacing a file of that name; the PDF's path. Throws
+// platform::PicturesPdfError for a picture that cannot be decoded, AppException without a folder.
+QCoro::Task<QString> picturesToTemporaryPdf(AppHost& host, QList<PickedFile> pictures, QString fileName);
+
 // Opens `path` with the desktop's default application for its type. Throws AppException when it
 // does not open, with the reason the desktop gave.
 QCoro::Task<> openFileWithDesktop(AppHost& host, QString path);

@@ -4,6 +4,7 @@
 #include "model/design/list_rows.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "model/theme/apptheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,15 @@
 
 namespace {
 QString text(const QVariantMap& map, const char* key) { return textForm(map.value(QLatin1String(key))); }
+
+// Black on the accent of a chosen row; on the menu's own surface, the colour that reads on it in
+// the dark mode (the styles give the zone black and a bold name the accent there).
+void readableOn(QLabel* label, bool selected, const QColor& onDark) {
+  if (!selected && !isDarkModeInForce()) return;
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, selected ? QColor(Qt::black) : onDark);
+  label->setPalette(palette);
+}
 }  // namespace
 
 QWidget* entryRow(const QVariantMap& entry, bool selected, bool withRegion) {
@@ -26,12 +36,15 @@ QWidget* entryRow(const QVariantMap& entry, bool selected, bool withRegion) {
   QLabel* zone = plainLabel(text(entry, "zone"), QStringLiteral("entryZone"));
   fontStyleDefault().applyTo(zone);
   zone->setAlignment(Qt::AlignCenter);
+  readableOn(name, selected, AppColors::accent());
+  readableOn(zone, selected, Qt::white);
   names->addWidget(name);
   names->addWidget(zone);
   line->addLayout(names, 1);
   if (withRegion) {
     QLabel* region = plainLabel(text(entry, "region"), QStringLiteral("entryRegion"));
     fontStyleDefault().applyTo(region);
+    readableOn(region, selected, Qt::white);
     line->addWidget(region);
   }
   if (selected) {
@@ -41,4 +54,10 @@ QWidget* entryRow(const QVariantMap& entry, bool selected, bool withRegion) {
     row->setPalette(palette);
   }
   return row;
+}
+
+QWidget* regionChoiceRow(const QVariantMap& choice, bool selected) {
+  const QVariantMap entry{{QStringLiteral("name"), choice.value(QStringLiteral("region"))},
+                          {QStringLiteral("zone"), choice.value(QStringLiteral("zone"))}};
+  return entryRow(entry, selected, false);
 }

@@ -9,3 +9,7 @@ class QWidget;
 //
 // Object names: "entryName", "entryZone", "entryRegion".
 QWidget* entryRow(const QVariantMap& entry, bool selected, bool withRegion);
+
+// A row of a region choice of the invoice export ({"region", "zone"}): its region over its zone,
+// drawn as an entry row.
+QWidget* regionChoiceRow(const QVariantMap& choice, bool selected);

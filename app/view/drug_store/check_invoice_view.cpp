@@ -13,6 +13,7 @@
 #include "model/design/page_scaffold.h"
 #include "model/design/responsive.h"
 #include "model/theme/app_colors.h"
+#include "view/auth/auth_picture.h"
 #include "view/drug_store/cached_entry_row.h"
 #include "view/drug_store/invoice_card.h"
 #include "view/drug_store/invoice_widget.h"
@@ -53,6 +54,8 @@ CheckInvoiceView::CheckInvoiceView(AppHost& host, platform::PageContext& context
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(10, 16, 10, 24);
   column->setSpacing(10);
+  column->addWidget(
+      authPicture(QStringLiteral(":/assets/img/Checking_boxes.png"), 250, QStringLiteral("checkPicture")));
   if (CheckInvoiceCon* c = m_controller) {
     const QPointer<CheckInvoiceCon> controller(c);
     CustomDropMenuOptions mode;

@@ -10,16 +10,17 @@
 #include "model/design/customdropmenu.h"
 #include "model/design/customdropmenumulti.h"
 #include "model/design/customtextformfield.h"
-#include "model/design/daterangepick.h"
 #include "model/design/icon_button.h"
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/picked_file_row.h"
 #include "model/design/responsive.h"
 #include "model/design/waiting.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 #include "view/drug_store/cached_entry_row.h"
+#include "view/drug_store/invoice_date_range.h"
 #include "view/drug_store/invoice_item_row.h"
 #include "view/page_controller.h"
 
@@ -27,7 +28,6 @@
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/section.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,19 +122,6 @@ std::shared_ptr<QPointer<Menu>> drugStoreChoice(Options& options, QPointer<DurgS
   return menuGuard;
 }
 
-// The date-range picker, writing a completed range into the form.
-QCoro::Task<> pickRange(QPointer<DurgStoreFormCon> controller, QPointer<AppHost> host) {
-  if (!controller || !host) co_return;
-  platform::Router* router = host->router();
-  const QPointer<platform::Router> routerGuard(router);
-  auto confirm = [controller](QString first, QString last) {
-    if (controller) controller->setDateRange(first, last);
-  };
-  auto close = [routerGuard] {
-    if (routerGuard) routerGuard->back();
-  };
-  co_await datePickRangeDesign(*host, std::nullopt, std::nullopt, confirm, close);
-}
 }  // namespace
 
 QWidget* DrugStoreFormView::build(AppHost& host, platform::PageContext& context) {
@@ -371,7 +358,11 @@ QWidget* DrugStoreFormView::buildListStore() {
   range.objectName = QStringLiteral("dateRangeField");
   QPointer<AppHost> host(&m_host);
   range.onTap = [controller, host] {
-    if (controller) platform::spawn("picking the invoices' period", pickRange(controller, host));
+    if (!controller) return;
+    auto write = [controller](QString first, QString last) {
+      if (controller) controller->setDateRange(first, last);
+    };
+    platform::spawn("picking the invoices' period", pickInvoiceDateRange(host, write));
   };
   column->addWidget(new CustomTextFormField(&c->dateRangeController, range));
   return box;
@@ -440,24 +431,14 @@ QWidget* DrugStoreFormView::buildPicture() {
     column->addWidget(none);
     return box;
   }
-  auto* row = new QHBoxLayout;
-  QLabel* name = elidedLabel(QFileInfo(*c->pdfFile).fileName(), QStringLiteral("pdfName"));
-  fontStyleDefault().applyTo(name);
-  row->addWidget(name, 1);
-  QToolButton* remove = iconButton(AppIcons::kDelete, 24, AppColors::destructiveRed(),
-                                   QStringLiteral("removePdf"), QStringLiteral("Remove the file"));
-  connect(remove, &QToolButton::clicked, this, [controller] {
-    if (controller) controller->removeImage();
-  });
-  row->addWidget(remove);
-  column->addLayout(row);
-  QPushButton* check = CustomActionButton(
+  column->addWidget(pickedFileRow(
+      *c->pdfFile,
+      [controller] {
+        if (controller) controller->removeImage();
+      },
       [controller] {
         if (controller) platform::spawn("opening the invoice file", controller->openPdf());
-      },
-      QStringLiteral("Check File"), AppColors::accent());
-  check->setObjectName(QStringLiteral("checkFile"));
-  column->addWidget(check, 0, Qt::AlignHCenter);
+      }));
   return box;
 }
 

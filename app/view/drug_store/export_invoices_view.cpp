@@ -6,13 +6,15 @@
 #include "model/design/buttondownload.h"
 #include "model/design/customdropmenumulti.h"
 #include "model/design/customtextformfield.h"
-#include "model/design/daterangepick.h"
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/design/responsive.h"
 #include "model/function/snackexception.h"
 #include "model/theme/app_colors.h"
+#include "view/auth/auth_picture.h"
+#include "view/drug_store/cached_entry_row.h"
+#include "view/drug_store/invoice_date_range.h"
 #include "view/page_controller.h"
 
 #include "platform/state/router.h"
@@ -39,18 +41,6 @@ QString joined(const QVariantList& items, const char* key, const QString& separa
   for (const QVariant& item : items)
     texts << (key ? item.toMap().value(QLatin1String(key)).toString() : item.toString());
   return texts.join(separator);
-}
-
-QCoro::Task<> pickRange(QPointer<ExportCon> controller, QPointer<AppHost> host) {
-  if (!controller || !host) co_return;
-  const QPointer<platform::Router> router(host->router());
-  auto confirm = [controller](QString first, QString last) {
-    if (controller && !first.isEmpty() && !last.isEmpty()) controller->setDateRange(first, last);
-  };
-  auto close = [router] {
-    if (router) router->back();
-  };
-  co_await datePickRangeDesign(*host, std::nullopt, std::nullopt, confirm, close);
 }
 
 QWidget* emptyText(const QString& text) {
@@ -83,6 +73,8 @@ QWidget* ExportInvoicesView::buildForm() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(10, 16, 10, 24);
   column->setSpacing(10);
+  column->addWidget(
+      authPicture(QStringLiteral(":/assets/img/Spreadsheets.png"), 250, QStringLiteral("exportPicture")));
 
   CustomTextFormField::Options date;
   date.label = QStringLiteral("Date");
@@ -93,7 +85,11 @@ QWidget* ExportInvoicesView::buildForm() {
   date.prefixIcon = AppIcons::kCalendarToday;
   date.objectName = QStringLiteral("exportDateField");
   date.onTap = [controller, host] {
-    if (controller) platform::spawn("picking the export's period", pickRange(controller, host));
+    if (!controller) return;
+    auto write = [controller](QString first, QString last) {
+      if (controller) controller->setDateRange(first, last);
+    };
+    platform::spawn("picking the export's period", pickInvoiceDateRange(host, write));
   };
   column->addWidget(new CustomTextFormField(&c->dateText, date));
 
@@ -117,6 +113,9 @@ QWidget* ExportInvoicesView::buildForm() {
   };
   regions.itemLabel = [](const QVariant& item) {
     return item.toMap().value(QStringLiteral("region")).toString();
+  };
+  regions.itemView = [](const QVariant& item, bool selected) {
+    return regionChoiceRow(item.toMap(), selected);
   };
   regions.emptyView = [controller](const QString&) -> QWidget* {
     const bool zone = controller && !controller->zoneText.text().isEmpty();

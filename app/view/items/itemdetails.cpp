@@ -7,6 +7,7 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/responsive.h"
 #include "model/design/waiting.h"
 #include "view/page_controller.h"
 #include "view/users/user_details.h"
@@ -35,7 +36,7 @@ ItemDetails::ItemDetails(AppHost& host, platform::PageContext& context) : m_host
   m_body = new platform::Section;
   auto* scaffold = new PageScaffold(
       {.appBar = new MyAppBar(host, arguments.value(QStringLiteral("name")).toString(), true),
-       .body = m_body,
+       .body = new ResponsiveDesign(m_body),
        .scroll = false});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/responsive.h"
 #include "model/design/search_list.h"
 #include "model/function/handlingwidget.h"
 #include "model/function/page_actions.h"
@@ -64,8 +65,9 @@ ItemsView::ItemsView(AppHost& host, platform::PageContext& context) : m_host(hos
   m_handling = new HandlingWidget(StatusRequest::loading, m_list);
   column->addWidget(m_handling, 1);
 
-  auto* scaffold = new PageScaffold(
-      {.appBar = new MyAppBar(host, QStringLiteral("Products"), false), .body = body, .scroll = false});
+  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Products"), false),
+                                     .body = new ResponsiveDesign(body),
+                                     .scroll = false});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);

@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/plan/new_plan_con.h"
 #include "model/design/myappbar.h"
+#include "model/design/navigator_tabs.h"
 #include "model/design/page_scaffold.h"
 #include "model/function/page_actions.h"
 #include "view/page_controller.h"
@@ -10,13 +11,7 @@
 
 #include "platform/state/nested_navigator.h"
 #include "platform/state/page_context.h"
-#include "platform/state/router.h"
-#include "platform/tasks/spawn.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 QWidget* PlanStartView2::build(AppHost& host, platform::PageContext& context) {
@@ -39,26 +34,10 @@ PlanStartView2::PlanStartView2(AppHost& host, platform::PageContext& context) {
             platform::Transition::Default, 0});
   m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QStringLiteral("/MyPlanView"));
 
-  auto* tabBar = new QWidget;
-  auto* row = new QHBoxLayout(tabBar);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* group = new QButtonGroup(tabBar);
-  const QPointer<platform::NestedNavigator> navigator(m_navigator);
-  const std::pair<const char*, const char*> entries[] = {{"My Plan", "/MyPlanView"},
-                                                         {"Team Plan", "/TeamPlanView"}};
-  for (const auto& [caption, route] : entries) {
-    auto* tab = new QPushButton(QString::fromLatin1(caption));
-    tab->setObjectName(route[1] == 'M' ? QStringLiteral("planTabMy") : QStringLiteral("planTabTeam"));
-    tab->setCheckable(true);
-    tab->setFlat(true);
-    group->addButton(tab);
-    row->addWidget(tab);
-    const QString path = QString::fromLatin1(route);
-    connect(tab, &QPushButton::clicked, this, [navigator, path] {
-      if (navigator) platform::spawn("opening a plan tab", navigator->router().toNamed(path));
-    });
-  }
-  group->buttons().first()->setChecked(true);
+  const QList<NavigatorTab> entries{
+      {QStringLiteral("My Plan"), 0, QStringLiteral("/MyPlanView"), QStringLiteral("planTabMy")},
+      {QStringLiteral("Team Plan"), 0, QStringLiteral("/TeamPlanView"), QStringLiteral("planTabTeam")}};
+  QWidget* tabBar = navigatorTabs(m_navigator, entries);
 
   MyAppBar::Options bar;
   bar.bottom = tabBar;

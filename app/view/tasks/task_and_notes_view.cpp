@@ -3,19 +3,14 @@
 #include "app_host.h"
 #include "model/design/app_icons.h"
 #include "model/design/myappbar.h"
+#include "model/design/navigator_tabs.h"
 #include "model/design/page_scaffold.h"
 #include "view/tasks/notes_page_view.h"
 #include "view/tasks/tasks_page_view.h"
 
 #include "platform/state/nested_navigator.h"
 #include "platform/state/page_context.h"
-#include "platform/state/router.h"
-#include "platform/tasks/spawn.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,33 +35,10 @@ TaskAndNotesView::TaskAndNotesView(AppHost& host, platform::PageContext& context
             platform::Transition::HorizontalSlide, 300});
   m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QStringLiteral("/tasks"));
 
-  auto* tabBar = new QWidget;
-  auto* row = new QHBoxLayout(tabBar);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* group = new QButtonGroup(tabBar);
-  const QPointer<platform::NestedNavigator> navigator(m_navigator);
-  struct Tab {
-    const char* caption;
-    char16_t icon;
-    const char* route;
-    const char* name;
-  };
-  const Tab entries[] = {{"Tasks", kTaskIcon, "/tasks", "tabTasks"},
-                         {"Notes", kNoteIcon, "/notes", "tabNotes"}};
-  for (const Tab& entry : entries) {
-    auto* tab =
-        new QPushButton(AppIcons::glyph(entry.icon) + QLatin1Char(' ') + QString::fromLatin1(entry.caption));
-    tab->setObjectName(QString::fromLatin1(entry.name));
-    tab->setCheckable(true);
-    tab->setFlat(true);
-    group->addButton(tab);
-    row->addWidget(tab);
-    const QString path = QString::fromLatin1(entry.route);
-    connect(tab, &QPushButton::clicked, this, [navigator, path] {
-      if (navigator) platform::spawn("opening a tasks tab", navigator->router().toNamed(path));
-    });
-  }
-  group->buttons().first()->setChecked(true);
+  const QList<NavigatorTab> entries{
+      {QStringLiteral("Tasks"), kTaskIcon, QStringLiteral("/tasks"), QStringLiteral("tabTasks")},
+      {QStringLiteral("Notes"), kNoteIcon, QStringLiteral("/notes"), QStringLiteral("tabNotes")}};
+  QWidget* tabBar = navigatorTabs(m_navigator, entries);
 
   MyAppBar::Options bar;
   bar.bottom = tabBar;

@@ -156,7 +156,10 @@ void TaskFormView::pickDate() {
   auto run = [](AppHost& host, QPointer<TaskFormCon> controller) -> QCoro::Task<> {
     if (!controller) co_return;
     TextController* field = &controller->dateController;
-    co_await datePickSingle(host, field, QDate::currentDate());
+    platform::CalendarBounds bounds;
+    bounds.first = QDate(2000, 1, 1);
+    bounds.last = QDate(2100, 1, 1);
+    co_await datePickSingle(host, field, QDate::currentDate(), platform::CalendarPicker::Month, bounds);
     if (!controller) co_return;
     // The date dialog writes "2024-3-5"; the form keeps the date as 2024-03-05.
     const QDate chosen = QDate::fromString(controller->dateController.text(), QStringLiteral("yyyy-M-d"));

@@ -44,6 +44,20 @@ QLabel* heading(const QString& text) {
   return label;
 }
 
+// The Sunday that starts the week of `day`; dayOfWeek() is 1 for Monday .. 7 for Sunday.
+QDate weekStart(QDate day) { return day.addDays(-(day.dayOfWeek() % 7)); }
+
+QToolButton* arrow(char16_t glyph, const QString& name, const QString& tip) {
+  auto* button = new QToolButton;
+  button->setObjectName(name);
+  button->setText(AppIcons::glyph(glyph));
+  button->setFont(AppIcons::font(24));
+  button->setAutoRaise(true);
+  button->setToolTip(tip);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
 // Black or white, whichever reads on the task's colour.
 QString textColorOn(const QColor& color) {
   return qGray(color.rgb()) > 140 ? QStringLiteral("black") : QStringLiteral("white");
@@ -68,6 +82,23 @@ TasksPageView::TasksPageView(AppHost& host, TaskViewController* controller)
   m_choice->addItems({QStringLiteral("Month"), QStringLiteral("Week"), QStringLiteral("Schedule"),
                       QStringLiteral("Timeline Month")});
   column->addWidget(m_choice, 0, Qt::AlignRight);
+  // The week and timeline views hide the month: these arrows move them instead.
+  m_period = new QWidget;
+  auto* periodRow = new QHBoxLayout(m_period);
+  periodRow->setContentsMargins(0, 0, 0, 0);
+  QToolButton* previous =
+      arrow(AppIcons::kChevronLeft, QStringLiteral("tasksPrevious"), QStringLiteral("Previous"));
+  QToolButton* next = arrow(AppIcons::kChevronRight, QStringLiteral("tasksNext"), QStringLiteral("Next"));
+  m_periodTitle = plain(QString(), QStringLiteral("tasksPeriod"));
+  fontStyle15Bold().applyTo(m_periodTitle);
+  m_periodTitle->setAlignment(Qt::AlignCenter);
+  periodRow->addWidget(previous);
+  periodRow->addWidget(m_periodTitle, 1);
+  periodRow->addWidget(next);
+  m_period->hide();
+  connect(previous, &QToolButton::clicked, this, [this] { step(-1); });
+  connect(next, &QToolButton::clicked, this, [this] { step(1); });
+  column->addWidget(m_period);
   m_calendar = new platform::MonthCalendar;
   m_calendar->setObjectName(QStringLiteral("tasksCalendar"));
   m_calendar->setFirstDayOfWeek(Qt::Sunday);
@@ -109,7 +140,27 @@ void TasksPageView::setMode(Mode mode) {
   m_mode = mode;
   if (m_choice->currentIndex() != int(mode)) m_choice->setCurrentIndex(int(mode));
   m_calendar->setVisible(mode == Mode::month);
+  m_period->setVisible(mode == Mode::week || mode == Mode::timelineMonth);
   rebuild();
+}
+
+void TasksPageView::step(int direction) {
+  const QDate selected = m_calendar->selectedDate();
+  if (m_mode == Mode::week)
+    m_calendar->setSelectedDate(selected.addDays(7 * direction));
+  else if (m_mode == Mode::timelineMonth)
+    m_calendar->setSelectedDate(selected.addMonths(direction));
+}
+
+void TasksPageView::refreshPeriod() {
+  const QDate selected = m_calendar->selectedDate();
+  if (m_mode == Mode::week) {
+    const QDate sunday = weekStart(selected);
+    m_periodTitle->setText(sunday.toString(QStringLiteral("d MMM yyyy")) + QStringLiteral(" - ") +
+                           sunday.addDays(6).toString(QStringLiteral("d MMM yyyy")));
+  } else {
+    m_periodTitle->setText(selected.toString(QStringLiteral("MMMM yyyy")));
+  }
 }
 
 void TasksPageView::rebuild() {
@@ -119,6 +170,7 @@ void TasksPageView::rebuild() {
   if (loading) return;
   const TaskDataSource source(m_controller->storedTasks());
   m_calendar->setEntries(source.appointments);
+  refreshPeriod();
   fillList(source);
 }
 
@@ -135,7 +187,7 @@ void TasksPageView::fillList(const TaskDataSource& source) {
   QDate from = selected;
   QDate to = selected;
   if (m_mode == Mode::week) {
-    from = selected.addDays(-(selected.dayOfWeek() % 7));  // back to Sunday
+    from = weekStart(selected);
     to = from.addDays(6);
   } else if (m_mode == Mode::timelineMonth) {
     from = QDate(selected.year(), selected.month(), 1);
@@ -155,7 +207,8 @@ void TasksPageView::fillList(const TaskDataSource& source) {
       lastMonth = month;
     }
     if (m_mode != Mode::month && day != lastDay)
-      m_rows->addWidget(heading(day.toString(QStringLiteral("EEE d"))));
+      // The short weekday name ("Sun") and the day of the month; QDate's patterns spell it "ddd".
+      m_rows->addWidget(heading(day.toString(QStringLiteral("ddd d"))));
     lastDay = day;
     m_rows->addWidget(taskCard(source, i));
   }

@@ -5,6 +5,7 @@
 
 class AppHost;
 class QComboBox;
+class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 class TaskDataSource;
@@ -22,7 +23,9 @@ struct CalendarEntry;
 // button at the bottom left opens "/TaskFormView" and stores the task it returns.
 //
 // Object names: "tasksPageView", "tasksCalendar" (the month calendar), "tasksViewChoice",
-// "tasksList", "taskCard", "taskDelete", "taskAdd", "taskDialog", "taskDialogClose".
+// "tasksList", "taskCard", "taskDelete", "taskAdd", "taskDialog", "taskDialogClose"; in the week and
+// timeline views, which hide the month, "tasksPeriod" (the week or month shown), "tasksPrevious" and
+// "tasksNext" (a week or a month back and on).
 class TasksPageView : public QWidget {
   Q_OBJECT
  public:
@@ -37,6 +40,8 @@ class TasksPageView : public QWidget {
 
  private:
   void rebuild();
+  void refreshPeriod();
+  void step(int direction);
   void fillList(const TaskDataSource& source);
   QWidget* taskCard(const TaskDataSource& source, int index);
   void showTask(const platform::CalendarEntry& entry);
@@ -47,5 +52,7 @@ class TasksPageView : public QWidget {
   QStackedWidget* m_stack = nullptr;
   QComboBox* m_choice = nullptr;
   platform::MonthCalendar* m_calendar = nullptr;
+  QWidget* m_period = nullptr;
+  QLabel* m_periodTitle = nullptr;
   QVBoxLayout* m_rows = nullptr;
 };

@@ -72,8 +72,6 @@ World& world() {
   return *g_world;
 }
 
-// The transition's animation: one that runs for the route's duration, wherever the navigator keeps
-// it (on the page, or on what it paints in the page's place).
 void waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
   QElapsedTimer clock;
   clock.start();
@@ -81,6 +79,8 @@ void waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
+// The transition's animation: one that runs for the route's duration, wherever the navigator keeps
+// it (on the page, or on what it paints in the page's place).
 QAbstractAnimation* runningTransition(int durationMs) {
   QWidget* navigator = world().screen->router().view();
   for (QAbstractAnimation* animation : navigator->findChildren<QAbstractAnimation*>())

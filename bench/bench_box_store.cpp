@@ -1,6 +1,7 @@
 // replaceAll of 20,000 cached doctors, and reopening that box, against a bare prepared-statement
-// insert (and select) of the same encoded bytes in one transaction.
-#include "support/ratio_reporter.h"
+// insert (and select) of the same encoded bytes in one transaction; each pair runs by turns, so
+// that its ratio compares one state of the machine.
+#include "support/interleaved_pair.h"
 
 #include "model/class/dr_name_for_msl.h"
 #include "model/class/drname_for_test.h"
@@ -10,6 +11,7 @@
 #include "platform/boxstore/sqlite_db.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,42 +71,71 @@ void openBare(platform::SqliteDatabase& db) {
 }
 }  // namespace
 
-static void BM_BoxReplaceAll(benchmark::State& state) {
+namespace {
+template <class Work>
+std::optional<double> timed(Work work) {
+  QElapsedTimer clock;
+  clock.start();
+  work();
+  return double(clock.nsecsElapsed()) / 1e9;
+}
+
+void bareWrite(platform::SqliteDatabase& db, const QList<QByteArray>& blobs) {
+  db.transaction([&] {
+    db.exec("DELETE FROM entries");
+    platform::SqliteStatement insert = db.prepare("INSERT INTO entries (key, value) VALUES (?, ?)");
+    qint64 key = 0;
+    for (const QByteArray& blob : blobs) {
+      insert.bindInt(1, key++);
+      insert.bindBlob(2, blob);
+      insert.step();
+      insert.reset();
+    }
+  });
+}
+}  // namespace
+
+// The iteration time is replaceAll; baseline_ms the bare insert, ratio the first over the second.
+static void BM_BoxReplaceAllVsBareInsert(benchmark::State& state) {
   Fixture& f = fixture();
   platform::Box* box = f.store->openBox("MyBox");
-  for (auto _ : state) box->replaceAll(f.values);
-}
-BENCHMARK(BM_BoxReplaceAll)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-static void BM_BareInsert(benchmark::State& state) {
-  Fixture& f = fixture();
   platform::SqliteDatabase db(f.dir.filePath("bare.box"));
   openBare(db);
-  qint64 key = 0;
-  for (auto _ : state) {
-    db.transaction([&] {
-      db.exec("DELETE FROM entries");
-      platform::SqliteStatement insert = db.prepare("INSERT INTO entries (key, value) VALUES (?, ?)");
-      for (const QByteArray& blob : f.blobs) {
-        insert.bindInt(1, key++);
-        insert.bindBlob(2, blob);
-        insert.step();
-        insert.reset();
-      }
-    });
-  }
+  runInterleaved(
+      state, [&] { return timed([&] { box->replaceAll(f.values); }); },
+      [&] { return timed([&] { bareWrite(db, f.blobs); }); });
 }
-BENCHMARK(BM_BareInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxReplaceAllVsBareInsert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-static void BM_BoxReopen(benchmark::State& state) {
+// The iteration time is reopening the box; baseline_ms a bare open and select of the same bytes.
+static void BM_BoxReopenVsBareSelect(benchmark::State& state) {
   Fixture& f = fixture();
   f.store->openBox("MyBox")->replaceAll(f.values);
-  for (auto _ : state) {
+  {
+    platform::SqliteDatabase db(f.dir.filePath("bare.box"));
+    openBare(db);
+    bareWrite(db, f.blobs);
+  }
+  const auto reopen = [&] {
     auto store = makeStore(f.dir.path());
     benchmark::DoNotOptimize(store->openBox("MyBox")->size());
-  }
+  };
+  const auto bareSelect = [&] {
+    platform::SqliteDatabase db(f.dir.filePath("bare.box"));
+    openBare(db);
+    platform::SqliteStatement select = db.prepare("SELECT key, value FROM entries");
+    QList<QByteArray> blobs;
+    blobs.reserve(kDoctors);
+    while (select.step()) {
+      benchmark::DoNotOptimize(select.columnInt(0));
+      blobs.append(QByteArray(select.columnBlobView(1)));
+    }
+    benchmark::DoNotOptimize(blobs.size());
+  };
+  runInterleaved(
+      state, [&] { return timed(reopen); }, [&] { return timed(bareSelect); });
 }
-BENCHMARK(BM_BoxReopen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxReopenVsBareSelect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 // Reopening and then building every record, as the report form's first doctor search does.
 static void BM_BoxReopenAndRead(benchmark::State& state) {
@@ -117,37 +148,4 @@ static void BM_BoxReopenAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxReopenAndRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BM_BareSelect(benchmark::State& state) {
-  Fixture& f = fixture();
-  {
-    platform::SqliteDatabase db(f.dir.filePath("bare.box"));
-    openBare(db);
-    db.transaction([&] {
-      db.exec("DELETE FROM entries");
-      platform::SqliteStatement insert = db.prepare("INSERT INTO entries (key, value) VALUES (?, ?)");
-      qint64 key = 0;
-      for (const QByteArray& blob : f.blobs) {
-        insert.bindInt(1, key++);
-        insert.bindBlob(2, blob);
-        insert.step();
-        insert.reset();
-      }
-    });
-  }
-  for (auto _ : state) {
-    platform::SqliteDatabase db(f.dir.filePath("bare.box"));
-    openBare(db);
-    platform::SqliteStatement select = db.prepare("SELECT key, value FROM entries");
-    QList<QByteArray> blobs;
-    blobs.reserve(kDoctors);
-    while (select.step()) {
-      benchmark::DoNotOptimize(select.columnInt(0));
-      blobs.append(QByteArray(select.columnBlobView(1)));
-    }
-    benchmark::DoNotOptimize(blobs.size());
-  }
-}
-BENCHMARK(BM_BareSelect)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-VELMORA_BENCHMARK_MAIN_WITH_RATIOS({"BM_BoxReplaceAll/real_time", "BM_BareInsert/real_time"},
-                                   {"BM_BoxReopen/real_time", "BM_BareSelect/real_time"})
+BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // A 5,000-row list reply decoded into records through CrudUpdate.newfetchDataWithModelAndList against
-// the fake backend, against a bare JSON parse of the same body with the same field reads.
-#include "support/ratio_reporter.h"
+// the fake backend, against a bare JSON parse of the same body with the same field reads; the two
+// run by turns, so that their ratio compares one state of the machine.
+#include "support/interleaved_pair.h"
 
 #include "app_fixture.h"
 #include "fake_backend.h"
@@ -11,6 +12,7 @@
 #include "platform/net/http_gateway.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,16 +83,46 @@ World& world() {
 }
 }  // namespace
 
-static void BM_NewFetchDecode(benchmark::State& state) {
-  World& w = world();
-  const QUrl url = w.app->host().api("report/all.php");
-  for (auto _ : state) {
-    auto result = run(
-        CrudUpdate(w.app->host()).newfetchDataWithModelAndList<Report>(url, {{"month", "1"}}, readReport));
-    if (result.isFailure() || result.value().size() != kRows) state.SkipWithError("bad reply");
-  }
+namespace {
+// Times `work` in seconds; nothing when it reports a failure.
+std::optional<double> timed(const std::function<bool()>& work) {
+  QElapsedTimer clock;
+  clock.start();
+  const bool ok = work();
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  return ok ? std::optional<double>(seconds) : std::nullopt;
 }
-BENCHMARK(BM_NewFetchDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool newFetchDecode() {
+  World& w = world();
+  auto result = run(CrudUpdate(w.app->host())
+                        .newfetchDataWithModelAndList<Report>(w.app->host().api("report/all.php"),
+                                                              {{"month", "1"}}, readReport));
+  return !result.isFailure() && result.value().size() == kRows;
+}
+
+bool bareParse() {
+  World& w = world();
+  // A fresh copy each time, as a reply off the network is.
+  const QByteArray body(w.reply.constData(), w.reply.size());
+  const QJsonObject object = QJsonDocument::fromJson(body).object();
+  const QJsonArray rows = object.value("data").toArray();
+  QList<Report> list;
+  list.reserve(rows.size());
+  for (const QJsonValue& row : rows) list.append(readReport(row.toObject()));
+  benchmark::DoNotOptimize(list.size());
+  return list.size() == kRows;
+}
+}  // namespace
+
+// The iteration time is the decode through the request layer; baseline_ms is the bare parse and
+// ratio the first over the second (medians).
+static void BM_NewFetchDecodeVsBareParse(benchmark::State& state) {
+  world();  // the backend and the application, before the first timing
+  runInterleaved(
+      state, [] { return timed(newFetchDecode); }, [] { return timed(bareParse); });
+}
+BENCHMARK(BM_NewFetchDecodeVsBareParse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 // Only the exchanges (probe and post) without any decoding, to show where the time goes.
 static void BM_ExchangeOnly(benchmark::State& state) {
@@ -103,28 +135,11 @@ static void BM_ExchangeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ExchangeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BM_BareParse(benchmark::State& state) {
-  World& w = world();
-  for (auto _ : state) {
-    // A fresh copy each time, as a reply off the network is.
-    const QByteArray body(w.reply.constData(), w.reply.size());
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
-    const QJsonArray rows = object.value("data").toArray();
-    QList<Report> list;
-    list.reserve(rows.size());
-    for (const QJsonValue& row : rows) list.append(readReport(row.toObject()));
-    benchmark::DoNotOptimize(list.size());
-  }
-}
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(std::vector<std::pair<std::string, std::string>>{
-      {"BM_NewFetchDecode/real_time", "BM_BareParse/real_time"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   delete g_world;
   return 0;

@@ -1,28 +1,25 @@
-// A bare Qt window of the same size, ending at its first frame: the baseline of the start-up figure.
+// A bare Qt window of the same size, ending once its content has painted its first frame: the
+// baseline of the start-up figures.
+#include "support/first_paint_watch.h"
+
 #include <QApplication>
 #include <QMainWindow>
-#include <QPaintEvent>
-
-#include <cstdio>
+#include <QPainter>
 
 namespace {
 class Content : public QWidget {
  protected:
-  void paintEvent(QPaintEvent*) override {
-    if (m_done) return;
-    m_done = true;
-    std::printf("frame\n");
-    std::fflush(stdout);
-    QCoreApplication::exit(0);
-  }
-  bool m_done = false;
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().window()); }
 };
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  FirstPaintWatch watch(QStringLiteral("content"));
   QMainWindow window;
-  window.setCentralWidget(new Content);
+  auto* content = new Content;
+  content->setObjectName(QStringLiteral("content"));
+  window.setCentralWidget(content);
   window.resize(1100, 760);
   window.show();
   return application.exec();

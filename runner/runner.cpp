@@ -56,10 +56,10 @@ int run(int argc, char** argv, const RunOptions& options) {
                                                  ? options.makeApplication(argc, argv)
                                                  : std::make_unique<QApplication>(argc, argv);
   QApplication& application = *made;
-  // The font database is read from the system's font configuration the first time any text is
-  // measured, which would be inside the splash's first frame; it is read on a worker meanwhile
-  // (the database is shared by every thread and guarded by its own lock).
-  QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
+  // The font database (the system's fonts read through fontconfig, several milliseconds) fills on a
+  // worker while the window and the application are made, instead of inside the first page's show.
+  // It is guarded for use from any thread; the UI thread waits for it only if it needs it sooner.
+  QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
   QApplication::setApplicationName(app_identity::kName);
   QApplication::setApplicationVersion(app_identity::kVersion);
   // Ties the windows to the desktop entry, for the menu's icon and the task switcher.

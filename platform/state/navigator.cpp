@@ -1,10 +1,9 @@
 #include "platform/state/navigator.h"
 
+#include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QResizeEvent>
 
 namespace platform {
@@ -21,7 +20,10 @@ QWidget* Navigator::topPage() const {
   return nullptr;
 }
 
+PageTransition* Navigator::transition() const { return m_transition.data(); }
+
 void Navigator::addPage(QWidget* page, Transition transition, int durationMs) {
+  finishTransition();
   QWidget* below = topPage();
   if (page->parentWidget() != this) page->setParent(this);
   page->setGeometry(rect());
@@ -30,9 +32,11 @@ void Navigator::addPage(QWidget* page, Transition transition, int durationMs) {
   restack();
   animateIn(page, transition, durationMs);
   if (below) below->hide();
+  if (!m_transition) focusPage(page);
 }
 
 void Navigator::removePage(QWidget* page) {
+  finishTransition();
   m_pages.removeAll(page);
   if (page) {
     page->hide();
@@ -41,6 +45,7 @@ void Navigator::removePage(QWidget* page) {
   if (QWidget* top = topPage()) {
     top->setGeometry(rect());
     top->show();
+    focusPage(top);
   }
   restack();
 }
@@ -62,6 +67,7 @@ void Navigator::removeDialogLayer(QWidget* layer) {
 }
 
 void Navigator::restack() {
+  if (m_transition) m_transition->raise();
   for (const auto& layer : m_layers)
     if (layer) layer->raise();
   if (QWidget* snackbar = m_snackbars->currentWidget()) snackbar->raise();
@@ -69,27 +75,30 @@ void Navigator::restack() {
 
 void Navigator::animateIn(QWidget* page, Transition transition, int durationMs) {
   if (durationMs <= 0 || !isVisible()) return;
-  if (transition == Transition::HorizontalSlide) {
-    auto* slide = new QPropertyAnimation(page, "pos", page);
-    slide->setDuration(durationMs);
-    slide->setStartValue(QPoint(width(), 0));
-    slide->setEndValue(QPoint(0, 0));
-    slide->setEasingCurve(QEasingCurve::OutCubic);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
-    return;
-  }
-  auto* effect = new QGraphicsOpacityEffect(page);
-  page->setGraphicsEffect(effect);
-  auto* fade = new QPropertyAnimation(effect, "opacity", page);
-  fade->setDuration(durationMs);
-  fade->setStartValue(0.0);
-  fade->setEndValue(1.0);
-  connect(fade, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
-  fade->start(QAbstractAnimation::DeleteWhenStopped);
+  m_transition = new PageTransition(page, transition, durationMs, this);
+  connect(m_transition, &PageTransition::finished, this, &Navigator::focusPage);
+  restack();
+}
+
+void Navigator::finishTransition() {
+  if (m_transition) m_transition->finish();
+  m_transition = nullptr;
+}
+
+void Navigator::focusPage(QWidget* page) {
+  if (!page || page != topPage() || !page->isVisible()) return;
+  // A dialog over the page keeps the focus; so does a control of the page that took it.
+  for (const auto& layer : m_layers)
+    if (layer && layer->isVisible()) return;
+  const QWidget* focused = window()->focusWidget();
+  if (focused && (focused == page || page->isAncestorOf(focused))) return;
+  // The page itself, so that Tab goes on to its first control.
+  page->setFocus(Qt::OtherFocusReason);
 }
 
 void Navigator::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  finishTransition();  // the picture has the old size
   for (const auto& page : m_pages)
     if (page) page->setGeometry(rect());
   for (const auto& layer : m_layers)

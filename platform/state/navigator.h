@@ -5,10 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QVariantAnimation;
-
 namespace platform {
 
+class PageTransition;
 class SnackbarHost;
 
 // The surface a router draws on: its pages one above the other (only the top one shown), the
@@ -22,6 +21,9 @@ class Navigator : public QWidget {
 
   SnackbarHost* snackbars() const { return m_snackbars; }
 
+  // Shows the page on top, entering as `transition` says (not while this widget is hidden, nor for
+  // a duration of 0); the page below is hidden at once. The page on top holds the focus once it is
+  // in place, unless a dialog is open over it.
   void addPage(QWidget* page, Transition transition, int durationMs);
   // Takes the page away (deleted later) and shows the one below.
   void removePage(QWidget* page);
@@ -29,6 +31,8 @@ class Navigator : public QWidget {
   void removeDialogLayer(QWidget* layer);
 
   QWidget* topPage() const;
+  // The page entering now, if one is.
+  PageTransition* transition() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -36,10 +40,14 @@ class Navigator : public QWidget {
  private:
   void restack();
   void animateIn(QWidget* page, Transition transition, int durationMs);
+  // Puts an entering page in place at once.
+  void finishTransition();
+  void focusPage(QWidget* page);
 
   QList<QPointer<QWidget>> m_pages;
   QList<QPointer<QWidget>> m_layers;
   SnackbarHost* m_snackbars;
+  QPointer<PageTransition> m_transition;
 };
 
 }  // namespace platform

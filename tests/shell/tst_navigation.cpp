@@ -6,13 +6,17 @@
 #include "platform/state/controller.h"
 #include "platform/state/navigator.h"
 #include "platform/state/nested_navigator.h"
+#include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using platform::PageContext;
 using platform::Router;
@@ -72,6 +76,10 @@ class TestNavigation : public QObject {
   void openingDuringABuildWaitsForIt();
   void pageTransitions_data();
   void pageTransitions();
+  void aFrameDrawsThePagesPicture_data();
+  void aFrameDrawsThePagesPicture();
+  void theLivePageEndsInPlaceAndFocused_data();
+  void theLivePageEndsInPlaceAndFocused();
 };
 
 void TestNavigation::resolution_data() {
@@ -397,38 +405,216 @@ void TestNavigation::openingDuringABuildWaitsForIt() {
   QTRY_COMPARE(app.router().stackNames(), (QStringList{"/a", "/b"}));
 }
 
+Q_DECLARE_METATYPE(QEasingCurve::Type)
+
 void TestNavigation::pageTransitions_data() {
   QTest::addColumn<platform::Transition>("transition");
   QTest::addColumn<int>("durationMs");
   QTest::addColumn<QByteArray>("property");
-  QTest::newRow("the default") << platform::Transition::Default << 300 << QByteArray("opacity");
-  QTest::newRow("a horizontal slide") << platform::Transition::HorizontalSlide << 300 << QByteArray("pos");
-  QTest::newRow("a fade of half a second") << platform::Transition::Fade << 500 << QByteArray("opacity");
+  QTest::addColumn<QEasingCurve::Type>("curve");
+  QTest::newRow("the default") << platform::Transition::Default << 300 << QByteArray("opacity")
+                               << QEasingCurve::Linear;
+  QTest::newRow("a horizontal slide")
+      << platform::Transition::HorizontalSlide << 300 << QByteArray("pos") << QEasingCurve::OutCubic;
+  QTest::newRow("a fade of half a second")
+      << platform::Transition::Fade << 500 << QByteArray("opacity") << QEasingCurve::Linear;
 }
 
 void TestNavigation::pageTransitions() {
   QFETCH(platform::Transition, transition);
   QFETCH(int, durationMs);
   QFETCH(QByteArray, property);
+  QFETCH(QEasingCurve::Type, curve);
   AppFixture app;
   app.addPage("/home");
   app.addPage("/profile", {}, transition, durationMs);
   app.router().offAllNamed("/home");
   app.router().toNamed("/profile");
   QWidget* page = app.router().currentPage();
-  const QList<QPropertyAnimation*> animations = page->findChildren<QPropertyAnimation*>();
-  QCOMPARE(animations.size(), 1);
-  QCOMPARE(animations.first()->propertyName(), property);
-  QCOMPARE(animations.first()->duration(), durationMs);
-  if (property == "pos") QCOMPARE(animations.first()->startValue().toPoint(), QPoint(page->width(), 0));
+  platform::Navigator* navigator = app.router().view();
+  const platform::PageTransition* entering = navigator->transition();
+  QVERIFY(entering);
+  QCOMPARE(entering->page(), page);
+  // It enters as its route says: fading in from nothing, or sliding in from the right edge.
+  const QPropertyAnimation* animation = entering->animation();
+  QCOMPARE(animation->propertyName(), property);
+  QCOMPARE(animation->duration(), durationMs);
+  QCOMPARE(animation->easingCurve().type(), curve);
+  if (property == "pos") {
+    QCOMPARE(animation->startValue().toPoint(), QPoint(navigator->width(), 0));
+    QCOMPARE(animation->endValue().toPoint(), QPoint(0, 0));
+  } else {
+    QCOMPARE(animation->startValue().toDouble(), 0.0);
+    QCOMPARE(animation->endValue().toDouble(), 1.0);
+  }
+  // The page below is hidden at once, as before any frame.
+  QVERIFY(!app.router().view()->findChild<QWidget*>("page/home")->isVisible());
   // The page ends where it belongs, fully shown.
-  QTRY_VERIFY(page->findChildren<QPropertyAnimation*>().isEmpty());
+  QTRY_VERIFY(!navigator->transition());
   QCOMPARE(page->pos(), QPoint(0, 0));
-  QVERIFY(!page->graphicsEffect());
+  QVERIFY(page->isVisible());
+  QVERIFY(!navigator->findChild<platform::PageTransition*>() ||
+          !navigator->findChild<platform::PageTransition*>()->isVisible());
   // The application's own pages enter with the default transition.
   const platform::RouteDefinition* home = app.host().routes().resolve("/SignIn");
   QCOMPARE(home->transition, platform::Transition::Default);
   QCOMPARE(home->durationMs, 300);
+}
+
+namespace {
+// A page of one plain colour that counts its paints.
+class PaintCounter : public QObject {
+ public:
+  using QObject::QObject;
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+void paintRed(QWidget* page) {
+  page->setAutoFillBackground(true);
+  QPalette red = page->palette();
+  red.setColor(QPalette::Window, Qt::red);
+  page->setPalette(red);
+}
+
+int greenOf(const QImage& picture, QPoint at) { return qGreen(picture.pixel(at)); }
+}  // namespace
+
+void TestNavigation::aFrameDrawsThePagesPicture_data() {
+  QTest::addColumn<platform::Transition>("transition");
+  QTest::newRow("a fade") << platform::Transition::Fade;
+  QTest::newRow("a horizontal slide") << platform::Transition::HorizontalSlide;
+}
+
+// Every frame draws the picture taken as the page entered: the live page paints no frame of it.
+void TestNavigation::aFrameDrawsThePagesPicture() {
+  QFETCH(platform::Transition, transition);
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage(
+      "/red", [](PageContext&, QWidget* page) { paintRed(page); }, transition, 1000);
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/red");
+  QWidget* page = app.router().currentPage();
+  platform::Navigator* navigator = app.router().view();
+  QPropertyAnimation* animation = navigator->transition()->animation();
+  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);  // the picture is taken
+  animation->pause();
+  PaintCounter counter;
+  page->installEventFilter(&counter);
+  const QImage background = navigator->grab().toImage();
+  QVERIFY(greenOf(background, QPoint(10, 10)) > 200);  // nothing red yet
+  const QPoint left(navigator->width() / 4, navigator->height() / 2);
+  const QPoint right(navigator->width() * 3 / 4, navigator->height() / 2);
+  for (const int at : {0, 250, 500, 999}) {
+    animation->setCurrentTime(at);
+    const QImage frame = navigator->grab().toImage();
+    const double progress = animation->easingCurve().valueForProgress(at / 1000.0);
+    if (transition == platform::Transition::Fade) {
+      // The picture at the animation's opacity over what lies behind the pages.
+      const int expected = qRound(greenOf(background, left) * (1 - progress));
+      QVERIFY2(qAbs(greenOf(frame, left) - expected) <= 2, qPrintable(QString::number(at)));
+    } else {
+      // The picture's left edge at the animation's position: red to its right, as before to its left.
+      const int edge = qRound(navigator->width() * (1 - progress));
+      if (left.x() > edge + 1) QCOMPARE(frame.pixel(left), qRgb(255, 0, 0));
+      if (left.x() < edge - 1) QCOMPARE(frame.pixel(left), background.pixel(left));
+      if (right.x() > edge + 1) QCOMPARE(frame.pixel(right), qRgb(255, 0, 0));
+    }
+  }
+  QCOMPARE(counter.paints, 0);
+  // Once over, the live page paints again.
+  animation->resume();
+  QTRY_VERIFY(!navigator->transition());
+  navigator->grab();
+  QVERIFY(counter.paints > 0);
+}
+
+void TestNavigation::theLivePageEndsInPlaceAndFocused_data() {
+  QTest::addColumn<QString>("opened");
+  QTest::addColumn<QString>("move");  // what happens while the page enters
+  QTest::addColumn<QStringList>("stack");
+  QTest::addColumn<QString>("focused");  // the focus widget after; empty: one of the page on top
+  QTest::newRow("nothing") << "/form"
+                           << "" << QStringList{"/home", "/form"} << "";
+  QTest::newRow("a page with no control takes it itself")
+      << "/bare"
+      << "" << QStringList{"/home", "/bare"} << "page/bare";
+  QTest::newRow("entering without a transition") << "/plain"
+                                                 << "" << QStringList{"/home", "/plain"} << "page/plain";
+  QTest::newRow("a field the page focused keeps it")
+      << "/form"
+      << "focusField" << QStringList{"/home", "/form"} << "secondField";
+  QTest::newRow("another page pushed") << "/form"
+                                       << "push" << QStringList{"/home", "/form", "/slide"} << "";
+  QTest::newRow("back to the page below") << "/form"
+                                          << "back" << QStringList{"/home"} << "";
+  QTest::newRow("the whole stack replaced") << "/form"
+                                            << "offAll" << QStringList{"/slide"} << "";
+  QTest::newRow("the window resized") << "/form"
+                                      << "resize" << QStringList{"/home", "/form"} << "";
+  QTest::newRow("a dialog opened over it")
+      << "/form"
+      << "dialog" << QStringList{"/home", "/form", "dialog:note"} << "dialogField";
+}
+
+// Whatever moves during a transition, the page on top ends in place, shown, with the focus.
+void TestNavigation::theLivePageEndsInPlaceAndFocused() {
+  QFETCH(QString, opened);
+  QFETCH(QString, move);
+  QFETCH(QStringList, stack);
+  QFETCH(QString, focused);
+  AppFixture app;
+  const auto withFields = [](PageContext&, QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    for (const char* name : {"firstField", "secondField"}) {
+      auto* field = new QLineEdit;
+      field->setObjectName(QLatin1String(name));
+      column->addWidget(field);
+    }
+  };
+  app.addPage("/home", withFields);
+  app.addPage("/form", withFields, platform::Transition::Fade, 400);
+  app.addPage("/slide", withFields, platform::Transition::HorizontalSlide, 300);
+  app.addPage("/bare", {}, platform::Transition::Fade, 300);
+  app.addPage("/plain");
+  app.router().offAllNamed("/home");
+  app.router().currentPage()->findChild<QLineEdit*>("secondField")->setFocus();
+  app.router().toNamed(opened);
+  platform::Navigator* navigator = app.router().view();
+  QCOMPARE(bool(navigator->transition()), opened != "/plain");
+  if (move == "focusField") app.router().currentPage()->findChild<QLineEdit*>("secondField")->setFocus();
+  if (move == "push") app.router().toNamed("/slide");
+  if (move == "back") app.router().back();
+  if (move == "offAll") app.router().offAllNamed("/slide");
+  if (move == "resize") app.window().resize(app.window().size() + QSize(40, 30));
+  if (move == "dialog") {
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("dialogField"));
+    platform::DialogOptions options;
+    options.name = QStringLiteral("note");
+    app.router().showDialog(field, options);
+    field->setFocus();
+  }
+  // A move ends the transition running at once: at most the one of the page now on top goes on.
+  for (const platform::PageTransition* running : navigator->findChildren<platform::PageTransition*>())
+    if (running->isVisible()) QCOMPARE(running->page(), app.router().currentPage());
+  QTRY_VERIFY(!navigator->transition());
+  QCOMPARE(app.router().stackNames(), stack);
+  QWidget* page = app.router().currentPage();
+  QVERIFY(page->isVisible());
+  QCOMPARE(page->geometry(), navigator->rect());
+  for (QWidget* other : navigator->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (other != page && other->property("velmoraRoute").isValid()) QVERIFY(!other->isVisible());
+  QWidget* focus = app.window().focusWidget();
+  QVERIFY(focus);
+  if (focused.isEmpty())
+    QVERIFY2(focus == page || page->isAncestorOf(focus), qPrintable(focus->objectName()));
+  else
+    QCOMPARE(focus->objectName(), focused);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -3,8 +3,11 @@
 // not registered at all, so their names resolve to no page.
 #include "screen_fixture.h"
 
+#include "platform/state/navigator.h"
 #include "platform/state/page_context.h"
+#include "platform/state/page_transition.h"
 #include "platform/state/route_table.h"
+#include "platform/state/router.h"
 
 #include <QHash>
 #include <QPropertyAnimation>
@@ -208,12 +211,13 @@ void TestRoutes::everyRouteOpensItsScreen() {
     QCOMPARE(s.page()->objectName(), shared->objectName);
   else
     QCOMPARE(QString::fromLatin1(s.page()->metaObject()->className()), screen);
-  // It enters as its entry says: one animation of the page, sliding in from the right or fading in.
-  const QList<QPropertyAnimation*> animations = s.page()->findChildren<QPropertyAnimation*>();
-  QCOMPARE(animations.size(), 1);
-  QCOMPARE(animations.first()->propertyName(),
+  // It enters as its entry says: its picture sliding in from the right or fading in.
+  const platform::PageTransition* entering = s.router().view()->transition();
+  QVERIFY(entering);
+  QCOMPARE(entering->page(), s.page());
+  QCOMPARE(entering->animation()->propertyName(),
            QByteArray(transition == Transition::HorizontalSlide ? "pos" : "opacity"));
-  QCOMPARE(animations.first()->duration(), durationMs);
+  QCOMPARE(entering->animation()->duration(), durationMs);
 }
 
 void TestRoutes::everyRouteBuildsItsPageInsideTheWindow_data() {

@@ -17,6 +17,8 @@
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/preferences/preferences.h"
+#include "platform/state/navigator.h"
+#include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
 #include "platform/widgets/focus_ring.h"
@@ -214,7 +216,7 @@ void TestSettings::focusedControlShowsIt() {
   QCOMPARE(ring->widget(), row);
   QVERIFY(ring->geometry().contains(row->geometry()));
   // Drawn: the middle of the ring's top edge is the ring's colour, on the page above the row.
-  QTRY_VERIFY(!s.app->router().currentPage()->graphicsEffect());  // the page's fade is over
+  QTRY_VERIFY(!s.app->router().view()->transition());  // the page's fade is over
   const QImage picture = s.app->window().grab().toImage();
   const QPoint edge = ring->mapTo(&s.app->window(), QPoint(ring->width() / 2, 1));
   QCOMPARE(picture.pixelColor(edge).rgb(), ring->color().rgb());

@@ -7,6 +7,8 @@
 #include "model/design/dialog_frame.h"
 
 #include "platform/preferences/preferences.h"
+#include "platform/state/navigator.h"
+#include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/widgets/async_button.h"
 
@@ -314,7 +316,7 @@ void TestSignIn::headerTextsStayOnTheAccent() {
   QWidget* header = s.page()->findChild<QWidget*>("signHeader");
   QVERIFY(header);
   QTRY_VERIFY(header->isVisible() && header->height() >= 280);
-  QTRY_VERIFY(!s.page()->graphicsEffect());  // the page's fade is over
+  QTRY_VERIFY(!s.router().view()->transition());  // the page's fade is over
   const QImage picture = s.app->window().grab().toImage();
   for (const char* name : {"signHeaderTop", "signHeaderBottom"}) {
     auto* label = header->findChild<QLabel*>(name);

@@ -1,0 +1,103 @@
+#include "platform/state/page_transition.h"
+
+#include "platform/tasks/step_trace.h"
+
+#include <QPainter>
+#include <QPropertyAnimation>
+
+namespace platform {
+
+namespace {
+// The page as it shows, on its own background, without an alpha channel: drawn at a frame's
+// opacity it blends about twice as fast as a picture with one.
+QPixmap pictureOf(QWidget* page) {
+  const qreal ratio = page->devicePixelRatioF();
+  QImage image(page->size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  {
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), page->size()), page->palette().brush(page->backgroundRole()));
+  }
+  page->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  return QPixmap::fromImage(std::move(image));
+}
+}  // namespace
+
+PageTransition::PageTransition(QWidget* page, Transition transition, int durationMs, QWidget* navigator)
+    : QWidget(navigator), m_page(page) {
+  setObjectName(QStringLiteral("pageTransition"));
+  // Out of the navigator's area: still shown, so it keeps its focus and layout, but never painted.
+  page->move(navigator->width(), 0);
+
+  const QRect area = navigator->rect();
+  if (transition == Transition::HorizontalSlide) {
+    // The picture covers all of this widget: a move shifts what is drawn already and paints only
+    // the strip that comes in, over nothing painted behind.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(area.translated(area.width(), 0));
+    m_animation = new QPropertyAnimation(this, "pos", this);
+    m_animation->setStartValue(QPoint(area.width(), 0));
+    m_animation->setEndValue(QPoint(0, 0));
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+  } else {
+    setGeometry(area);
+    m_opacity = 0.0;
+    m_animation = new QPropertyAnimation(this, "opacity", this);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+  }
+  m_animation->setDuration(durationMs);
+  connect(m_animation, &QPropertyAnimation::finished, this, &PageTransition::finish);
+  show();
+  // The picture is taken on the next turn, apart from the page's build: whatever the page's show
+  // posted (layouts, contents filled in) is in it by then. Until then the transition stands at its
+  // start, where nothing of the page shows yet (a fade at 0, a slide beyond the right edge).
+  QMetaObject::invokeMethod(this, &PageTransition::start, Qt::QueuedConnection);
+}
+
+void PageTransition::start() {
+  if (m_done) return;
+  if (!m_page) {
+    finish();
+    return;
+  }
+  {
+    const StepTrace step("take the page's picture", m_page->property("velmoraRoute").toString());
+    m_picture = pictureOf(m_page);
+  }
+  m_animation->start();
+}
+
+PageTransition::~PageTransition() {
+  if (!m_done && m_page) m_page->move(0, 0);
+}
+
+void PageTransition::setOpacity(qreal opacity) {
+  if (qFuzzyCompare(opacity, m_opacity)) return;
+  m_opacity = opacity;
+  update();
+}
+
+void PageTransition::finish() {
+  if (m_done) return;
+  m_done = true;
+  m_animation->stop();
+  hide();
+  deleteLater();
+  if (!m_page) return;
+  m_page->move(0, 0);
+  emit finished(m_page);
+}
+
+bool PageTransition::drawsPage() const {
+  return !m_done && !m_picture.isNull() && m_opacity > 0 && parentWidget() && x() < parentWidget()->width();
+}
+
+void PageTransition::paintEvent(QPaintEvent*) {
+  if (!drawsPage()) return;
+  QPainter painter(this);
+  painter.setOpacity(m_opacity);
+  painter.drawPixmap(0, 0, m_picture);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/state/route_table.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+class QPropertyAnimation;
+
+namespace platform {
+
+// A page entering its navigator: a picture of the page, taken once, fades or slides in over what
+// lies behind the pages, while the live page waits out of sight (shown, laid out and able to take
+// the focus, but outside the navigator's area, so no frame paints it). When the animation ends,
+// or anything moves the stack sooner, the live page takes its place. A frame then costs one
+// picture drawn, whatever the page holds.
+class PageTransition : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
+  Q_PROPERTY(QWidget* page READ page)
+  Q_PROPERTY(bool drawsPage READ drawsPage)
+ public:
+  // `page` is a shown child of `navigator`, laid out at the navigator's size.
+  PageTransition(QWidget* page, Transition transition, int durationMs, QWidget* navigator);
+  ~PageTransition() override;
+
+  QWidget* page() const { return m_page; }
+  // What moves the picture: "opacity" of this widget for a fade, "pos" for a slide.
+  QPropertyAnimation* animation() const { return m_animation; }
+
+  qreal opacity() const { return m_opacity; }
+  void setOpacity(qreal opacity);
+  // Whether a frame now draws any of the page: its picture is taken and shows (not yet when a fade
+  // stands at 0 or a slide beyond the right edge).
+  bool drawsPage() const;
+
+  // Ends at once: the live page in its place, this widget hidden and deleted later. Once only.
+  void finish();
+
+ signals:
+  // The live page is in place (not emitted when the page went first).
+  void finished(QWidget* page);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void start();
+
+  QPointer<QWidget> m_page;
+  QPixmap m_picture;
+  QPropertyAnimation* m_animation = nullptr;
+  qreal m_opacity = 1.0;
+  bool m_done = false;
+};
+
+}  // namespace platform

@@ -64,6 +64,12 @@ struct World {
 };
 World* g_world = nullptr;
 
+const QStringList& searchQueries() {
+  static const QStringList queries{QString(), QStringLiteral("pharmacy 12"), QStringLiteral("محمود 19999"),
+                                   QStringLiteral("nobody"), QStringLiteral("a")};
+  return queries;
+}
+
 void run(QCoro::Task<> task) {
   bool done = false;
   QEventLoop loop;
@@ -94,22 +100,23 @@ static void BM_ReplaceAllOnly(benchmark::State& state) {
 BENCHMARK(BM_ReplaceAllOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole zone (the field emptied), a pharmacy's doctors (about one in thirty match), one doctor by
-// name, and nothing at all, as the search field asks for them.
+// name, nothing at all, and one letter that every doctor's pharmacy holds (the whole zone again, as
+// the first key typed finds it), as the search field asks for them.
 static void BM_DoctorSearch(benchmark::State& state) {
-  static const QStringList queries{QString(), QStringLiteral("pharmacy 12"), QStringLiteral("محمود 19999"),
-                                   QStringLiteral("nobody")};
+  static const QStringList& queries = searchQueries();
   const QString query = queries[state.range(0)];
   qsizetype found = 0;
-  // Folded once when the cache is read, as the form does; each pause only compares.
-  const DoctorIndex index(*g_world->box());
+  // Folded once when the cache is read, as the form does; each pause only compares, and hands the
+  // positions of the matches to the list.
+  const auto index = std::make_shared<const DoctorIndex>(*g_world->box());
   for (auto _ : state) {
-    const QVariantList matches = index.matching(query);
-    found = matches.size();
+    const platform::SharedRows matches = DoctorIndex::matchingRows(index, query);
+    found = matches->count();
     benchmark::DoNotOptimize(found);
   }
   state.counters["matches"] = double(found);
 }
-BENCHMARK(BM_DoctorSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DoctorSearch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Folding the names and pharmacies of the whole zone, once per content of the cache.
 static void BM_DoctorIndexBuild(benchmark::State& state) {
@@ -125,8 +132,7 @@ BENCHMARK(BM_DoctorIndexBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 // typing, which lists the whole zone. The keystroke itself (its repaint of the field) comes before
 // the pause and is not counted.
 static void BM_DoctorSearchShown(benchmark::State& state) {
-  static const QStringList queries{QString(), QStringLiteral("pharmacy 12"), QStringLiteral("محمود 19999"),
-                                   QStringLiteral("nobody")};
+  static const QStringList& queries = searchQueries();
   const QString query = queries[state.range(0)];
   platform::Router& router = g_world->app->router();
   if (router.stackNames() != QStringList{QStringLiteral("/dailyreportform")}) {
@@ -184,7 +190,7 @@ static void BM_DoctorSearchShown(benchmark::State& state) {
   state.counters["worst_ms"] = worstMs;
   if (rounds > 0 && totalMs / rounds >= kFrameMs) state.SkipWithError("a pause costs more than a frame");
 }
-BENCHMARK(BM_DoctorSearchShown)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DoctorSearchShown)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

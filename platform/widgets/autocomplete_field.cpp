@@ -71,6 +71,13 @@ class AutocompletePanel : public QWidget {
   // Clicks on the surface between the rows stay in the panel.
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 };
+
+// A plain list's answer as the rows the field shows; the list is not copied.
+QCoro::Task<SharedRows> listedRows(AutocompleteField::Source source, QString query) {
+  QCoro::Task<QVariantList> loading = source(std::move(query));
+  QVariantList items = co_await std::move(loading);
+  co_return rowsOf(std::move(items));
+}
 }  // namespace
 
 // The line edit with room for a prefix and a suffix inside its outline, so that they share the
@@ -216,6 +223,12 @@ void AutocompleteField::setSuffix(QWidget* suffix) { m_editor->setSuffix(suffix)
 QWidget* AutocompleteField::prefix() const { return m_editor->prefix(); }
 QWidget* AutocompleteField::suffix() const { return m_editor->suffix(); }
 
+void AutocompleteField::setSource(Source source) {
+  if (!source) return setRowSource({});
+  // The function travels in each call's frame, as the field's own source does.
+  setRowSource([source = std::move(source)](QString query) { return listedRows(source, std::move(query)); });
+}
+
 void AutocompleteField::setDebounceMs(int milliseconds) { m_debounce.setInterval(qMax(0, milliseconds)); }
 
 void AutocompleteField::typed(const QString& text) {
@@ -250,8 +263,8 @@ void AutocompleteField::askNow() {
 // Owned by no one: the source goes on when the field goes; only its answer is dropped. `source` is
 // this frame's own copy, so a source replaced meanwhile does not end under the call.
 QCoro::Task<> AutocompleteField::runSearch(QPointer<AutocompleteField> self, quint64 generation,
-                                           Source source, QString query) {
-  QVariantList items;
+                                           RowSource source, QString query) {
+  SharedRows items;
   bool failed = false;
   QString failure;
   try {
@@ -267,8 +280,8 @@ QCoro::Task<> AutocompleteField::runSearch(QPointer<AutocompleteField> self, qui
   guarded("showing the suggestions", [&] { self->answer(generation, query, items, failed, failure); });
 }
 
-void AutocompleteField::answer(quint64 generation, const QString& query, const QVariantList& items,
-                               bool failed, const QString& failure) {
+void AutocompleteField::answer(quint64 generation, const QString& query, const SharedRows& items, bool failed,
+                               const QString& failure) {
   // A newer search, or the closing, came since this one began.
   if (generation != m_generation || !m_open) return;
   m_answered = generation;
@@ -280,7 +293,7 @@ void AutocompleteField::answer(quint64 generation, const QString& query, const Q
     if (!view) view = plainLabel(failure, Qt::AlignHCenter);
     return showPage(Page::Error, holder("autocompleteError", view, {}));
   }
-  if (items.isEmpty()) {
+  if (!items || items->count() == 0) {
     QWidget* view = nullptr;
     if (m_emptyView) guarded("the empty view", [&] { view = m_emptyView(query); });
     if (!view) view = plainLabel(QStringLiteral("No results"), Qt::AlignHCenter);
@@ -299,7 +312,7 @@ QWidget* AutocompleteField::holder(const char* name, QWidget* view, Qt::Alignmen
   return page;
 }
 
-void AutocompleteField::showList(const QVariantList& items) {
+void AutocompleteField::showList(const SharedRows& items) {
   ItemLabel label;
   if (m_itemLabel)
     label = [self = QPointer<AutocompleteField>(this)](const QVariant& item) {
@@ -308,7 +321,7 @@ void AutocompleteField::showList(const QVariantList& items) {
       return text;
     };
   m_model->setAlignment(m_editor->alignment() & Qt::AlignHorizontal_Mask);
-  m_model->setList(items, std::move(label));
+  m_model->setRows(items, std::move(label));
   m_list->setRowView(rowView());  // the rows drawn for an earlier answer are of no use
   showPage(Page::List, nullptr);
 }

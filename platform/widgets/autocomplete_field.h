@@ -54,6 +54,9 @@ class AutocompleteField : public QWidget {
   Q_OBJECT
  public:
   using Source = std::function<QCoro::Task<QVariantList>(QString query)>;
+  // An answer read a row at a time: a source over a large cache hands its matches over as they lie
+  // there, so the pause costs the same however many match.
+  using RowSource = std::function<QCoro::Task<SharedRows>(QString query)>;
   using ItemView = std::function<QWidget*(const QVariant& item)>;
   using ItemLabel = std::function<QString(const QVariant& item)>;
   using WaitingView = std::function<QWidget*()>;
@@ -83,7 +86,8 @@ class AutocompleteField : public QWidget {
 
   // Each search holds its own copy of the function until it ends, so the captures of a coroutine
   // lambda live as long as its call, whatever becomes of the field.
-  void setSource(Source source) { m_source = std::move(source); }
+  void setSource(Source source);
+  void setRowSource(RowSource source) { m_source = std::move(source); }
   void setDebounceMs(int milliseconds);
   int debounceMs() const { return m_debounce.interval(); }
   // Factories of what the panel shows; each is called for each showing, and the panel owns what it
@@ -123,19 +127,19 @@ class AutocompleteField : public QWidget {
  private:
   enum class Page { Waiting, List, Empty, Error };
 
-  static QCoro::Task<> runSearch(QPointer<AutocompleteField> self, quint64 generation, Source source,
+  static QCoro::Task<> runSearch(QPointer<AutocompleteField> self, quint64 generation, RowSource source,
                                  QString query);
   void typed(const QString& text);
   void fromController(const QString& text);
   void askNow();
-  void answer(quint64 generation, const QString& query, const QVariantList& items, bool failed,
+  void answer(quint64 generation, const QString& query, const SharedRows& items, bool failed,
               const QString& failure);
   bool openPanel();
   void buildPanel(QWidget* top);
   void applyPanelLooks();
   void showPage(Page page, QWidget* content);
   QWidget* holder(const char* name, QWidget* view, Qt::Alignment alignment);
-  void showList(const QVariantList& items);
+  void showList(const SharedRows& items);
   ItemRowView rowView() const;
   void relayout();
   void moveHighlight(int step);
@@ -145,7 +149,7 @@ class AutocompleteField : public QWidget {
 
   QPointer<TextController> m_controller;
   AutocompleteEditor* m_editor;
-  Source m_source;
+  RowSource m_source;
   ItemView m_itemView;
   ItemLabel m_itemLabel;
   WaitingView m_waitingView;

@@ -67,10 +67,14 @@ QString dropdownItemText(const QVariant& item) {
 // ---------------------------------------------------------------------------------------------------
 
 void ItemListModel::setList(QVariantList all, ItemLabel label) {
+  setRows(rowsOf(std::move(all)), std::move(label));
+}
+
+void ItemListModel::setRows(SharedRows all, ItemLabel label) {
   beginResetModel();
-  m_all = std::move(all);
+  m_all = all ? std::move(all) : rowsOf({});
   m_label = std::move(label);
-  const size_t count = size_t(m_all.size());
+  const size_t count = size_t(m_all->count());
   m_labels.assign(count, QString());
   m_labelled.assign(count, 0);
   m_keys.clear();
@@ -85,7 +89,7 @@ void ItemListModel::setList(QVariantList all, ItemLabel label) {
 void ItemListModel::filter(const QString& needle) {
   beginResetModel();
   m_rows.clear();
-  const int count = int(m_all.size());
+  const int count = this->count();
   if (needle.isEmpty()) {
     m_rows.resize(size_t(count));
     for (int i = 0; i < count; ++i) m_rows[size_t(i)] = i;
@@ -100,12 +104,12 @@ void ItemListModel::filter(const QString& needle) {
 }
 
 void ItemListModel::prepareSearch() {
-  const int count = int(m_all.size());
+  const int count = this->count();
   if (m_keys.size() == size_t(count) && count > 0) return;  // done for this list
   m_keys.resize(size_t(count));
   m_labelKeys.assign(m_label ? size_t(count) : 0, QString());
   for (int i = 0; i < count; ++i) {
-    m_keys[size_t(i)] = dropdownItemText(m_all[i]).toLower();
+    m_keys[size_t(i)] = dropdownItemText(m_all->at(i)).toLower();
     if (m_label) m_labelKeys[size_t(i)] = labelOf(i).toLower();
   }
 }
@@ -113,21 +117,28 @@ void ItemListModel::prepareSearch() {
 const QString& ItemListModel::labelOf(int source) const {
   const size_t at = size_t(source);
   if (!m_labelled[at]) {
-    m_labels[at] = m_label ? m_label(m_all[source]) : dropdownItemText(m_all[source]);
+    const QVariant item = m_all->at(source);
+    m_labels[at] = m_label ? m_label(item) : dropdownItemText(item);
     m_labelled[at] = 1;
   }
   return m_labels[at];
 }
 
+QVariant ItemListModel::itemAtSource(int source) const {
+  return source >= 0 && source < count() ? m_all->at(source) : QVariant();
+}
+
 void ItemListModel::setChosen(const QVariant& item) {
   const int old = m_chosen;
-  m_chosen = item.isValid() ? int(m_all.indexOf(item)) : -1;
+  m_chosen = -1;
+  for (int i = 0, n = count(); item.isValid() && i < n && m_chosen < 0; ++i)
+    if (m_all->at(i) == item) m_chosen = i;
   refreshSource(old);
   refreshSource(m_chosen);
 }
 
 void ItemListModel::tickWhere(const QVariantList& chosen) {
-  for (qsizetype i = 0; i < m_all.size(); ++i) m_ticked[size_t(i)] = chosen.contains(m_all[i]) ? 1 : 0;
+  for (int i = 0, n = count(); i < n; ++i) m_ticked[size_t(i)] = chosen.contains(m_all->at(i)) ? 1 : 0;
   if (!m_rows.empty()) emit dataChanged(index(0), index(int(m_rows.size()) - 1));
 }
 
@@ -138,8 +149,8 @@ void ItemListModel::toggleTicked(int source) {
 
 QVariantList ItemListModel::tickedItems() const {
   QVariantList ticked;
-  for (qsizetype i = 0; i < m_all.size(); ++i)
-    if (m_ticked[size_t(i)]) ticked << m_all[i];
+  for (int i = 0, n = count(); i < n; ++i)
+    if (m_ticked[size_t(i)]) ticked << m_all->at(i);
   return ticked;
 }
 
@@ -163,7 +174,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
       return chosen && m_chosenColor.isValid() ? QVariant(QBrush(m_chosenColor)) : QVariant();
     case ItemRole:
-      return m_all[source];
+      return m_all->at(source);
     case SelectedRole:
       return m_checkable ? m_ticked[size_t(source)] != 0 : chosen;
     case SourceRole:

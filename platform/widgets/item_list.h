@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/item_rows.h"
+
 #include <QAbstractListModel>
 #include <QColor>
 #include <QListView>
@@ -44,6 +46,8 @@ class ItemListModel : public QAbstractListModel {
   void setChosenColor(const QColor& color) { m_chosenColor = color; }
   // A label function replaces the text form on the rows and is searched as well.
   void setList(QVariantList all, ItemLabel label);
+  // The same over items read when a row needs them: the rows are not copied.
+  void setRows(SharedRows all, ItemLabel label);
   // Keeps the rows whose text form, or else label, contains `needle` (lower-cased already); an
   // empty needle keeps every row.
   void filter(const QString& needle);
@@ -51,10 +55,11 @@ class ItemListModel : public QAbstractListModel {
   // searched pays for it when it is shown, not at the first keystroke.
   void prepareSearch();
 
-  const QVariantList& all() const { return m_all; }
+  // Every item, shown or not (a copy of each when the rows are not a plain list).
+  QVariantList all() const { return listOf(*m_all); }
   int sourceAt(int row) const { return m_rows[row]; }
-  QVariant itemAtRow(int row) const { return m_all.value(m_rows[row]); }
-  QVariant itemAtSource(int source) const { return m_all.value(source); }
+  QVariant itemAtRow(int row) const { return itemAtSource(m_rows[row]); }
+  QVariant itemAtSource(int source) const;
   QString labelAtRow(int row) const { return labelOf(m_rows[row]); }
   void setChosen(const QVariant& item);
   void tickWhere(const QVariantList& chosen);
@@ -70,7 +75,9 @@ class ItemListModel : public QAbstractListModel {
   const QString& labelOf(int source) const;
   void refreshSource(int source);
 
-  QVariantList m_all;
+  int count() const { return m_all->count(); }
+
+  SharedRows m_all = rowsOf({});
   ItemLabel m_label;
   mutable std::vector<QString> m_labels;
   mutable std::vector<char> m_labelled;

@@ -4,6 +4,7 @@
 #include "model/function/doctor_index_cache.h"
 
 #include "platform/boxstore/box_store.h"
+#include "platform/widgets/typed_items.h"
 #include "test_await.h"
 
 #include <QTemporaryDir>
@@ -34,6 +35,14 @@ QStringList found(const DoctorIndex& index, const QString& query) {
   index.forEachMatching(query, [&](const QVariant&, const DrnameForTest& d) {
     names << d.surveyName.value_or(QStringLiteral("(none)"));
   });
+  return names;
+}
+
+// The names of the rows the suggestion list reads, in their order.
+QStringList listed(const platform::ItemRows& rows) {
+  QStringList names;
+  for (int row = 0; row < rows.count(); ++row)
+    names << platform::itemAs<DrnameForTest>(rows.at(row)).surveyName.value_or(QStringLiteral("(none)"));
   return names;
 }
 }  // namespace
@@ -73,6 +82,7 @@ void TestDoctorIndex::matches() {
   const DoctorIndex index(zone());
   QCOMPARE(index.size(), 5);
   QCOMPARE(found(index, query), names);
+  QCOMPARE(listed(*DoctorIndex::matchingRows(std::make_shared<const DoctorIndex>(zone()), query)), names);
 }
 
 void TestDoctorIndex::valuesAreTheBoxs() {
@@ -81,6 +91,10 @@ void TestDoctorIndex::valuesAreTheBoxs() {
   QCOMPARE(matches.size(), 1);
   // The very value of the box, shared, not a copy of the doctor.
   QCOMPARE(matches.first().constData(), zone().first().constData());
+  const platform::SharedRows rows =
+      DoctorIndex::matchingRows(std::make_shared<const DoctorIndex>(zone()), QStringLiteral("hassan"));
+  QCOMPARE(rows->count(), 1);
+  QCOMPARE(rows->at(0).constData(), zone().first().constData());
 }
 
 namespace {

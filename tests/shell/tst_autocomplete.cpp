@@ -164,6 +164,7 @@ class TestAutocomplete : public QObject {
   void waitingThenRows_data();
   void waitingThenRows();
   void largeAnswerListsEveryItem();
+  void rowsAreReadWhenShown();
   void headingShowsOverTheRowsOnly();
   void immediateAnswerShowsNoWaitingPage();
   void staleAnswerIsDropped_data();
@@ -348,6 +349,45 @@ void TestAutocomplete::largeAnswerListsEveryItem() {
   QTest::keyClick(form.field->editor(), Qt::Key_Return);
   QCOMPARE(chosen, QVariantList{QStringLiteral("Doctor 19999")});
   QVERIFY(built <= 3 * onScreen);  // the scrolling drew the rows it passed on screen only
+}
+
+namespace {
+// An answer of numbered doctors that counts how often a row is read.
+class CountedRows : public platform::ItemRows {
+ public:
+  explicit CountedRows(int count) : m_count(count) {}
+  int count() const override { return m_count; }
+  QVariant at(int row) const override {
+    ++reads;
+    return QStringLiteral("Doctor %1").arg(row);
+  }
+  mutable int reads = 0;
+
+ private:
+  int m_count;
+};
+}  // namespace
+
+// An answer of rows read on demand is listed whole, yet only the rows drawn (and the one chosen) are
+// ever read from it.
+void TestAutocomplete::rowsAreReadWhenShown() {
+  Form form;
+  const auto rows = std::make_shared<CountedRows>(20000);
+  form.field->setRowSource([rows](QString) -> QCoro::Task<platform::SharedRows> { co_return rows; });
+  QVariantList chosen;
+  QObject::connect(form.field, &AutocompleteField::chosen, form.field,
+                   [&](const QVariant& item) { chosen << item; });
+  QVERIFY(form.ready());
+  QTest::keyClicks(form.field->editor(), QStringLiteral("d"));
+  QTRY_COMPARE(form.rowCount(), 20000);
+  QTRY_VERIFY(form.list()->viewport()->isVisible());
+  QCoreApplication::processEvents();
+  const int onScreen = form.list()->viewport()->height() / form.rowRect(0).height() + 2;
+  QCOMPARE(form.list()->model()->index(19999, 0).data().toString(), QStringLiteral("Doctor 19999"));
+  QTest::keyClick(form.field->editor(), Qt::Key_Up);
+  QTest::keyClick(form.field->editor(), Qt::Key_Return);
+  QCOMPARE(chosen, QVariantList{QStringLiteral("Doctor 19999")});
+  QVERIFY2(rows->reads <= 3 * onScreen, qPrintable(QString::number(rows->reads)));
 }
 
 // A source that answers without suspending (a search of a local cache) goes straight to its rows.

@@ -127,10 +127,10 @@ QVariantList DailyReporFormtCon::matchingDoctorItems(const platform::Box& box, c
   return DoctorIndex(box).matching(query);
 }
 
-const DoctorIndex& DailyReporFormtCon::doctorIndex() {
+const std::shared_ptr<const DoctorIndex>& DailyReporFormtCon::doctorIndex() {
   // Folded once per content of the box: every later pause in typing only compares.
   if (!m_doctorIndex) m_doctorIndex = std::make_shared<const DoctorIndex>(*doctorBox);
-  return *m_doctorIndex;
+  return m_doctorIndex;
 }
 
 QCoro::Task<> DailyReporFormtCon::indexDoctors(Self self) {
@@ -182,20 +182,21 @@ QCoro::Task<QList<DrnameForTest>> DailyReporFormtCon::doctorsMatching(Self self,
   const bool ready = co_await fillEmptyDoctorCache(self);
   if (!ready || !self) co_return QList<DrnameForTest>();
   QList<DrnameForTest> matches;
-  self->doctorIndex().forEachMatching(
+  self->doctorIndex()->forEachMatching(
       query, [&](const QVariant&, const DrnameForTest& doctor) { matches.append(doctor); });
   co_return matches;
 }
 
-QCoro::Task<QVariantList> DailyReporFormtCon::doctorSuggestions(QString query) {
+QCoro::Task<platform::SharedRows> DailyReporFormtCon::doctorSuggestions(QString query) {
   return suggestionsMatching(Self(this), std::move(query));
 }
 
-QCoro::Task<QVariantList> DailyReporFormtCon::suggestionsMatching(Self self, QString query) {
+QCoro::Task<platform::SharedRows> DailyReporFormtCon::suggestionsMatching(Self self, QString query) {
   const bool ready = co_await fillEmptyDoctorCache(self);
-  if (!ready || !self) co_return QVariantList();
-  // The box's values share their doctor: listing the whole zone copies no record.
-  co_return self->doctorIndex().matching(query);
+  if (!ready || !self) co_return platform::rowsOf({});
+  // Positions over the index's values, which share their doctor with the box: listing the whole zone
+  // copies neither a record nor a value.
+  co_return DoctorIndex::matchingRows(self->doctorIndex(), query);
 }
 
 QCoro::Task<> DailyReporFormtCon::fetchDrData() { return refillDoctors(Self(this)); }

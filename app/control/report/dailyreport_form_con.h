@@ -91,9 +91,9 @@ class DailyReporFormtCon : public platform::Controller {
   // The cached doctors whose name or pharmacy contains `query` (any letter case), in the box's
   // order; fills an empty cache first.
   QCoro::Task<QList<DrnameForTest>> getDataLoca(QString query);
-  // The same doctors as the search field lists them: the box's own values, which share their
-  // records (an empty query lists the whole zone).
-  QCoro::Task<QVariantList> doctorSuggestions(QString query);
+  // The same doctors as the search field lists them: rows read on demand from the box's own values,
+  // which share their records (an empty query lists the whole zone).
+  QCoro::Task<platform::SharedRows> doctorSuggestions(QString query);
   // Refills the doctor cache on the user's request; a failed refill is reported by the loader.
   QCoro::Task<> fetchDrData();
   // Opens the add-doctor form; refills the cache when a doctor was added.
@@ -135,7 +135,7 @@ class DailyReporFormtCon : public platform::Controller {
  private:
   using Self = QPointer<DailyReporFormtCon>;
   // The cached doctors folded for the search; built at the first search of a content of the box.
-  const DoctorIndex& doctorIndex();
+  const std::shared_ptr<const DoctorIndex>& doctorIndex();
   static QCoro::Task<> indexDoctors(Self self);
   static QCoro::Task<> prepareDoctorIndex(Self self);
   std::shared_ptr<const DoctorIndex> m_doctorIndex;
@@ -144,7 +144,7 @@ class DailyReporFormtCon : public platform::Controller {
   // Fills the doctor cache when it is empty; false when the form went meanwhile.
   static QCoro::Task<bool> fillEmptyDoctorCache(Self self);
   static QCoro::Task<QList<DrnameForTest>> doctorsMatching(Self self, QString query);
-  static QCoro::Task<QVariantList> suggestionsMatching(Self self, QString query);
+  static QCoro::Task<platform::SharedRows> suggestionsMatching(Self self, QString query);
   static QCoro::Task<> refillDoctors(Self self);
   static QCoro::Task<> addDoctor(Self self);
   static QCoro::Task<> updateDoctor(Self self);

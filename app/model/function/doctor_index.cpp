@@ -3,6 +3,21 @@
 #include "platform/boxstore/box.h"
 #include "platform/tasks/step_trace.h"
 
+namespace {
+// The index stays alive as long as a list shows its matches.
+class MatchingRows : public platform::ItemRows {
+ public:
+  MatchingRows(std::shared_ptr<const DoctorIndex> index, std::vector<int> positions)
+      : m_index(std::move(index)), m_positions(std::move(positions)) {}
+  int count() const override { return int(m_positions.size()); }
+  QVariant at(int row) const override { return m_index->valueAt(m_positions[size_t(row)]); }
+
+ private:
+  std::shared_ptr<const DoctorIndex> m_index;
+  std::vector<int> m_positions;
+};
+}  // namespace
+
 DoctorIndex::DoctorIndex(const platform::Box& box) : DoctorIndex(box.values()) {}
 
 DoctorIndex::DoctorIndex(const QList<QVariant>& values) {
@@ -27,4 +42,19 @@ QVariantList DoctorIndex::matching(const QString& query) const {
   QVariantList matches;
   forEachMatching(query, [&](const QVariant& value, const DrnameForTest&) { matches.append(value); });
   return matches;
+}
+
+std::vector<int> DoctorIndex::positionsMatching(const QString& query) const {
+  const platform::StepTrace step("match the doctors");
+  std::vector<int> positions;
+  positions.reserve(m_rows.size());  // one allocation, whatever the count of matches
+  forEachPosition(query, [&](int position) { positions.push_back(position); });
+  return positions;
+}
+
+platform::SharedRows DoctorIndex::matchingRows(std::shared_ptr<const DoctorIndex> index,
+                                               const QString& query) {
+  if (!index) return platform::rowsOf({});
+  std::vector<int> positions = index->positionsMatching(query);
+  return std::make_shared<const MatchingRows>(std::move(index), std::move(positions));
 }

@@ -2,10 +2,13 @@
 
 #include "model/class/drname_for_test.h"
 
+#include "platform/widgets/item_rows.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -30,16 +33,19 @@ class DoctorIndex {
   // doctor in it.
   template <class Visit>
   void forEachMatching(const QString& query, Visit visit) const {
-    const QString folded = query.toCaseFolded();
-    for (const Row& row : m_rows) {
-      const bool byName = row.hasName && (folded.isEmpty() || row.name.contains(folded));
-      const bool byPharmacy =
-          !byName && row.hasPharmacy && (folded.isEmpty() || row.pharmacy.contains(folded));
-      if (byName || byPharmacy) visit(row.value, *static_cast<const DrnameForTest*>(row.value.constData()));
-    }
+    forEachPosition(query, [&](int position) {
+      const QVariant& value = m_rows[size_t(position)].value;
+      visit(value, *static_cast<const DrnameForTest*>(value.constData()));
+    });
   }
   // The matching values of the box, as the suggestion list carries them.
   QVariantList matching(const QString& query) const;
+  // The same doctors as rows the suggestion list reads on demand: the positions of the matches, over
+  // the index's own values, so that a search copies no value however many match.
+  static platform::SharedRows matchingRows(std::shared_ptr<const DoctorIndex> index, const QString& query);
+  // The positions of the matches, in the box's order; `valueAt` reads one.
+  std::vector<int> positionsMatching(const QString& query) const;
+  const QVariant& valueAt(int position) const { return m_rows[size_t(position)].value; }
 
  private:
   struct Row {
@@ -49,5 +55,18 @@ class DoctorIndex {
     bool hasName = false;
     bool hasPharmacy = false;
   };
+  template <class Visit>
+  void forEachPosition(const QString& query, Visit visit) const {
+    const QString folded = query.toCaseFolded();
+    const int count = size();
+    for (int position = 0; position < count; ++position) {
+      const Row& row = m_rows[size_t(position)];
+      const bool byName = row.hasName && (folded.isEmpty() || row.name.contains(folded));
+      const bool byPharmacy =
+          !byName && row.hasPharmacy && (folded.isEmpty() || row.pharmacy.contains(folded));
+      if (byName || byPharmacy) visit(position);
+    }
+  }
+
   std::vector<Row> m_rows;
 };

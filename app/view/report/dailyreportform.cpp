@@ -328,8 +328,8 @@ QWidget* DailyReportForm::buildDoctorSearch() {
   auto* field = new platform::AutocompleteField(&c->doctorSearch);
   field->setHint(QStringLiteral("Doctor or Pharmacy Name"));
   field->setAlignment(Qt::AlignCenter);
-  field->setSource([controller](QString query) -> QCoro::Task<QVariantList> {
-    if (!controller) co_return QVariantList();
+  field->setRowSource([controller](QString query) -> QCoro::Task<platform::SharedRows> {
+    if (!controller) co_return platform::rowsOf({});
     co_return co_await controller->doctorSuggestions(query);
   });
   // The suggestions are the cached doctors themselves, read in place.

@@ -49,10 +49,19 @@ PageTransition::PageTransition(QWidget* page, Transition transition, int duratio
   m_animation->setDuration(durationMs);
   connect(m_animation, &QPropertyAnimation::finished, this, &PageTransition::finish);
   show();
-  // The picture is taken on the next turn, apart from the page's build: whatever the page's show
-  // posted (layouts, contents filled in) is in it by then. Until then the transition stands at its
-  // start, where nothing of the page shows yet (a fade at 0, a slide beyond the right edge).
-  QMetaObject::invokeMethod(this, &PageTransition::start, Qt::QueuedConnection);
+  // The picture is taken two turns after the page's build, in a turn of its own. The next turn runs
+  // what the build and the page's show posted: layouts, contents filled in, and the deletion of
+  // the page it replaced with that page's controllers (several ms each, like the picture), so the
+  // picture has the page as it shows and neither step shares a turn with the other. Until then
+  // the transition stands at its start, where nothing of the page shows yet (a fade at 0, a slide
+  // beyond the right edge).
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        // Queued from a posted call: it runs on the pass after this one.
+        if (!m_done) QMetaObject::invokeMethod(this, &PageTransition::start, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
 }
 
 void PageTransition::start() {

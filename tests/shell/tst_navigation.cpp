@@ -10,12 +10,15 @@
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using platform::PageContext;
@@ -80,6 +83,8 @@ class TestNavigation : public QObject {
   void aFrameDrawsThePagesPicture();
   void theLivePageEndsInPlaceAndFocused_data();
   void theLivePageEndsInPlaceAndFocused();
+  void theClosedPageGoesBeforeThePicture_data();
+  void theClosedPageGoesBeforeThePicture();
 };
 
 void TestNavigation::resolution_data() {
@@ -503,6 +508,7 @@ void TestNavigation::aFrameDrawsThePagesPicture() {
   QPropertyAnimation* animation = navigator->transition()->animation();
   QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);  // the picture is taken
   animation->pause();
+  animation->setCurrentTime(0);  // however far it ran before the pause: behind it, nothing shows yet
   PaintCounter counter;
   page->installEventFilter(&counter);
   const QImage background = navigator->grab().toImage();
@@ -615,6 +621,77 @@ void TestNavigation::theLivePageEndsInPlaceAndFocused() {
     QVERIFY2(focus == page || page->isAncestorOf(focus), qPrintable(focus->objectName()));
   else
     QCOMPARE(focus->objectName(), focused);
+}
+
+void TestNavigation::theClosedPageGoesBeforeThePicture_data() {
+  QTest::addColumn<QString>("move");
+  QTest::addColumn<platform::Transition>("transition");
+  QTest::newRow("replaced, fading in") << "offNamed" << platform::Transition::Fade;
+  QTest::newRow("the whole stack replaced, fading in") << "offAllNamed" << platform::Transition::Fade;
+  QTest::newRow("replaced, sliding in") << "offNamed" << platform::Transition::HorizontalSlide;
+}
+
+// Replacing a page deletes it and takes the entering page's picture, both several ms: never in the
+// same turn of the event loop. The closed page's controller is released at once, as always.
+void TestNavigation::theClosedPageGoesBeforeThePicture() {
+  QFETCH(QString, move);
+  QFETCH(platform::Transition, transition);
+  AppFixture app;
+  app.addPage("/start");
+  app.addPage("/form", [](PageContext& context, QWidget*) {
+    context.registry.put<FormCon>([] { return new FormCon; });
+  });
+  app.addPage("/back", {}, transition, 300);
+  app.router().offAllNamed("/start");
+  app.router().toNamed("/form");
+  QTRY_VERIFY(!app.router().view()->transition());
+
+  QObject scope;  // the connections of this case only
+  int turn = 0;
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &scope,
+          [&turn] { ++turn; });
+  int pageGone = -1;
+  int controllerGone = -1;
+  int picture = -1;
+  QPointer<QWidget> closed = app.router().currentPage();
+  QPointer<FormCon> controller = app.host().registry().find<FormCon>();
+  QVERIFY(controller);
+  connect(closed, &QObject::destroyed, &scope, [&] { pageGone = turn; });
+  connect(controller, &QObject::destroyed, &scope, [&] { controllerGone = turn; });
+  // Replaced from inside the event loop, as a press does, which then runs until the page is in place.
+  QEventLoop loop;
+  QTimer bound;
+  bound.setSingleShot(true);
+  connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+  platform::Navigator* navigator = app.router().view();
+  QMetaObject::invokeMethod(
+      this,
+      [&] {
+        if (move == "offNamed")
+          app.router().offNamed("/back");
+        else
+          app.router().offAllNamed("/back");
+        QVERIFY(!app.host().registry().find<FormCon>());
+        QVERIFY(closed && !closed->isVisible());
+        QVERIFY(navigator->transition());
+        connect(navigator->transition()->animation(), &QAbstractAnimation::stateChanged, &scope,
+                [&](QAbstractAnimation::State state) {
+                  if (state == QAbstractAnimation::Running && picture < 0) picture = turn;
+                });
+        connect(navigator->transition(), &QObject::destroyed, &loop, &QEventLoop::quit);
+      },
+      Qt::QueuedConnection);
+  bound.start(10000);
+  loop.exec();
+  QVERIFY(bound.isActive());
+  QVERIFY(!navigator->transition());
+  QCOMPARE(app.router().stackNames().last(), QStringLiteral("/back"));
+  QVERIFY(!closed);
+  QVERIFY(!controller);
+  QVERIFY(picture >= 0);
+  QVERIFY2(pageGone < picture, qPrintable(QStringLiteral("%1 %2").arg(pageGone).arg(picture)));
+  QVERIFY2(controllerGone < picture, qPrintable(QStringLiteral("%1 %2").arg(controllerGone).arg(picture)));
+  QCOMPARE(g_formControllers, 1);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -6,12 +6,14 @@
 #include "support/ratio_reporter.h"
 
 #include "app_fixture.h"
-#include "fake_backend.h"
+#include "demo_backend.h"
+#include "test_await.h"
 
 #include "control/myservice/my_service.h"
 #include "control/report/dailyreport_form_con.h"
 #include "model/class/drname_for_test.h"
 #include "model/function/doctor_index.h"
+#include "model/function/doctor_index_cache.h"
 #include "model/function/lookup_caches.h"
 
 #include "platform/boxstore/box_store.h"
@@ -32,41 +34,56 @@
 namespace {
 constexpr int kDoctors = 20000;
 constexpr double kFrameMs = 1000.0 / 60.0;
-
-QByteArray reply() {
-  QJsonArray rows;
-  for (int i = 0; i < kDoctors; ++i)
-    rows.append(QJsonObject{{"survey_id", 100000 + i},
-                            {"survey_name", QStringLiteral("د. أحمد محمود %1").arg(i)},
-                            {"survey_region", QStringLiteral("Region %1").arg(i % 40)},
-                            {"survey_pharmacy", QStringLiteral("Pharmacy %1").arg(i % 300)},
-                            {"survey_class", "A+"},
-                            {"survey_speciality", "Internal medicine"},
-                            {"survey_zone", QStringLiteral("القاهرة")}});
-  return QJsonDocument(QJsonObject{{"status", "success"}, {"data", rows}}).toJson(QJsonDocument::Compact);
-}
+// The zone the stall probe signs into, filled as the demo backend does for `--zone-doctors`.
+const QString kZone = QStringLiteral("البصرة");
 
 struct World {
-  testing_support::FakeBackend backend;
+  demo::DemoBackend backend{0, 0};
   std::unique_ptr<testing_support::AppFixture> app;
+  // The same box opened again from its file, its values decoded on a worker as after a restart:
+  // where the program's doctors come from, and so the memory layout a search walks.
+  std::unique_ptr<platform::BoxStore> reopened;
   World() {
-    backend.script("/API2/report/drname.php", testing_support::ScriptedReply::json(reply()));
+    // As the demo backend's `--zone-doctors 20000` does: after the zone's own few doctors.
+    demo::DemoData& data = backend.data();
+    data.doctors += demo::fixtures::moreDoctors(data.doctors, data.pharmacies, kZone, kDoctors);
     testing_support::AppFixture::Options options;
     options.config.base = backend.baseUrl();
     app = std::make_unique<testing_support::AppFixture>(options);
     auto* prefs = &app->preferences();
-    prefs->setString("zone", "Cairo");
-    prefs->setString("company", "zorv");
+    prefs->setString("zone", kZone);
+    prefs->setString("company", demo::kTenant);
     prefs->setString("id", "17");
     prefs->setString("username", "Sara Ali");
   }
-  platform::Box* box() { return app->host().registry().find<MyService>()->boxStore()->box("MyBox"); }
+  platform::BoxStore* store() { return app->host().registry().find<MyService>()->boxStore(); }
+  platform::Box* box() { return store()->box("MyBox"); }
+  // The doctors as the program reads them after a restart: decoded from the box's file on a
+  // worker, then folded on a worker by the index cache.
+  std::shared_ptr<const DoctorIndex> restartedIndex() {
+    reopened = std::make_unique<platform::BoxStore>(store()->directory());
+    reopened->registerAdapter(std::make_unique<DrnameForTestAdapter>());
+    platform::Box* doctors = reopened->openBoxInBackground(QStringLiteral("MyBox"));
+    testing_support::await(doctors->loaded(), 60000);
+    return testing_support::await(DoctorIndexCache::index(DoctorIndexCache::of(*doctors)), 60000);
+  }
 };
 World* g_world = nullptr;
 
 const QStringList& searchQueries() {
-  static const QStringList queries{QString(), QStringLiteral("pharmacy 12"), QStringLiteral("محمود 19999"),
-                                   QStringLiteral("nobody"), QStringLiteral("a")};
+  // The stall probe's searches (whole-zone prefixes in both scripts, a pharmacy, one doctor,
+  // nothing, one letter), then the field emptied.
+  static const QStringList queries{QStringLiteral("علي"),
+                                   QStringLiteral("omar"),
+                                   QStringLiteral("صيدلية"),
+                                   QStringLiteral("HASSAN"),
+                                   QStringLiteral("nobody"),
+                                   QStringLiteral("الموسوي 1999"),
+                                   QStringLiteral("d"),
+                                   QStringLiteral("Layla Saleh"),
+                                   QStringLiteral("ح"),
+                                   QStringLiteral("zz"),
+                                   QString()};
   return queries;
 }
 
@@ -86,7 +103,7 @@ void run(QCoro::Task<> task) {
 static void BM_LoadDoctorsEndToEnd(benchmark::State& state) {
   for (auto _ : state) {
     run(fetchDrAndStoreInBox(g_world->app->host()));
-    if (g_world->box()->size() != kDoctors) state.SkipWithError("the box was not filled");
+    if (g_world->box()->size() < kDoctors) state.SkipWithError("the box was not filled");
   }
 }
 BENCHMARK(BM_LoadDoctorsEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -99,16 +116,16 @@ static void BM_ReplaceAllOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAllOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole zone (the field emptied), a pharmacy's doctors (about one in thirty match), one doctor by
-// name, nothing at all, and one letter that every doctor's pharmacy holds (the whole zone again, as
-// the first key typed finds it), as the search field asks for them.
+// The stall probe's searches over the zone as a restart reads it: names beginning the whole zone's
+// Arabic and Latin halves, a pharmacy's doctors, one doctor by name, nothing at all, one letter that
+// most doctors hold (as the first key typed finds it), and the field emptied (the whole zone).
 static void BM_DoctorSearch(benchmark::State& state) {
   static const QStringList& queries = searchQueries();
   const QString query = queries[state.range(0)];
   qsizetype found = 0;
   // Folded once when the cache is read, as the form does; each pause only compares, and hands the
   // positions of the matches to the list.
-  const auto index = std::make_shared<const DoctorIndex>(*g_world->box());
+  static const std::shared_ptr<const DoctorIndex> index = g_world->restartedIndex();
   for (auto _ : state) {
     const platform::SharedRows matches = DoctorIndex::matchingRows(index, query);
     found = matches->count();
@@ -116,7 +133,37 @@ static void BM_DoctorSearch(benchmark::State& state) {
   }
   state.counters["matches"] = double(found);
 }
-BENCHMARK(BM_DoctorSearch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DoctorSearch)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same searches as a pause in typing meets them: between two pauses the program (and the rest
+// of the machine) ran for most of a second, so nothing of the index is in the core's caches any
+// more. Each round first writes over a block larger than the caches the index could stay in.
+static void BM_DoctorSearchCold(benchmark::State& state) {
+  static const QStringList& queries = searchQueries();
+  const QString query = queries[state.range(0)];
+  static const std::shared_ptr<const DoctorIndex> index = g_world->restartedIndex();
+  static std::vector<char> elsewhere(size_t(state.range(1)) << 20);
+  qsizetype found = 0;
+  double worstMs = 0;
+  for (auto _ : state) {
+    for (size_t at = 0; at < elsewhere.size(); at += 64) elsewhere[at] = char(at + size_t(found));
+    QElapsedTimer timer;
+    timer.start();
+    const platform::SharedRows matches = DoctorIndex::matchingRows(index, query);
+    found = matches->count();
+    benchmark::DoNotOptimize(found);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    state.SetIterationTime(ms / 1000.0);
+    worstMs = qMax(worstMs, ms);
+  }
+  state.counters["matches"] = double(found);
+  state.counters["worst_ms"] = worstMs;
+}
+BENCHMARK(BM_DoctorSearchCold)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 10, 1), {64, 512}})
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // Folding the names and pharmacies of the whole zone, once per content of the cache.
 static void BM_DoctorIndexBuild(benchmark::State& state) {
@@ -190,7 +237,7 @@ static void BM_DoctorSearchShown(benchmark::State& state) {
   state.counters["worst_ms"] = worstMs;
   if (rounds > 0 && totalMs / rounds >= kFrameMs) state.SkipWithError("a pause costs more than a frame");
 }
-BENCHMARK(BM_DoctorSearchShown)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DoctorSearchShown)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -52,6 +52,8 @@ class TestDoctorIndex : public QObject {
  private slots:
   void matches_data();
   void matches();
+  void boundaries_data();
+  void boundaries();
   void valuesAreTheBoxs();
   void cacheFoldsOncePerContent();
   void changeDuringAFoldFoldsAgain();
@@ -83,6 +85,59 @@ void TestDoctorIndex::matches() {
   QCOMPARE(index.size(), 5);
   QCOMPARE(found(index, query), names);
   QCOMPARE(listed(*DoctorIndex::matchingRows(std::make_shared<const DoctorIndex>(zone()), query)), names);
+}
+
+namespace {
+const QChar kNoncharacter(0xFFFF);
+
+// Texts side by side where a search over the names laid end to end could go wrong.
+const QList<QVariant>& neighbours() {
+  static const QList<QVariant> values{
+      doctor(QStringLiteral("Omar Saleh")),                                      // 0: no pharmacy
+      doctor(QStringLiteral("Hadi"), QStringLiteral("Rafidain")),                // 1
+      doctor(std::nullopt, QStringLiteral("Nile")),                              // 2: only a pharmacy
+      doctor(QString()),                                                         // 3: an empty name
+      doctor(QString::fromUtf8("زينب كاظم"), QString::fromUtf8("صيدلية كاظم")),  // 4: both hold كاظم
+      doctor(QString::fromUtf8("ÉLODIE"), QString::fromUtf8("Straße")),          // 5
+      doctor(std::nullopt),                                                      // 6: nothing to list
+      doctor(QStringLiteral("Ali") + kNoncharacter + QStringLiteral("Baba"), QStringLiteral("X")),  // 7
+  };
+  return values;
+}
+}  // namespace
+
+void TestDoctorIndex::boundaries_data() {
+  QTest::addColumn<QString>("query");
+  QTest::addColumn<QList<int>>("positions");
+  QTest::newRow("end of a name and start of the next") << "salehhadi" << QList<int>{};
+  QTest::newRow("name and its pharmacy") << "hadirafidain" << QList<int>{};
+  QTest::newRow("a pharmacy and the next one") << "rafidainnile" << QList<int>{};
+  QTest::newRow("only a pharmacy") << "NILE" << QList<int>{2};
+  QTest::newRow("both ways, listed once") << QString::fromUtf8("كاظم") << QList<int>{4};
+  QTest::newRow("Latin, either case") << QString::fromUtf8("élodie") << QList<int>{5};
+  QTest::newRow("a pharmacy, either case") << QString::fromUtf8("STRAßE") << QList<int>{5};
+  QTest::newRow("one letter, in order") << "A" << QList<int>{0, 1, 5, 7};
+  QTest::newRow("the end of the last text") << "x" << QList<int>{7};
+  QTest::newRow("the separator alone") << QString(kNoncharacter) << QList<int>{7};
+  QTest::newRow("the separator inside a name")
+      << QStringLiteral("i") + kNoncharacter + QStringLiteral("b") << QList<int>{7};
+  QTest::newRow("the separator after a name") << QStringLiteral("saleh") + kNoncharacter << QList<int>{};
+  QTest::newRow("empty: names (even empty) and pharmacies") << "" << QList<int>{0, 1, 2, 3, 4, 5, 7};
+  QTest::newRow("nothing") << "nobody" << QList<int>{};
+}
+
+void TestDoctorIndex::boundaries() {
+  QFETCH(QString, query);
+  QFETCH(QList<int>, positions);
+  const DoctorIndex index(neighbours());
+  const std::vector<int> found = index.positionsMatching(query);
+  QCOMPARE(QList<int>(found.begin(), found.end()), positions);
+  QList<const void*> visited;
+  index.forEachMatching(query,
+                        [&](const QVariant& value, const DrnameForTest&) { visited << value.constData(); });
+  QList<const void*> expected;
+  for (const int position : positions) expected << neighbours()[position].constData();
+  QCOMPARE(visited, expected);
 }
 
 void TestDoctorIndex::valuesAreTheBoxs() {

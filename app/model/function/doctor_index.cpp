@@ -3,7 +3,11 @@
 #include "platform/boxstore/box.h"
 #include "platform/tasks/step_trace.h"
 
+#include <algorithm>
+
 namespace {
+constexpr QChar kSeparator(0xFFFF);
+
 // The index stays alive as long as a list shows its matches.
 class MatchingRows : public platform::ItemRows {
  public:
@@ -23,18 +27,71 @@ DoctorIndex::DoctorIndex(const platform::Box& box) : DoctorIndex(box.values()) {
 DoctorIndex::DoctorIndex(const QList<QVariant>& values) {
   const platform::StepTrace step("fold the doctors");
   const QMetaType type = QMetaType::fromType<DrnameForTest>();
-  m_rows.reserve(size_t(values.size()));
+  m_values.reserve(size_t(values.size()));
+  m_nameStarts.reserve(size_t(values.size()) + 1);
+  m_pharmacyStarts.reserve(size_t(values.size()));
+  qsizetype length = 0;
   for (const QVariant& value : values) {
     if (value.metaType() != type) continue;
     const auto& doctor = *static_cast<const DrnameForTest*>(value.constData());
-    Row row;
-    row.value = value;
-    row.hasName = doctor.surveyName.has_value();
-    row.hasPharmacy = doctor.surveyPharmacy.has_value();
-    if (row.hasName) row.name = doctor.surveyName->toCaseFolded();
-    if (row.hasPharmacy) row.pharmacy = doctor.surveyPharmacy->toCaseFolded();
-    m_rows.push_back(std::move(row));
+    length +=
+        doctor.surveyName.value_or(QString()).size() + doctor.surveyPharmacy.value_or(QString()).size() + 2;
   }
+  m_text.reserve(length);
+  for (const QVariant& value : values) {
+    if (value.metaType() != type) continue;
+    const auto& doctor = *static_cast<const DrnameForTest*>(value.constData());
+    if (doctor.surveyName || doctor.surveyPharmacy) m_listed.push_back(int(m_values.size()));
+    m_values.push_back(value);
+    m_nameStarts.push_back(m_text.size());
+    if (doctor.surveyName) m_text += doctor.surveyName->toCaseFolded();
+    m_text += kSeparator;
+    m_pharmacyStarts.push_back(m_text.size());
+    if (doctor.surveyPharmacy) m_text += doctor.surveyPharmacy->toCaseFolded();
+    m_text += kSeparator;
+  }
+  m_nameStarts.push_back(m_text.size());
+}
+
+QStringView DoctorIndex::nameOf(int position) const {
+  const qsizetype start = m_nameStarts[size_t(position)];
+  return QStringView(m_text).sliced(start, m_pharmacyStarts[size_t(position)] - 1 - start);
+}
+
+QStringView DoctorIndex::pharmacyOf(int position) const {
+  const qsizetype start = m_pharmacyStarts[size_t(position)];
+  return QStringView(m_text).sliced(start, m_nameStarts[size_t(position) + 1] - 1 - start);
+}
+
+std::vector<int> DoctorIndex::positions(const QString& query) const {
+  if (query.isEmpty()) return m_listed;
+  const QString folded = query.toCaseFolded();
+  std::vector<int> found;
+  found.reserve(m_values.size());  // one allocation, whatever the count of matches
+  if (folded.contains(kSeparator)) {
+    searchEachText(folded, found);
+    return found;
+  }
+  // One pass over the buffer: a hit lies inside one text (the query cannot span a separator), so
+  // it names its doctor; the search then goes on from the next doctor, which lists each once and
+  // in the box's order.
+  const QStringView text(m_text);
+  auto row = m_nameStarts.cbegin();
+  qsizetype from = 0;
+  while (from < text.size()) {
+    const qsizetype hit = text.indexOf(folded, from);
+    if (hit < 0) break;
+    row = std::upper_bound(row, m_nameStarts.cend(), hit) - 1;
+    found.push_back(int(row - m_nameStarts.cbegin()));
+    ++row;
+    from = *row;
+  }
+  return found;
+}
+
+void DoctorIndex::searchEachText(QStringView folded, std::vector<int>& found) const {
+  for (int position = 0; position < size(); ++position)
+    if (nameOf(position).contains(folded) || pharmacyOf(position).contains(folded)) found.push_back(position);
 }
 
 QVariantList DoctorIndex::matching(const QString& query) const {
@@ -46,10 +103,7 @@ QVariantList DoctorIndex::matching(const QString& query) const {
 
 std::vector<int> DoctorIndex::positionsMatching(const QString& query) const {
   const platform::StepTrace step("match the doctors");
-  std::vector<int> positions;
-  positions.reserve(m_rows.size());  // one allocation, whatever the count of matches
-  forEachPosition(query, [&](int position) { positions.push_back(position); });
-  return positions;
+  return positions(query);
 }
 
 platform::SharedRows DoctorIndex::matchingRows(std::shared_ptr<const DoctorIndex> index,

@@ -15,28 +15,28 @@ namespace platform {
 class Box;
 }
 
-// The cached doctors with their names and pharmacies case-folded once, when the cache is read, so
-// that a pause in the doctor search is one plain substring search per text over twenty thousand
-// doctors instead of folding every name again. The rows hold the box's own values: no record is
-// copied. An index shows the box as it was when built; its owner builds a new one when the box
-// changes.
+// The cached doctors with their names and pharmacies case-folded once, when the cache is read, and
+// laid end to end in one buffer, so that a pause in the doctor search is a single substring search
+// over one block of memory instead of one call per text over twenty thousand texts scattered on
+// the heap. The rows hold the box's own values: no record is copied. An index shows the box as it
+// was when built; its owner builds a new one when the box changes.
 class DoctorIndex {
  public:
   explicit DoctorIndex(const platform::Box& box);
   // From a copy of the box's values: safe on a worker thread (the values are not changed).
   explicit DoctorIndex(const QList<QVariant>& values);
 
-  int size() const { return int(m_rows.size()); }
+  int size() const { return int(m_values.size()); }
 
   // Visits, in the box's order, the doctors whose name or pharmacy contains `query` in any letter
   // case (an empty query: every doctor with a name or a pharmacy), with the box's value and the
-  // doctor in it.
+  // doctor in it; each doctor once.
   template <class Visit>
   void forEachMatching(const QString& query, Visit visit) const {
-    forEachPosition(query, [&](int position) {
-      const QVariant& value = m_rows[size_t(position)].value;
+    for (const int position : positions(query)) {
+      const QVariant& value = m_values[size_t(position)];
       visit(value, *static_cast<const DrnameForTest*>(value.constData()));
-    });
+    }
   }
   // The matching values of the box, as the suggestion list carries them.
   QVariantList matching(const QString& query) const;
@@ -45,28 +45,23 @@ class DoctorIndex {
   static platform::SharedRows matchingRows(std::shared_ptr<const DoctorIndex> index, const QString& query);
   // The positions of the matches, in the box's order; `valueAt` reads one.
   std::vector<int> positionsMatching(const QString& query) const;
-  const QVariant& valueAt(int position) const { return m_rows[size_t(position)].value; }
+  const QVariant& valueAt(int position) const { return m_values[size_t(position)]; }
 
  private:
-  struct Row {
-    QVariant value;
-    QString name;      // folded
-    QString pharmacy;  // folded
-    bool hasName = false;
-    bool hasPharmacy = false;
-  };
-  template <class Visit>
-  void forEachPosition(const QString& query, Visit visit) const {
-    const QString folded = query.toCaseFolded();
-    const int count = size();
-    for (int position = 0; position < count; ++position) {
-      const Row& row = m_rows[size_t(position)];
-      const bool byName = row.hasName && (folded.isEmpty() || row.name.contains(folded));
-      const bool byPharmacy =
-          !byName && row.hasPharmacy && (folded.isEmpty() || row.pharmacy.contains(folded));
-      if (byName || byPharmacy) visit(position);
-    }
-  }
+  std::vector<int> positions(const QString& query) const;
+  // A query that holds the separator could match across two texts in the buffer: each text is
+  // searched on its own instead, as one would without the buffer.
+  void searchEachText(QStringView folded, std::vector<int>& found) const;
+  QStringView nameOf(int position) const;
+  QStringView pharmacyOf(int position) const;
 
-  std::vector<Row> m_rows;
+  std::vector<QVariant> m_values;
+  // Every doctor's folded name, then its folded pharmacy, each followed by the separator (a
+  // noncharacter, which no query typed in the field holds). A missing text is an empty one.
+  QString m_text;
+  // Where each doctor's name and pharmacy start in m_text; one more name start closes the last.
+  std::vector<qsizetype> m_nameStarts;
+  std::vector<qsizetype> m_pharmacyStarts;
+  // The doctors an empty query lists: those with a name or a pharmacy, even an empty one.
+  std::vector<int> m_listed;
 };

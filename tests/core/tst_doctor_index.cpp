@@ -7,6 +7,7 @@
 #include "platform/widgets/typed_items.h"
 #include "test_await.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,7 @@ class TestDoctorIndex : public QObject {
   void matches();
   void boundaries_data();
   void boundaries();
+  void agreesWithEachTextSearchedAlone();
   void valuesAreTheBoxs();
   void cacheFoldsOncePerContent();
   void changeDuringAFoldFoldsAgain();
@@ -117,7 +119,9 @@ void TestDoctorIndex::boundaries_data() {
   QTest::newRow("Latin, either case") << QString::fromUtf8("élodie") << QList<int>{5};
   QTest::newRow("a pharmacy, either case") << QString::fromUtf8("STRAßE") << QList<int>{5};
   QTest::newRow("one letter, in order") << "A" << QList<int>{0, 1, 5, 7};
+  QTest::newRow("the start of the first text") << "OMAR" << QList<int>{0};
   QTest::newRow("the end of the last text") << "x" << QList<int>{7};
+  QTest::newRow("longer than any text") << "omar saleh hadi rafidain nile" << QList<int>{};
   QTest::newRow("the separator alone") << QString(kNoncharacter) << QList<int>{7};
   QTest::newRow("the separator inside a name")
       << QStringLiteral("i") + kNoncharacter + QStringLiteral("b") << QList<int>{7};
@@ -138,6 +142,47 @@ void TestDoctorIndex::boundaries() {
   QList<const void*> expected;
   for (const int position : positions) expected << neighbours()[position].constData();
   QCOMPARE(visited, expected);
+}
+
+// Over a zone like the demo's (Arabic and Latin names with numbers, pharmacies shared by many),
+// every piece of every text in either case finds exactly the doctors a search of each text on its
+// own finds.
+void TestDoctorIndex::agreesWithEachTextSearchedAlone() {
+  const QStringList first{QString::fromUtf8("د. علي"), QString::fromUtf8("د. حسين"), "Dr. Omar", "Dr. Layla"};
+  const QStringList last{QString::fromUtf8("الموسوي"), QString::fromUtf8("العبيدي"), "Al-Rubaie", "Saleh"};
+  const QStringList pharmacies{QString::fromUtf8("صيدلية الشفاء"), "Rafidain Pharmacy", QString()};
+  QList<QVariant> values;
+  for (int i = 0; i < 120; ++i) {
+    const QString name = first[i % 4] + ' ' + last[(i / 4) % 4] + ' ' + QString::number(i + 1);
+    std::optional<QString> pharmacy;
+    if (i % 5 != 4) pharmacy = pharmacies[i % 3];
+    values << doctor(i % 11 == 10 ? std::nullopt : std::optional<QString>(name), pharmacy);
+  }
+  const DoctorIndex index(values);
+  QSet<QString> queries;
+  for (const QString& text : first + last + pharmacies)
+    for (int length = 1; length <= 4; ++length)
+      for (int at = 0; at + length <= text.size(); ++at) {
+        queries << text.mid(at, length) << text.mid(at, length).toUpper();
+      }
+  queries << "1"
+          << "12"
+          << "119"
+          << "120"
+          << "y 1"
+          << "i 12";
+  for (const QString& query : std::as_const(queries)) {
+    const QString folded = query.toCaseFolded();
+    QList<int> expected;
+    for (int position = 0; position < values.size(); ++position) {
+      const auto& d = platform::itemAs<DrnameForTest>(values[position]);
+      if (d.surveyName.value_or(QString()).toCaseFolded().contains(folded) ||
+          d.surveyPharmacy.value_or(QString()).toCaseFolded().contains(folded))
+        expected << position;
+    }
+    const std::vector<int> found = index.positionsMatching(query);
+    QVERIFY2(QList<int>(found.begin(), found.end()) == expected, qPrintable(query));
+  }
 }
 
 void TestDoctorIndex::valuesAreTheBoxs() {

@@ -3,10 +3,9 @@
 #include "platform/boxstore/box.h"
 #include "platform/tasks/step_trace.h"
 
-#include <algorithm>
-
 namespace {
 constexpr QChar kSeparator(0xFFFF);
+constexpr char16_t kBucketMask = 0xFFF;  // Latin and Arabic letters fall in buckets of their own
 
 // The index stays alive as long as a list shows its matches.
 class MatchingRows : public platform::ItemRows {
@@ -51,6 +50,8 @@ DoctorIndex::DoctorIndex(const QList<QVariant>& values) {
     m_text += kSeparator;
   }
   m_nameStarts.push_back(m_text.size());
+  m_frequency.assign(size_t(kBucketMask) + 1, 0);
+  for (const QChar c : std::as_const(m_text)) ++m_frequency[c.unicode() & kBucketMask];
 }
 
 QStringView DoctorIndex::nameOf(int position) const {
@@ -75,18 +76,40 @@ std::vector<int> DoctorIndex::positions(const QString& query) const {
   // One pass over the buffer: a hit lies inside one text (the query cannot span a separator), so
   // it names its doctor; the search then goes on from the next doctor, which lists each once and
   // in the box's order.
-  const QStringView text(m_text);
+  const qsizetype anchor = rarestIn(folded);
   auto row = m_nameStarts.cbegin();
   qsizetype from = 0;
-  while (from < text.size()) {
-    const qsizetype hit = text.indexOf(folded, from);
+  for (;;) {
+    const qsizetype hit = find(folded, anchor, from);
     if (hit < 0) break;
-    row = std::upper_bound(row, m_nameStarts.cend(), hit) - 1;
+    // The hits come in order: the row cursor only moves on, over every row at most once in all.
+    while (*(row + 1) <= hit) ++row;
     found.push_back(int(row - m_nameStarts.cbegin()));
     ++row;
     from = *row;
   }
   return found;
+}
+
+qsizetype DoctorIndex::rarestIn(QStringView needle) const {
+  qsizetype rarest = 0;
+  for (qsizetype at = 1; at < needle.size(); ++at)
+    if (m_frequency[needle[at].unicode() & kBucketMask] < m_frequency[needle[rarest].unicode() & kBucketMask])
+      rarest = at;
+  return rarest;
+}
+
+qsizetype DoctorIndex::find(QStringView needle, qsizetype anchor, qsizetype from) const {
+  // indexOf of one character runs on the processor's vector instructions: the buffer goes by many
+  // characters a step, and the query is compared only where its rarest character stands.
+  const QStringView text(m_text);
+  const qsizetype lastStart = text.size() - needle.size();
+  const QChar wanted = needle[anchor];
+  for (qsizetype at = from + anchor;; ++at) {
+    at = text.indexOf(wanted, at);
+    if (at < 0 || at - anchor > lastStart) return -1;
+    if (text.sliced(at - anchor, needle.size()) == needle) return at - anchor;
+  }
 }
 
 void DoctorIndex::searchEachText(QStringView folded, std::vector<int>& found) const {

@@ -49,6 +49,9 @@ class DoctorIndex {
 
  private:
   std::vector<int> positions(const QString& query) const;
+  // Where `needle` next stands in the buffer from `from` on, found by its character `anchor`.
+  qsizetype find(QStringView needle, qsizetype anchor, qsizetype from) const;
+  qsizetype rarestIn(QStringView needle) const;
   // A query that holds the separator could match across two texts in the buffer: each text is
   // searched on its own instead, as one would without the buffer.
   void searchEachText(QStringView folded, std::vector<int>& found) const;
@@ -62,6 +65,9 @@ class DoctorIndex {
   // Where each doctor's name and pharmacy start in m_text; one more name start closes the last.
   std::vector<qsizetype> m_nameStarts;
   std::vector<qsizetype> m_pharmacyStarts;
+  // How often the texts hold each character (folded by its low bits): the search looks for the
+  // query's rarest one, which stands in few places, and compares the rest of the query only there.
+  std::vector<quint32> m_frequency;
   // The doctors an empty query lists: those with a name or a pharmacy, even an empty one.
   std::vector<int> m_listed;
 };

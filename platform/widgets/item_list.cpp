@@ -75,8 +75,16 @@ void ItemListModel::setRows(SharedRows all, ItemLabel label) {
   m_all = all ? std::move(all) : rowsOf({});
   m_label = std::move(label);
   const size_t count = size_t(m_all->count());
-  m_labels.assign(count, QString());
-  m_labelled.assign(count, 0);
+  // Only the rows drawn so far have labels: those are forgotten, not every slot of the last list.
+  for (const int source : m_labelledSources) {
+    m_labels[size_t(source)] = QString();
+    m_labelled[size_t(source)] = 0;
+  }
+  m_labelledSources.clear();
+  if (m_labels.size() < count) {
+    m_labels.resize(count);
+    m_labelled.resize(count, 0);
+  }
   m_keys.clear();
   m_labelKeys.clear();
   m_ticked.assign(count, 0);
@@ -120,6 +128,7 @@ const QString& ItemListModel::labelOf(int source) const {
     const QVariant item = m_all->at(source);
     m_labels[at] = m_label ? m_label(item) : dropdownItemText(item);
     m_labelled[at] = 1;
+    m_labelledSources.push_back(source);
   }
   return m_labels[at];
 }

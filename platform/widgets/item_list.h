@@ -79,8 +79,11 @@ class ItemListModel : public QAbstractListModel {
 
   SharedRows m_all = rowsOf({});
   ItemLabel m_label;
+  // Slots for the longest list shown yet; those of the current list's sources that hold a label
+  // are listed, so that a new list forgets a few labels instead of writing over every slot.
   mutable std::vector<QString> m_labels;
   mutable std::vector<char> m_labelled;
+  mutable std::vector<int> m_labelledSources;
   std::vector<QString> m_keys;       // the text forms, lower-cased; empty until the first search
   std::vector<QString> m_labelKeys;  // the labels, lower-cased, when there is a label function
   std::vector<char> m_ticked;

@@ -1,8 +1,11 @@
-// The doctor cache with 20,000 doctors: loading them from a reply into "MyBox" end to end (probe,
-// post, decode, encode, one transaction), against the box store's own replaceAll of the same
-// records; and the report form's doctor search over them, the work of one pause in typing, which
-// must stay within a frame (16.7 ms at 60 Hz): the search alone, and the search as the form shows
-// it, from the pause to the listed suggestions laid out and painted.
+// The doctor cache with the zone of 20,000 doctors the demo backend serves (`--zone-doctors`):
+// loading them from its reply into "MyBox" end to end (probe, post, decode, encode, one
+// transaction), against the box store's own replaceAll of the same records; and the report form's
+// doctor search over them, the work of one pause in typing, which must stay within a frame
+// (16.7 ms at 60 Hz): the search alone (over the box read back from its file, as after a restart;
+// with the caches warm, and cold as a pause finds them), and the search as the form shows it, from
+// the pause to the listed suggestions laid out and painted.
+#include "support/doctor_searches.h"
 #include "support/ratio_reporter.h"
 
 #include "app_fixture.h"
@@ -26,8 +29,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QTest>
 
@@ -70,20 +71,9 @@ struct World {
 };
 World* g_world = nullptr;
 
+// The stall probe's searches, then the field emptied (the whole zone).
 const QStringList& searchQueries() {
-  // The stall probe's searches (whole-zone prefixes in both scripts, a pharmacy, one doctor,
-  // nothing, one letter), then the field emptied.
-  static const QStringList queries{QStringLiteral("علي"),
-                                   QStringLiteral("omar"),
-                                   QStringLiteral("صيدلية"),
-                                   QStringLiteral("HASSAN"),
-                                   QStringLiteral("nobody"),
-                                   QStringLiteral("الموسوي 1999"),
-                                   QStringLiteral("d"),
-                                   QStringLiteral("Layla Saleh"),
-                                   QStringLiteral("ح"),
-                                   QStringLiteral("zz"),
-                                   QString()};
+  static const QStringList queries = QStringList(doctorSearches()) << QString();
   return queries;
 }
 

@@ -11,6 +11,7 @@
 // (offscreen, or xcb under a real X server).
 #include "session_driver.h"
 #include "stall_monitor.h"
+#include "support/doctor_searches.h"
 
 #include "main_window.h"
 #include "runner.h"
@@ -23,29 +24,19 @@
 namespace {
 constexpr double kFrameBudgetMs = 16.0;
 
-const QStringList& searches() {
-  // Arabic and Latin, in either case; whole-zone prefixes, a pharmacy, one doctor, nothing.
-  static const QStringList list{QStringLiteral("علي"),    QStringLiteral("omar"),
-                                QStringLiteral("صيدلية"), QStringLiteral("HASSAN"),
-                                QStringLiteral("nobody"), QStringLiteral("الموسوي 1999"),
-                                QStringLiteral("d"),      QStringLiteral("Layla Saleh"),
-                                QStringLiteral("ح"),      QStringLiteral("zz")};
-  return list;
-}
-
 // The report form and its doctor search, then moves between pages.
 void reportFormAndSearches(SessionDriver& driver) {
   driver.press(QStringLiteral("tabReport"));
   driver.waitFor(QStringLiteral("doctorSearchField"));
   driver.pause(800);
   driver.shot(QStringLiteral("reportform"));
-  for (const QString& query : searches()) {
+  for (const QString& query : doctorSearches()) {
     driver.type(QStringLiteral("doctorSearchField"), query);
     // The pause in typing: the debounce, the answer (the first one fills an empty cache) and its
     // frame.
     driver.waitFor(QStringLiteral("autocompletePanel"), 60000);
     driver.pause(700);
-    if (query == searches().first()) driver.shot(QStringLiteral("search"));
+    if (query == doctorSearches().first()) driver.shot(QStringLiteral("search"));
     driver.keyPress(QStringLiteral("doctorSearchField"), Qt::Key_Backspace, int(query.size()), 60);
     driver.pause(500);
   }

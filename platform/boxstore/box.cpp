@@ -115,6 +115,17 @@ void Box::decodeAll() const {
     if (entry.pending || !entry.placed) valueOf(entry, &cache);
 }
 
+bool Box::readSome(qsizetype count) const {
+  settle();
+  TextCache cache;
+  for (const Entry& entry : m_entries) {
+    if (!entry.pending && entry.placed) continue;
+    if (count-- <= 0) return false;
+    valueOf(entry, &cache);
+  }
+  return true;
+}
+
 void Box::noteKey(const BoxKey& key) {
   if (!key.isInt() || key.toInt() < 0) return;
   const quint64 next = quint64(key.toInt()) + 1;  // at most 2^63: no overflow in 64 unsigned bits

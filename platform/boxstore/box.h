@@ -58,6 +58,10 @@ class Box : public QObject {
   // In key order.
   QList<BoxKey> keys() const;
   QList<QVariant> values() const;
+  // Builds (and tells their place to) at most `count` values not read yet; true once every value
+  // is read. A reader of the whole box spreads that work over several turns of the event loop
+  // with it, then takes the values at no cost.
+  bool readSome(qsizetype count) const;
   template <class T>
   QList<T> valuesAs() const {
     decodeAll();

@@ -59,6 +59,7 @@ class TestDoctorIndex : public QObject {
   void valuesAreTheBoxs();
   void cacheFoldsOncePerContent();
   void changeDuringAFoldFoldsAgain();
+  void foldedAfterARestartTheDoctorsKnowTheirBox();
 
  private:
   QTemporaryDir m_dir;
@@ -239,6 +240,31 @@ void TestDoctorIndex::changeDuringAFoldFoldsAgain() {
   cache->prepare();  // on a worker, from the values as they are now
   box->add(doctor(QStringLiteral("Omar Khalid")));
   QCOMPARE(foldedNames(cache), (QStringList{QStringLiteral("Hassan Ali"), QStringLiteral("Omar Khalid")}));
+}
+
+// A large box opened in the background is read a slice per turn before the fold; the doctors the
+// index lists are the box's own, each knowing its box and key (the update form writes it back).
+void TestDoctorIndex::foldedAfterARestartTheDoctorsKnowTheirBox() {
+  const QString folder = m_dir.filePath(QStringLiteral("restart"));
+  QList<QVariant> written;
+  for (int i = 0; i < 4500; ++i) written << doctor(QStringLiteral("Doctor %1").arg(i));
+  storeIn(folder)->openBox(QStringLiteral("MyBox"))->addAll(written);
+  const auto store = storeIn(folder);
+  platform::Box* box = store->openBoxInBackground(QStringLiteral("MyBox"));
+  testing_support::await(box->loaded());
+  const std::shared_ptr<const DoctorIndex> index =
+      testing_support::await(DoctorIndexCache::index(DoctorIndexCache::of(*box)));
+  QVERIFY(index);
+  QCOMPARE(index->size(), 4500);
+  const QList<platform::BoxKey> keys = box->keys();
+  const QList<QVariant> values = box->values();
+  for (const int position : {0, 2000, 4499}) {
+    const auto& d = platform::itemAs<DrnameForTest>(index->valueAt(position));
+    QCOMPARE(d.surveyName, std::optional<QString>(QStringLiteral("Doctor %1").arg(position)));
+    QCOMPARE(d.box(), box);
+    QCOMPARE(d.key(), std::optional<platform::BoxKey>(keys[position]));
+    QCOMPARE(index->valueAt(position).constData(), values[position].constData());
+  }
 }
 
 QTEST_MAIN(TestDoctorIndex)

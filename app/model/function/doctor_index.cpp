@@ -33,8 +33,8 @@ DoctorIndex::DoctorIndex(const QList<QVariant>& values) {
   for (const QVariant& value : values) {
     if (value.metaType() != type) continue;
     const auto& doctor = *static_cast<const DrnameForTest*>(value.constData());
-    length +=
-        doctor.surveyName.value_or(QString()).size() + doctor.surveyPharmacy.value_or(QString()).size() + 2;
+    length += (doctor.surveyName ? doctor.surveyName->size() : 0) +
+              (doctor.surveyPharmacy ? doctor.surveyPharmacy->size() : 0) + 2;
   }
   m_text.reserve(length);
   for (const QVariant& value : values) {

@@ -1,10 +1,16 @@
 #include "model/function/doctor_index_cache.h"
 
 #include "platform/boxstore/box.h"
+#include "platform/tasks/next_turn.h"
 #include "platform/tasks/on_worker.h"
 #include "platform/tasks/spawn.h"
+#include "platform/tasks/step_trace.h"
 
 #include <QCoro/QCoroSignal>
+
+namespace {
+constexpr qsizetype kReadPerTurn = 2000;
+}  // namespace
 
 DoctorIndexCache::DoctorIndexCache(platform::Box& box) : QObject(&box), m_box(box) {
   setObjectName(QStringLiteral("doctorIndexCache"));
@@ -26,6 +32,16 @@ void DoctorIndexCache::prepare() {
 
 QCoro::Task<> DoctorIndexCache::fold(QPointer<DoctorIndexCache> self) {
   self->m_folding = true;
+  // Twenty thousand doctors read in the background still learn their box and key on the UI thread
+  // when first read, more than a frame's work at once over memory gone cold: a slice per turn.
+  for (;;) {
+    {
+      const platform::StepTrace step("read the doctors");
+      if (self->m_box.readSome(kReadPerTurn)) break;
+    }
+    co_await platform::nextTurn();
+    if (!self) co_return;
+  }
   const quint64 content = self->m_content;
   // Folding a large zone takes several frames' time: a worker does it, from a copy of the values
   // (which share their doctors with the box).

@@ -8,6 +8,8 @@
 namespace platform {
 
 namespace {
+constexpr int kFrameMs = 16;
+
 // The page as it shows, on its own background, without an alpha channel: drawn at a frame's
 // opacity it blends about twice as fast as a picture with one.
 QPixmap pictureOf(QWidget* page) {
@@ -75,6 +77,9 @@ void PageTransition::start() {
     m_picture = pictureOf(m_page);
   }
   m_animation->start();
+  // One frame in: the first frame that shows the page is the next paint, not the paint after the
+  // animation timer's next tick (a frame later), when the picture would still stand at its start.
+  m_animation->setCurrentTime(qMin(kFrameMs, m_animation->duration()));
 }
 
 PageTransition::~PageTransition() {

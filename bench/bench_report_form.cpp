@@ -181,15 +181,18 @@ struct MoveFigures {
 
   void report(benchmark::State& state, const std::string& prefix) const {
     state.counters[prefix + "_longest_turn_ms"] = median(longest);
-    state.counters[prefix + "_worst_turn_ms"] = longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
+    state.counters[prefix + "_worst_turn_ms"] =
+        longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
     state.counters[prefix + "_build_turn_ms"] = median(buildTurn);
     state.counters[prefix + "_turns_over_16ms"] = median(overBudget);
     state.counters[prefix + "_delete_replaced_ms"] = median(deleteOld);
     for (const auto& [name, values] : steps) {
       if (name == QLatin1String("build the page") || name == QLatin1String("show the page") ||
-          name == QLatin1String("take the page's picture"))
-        state.counters[prefix + "_" + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString() +
-                       "_ms"] = median(values);
+          name == QLatin1String("take the page's picture") ||
+          name == QLatin1String("build the rest of the page"))
+        state.counters[prefix + "_" +
+                       QString(name).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString() + "_ms"] =
+            median(values);
     }
   }
 };

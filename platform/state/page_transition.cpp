@@ -2,12 +2,15 @@
 
 #include "platform/tasks/step_trace.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 
 namespace platform {
 
 namespace {
+const char* const kPageIncomplete = "velmoraPageIncomplete";
+
 // The page as it shows, on its own background, without an alpha channel: drawn at a frame's
 // opacity it blends about twice as fast as a picture with one.
 QPixmap pictureOf(QWidget* page) {
@@ -22,6 +25,12 @@ QPixmap pictureOf(QWidget* page) {
   return QPixmap::fromImage(std::move(image));
 }
 }  // namespace
+
+void setPageComplete(QWidget* page, bool complete) {
+  if (page && isPageComplete(page) != complete) page->setProperty(kPageIncomplete, !complete);
+}
+
+bool isPageComplete(const QWidget* page) { return !page || !page->property(kPageIncomplete).toBool(); }
 
 PageTransition::PageTransition(QWidget* page, Transition transition, int durationMs, QWidget* navigator)
     : QWidget(navigator), m_page(page) {
@@ -47,6 +56,7 @@ PageTransition::PageTransition(QWidget* page, Transition transition, int duratio
     m_animation->setEndValue(1.0);
   }
   m_animation->setDuration(durationMs);
+  page->installEventFilter(this);
   connect(m_animation, &QPropertyAnimation::finished, this, &PageTransition::finish);
   show();
   // The picture is taken two turns after the page's build, in a turn of its own. The next turn runs
@@ -68,6 +78,12 @@ void PageTransition::start() {
   if (m_done) return;
   if (!m_page) {
     finish();
+    return;
+  }
+  if (!isPageComplete(m_page) || m_pageCompletedThisTurn) {
+    // Until the page has all it shows: the picture is taken on the turn after it completes, once
+    // what its completion posted (layouts, shows) has run.
+    m_waitingForPage = true;
     return;
   }
   {
@@ -100,6 +116,24 @@ void PageTransition::finish() {
 
 bool PageTransition::drawsPage() const {
   return !m_done && !m_picture.isNull() && m_opacity > 0 && parentWidget() && x() < parentWidget()->width();
+}
+
+bool PageTransition::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_page && event->type() == QEvent::DynamicPropertyChange &&
+      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kPageIncomplete &&
+      isPageComplete(m_page)) {
+    m_pageCompletedThisTurn = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          m_pageCompletedThisTurn = false;
+          if (!m_waitingForPage) return;
+          m_waitingForPage = false;
+          start();
+        },
+        Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PageTransition::paintEvent(QPaintEvent*) {

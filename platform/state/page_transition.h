@@ -10,6 +10,12 @@ class QPropertyAnimation;
 
 namespace platform {
 
+// A page that fills in its content over the turns after its build says so: incomplete from its
+// build, complete once everything it shows is there. Its transition takes its picture no sooner
+// than that (pages are complete unless they say otherwise).
+void setPageComplete(QWidget* page, bool complete);
+bool isPageComplete(const QWidget* page);
+
 // A page entering its navigator: a picture of the page, taken once, fades or slides in over what
 // lies behind the pages, while the live page waits out of sight (shown, laid out and able to take
 // the focus, but outside the navigator's area, so no frame paints it). When the animation ends,
@@ -44,6 +50,7 @@ class PageTransition : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void start();
@@ -53,6 +60,8 @@ class PageTransition : public QWidget {
   QPropertyAnimation* m_animation = nullptr;
   qreal m_opacity = 1.0;
   bool m_done = false;
+  bool m_waitingForPage = false;         // started while the page was incomplete
+  bool m_pageCompletedThisTurn = false;  // until the next turn
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -197,6 +198,24 @@ struct MoveFigures {
   }
 };
 
+// With BENCH_TURNS_OVER_MS=N, every turn of a move over N ms goes to the standard error with what
+// ran in it, for finding what a long turn holds.
+void printTurns(const char* move, const std::vector<TurnClock::Turn>& turns) {
+  static const double over = qEnvironmentVariableIsSet("BENCH_TURNS_OVER_MS")
+                                 ? qEnvironmentVariable("BENCH_TURNS_OVER_MS").toDouble()
+                                 : -1;
+  if (over < 0) return;
+  for (size_t i = 0; i < turns.size(); ++i) {
+    if (turns[i].wallMs <= over) continue;
+    QStringList events;
+    for (const StallMonitor::TopEvent& event : turns[i].events)
+      events << QStringLiteral("%1 %2 ms").arg(event.what).arg(event.ms, 0, 'f', 1);
+    std::fprintf(stderr, "%s turn %zu: %.1f ms (cpu %.1f): %s | %s\n", move, i, turns[i].wallMs,
+                 turns[i].cpuMs, qPrintable(events.join(QStringLiteral("; "))),
+                 qPrintable(turns[i].steps.join(QStringLiteral("; "))));
+  }
+}
+
 void openAndLeave(benchmark::State& state) {
   World& w = world();
   platform::Router& router = w.screen->router();
@@ -206,6 +225,8 @@ void openAndLeave(benchmark::State& state) {
                                       [] { return inPlace("doctorSearchField"); });
     const auto leave = w.clock->record([&router] { router.offAllNamed(QStringLiteral("/home")); },
                                        [] { return inPlace("homePage"); });
+    printTurns("open", open);
+    printTurns("leave", leave);
     opening.add(open, QStringLiteral("/dailyreportform"));
     leaving.add(leave, QStringLiteral("/home"));
     state.SetIterationTime(std::max(opening.longest.back(), leaving.longest.back()) / 1000.0);

@@ -6,24 +6,17 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 const char* const kPageIncomplete = "velmoraPageIncomplete";
 
-// The page as it shows, on its own background, without an alpha channel: drawn at a frame's
-// opacity it blends about twice as fast as a picture with one.
-QPixmap pictureOf(QWidget* page) {
-  const qreal ratio = page->devicePixelRatioF();
-  QImage image(page->size() * ratio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  {
-    QPainter painter(&image);
-    painter.fillRect(QRect(QPoint(0, 0), page->size()), page->palette().brush(page->backgroundRole()));
-  }
-  page->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  return QPixmap::fromImage(std::move(image));
-}
+// The picture is taken in bands of this height, one per turn: drawing a page for the first time
+// costs in proportion to its area (fills, text, borders), about 5 ms for a full form at the first
+// window's size, and as much again on a loaded machine.
+constexpr int kBandHeight = 400;
 }  // namespace
 
 void setPageComplete(QWidget* page, bool complete) {
@@ -86,11 +79,31 @@ void PageTransition::start() {
     m_waitingForPage = true;
     return;
   }
-  {
-    const StepTrace step("take the page's picture", m_page->property("velmoraRoute").toString());
-    m_picture = pictureOf(m_page);
+  if (drawNextBand()) {
+    m_picture = QPixmap::fromImage(std::move(m_image));
+    m_image = QImage();
+    m_animation->start();
+  } else {
+    QMetaObject::invokeMethod(this, &PageTransition::start, Qt::QueuedConnection);
   }
-  m_animation->start();
+}
+
+bool PageTransition::drawNextBand() {
+  const StepTrace step("take the page's picture", m_page->property("velmoraRoute").toString());
+  const QSize size = m_page->size();
+  if (m_image.isNull()) {
+    // Without an alpha channel: drawn at a frame's opacity it blends about twice as fast as a
+    // picture with one. The page draws its own background into it.
+    const qreal ratio = m_page->devicePixelRatioF();
+    m_image = QImage(size * ratio, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
+    m_bandTop = 0;
+  }
+  const QRect band(0, m_bandTop, size.width(), std::min(kBandHeight, size.height() - m_bandTop));
+  m_page->render(&m_image, band.topLeft(), QRegion(band),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  m_bandTop = band.bottom() + 1;
+  return m_bandTop >= size.height();
 }
 
 PageTransition::~PageTransition() {

@@ -2,6 +2,7 @@
 
 #include "platform/state/route_table.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +17,8 @@ namespace platform {
 void setPageComplete(QWidget* page, bool complete);
 bool isPageComplete(const QWidget* page);
 
-// A page entering its navigator: a picture of the page, taken once, fades or slides in over what
+// A page entering its navigator: a picture of the page, taken once (drawn in bands across the
+// first turns, so that no turn draws the whole page), fades or slides in over what
 // lies behind the pages, while the live page waits out of sight (shown, laid out and able to take
 // the focus, but outside the navigator's area, so no frame paints it). When the animation ends,
 // or anything moves the stack sooner, the live page takes its place. A frame then costs one
@@ -54,8 +56,12 @@ class PageTransition : public QWidget {
 
  private:
   void start();
+  // Draws the next band of the page's picture; true once the picture is whole.
+  bool drawNextBand();
 
   QPointer<QWidget> m_page;
+  QImage m_image;  // the picture while it is drawn, band by band
+  int m_bandTop = 0;
   QPixmap m_picture;
   QPropertyAnimation* m_animation = nullptr;
   qreal m_opacity = 1.0;

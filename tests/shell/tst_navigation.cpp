@@ -87,6 +87,7 @@ class TestNavigation : public QObject {
   void theClosedPageGoesBeforeThePicture();
   void anIncompletePageIsPicturedOnceComplete_data();
   void anIncompletePageIsPicturedOnceComplete();
+  void thePictureShowsThePageAsItPaints();
 };
 
 void TestNavigation::resolution_data() {
@@ -776,6 +777,52 @@ void TestNavigation::anIncompletePageIsPicturedOnceComplete() {
   const QPoint middle(navigator->width() / 2, navigator->height() / 2);
   QVERIFY2(qRed(frame.pixel(middle)) > 250 && greenOf(frame, middle) < 5,
            qPrintable(QColor(frame.pixel(middle)).name()));
+}
+
+// The picture a page enters as is the page as it then paints itself, seamless wherever it was drawn
+// in parts: at the end of the fade the frame is the live page's.
+void TestNavigation::thePictureShowsThePageAsItPaints() {
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage(
+      "/text",
+      [](PageContext&, QWidget* page) {
+        paintRed(page);
+        if (auto* standIn = qobject_cast<QLabel*>(page)) standIn->clear();
+        auto* column = new QVBoxLayout(page);
+        for (int i = 0; i < 24; ++i) {
+          auto* line =
+              new QLabel(QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog").arg(i));
+          QFont font = line->font();
+          font.setPixelSize(14 + i % 5 * 3);
+          line->setFont(font);
+          line->setStyleSheet(QStringLiteral("background: #%1; border: 2px solid black; border-radius: 6px;")
+                                  .arg(QString::number(0x203040 + i * 0x070503, 16)));
+          column->addWidget(line);
+        }
+      },
+      platform::Transition::Fade, 1000);
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/text");
+  platform::Navigator* navigator = app.router().view();
+  QVERIFY(navigator->height() > 600);  // drawn in more than one part
+  QPropertyAnimation* animation = navigator->transition()->animation();
+  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);
+  animation->pause();
+  animation->setCurrentTime(animation->duration() - 1);
+  const QImage frame = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  animation->resume();
+  QTRY_VERIFY(!navigator->transition());
+  const QImage live = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(frame.size(), live.size());
+  int differing = 0;
+  for (int y = 0; y < live.height(); ++y)
+    for (int x = 0; x < live.width(); ++x) {
+      const QRgb a = frame.pixel(x, y), b = live.pixel(x, y);
+      if (qAbs(qRed(a) - qRed(b)) > 2 || qAbs(qGreen(a) - qGreen(b)) > 2 || qAbs(qBlue(a) - qBlue(b)) > 2)
+        ++differing;
+    }
+  QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(TestNavigation)

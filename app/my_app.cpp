@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 #include "control/mybindig/my_bindings.h"
+#include "model/design/app_icons.h"
 #include "model/theme/apptextstyle.h"
 #include "model/theme/apptheme.h"
 #include "model/theme/theme_services.h"
@@ -22,6 +23,8 @@ void MyApp::build(AppHost& host) {
 
   // Only English (United States) is supported, whatever the machine's locale.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  // Before any text is drawn: registering a font clears the fonts loaded so far.
+  AppIcons::loadFont();
   QFont font = QApplication::font();
   font.setFamilies(appFontFamilies());
   QApplication::setFont(font);

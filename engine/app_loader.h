@@ -15,6 +15,10 @@ using AppEntry = void (*)(Engine*);
 class AppLoader {
  public:
   static QString libraryPath();
+  // Starts loading the library (and the libraries it needs) on a worker thread, so that the
+  // program makes its window meanwhile; run() waits for it. Once, after the application object.
+  // The library's static initializers run on that worker: they make plain values only.
+  static void preload();
   // Returns false with a reason when the library or its entry point cannot be found.
   static bool run(Engine& engine, QString* error);
 };

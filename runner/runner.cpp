@@ -56,6 +56,9 @@ int run(int argc, char** argv, const RunOptions& options) {
                                                  ? options.makeApplication(argc, argv)
                                                  : std::make_unique<QApplication>(argc, argv);
   QApplication& application = *made;
+  // The application library loads on a worker while the window is made and shown (under an X
+  // server, showing it takes several round trips to the server).
+  engine::AppLoader::preload();
   // The font database (the system's fonts read through fontconfig, several milliseconds) fills on a
   // worker while the window and the application are made, instead of inside the first page's show.
   // It is guarded for use from any thread; the UI thread waits for it only if it needs it sooner.
@@ -65,7 +68,6 @@ int run(int argc, char** argv, const RunOptions& options) {
   // Ties the windows to the desktop entry, for the menu's icon and the task switcher.
   QGuiApplication::setDesktopFileName(app_identity::kDesktopId);
   initRunnerResources();
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/runner/velmora.svg")));
 
   PushClient push;
   RemoteNotifications remote;
@@ -78,12 +80,15 @@ int run(int argc, char** argv, const RunOptions& options) {
     QObject::connect(window.engineView(), &engine::EngineView::firstFrame, &window,
                      [&window, &options] { options.onFirstFrame(window); });
 
+  // Shown before the library's entry builds the first page, which the next frames paint.
+  window.show();
   QString error;
   if (!engine::AppLoader::run(*window.engine(), &error)) {
     qCCritical(lcRunner).noquote() << "Velmora could not start:" << error;
     return 1;
   }
-  window.show();
+  // After the library: the icon's picture loads its own plugin, which would wait for it.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/runner/velmora.svg")));
   if (options.beforeLoop) options.beforeLoop(window);
   // Launching has finished once the event loop runs.
   QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);

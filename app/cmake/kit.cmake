@@ -14,7 +14,7 @@ target_sources(App PRIVATE
   model/design/centered_flow_layout.h model/design/centered_flow_layout.cpp
   model/design/custom_clip_path.h model/design/custom_clip_path.cpp
   model/design/waiting.h model/design/waiting.cpp
-  model/design/app_icons.h
+  model/design/app_icons.h model/design/app_icons.cpp
   model/design/icon_button.h model/design/icon_button.cpp
   model/design/shown_picture.h model/design/shown_picture.cpp
   model/design/navigator_tabs.h model/design/navigator_tabs.cpp

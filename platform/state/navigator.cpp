@@ -74,7 +74,10 @@ void Navigator::restack() {
 }
 
 void Navigator::animateIn(QWidget* page, Transition transition, int durationMs) {
-  if (durationMs <= 0 || !isVisible()) return;
+  // The window's first page shows at once: there is nothing it could come in over yet.
+  const bool first = !m_hadPage;
+  m_hadPage = true;
+  if (durationMs <= 0 || !isVisible() || first) return;
   m_transition = new PageTransition(page, transition, durationMs, this);
   connect(m_transition, &PageTransition::finished, this, &Navigator::focusPage);
   restack();

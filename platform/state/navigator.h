@@ -48,6 +48,7 @@ class Navigator : public QWidget {
   QList<QPointer<QWidget>> m_layers;
   SnackbarHost* m_snackbars;
   QPointer<PageTransition> m_transition;
+  bool m_hadPage = false;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@ namespace platform {
 
 namespace {
 const char* const kPageIncomplete = "velmoraPageIncomplete";
+constexpr int kFrameMs = 16;
 
 // The picture is taken in bands of this height, one per turn: drawing a page for the first time
 // costs in proportion to its area (fills, text, borders), about 5 ms for a full form at the first
@@ -83,6 +84,9 @@ void PageTransition::start() {
     m_picture = QPixmap::fromImage(std::move(m_image));
     m_image = QImage();
     m_animation->start();
+    // One frame in: the first frame that shows the page is the next paint, not the paint after the
+    // animation timer's next tick (a frame later), when the picture would still stand at its start.
+    m_animation->setCurrentTime(qMin(kFrameMs, m_animation->duration()));
   } else {
     QMetaObject::invokeMethod(this, &PageTransition::start, Qt::QueuedConnection);
   }

@@ -1,11 +1,72 @@
 #include "platform/workbook/workbook_writer.h"
 
 #include <QHash>
+#include <QLibrary>
 #include <QList>
+
+#include <mutex>
 
 #include <xlsxwriter.h>
 
 namespace platform {
+
+namespace {
+// libxlsxwriter (with the zip and crypto libraries it needs) is loaded when the first workbook is
+// made, not with the program: exporting is rare, and loading them costs milliseconds at start-up.
+struct Xlsx {
+  decltype(&::workbook_new) workbookNew = nullptr;
+  decltype(&::workbook_add_worksheet) addWorksheet = nullptr;
+  decltype(&::lxw_workbook_free) workbookFree = nullptr;
+  decltype(&::workbook_add_format) addFormat = nullptr;
+  decltype(&::format_set_align) setAlign = nullptr;
+  decltype(&::format_set_bold) setBold = nullptr;
+  decltype(&::format_set_font_size) setFontSize = nullptr;
+  decltype(&::format_set_bg_color) setBackground = nullptr;
+  decltype(&::format_set_border) setBorder = nullptr;
+  decltype(&::worksheet_write_string) writeString = nullptr;
+  decltype(&::worksheet_write_number) writeNumber = nullptr;
+  decltype(&::worksheet_set_column) setColumn = nullptr;
+  decltype(&::workbook_close) close = nullptr;
+  decltype(&::lxw_strerror) errorText = nullptr;
+  QString failure;  // why it could not be loaded; empty once every function is found
+};
+
+template <class Function>
+bool resolve(QLibrary& library, const char* name, Function& function, QString& failure) {
+  function = reinterpret_cast<Function>(library.resolve(name));
+  if (!function && failure.isEmpty())
+    failure = QStringLiteral("libxlsxwriter has no %1").arg(QLatin1String(name));
+  return function;
+}
+
+const Xlsx& xlsx() {
+  static Xlsx api;
+  static std::once_flag loaded;
+  std::call_once(loaded, [] {
+    QLibrary library(QStringLiteral("xlsxwriter"), 4);  // stays loaded for the rest of the process
+    if (!library.load()) {
+      api.failure = QStringLiteral("the workbook library could not be loaded: ") + library.errorString();
+      return;
+    }
+    QString& failure = api.failure;
+    resolve(library, "workbook_new", api.workbookNew, failure);
+    resolve(library, "workbook_add_worksheet", api.addWorksheet, failure);
+    resolve(library, "lxw_workbook_free", api.workbookFree, failure);
+    resolve(library, "workbook_add_format", api.addFormat, failure);
+    resolve(library, "format_set_align", api.setAlign, failure);
+    resolve(library, "format_set_bold", api.setBold, failure);
+    resolve(library, "format_set_font_size", api.setFontSize, failure);
+    resolve(library, "format_set_bg_color", api.setBackground, failure);
+    resolve(library, "format_set_border", api.setBorder, failure);
+    resolve(library, "worksheet_write_string", api.writeString, failure);
+    resolve(library, "worksheet_write_number", api.writeNumber, failure);
+    resolve(library, "worksheet_set_column", api.setColumn, failure);
+    resolve(library, "workbook_close", api.close, failure);
+    resolve(library, "lxw_strerror", api.errorText, failure);
+  });
+  return api;
+}
+}  // namespace
 
 struct WorkbookWriter::State {
   lxw_workbook* workbook = nullptr;
@@ -13,6 +74,7 @@ struct WorkbookWriter::State {
   QList<lxw_format*> formats;
   QHash<int, double> widths;  // column -> widest cell
   bool failed = false;
+  QString failure;  // set when the library could not be loaded
 
   lxw_format* format(int index) const {
     return index >= 0 && index < formats.size() ? formats.at(index) : nullptr;
@@ -24,32 +86,37 @@ struct WorkbookWriter::State {
 };
 
 WorkbookWriter::WorkbookWriter(const QString& path) : m_state(std::make_unique<State>()) {
-  m_state->workbook = workbook_new(path.toUtf8().constData());
-  m_state->sheet = m_state->workbook ? workbook_add_worksheet(m_state->workbook, nullptr) : nullptr;
+  const Xlsx& api = xlsx();
+  m_state->failure = api.failure;
+  if (m_state->failure.isEmpty()) {
+    m_state->workbook = api.workbookNew(path.toUtf8().constData());
+    m_state->sheet = m_state->workbook ? api.addWorksheet(m_state->workbook, nullptr) : nullptr;
+  }
   m_state->failed = !m_state->sheet;
 }
 
 WorkbookWriter::~WorkbookWriter() {
   // A workbook never closed is released without writing; libxlsxwriter frees it on close only.
   if (m_state->workbook) {
-    lxw_workbook_free(m_state->workbook);
+    xlsx().workbookFree(m_state->workbook);
   }
 }
 
 int WorkbookWriter::addFormat(const CellFormat& cell) {
   if (m_state->failed) return -1;
-  lxw_format* format = workbook_add_format(m_state->workbook);
+  const Xlsx& api = xlsx();
+  lxw_format* format = api.addFormat(m_state->workbook);
   if (cell.horizontal & Qt::AlignHCenter)
-    format_set_align(format, LXW_ALIGN_CENTER);
+    api.setAlign(format, LXW_ALIGN_CENTER);
   else if (cell.horizontal & Qt::AlignRight)
-    format_set_align(format, LXW_ALIGN_RIGHT);
+    api.setAlign(format, LXW_ALIGN_RIGHT);
   else
-    format_set_align(format, LXW_ALIGN_LEFT);
-  if (cell.verticalCenter) format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
-  if (cell.bold) format_set_bold(format);
-  if (cell.fontSize > 0) format_set_font_size(format, cell.fontSize);
-  if (cell.background) format_set_bg_color(format, cell.background->rgb() & 0xFFFFFF);
-  if (cell.border) format_set_border(format, LXW_BORDER_THIN);
+    api.setAlign(format, LXW_ALIGN_LEFT);
+  if (cell.verticalCenter) api.setAlign(format, LXW_ALIGN_VERTICAL_CENTER);
+  if (cell.bold) api.setBold(format);
+  if (cell.fontSize > 0) api.setFontSize(format, cell.fontSize);
+  if (cell.background) api.setBackground(format, cell.background->rgb() & 0xFFFFFF);
+  if (cell.border) api.setBorder(format, LXW_BORDER_THIN);
   m_state->formats << format;
   return int(m_state->formats.size() - 1);
 }
@@ -65,14 +132,14 @@ double WorkbookWriter::widthOf(const QString& text) {
 void WorkbookWriter::writeText(int row, int column, const QString& text, int format) {
   if (m_state->failed) return;
   const QByteArray bytes = text.toUtf8();
-  worksheet_write_string(m_state->sheet, lxw_row_t(row), lxw_col_t(column), bytes.constData(),
-                         m_state->format(format));
+  xlsx().writeString(m_state->sheet, lxw_row_t(row), lxw_col_t(column), bytes.constData(),
+                     m_state->format(format));
   m_state->keepWidth(column, widthOf(text));
 }
 
 void WorkbookWriter::writeNumber(int row, int column, double number, int format) {
   if (m_state->failed) return;
-  worksheet_write_number(m_state->sheet, lxw_row_t(row), lxw_col_t(column), number, m_state->format(format));
+  xlsx().writeNumber(m_state->sheet, lxw_row_t(row), lxw_col_t(column), number, m_state->format(format));
   m_state->keepWidth(column, widthOf(QString::number(number, 'g', 15)));
 }
 
@@ -81,19 +148,21 @@ void WorkbookWriter::autofit(int first, int last) {
   for (int column = first; column <= last; ++column) {
     const auto found = m_state->widths.constFind(column);
     if (found == m_state->widths.constEnd()) continue;  // an empty column keeps the default width
-    worksheet_set_column(m_state->sheet, lxw_col_t(column), lxw_col_t(column), qMin(*found, 255.0), nullptr);
+    xlsx().setColumn(m_state->sheet, lxw_col_t(column), lxw_col_t(column), qMin(*found, 255.0), nullptr);
   }
 }
 
 bool WorkbookWriter::close(QString* error) {
   if (m_state->failed || !m_state->workbook) {
-    if (error) *error = QStringLiteral("the workbook could not be made");
+    if (error)
+      *error =
+          m_state->failure.isEmpty() ? QStringLiteral("the workbook could not be made") : m_state->failure;
     return false;
   }
-  const lxw_error result = workbook_close(m_state->workbook);
+  const lxw_error result = xlsx().close(m_state->workbook);
   m_state->workbook = nullptr;  // freed by the close, whatever its outcome
   if (result != LXW_NO_ERROR) {
-    if (error) *error = QString::fromUtf8(lxw_strerror(result));
+    if (error) *error = QString::fromUtf8(xlsx().errorText(result));
     return false;
   }
   return true;

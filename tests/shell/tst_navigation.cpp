@@ -81,6 +81,7 @@ class TestNavigation : public QObject {
   void pageTransitions();
   void aFrameDrawsThePagesPicture_data();
   void aFrameDrawsThePagesPicture();
+  void theFirstPageShowsAtOnceAndTheNextFrameShowsAPicture();
   void theLivePageEndsInPlaceAndFocused_data();
   void theLivePageEndsInPlaceAndFocused();
   void theClosedPageGoesBeforeThePicture_data();
@@ -495,6 +496,32 @@ void TestNavigation::aFrameDrawsThePagesPicture_data() {
   QTest::addColumn<platform::Transition>("transition");
   QTest::newRow("a fade") << platform::Transition::Fade;
   QTest::newRow("a horizontal slide") << platform::Transition::HorizontalSlide;
+}
+
+// The window's first page has nothing to come in over: it shows at once. A page after it enters
+// with its transition, and the frame right after its picture is taken already shows some of it.
+void TestNavigation::theFirstPageShowsAtOnceAndTheNextFrameShowsAPicture() {
+  platform::Navigator navigator;
+  navigator.resize(400, 300);
+  navigator.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+  auto* first = new QWidget;
+  navigator.addPage(first, platform::Transition::Fade, 300);
+  QVERIFY(!navigator.transition());
+  QVERIFY(first->isVisible());
+  QCOMPARE(first->pos(), QPoint(0, 0));
+
+  auto* second = new QWidget;
+  paintRed(second);
+  navigator.addPage(second, platform::Transition::Fade, 300);
+  const platform::PageTransition* entering = navigator.transition();
+  QVERIFY(entering);
+  const QPropertyAnimation* animation = entering->animation();
+  while (animation->state() != QAbstractAnimation::Running) QCoreApplication::processEvents();
+  // No timer tick since the picture: the next paint draws it.
+  QVERIFY(entering->drawsPage());
+  QTRY_VERIFY(!navigator.transition());
+  QCOMPARE(second->pos(), QPoint(0, 0));
 }
 
 // Every frame draws the picture taken as the page entered: the live page paints no frame of it.

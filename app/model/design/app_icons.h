@@ -99,6 +99,12 @@ inline constexpr char16_t kNotificationsActive = 0xE7F7;   // notifications_acti
 
 inline QString glyph(char16_t codePoint) { return QString(QChar(codePoint)); }
 
+// Registers the icon font's TrueType file with the application before its first use. The package
+// installs the font three times (TrueType, WOFF and WOFF2) and the system's font list may offer
+// the WOFF2 file first, which is decompressed at every start (several milliseconds); the family
+// stays the system's when the TrueType file is not installed. Once, on the UI thread.
+void loadFont();
+
 inline QFont font(int pixelSize) {
   QFont f(QStringLiteral("Material Icons"));
   f.setPixelSize(pixelSize);

@@ -109,7 +109,13 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) : QWidget(context.
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToExitConfirm(*hostPtr, didPop); });
 
+  // The form sits in its scroll area on the page before it is filled: each control is then moved
+  // into the page once, not again with every container around it (every move of a control with
+  // a style sheet of its own polishes it again).
   auto* form = new QWidget;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(signScroll(form, QStringLiteral("signInScroll")));
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 20);
   column->setSpacing(0);
@@ -192,8 +198,4 @@ SignIn::SignIn(AppHost& host, platform::PageContext& context) : QWidget(context.
   });
   column->addWidget(signUp, 0, Qt::AlignCenter);
   column->addStretch();
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(signScroll(form, QStringLiteral("signInScroll")));
 }

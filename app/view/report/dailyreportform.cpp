@@ -147,10 +147,17 @@ DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context)
     card->setObjectName(QStringLiteral("reportCard"));
     column->addWidget(card);
     buildCardTop(card);
-    // The rest of the card, below the fold, is built on the next turn, so that no turn builds and
-    // polishes the whole form: the page's transition waits for it before it takes its picture.
+    // The rest of the card, below the fold, is built two turns later, so that no turn builds and
+    // polishes the whole form: the next turn deletes the page this one replaced and lays this one
+    // out. The page's transition waits for the rest before it takes its picture.
     platform::setPageComplete(this, false);
-    QMetaObject::invokeMethod(this, &DailyReportForm::buildCardRest, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          // Queued from a posted call: it runs on the pass after this one.
+          QMetaObject::invokeMethod(this, &DailyReportForm::buildCardRest, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
   }
   column->addStretch(1);
 }

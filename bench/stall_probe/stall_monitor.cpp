@@ -104,16 +104,20 @@ void StallMonitor::endBusy() {
   ++m_iterations;
   const double wallMs = double(m_clock.nsecsElapsed() - m_busyStartNs) / 1e6;
   m_longestMs = std::max(m_longestMs, wallMs);
+  const auto stretch = [&] {
+    Stall stall;
+    stall.atSeconds = double(m_busyStartNs) / 1e9;
+    stall.wallMs = wallMs;
+    stall.cpuMs = double(threadCpuNs() - m_busyStartCpuNs) / 1e6;
+    stall.phase = m_phase;
+    stall.events = m_current;
+    stall.steps = m_currentSteps;
+    return stall;
+  };
+  if (m_turnWatcher) m_turnWatcher(stretch());
   // The probe's own screenshots are not the program's.
   if (wallMs <= m_budgetMs || m_phase.startsWith(QLatin1String("shot "))) return;
-  Stall stall;
-  stall.atSeconds = double(m_busyStartNs) / 1e9;
-  stall.wallMs = wallMs;
-  stall.cpuMs = double(threadCpuNs() - m_busyStartCpuNs) / 1e6;
-  stall.phase = m_phase;
-  stall.events = m_current;
-  stall.steps = m_currentSteps;
-  m_stalls.push_back(std::move(stall));
+  m_stalls.push_back(stretch());
 }
 
 bool StallMonitor::notify(QObject* receiver, QEvent* event) {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The application object of the stall probe: times every event it delivers and every busy stretch
@@ -32,6 +33,9 @@ class StallMonitor : public QApplication {
   // Starts watching the loop (the dispatcher exists once the application does).
   void start();
   void setPhase(const QString& phase) { m_phase = phase; }
+  // Called with every busy stretch as it ends, whatever it took (a benchmark's own account of the
+  // turns of a move); none by default.
+  void setTurnWatcher(std::function<void(const Stall&)> watcher) { m_turnWatcher = std::move(watcher); }
 
   bool notify(QObject* receiver, QEvent* event) override;
 
@@ -60,4 +64,5 @@ class StallMonitor : public QApplication {
   qint64 m_iterations = 0;
   double m_longestMs = 0;
   QtMessageHandler m_previousHandler = nullptr;
+  std::function<void(const Stall&)> m_turnWatcher;
 };

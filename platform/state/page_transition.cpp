@@ -2,28 +2,29 @@
 
 #include "platform/tasks/step_trace.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
+const char* const kPageIncomplete = "velmoraPageIncomplete";
 constexpr int kFrameMs = 16;
 
-// The page as it shows, on its own background, without an alpha channel: drawn at a frame's
-// opacity it blends about twice as fast as a picture with one.
-QPixmap pictureOf(QWidget* page) {
-  const qreal ratio = page->devicePixelRatioF();
-  QImage image(page->size() * ratio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  {
-    QPainter painter(&image);
-    painter.fillRect(QRect(QPoint(0, 0), page->size()), page->palette().brush(page->backgroundRole()));
-  }
-  page->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  return QPixmap::fromImage(std::move(image));
-}
+// The picture is taken in bands of this height, one per turn: drawing a page for the first time
+// costs in proportion to its area (fills, text, borders), about 5 ms for a full form at the first
+// window's size, and as much again on a loaded machine.
+constexpr int kBandHeight = 400;
 }  // namespace
+
+void setPageComplete(QWidget* page, bool complete) {
+  if (page && isPageComplete(page) != complete) page->setProperty(kPageIncomplete, !complete);
+}
+
+bool isPageComplete(const QWidget* page) { return !page || !page->property(kPageIncomplete).toBool(); }
 
 PageTransition::PageTransition(QWidget* page, Transition transition, int durationMs, QWidget* navigator)
     : QWidget(navigator), m_page(page) {
@@ -49,6 +50,7 @@ PageTransition::PageTransition(QWidget* page, Transition transition, int duratio
     m_animation->setEndValue(1.0);
   }
   m_animation->setDuration(durationMs);
+  page->installEventFilter(this);
   connect(m_animation, &QPropertyAnimation::finished, this, &PageTransition::finish);
   show();
   // The picture is taken two turns after the page's build, in a turn of its own. The next turn runs
@@ -72,14 +74,40 @@ void PageTransition::start() {
     finish();
     return;
   }
-  {
-    const StepTrace step("take the page's picture", m_page->property("velmoraRoute").toString());
-    m_picture = pictureOf(m_page);
+  if (!isPageComplete(m_page) || m_pageCompletedThisTurn) {
+    // Until the page has all it shows: the picture is taken on the turn after it completes, once
+    // what its completion posted (layouts, shows) has run.
+    m_waitingForPage = true;
+    return;
   }
-  m_animation->start();
-  // One frame in: the first frame that shows the page is the next paint, not the paint after the
-  // animation timer's next tick (a frame later), when the picture would still stand at its start.
-  m_animation->setCurrentTime(qMin(kFrameMs, m_animation->duration()));
+  if (drawNextBand()) {
+    m_picture = QPixmap::fromImage(std::move(m_image));
+    m_image = QImage();
+    m_animation->start();
+    // One frame in: the first frame that shows the page is the next paint, not the paint after the
+    // animation timer's next tick (a frame later), when the picture would still stand at its start.
+    m_animation->setCurrentTime(qMin(kFrameMs, m_animation->duration()));
+  } else {
+    QMetaObject::invokeMethod(this, &PageTransition::start, Qt::QueuedConnection);
+  }
+}
+
+bool PageTransition::drawNextBand() {
+  const StepTrace step("take the page's picture", m_page->property("velmoraRoute").toString());
+  const QSize size = m_page->size();
+  if (m_image.isNull()) {
+    // Without an alpha channel: drawn at a frame's opacity it blends about twice as fast as a
+    // picture with one. The page draws its own background into it.
+    const qreal ratio = m_page->devicePixelRatioF();
+    m_image = QImage(size * ratio, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
+    m_bandTop = 0;
+  }
+  const QRect band(0, m_bandTop, size.width(), std::min(kBandHeight, size.height() - m_bandTop));
+  m_page->render(&m_image, band.topLeft(), QRegion(band),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  m_bandTop = band.bottom() + 1;
+  return m_bandTop >= size.height();
 }
 
 PageTransition::~PageTransition() {
@@ -105,6 +133,24 @@ void PageTransition::finish() {
 
 bool PageTransition::drawsPage() const {
   return !m_done && !m_picture.isNull() && m_opacity > 0 && parentWidget() && x() < parentWidget()->width();
+}
+
+bool PageTransition::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_page && event->type() == QEvent::DynamicPropertyChange &&
+      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kPageIncomplete &&
+      isPageComplete(m_page)) {
+    m_pageCompletedThisTurn = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          m_pageCompletedThisTurn = false;
+          if (!m_waitingForPage) return;
+          m_waitingForPage = false;
+          start();
+        },
+        Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PageTransition::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 
 #include "platform/state/route_table.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,14 @@ class QPropertyAnimation;
 
 namespace platform {
 
-// A page entering its navigator: a picture of the page, taken once, fades or slides in over what
+// A page that fills in its content over the turns after its build says so: incomplete from its
+// build, complete once everything it shows is there. Its transition takes its picture no sooner
+// than that (pages are complete unless they say otherwise).
+void setPageComplete(QWidget* page, bool complete);
+bool isPageComplete(const QWidget* page);
+
+// A page entering its navigator: a picture of the page, taken once (drawn in bands across the
+// first turns, so that no turn draws the whole page), fades or slides in over what
 // lies behind the pages, while the live page waits out of sight (shown, laid out and able to take
 // the focus, but outside the navigator's area, so no frame paints it). When the animation ends,
 // or anything moves the stack sooner, the live page takes its place. A frame then costs one
@@ -44,15 +52,22 @@ class PageTransition : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void start();
+  // Draws the next band of the page's picture; true once the picture is whole.
+  bool drawNextBand();
 
   QPointer<QWidget> m_page;
+  QImage m_image;  // the picture while it is drawn, band by band
+  int m_bandTop = 0;
   QPixmap m_picture;
   QPropertyAnimation* m_animation = nullptr;
   qreal m_opacity = 1.0;
   bool m_done = false;
+  bool m_waitingForPage = false;         // started while the page was incomplete
+  bool m_pageCompletedThisTurn = false;  // until the next turn
 };
 
 }  // namespace platform

@@ -86,6 +86,9 @@ class TestNavigation : public QObject {
   void theLivePageEndsInPlaceAndFocused();
   void theClosedPageGoesBeforeThePicture_data();
   void theClosedPageGoesBeforeThePicture();
+  void anIncompletePageIsPicturedOnceComplete_data();
+  void anIncompletePageIsPicturedOnceComplete();
+  void thePictureShowsThePageAsItPaints();
 };
 
 void TestNavigation::resolution_data() {
@@ -719,6 +722,134 @@ void TestNavigation::theClosedPageGoesBeforeThePicture() {
   QVERIFY2(pageGone < picture, qPrintable(QStringLiteral("%1 %2").arg(pageGone).arg(picture)));
   QVERIFY2(controllerGone < picture, qPrintable(QStringLiteral("%1 %2").arg(controllerGone).arg(picture)));
   QCOMPARE(g_formControllers, 1);
+}
+
+namespace {
+// Completes `page` (painted red) `turns` turns of the event loop from now, noting the turn.
+void completeLater(QPointer<QWidget> page, int turns, const int* turn, int* completedAt) {
+  if (!page) return;
+  if (turns == 0) {
+    paintRed(page);
+    platform::setPageComplete(page, true);
+    *completedAt = *turn;
+    return;
+  }
+  QMetaObject::invokeMethod(
+      page, [page, turns, turn, completedAt] { completeLater(page, turns - 1, turn, completedAt); },
+      Qt::QueuedConnection);
+}
+}  // namespace
+
+void TestNavigation::anIncompletePageIsPicturedOnceComplete_data() {
+  QTest::addColumn<int>("turnsLater");
+  QTest::addColumn<platform::Transition>("transition");
+  QTest::newRow("the next turn, fading in") << 1 << platform::Transition::Fade;
+  // On the turn the picture of a complete page is taken, before it.
+  QTest::newRow("two turns later, fading in") << 2 << platform::Transition::Fade;
+  QTest::newRow("four turns later, fading in") << 4 << platform::Transition::Fade;
+  QTest::newRow("four turns later, sliding in") << 4 << platform::Transition::HorizontalSlide;
+}
+
+// A page that fills in the rest of its content on later turns enters as a picture of it whole,
+// taken on a turn after the one that completes it.
+void TestNavigation::anIncompletePageIsPicturedOnceComplete() {
+  QFETCH(int, turnsLater);
+  QFETCH(platform::Transition, transition);
+  AppFixture app;
+  int turn = 0;
+  int completedAt = -1;
+  int picture = -1;
+  app.addPage("/home");
+  app.addPage(
+      "/late",
+      [&](PageContext&, QWidget* page) {
+        platform::setPageComplete(page, false);
+        completeLater(page, turnsLater, &turn, &completedAt);
+      },
+      transition, 1000);
+  app.router().offAllNamed("/home");
+  QObject scope;
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &scope,
+          [&turn] { ++turn; });
+  QEventLoop loop;
+  QTimer bound;
+  bound.setSingleShot(true);
+  connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+  platform::Navigator* navigator = app.router().view();
+  QMetaObject::invokeMethod(
+      this,
+      [&] {
+        app.router().toNamed("/late");
+        QVERIFY(!platform::isPageComplete(app.router().currentPage()));
+        QPropertyAnimation* animation = navigator->transition()->animation();
+        connect(animation, &QAbstractAnimation::stateChanged, &scope,
+                [&, animation](QAbstractAnimation::State state) {
+                  if (state != QAbstractAnimation::Running || picture >= 0) return;
+                  picture = turn;
+                  animation->pause();
+                  loop.quit();
+                });
+      },
+      Qt::QueuedConnection);
+  bound.start(10000);
+  loop.exec();
+  QVERIFY(bound.isActive());
+  QVERIFY(completedAt >= 0);
+  QVERIFY2(completedAt < picture, qPrintable(QStringLiteral("%1 %2").arg(completedAt).arg(picture)));
+  // The picture holds what the page completed: at the end of the move it shows red.
+  QPropertyAnimation* animation = navigator->transition()->animation();
+  animation->setCurrentTime(animation->duration() - 1);
+  QVERIFY(navigator->transition());
+  const QImage frame = navigator->grab().toImage();
+  const QPoint middle(navigator->width() / 2, navigator->height() / 2);
+  QVERIFY2(qRed(frame.pixel(middle)) > 250 && greenOf(frame, middle) < 5,
+           qPrintable(QColor(frame.pixel(middle)).name()));
+}
+
+// The picture a page enters as is the page as it then paints itself, seamless wherever it was drawn
+// in parts: at the end of the fade the frame is the live page's.
+void TestNavigation::thePictureShowsThePageAsItPaints() {
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage(
+      "/text",
+      [](PageContext&, QWidget* page) {
+        paintRed(page);
+        if (auto* standIn = qobject_cast<QLabel*>(page)) standIn->clear();
+        auto* column = new QVBoxLayout(page);
+        for (int i = 0; i < 24; ++i) {
+          auto* line =
+              new QLabel(QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog").arg(i));
+          QFont font = line->font();
+          font.setPixelSize(14 + i % 5 * 3);
+          line->setFont(font);
+          line->setStyleSheet(QStringLiteral("background: #%1; border: 2px solid black; border-radius: 6px;")
+                                  .arg(QString::number(0x203040 + i * 0x070503, 16)));
+          column->addWidget(line);
+        }
+      },
+      platform::Transition::Fade, 1000);
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/text");
+  platform::Navigator* navigator = app.router().view();
+  QVERIFY(navigator->height() > 600);  // drawn in more than one part
+  QPropertyAnimation* animation = navigator->transition()->animation();
+  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);
+  animation->pause();
+  animation->setCurrentTime(animation->duration() - 1);
+  const QImage frame = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  animation->resume();
+  QTRY_VERIFY(!navigator->transition());
+  const QImage live = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(frame.size(), live.size());
+  int differing = 0;
+  for (int y = 0; y < live.height(); ++y)
+    for (int x = 0; x < live.width(); ++x) {
+      const QRgb a = frame.pixel(x, y), b = live.pixel(x, y);
+      if (qAbs(qRed(a) - qRed(b)) > 2 || qAbs(qGreen(a) - qGreen(b)) > 2 || qAbs(qBlue(a) - qBlue(b)) > 2)
+        ++differing;
+    }
+  QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(TestNavigation)

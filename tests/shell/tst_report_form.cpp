@@ -13,6 +13,7 @@
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/preferences/preferences.h"
+#include "platform/state/navigator.h"
 #include "platform/state/router.h"
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/autocomplete_field.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -143,6 +145,7 @@ class TestReportForm : public QObject {
   void doctorDetails();
   void closedDatePickerAsksTheSequence();
   void dateFieldOpensFromTheKeyboard();
+  void tabFollowsTheReadingOrder();
   void productSearchOffersReload();
   void responsesStayWithTheirProducts();
   void responseMenusFollowTheProducts();
@@ -426,6 +429,29 @@ void TestReportForm::dateFieldOpensFromTheKeyboard() {
   QVERIFY(date->focusPolicy() & Qt::TabFocus);
   QTest::keyClick(date, Qt::Key_Space);
   QTRY_COMPARE(f.probe->dialogTitles(), QStringList{"Select Date"});
+}
+
+// From the page as it shows, Tab goes through the form's controls in reading order: the doctor
+// search first, the button last, the lines built with the page before those built after it.
+void TestReportForm::tabFollowsTheReadingOrder() {
+  Form f;
+  QTRY_VERIFY(!f.router().view()->transition());
+  QMainWindow& window = f.app->window();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  f.page()->setFocus(Qt::OtherFocusReason);  // where the navigator leaves it
+  const QStringList controls{"doctorSearchField", "fieldDateField", "itemsMenu",   "needsMenu",
+                             "visitedMenu",       "noteField",      "submitReport"};
+  QStringList visited;
+  for (int press = 0; press < 40 && !visited.contains("submitReport"); ++press) {
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    for (QWidget* at = window.focusWidget(); at && at != f.page(); at = at->parentWidget()) {
+      if (!controls.contains(at->objectName())) continue;
+      if (!visited.contains(at->objectName())) visited << at->objectName();
+      break;
+    }
+  }
+  QCOMPARE(visited, controls);
 }
 
 void TestReportForm::responsesStayWithTheirProducts() {

@@ -3,6 +3,7 @@
 #include "session_access.h"
 
 #include "platform/state/page_context.h"
+#include "platform/state/page_transition.h"
 #include "platform/state/route_table.h"
 #include "platform/tasks/spawn.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 
 namespace testing_support {
 
@@ -59,10 +61,19 @@ platform::Preferences& ScreenFixture::preferences() const { return *SessionAcces
 
 void ScreenFixture::open(const QString& route, const QVariant& arguments) {
   platform::spawn("a test's page", router().toNamed(route, arguments));
+  waitForCompletePage();
 }
 
 void ScreenFixture::openAlone(const QString& route, const QVariant& arguments) {
   router().offAllNamed(route, arguments);
+  waitForCompletePage();
+}
+
+void ScreenFixture::waitForCompletePage() const {
+  // A page that fills in the rest of its content on the turns after its build: the test starts from
+  // the page as it shows, all there. Nothing is waited for when it was built whole.
+  if (!QTest::qWaitFor([this] { return platform::isPageComplete(page()); }, 5000))
+    qWarning("the page on show did not complete");
 }
 
 QWidget* ScreenFixture::dialog() const { return probe->topDialog() ? probe->topDialog()->content : nullptr; }

@@ -64,10 +64,13 @@ class ScreenFixture {
   platform::Preferences& preferences() const;
   QWidget* page() const { return router().currentPage(); }
 
-  // Opens `route` on top of the stack, as a push from the page on show does (not waited for).
+  // Opens `route` on top of the stack, as a push from the page on show does (its result not waited
+  // for). Both return once the page on show is complete (see platform::setPageComplete).
   void open(const QString& route, const QVariant& arguments = {});
   // Opens `route` in place of the whole stack, as a tab or a menu does.
   void openAlone(const QString& route, const QVariant& arguments = {});
+  // Runs the event loop until the page on show has all its content.
+  void waitForCompletePage() const;
 
   // The widget of the page on show named `name`.
   template <class T = QWidget>

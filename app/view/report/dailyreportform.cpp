@@ -26,8 +26,10 @@
 #include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
+#include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/tasks/step_trace.h"
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/section.h"
 #include "platform/widgets/typed_items.h"
@@ -138,7 +140,25 @@ DailyReportForm::DailyReportForm(AppHost& host, platform::PageContext& context)
   heading->setWordWrap(true);
   fontStyle18bold().applyTo(heading);
   column->addWidget(heading);
-  if (m_controller) column->addWidget(buildCard());
+  if (m_controller) {
+    // The card goes under the page before it is filled: each part then joins a parent that is
+    // already styled, instead of the whole card taking the page's style again at once.
+    auto* card = new Card;
+    card->setObjectName(QStringLiteral("reportCard"));
+    column->addWidget(card);
+    buildCardTop(card);
+    // The rest of the card, below the fold, is built two turns later, so that no turn builds and
+    // polishes the whole form: the next turn deletes the page this one replaced and lays this one
+    // out. The page's transition waits for the rest before it takes its picture.
+    platform::setPageComplete(this, false);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          // Queued from a posted call: it runs on the pass after this one.
+          QMetaObject::invokeMethod(this, &DailyReportForm::buildCardRest, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+  }
   column->addStretch(1);
 }
 
@@ -153,14 +173,13 @@ platform::Section* DailyReportForm::section(const QString& objectName) {
   return part;
 }
 
-QWidget* DailyReportForm::buildCard() {
+void DailyReportForm::buildCardTop(QWidget* card) {
   DailyReporFormtCon* c = m_controller;
   FormState* form = &c->formKey;
-  auto* card = new Card;
-  card->setObjectName(QStringLiteral("reportCard"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(10, 10, 10, 20);
   column->setSpacing(8);
+  m_cardColumn = column;
 
   // Doctor.
   column->addWidget(CustomTextLabel(QStringLiteral("Dr Name")));
@@ -208,6 +227,26 @@ QWidget* DailyReportForm::buildCard() {
     if (controller) platform::spawn("picking the field date", pickFieldDate(controller, host));
   };
   column->addWidget(new CustomTextFormField(&c->fieldate, date));
+}
+
+void DailyReportForm::buildCardRest() {
+  DailyReporFormtCon* c = m_controller;
+  if (!c || !m_cardColumn) {
+    platform::setPageComplete(this, true);
+    return;
+  }
+  const platform::StepTrace step("build the rest of the page", property("velmoraRoute").toString());
+  FormState* form = &c->formKey;
+  QPointer<DailyReportForm> self(this);
+  QPointer<DailyReporFormtCon> controller(c);
+  // Filled before it shows, then shown at once: its parts are polished in this turn, in one pass.
+  auto* rest = new QWidget(m_cardColumn->parentWidget());
+  rest->setObjectName(QStringLiteral("reportCardRest"));
+  rest->hide();
+  auto* column = new QVBoxLayout(rest);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(m_cardColumn->spacing());
+  m_cardColumn->addWidget(rest);
 
   // Products and their responses.
   column->addWidget(CustomTextLabel(QStringLiteral("Item/s")));
@@ -293,7 +332,8 @@ QWidget* DailyReportForm::buildCard() {
   submit->button()->setObjectName(QStringLiteral("submitReport"));
   column->addSpacing(10);
   column->addWidget(submit, 0, Qt::AlignHCenter);
-  return card;
+  rest->show();
+  platform::setPageComplete(this, true);
 }
 
 void DailyReportForm::rebuildDoctor() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppHost;
+class QVBoxLayout;
 class DailyReporFormtCon;
 namespace platform {
 class PageContext;
@@ -28,7 +29,10 @@ class DailyReportForm : public QWidget {
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
  private:
-  QWidget* buildCard();
+  // The card's first lines (the doctor, the field date), built with the page.
+  void buildCardTop(QWidget* card);
+  // The rest of the card (products, responses, needs, companions, note, the button), a turn later.
+  void buildCardRest();
   void rebuildDoctor();
   void rebuildProducts();
   void rebuildResponses();
@@ -45,6 +49,7 @@ class DailyReportForm : public QWidget {
   platform::Section* section(const QString& objectName = QString());
 
   AppHost& m_host;
+  QVBoxLayout* m_cardColumn = nullptr;
   QPointer<DailyReporFormtCon> m_controller;
   platform::Section* m_doctor = nullptr;
   QWidget* m_detailsButton = nullptr;

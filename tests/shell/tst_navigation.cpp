@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using platform::PageContext;
 using platform::Router;
 using testing_support::AppFixture;
@@ -490,6 +492,18 @@ void paintRed(QWidget* page) {
 }
 
 int greenOf(const QImage& picture, QPoint at) { return qGreen(picture.pixel(at)); }
+
+// Runs `step` from inside `loop`, as a press does, then the loop until something quits it; false
+// when ten seconds pass first.
+bool runInLoop(QEventLoop& loop, const std::function<void()>& step) {
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QMetaObject::invokeMethod(&loop, step, Qt::QueuedConnection);
+  bound.start(10000);
+  loop.exec();
+  return bound.isActive();
+}
 }  // namespace
 
 void TestNavigation::aFrameDrawsThePagesPicture_data() {
@@ -690,30 +704,22 @@ void TestNavigation::theClosedPageGoesBeforeThePicture() {
   connect(controller, &QObject::destroyed, &scope, [&] { controllerGone = turn; });
   // Replaced from inside the event loop, as a press does, which then runs until the page is in place.
   QEventLoop loop;
-  QTimer bound;
-  bound.setSingleShot(true);
-  connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
   platform::Navigator* navigator = app.router().view();
-  QMetaObject::invokeMethod(
-      this,
-      [&] {
-        if (move == "offNamed")
-          app.router().offNamed("/back");
-        else
-          app.router().offAllNamed("/back");
-        QVERIFY(!app.host().registry().find<FormCon>());
-        QVERIFY(closed && !closed->isVisible());
-        QVERIFY(navigator->transition());
-        connect(navigator->transition()->animation(), &QAbstractAnimation::stateChanged, &scope,
-                [&](QAbstractAnimation::State state) {
-                  if (state == QAbstractAnimation::Running && picture < 0) picture = turn;
-                });
-        connect(navigator->transition(), &QObject::destroyed, &loop, &QEventLoop::quit);
-      },
-      Qt::QueuedConnection);
-  bound.start(10000);
-  loop.exec();
-  QVERIFY(bound.isActive());
+  const bool inTime = runInLoop(loop, [&] {
+    if (move == "offNamed")
+      app.router().offNamed("/back");
+    else
+      app.router().offAllNamed("/back");
+    QVERIFY(!app.host().registry().find<FormCon>());
+    QVERIFY(closed && !closed->isVisible());
+    QVERIFY(navigator->transition());
+    connect(navigator->transition()->animation(), &QAbstractAnimation::stateChanged, &scope,
+            [&](QAbstractAnimation::State state) {
+              if (state == QAbstractAnimation::Running && picture < 0) picture = turn;
+            });
+    connect(navigator->transition(), &QObject::destroyed, &loop, &QEventLoop::quit);
+  });
+  QVERIFY(inTime);
   QVERIFY(!navigator->transition());
   QCOMPARE(app.router().stackNames().last(), QStringLiteral("/back"));
   QVERIFY(!closed);
@@ -772,28 +778,20 @@ void TestNavigation::anIncompletePageIsPicturedOnceComplete() {
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &scope,
           [&turn] { ++turn; });
   QEventLoop loop;
-  QTimer bound;
-  bound.setSingleShot(true);
-  connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
   platform::Navigator* navigator = app.router().view();
-  QMetaObject::invokeMethod(
-      this,
-      [&] {
-        app.router().toNamed("/late");
-        QVERIFY(!platform::isPageComplete(app.router().currentPage()));
-        QPropertyAnimation* animation = navigator->transition()->animation();
-        connect(animation, &QAbstractAnimation::stateChanged, &scope,
-                [&, animation](QAbstractAnimation::State state) {
-                  if (state != QAbstractAnimation::Running || picture >= 0) return;
-                  picture = turn;
-                  animation->pause();
-                  loop.quit();
-                });
-      },
-      Qt::QueuedConnection);
-  bound.start(10000);
-  loop.exec();
-  QVERIFY(bound.isActive());
+  const bool inTime = runInLoop(loop, [&] {
+    app.router().toNamed("/late");
+    QVERIFY(!platform::isPageComplete(app.router().currentPage()));
+    QPropertyAnimation* animation = navigator->transition()->animation();
+    connect(animation, &QAbstractAnimation::stateChanged, &scope,
+            [&, animation](QAbstractAnimation::State state) {
+              if (state != QAbstractAnimation::Running || picture >= 0) return;
+              picture = turn;
+              animation->pause();
+              loop.quit();
+            });
+  });
+  QVERIFY(inTime);
   QVERIFY(completedAt >= 0);
   QVERIFY2(completedAt < picture, qPrintable(QStringLiteral("%1 %2").arg(completedAt).arg(picture)));
   // The picture holds what the page completed: at the end of the move it shows red.

@@ -32,11 +32,10 @@ struct Xlsx {
 };
 
 template <class Function>
-bool resolve(QLibrary& library, const char* name, Function& function, QString& failure) {
+void resolve(QLibrary& library, const char* name, Function& function, QString& failure) {
   function = reinterpret_cast<Function>(library.resolve(name));
   if (!function && failure.isEmpty())
     failure = QStringLiteral("libxlsxwriter has no %1").arg(QLatin1String(name));
-  return function;
 }
 
 const Xlsx& xlsx() {
@@ -74,7 +73,6 @@ struct WorkbookWriter::State {
   QList<lxw_format*> formats;
   QHash<int, double> widths;  // column -> widest cell
   bool failed = false;
-  QString failure;  // set when the library could not be loaded
 
   lxw_format* format(int index) const {
     return index >= 0 && index < formats.size() ? formats.at(index) : nullptr;
@@ -87,8 +85,7 @@ struct WorkbookWriter::State {
 
 WorkbookWriter::WorkbookWriter(const QString& path) : m_state(std::make_unique<State>()) {
   const Xlsx& api = xlsx();
-  m_state->failure = api.failure;
-  if (m_state->failure.isEmpty()) {
+  if (api.failure.isEmpty()) {
     m_state->workbook = api.workbookNew(path.toUtf8().constData());
     m_state->sheet = m_state->workbook ? api.addWorksheet(m_state->workbook, nullptr) : nullptr;
   }
@@ -155,8 +152,7 @@ void WorkbookWriter::autofit(int first, int last) {
 bool WorkbookWriter::close(QString* error) {
   if (m_state->failed || !m_state->workbook) {
     if (error)
-      *error =
-          m_state->failure.isEmpty() ? QStringLiteral("the workbook could not be made") : m_state->failure;
+      *error = xlsx().failure.isEmpty() ? QStringLiteral("the workbook could not be made") : xlsx().failure;
     return false;
   }
   const lxw_error result = xlsx().close(m_state->workbook);

@@ -1,0 +1,640 @@
+#include "platform/widgets/card_list.h"
+
+#include "platform/widgets/widget_care.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcCardList, "velmora.cardlist")
+
+namespace platform {
+
+namespace {
+// Cards that left the view, kept for a scroll back.
+constexpr int kSpareCards = 12;
+// Before anything is measured, a row counts this high.
+constexpr int kFirstEstimate = 120;
+
+bool takesTab(const QWidget* widget) {
+  return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();
+}
+
+bool within(const QWidget* widget, const QWidget* ancestor) {
+  return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+}  // namespace
+
+CardList::CardList(QWidget* parent) : QAbstractScrollArea(parent) {
+  setObjectName(QStringLiteral("cardList"));
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFocusPolicy(Qt::NoFocus);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setBackgroundRole(QPalette::Window);
+  // The place of the cards in the window's Tab order: right here, whenever they are built.
+  m_chainAnchor = new QWidget(this);
+  m_chainAnchor->setObjectName(QStringLiteral("cardListTabPlace"));
+  m_chainAnchor->setFocusPolicy(Qt::ClickFocus);  // in the chain, never a Tab stop
+  m_chainAnchor->setFixedSize(0, 0);
+  m_chainAnchor->hide();
+  verticalScrollBar()->setSingleStep(30);
+  connect(qApp, &QApplication::focusChanged, this, &CardList::onFocusChanged);
+}
+
+CardList::~CardList() = default;
+
+void CardList::setSpacing(int spacing) {
+  m_spacing = qMax(0, spacing);
+  m_topsDirty = true;
+  scheduleRelayout();
+}
+
+void CardList::setContentMargins(const QMargins& margins) {
+  m_margins = margins;
+  m_topsDirty = true;
+  for (auto& [row, built] : m_built) built.measuredAt = -1;
+  scheduleRelayout();
+}
+
+void CardList::setFooter(QWidget* footer) {
+  if (footer == m_footer) return;
+  if (m_footer) platform::retire(m_footer);
+  m_footer = footer;
+  if (footer) footer->setParent(viewport());
+  m_chainDirty = true;
+  relayout();
+}
+
+void CardList::setRows(Rows rows) {
+  const int n = qMax(0, rows.count);
+  std::vector<QString> ids(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) ids[size_t(i)] = rows.id ? rows.id(i) : QString::number(i);
+  // Two records of one id are still two rows: the later ones are told apart by their place among
+  // those of their id.
+  {
+    QHash<QString, int> seen;
+    seen.reserve(n);
+    for (QString& id : ids) {
+      const int times = seen[id]++;
+      if (times > 0) id += u'\x1f' + QString::number(times);
+    }
+  }
+  m_rows = std::move(rows);
+  m_rows.count = n;
+
+  const bool sameRecords = ids.size() == m_slots.size() &&
+                           std::equal(ids.begin(), ids.end(), m_slots.begin(),
+                                      [](const QString& id, const Slot& slot) { return id == slot.id; });
+  if (!sameRecords) {
+    // The record at the top of the view stays there, unless the view was at its top.
+    const QScrollBar* bar = verticalScrollBar();
+    if (!m_slots.empty() && bar->value() > 0) {
+      if (m_topsDirty) refreshTops();
+      const int anchor = rowAt(bar->value());
+      m_anchorId = m_slots[size_t(anchor)].id;
+      m_anchorOffset = bar->value() - top(anchor);
+      m_anchorPending = true;
+    } else {
+      m_anchorPending = false;
+      m_toTop = true;
+    }
+    QHash<QString, int> rowOfId;
+    rowOfId.reserve(n);
+    for (int i = 0; i < n; ++i) rowOfId.insert(ids[size_t(i)], i);
+    std::vector<Slot> fresh(static_cast<size_t>(n));
+    m_measuredSum = 0;
+    m_measuredCount = 0;
+    for (int i = 0; i < n; ++i) fresh[size_t(i)].id = ids[size_t(i)];
+    for (const Slot& old : m_slots) {
+      const auto found = rowOfId.constFind(old.id);
+      if (found == rowOfId.cend()) continue;
+      fresh[size_t(*found)].height = old.height;
+    }
+    for (const Slot& slot : fresh)
+      if (slot.height >= 0) {
+        m_measuredSum += slot.height;
+        ++m_measuredCount;
+      }
+    std::map<int, Built> built;
+    for (auto& [row, card] : m_built) {
+      const auto found = rowOfId.constFind(m_slots[size_t(row)].id);
+      if (found == rowOfId.cend())
+        retire(card.widget);
+      else
+        built.emplace(*found, card);
+    }
+    for (auto spare = m_spare.begin(); spare != m_spare.end();) {
+      if (rowOfId.contains(spare.key())) {
+        ++spare;
+        continue;
+      }
+      retire(spare->widget);
+      m_spareOrder.erase(std::remove(m_spareOrder.begin(), m_spareOrder.end(), spare.key()),
+                         m_spareOrder.end());
+      spare = m_spare.erase(spare);
+    }
+    m_slots = std::move(fresh);
+    m_built = std::move(built);
+    m_topsDirty = true;
+    m_chainDirty = true;
+  }
+  refreshKeys();
+  relayout();
+}
+
+void CardList::refreshKeys() {
+  if (!m_rows.key) return;
+  QWidget* focused = QApplication::focusWidget();
+  for (auto& [row, built] : m_built) {
+    const QString key = m_rows.key(row);
+    if (key == built.key && built.widget) continue;
+    // The card shows something else now: a new one takes its place, with the focus where it was.
+    QString focusName;
+    int focusIndex = -1;
+    if (within(focused, built.widget)) {
+      const QList<QWidget*> focusables = focusablesOf(built.widget);
+      focusIndex = int(focusables.indexOf(focused));
+      focusName = focused->objectName();
+    }
+    retire(built.widget);
+    built.widget = buildCard(row, key);
+    built.key = key;
+    built.measuredAt = -1;
+    m_chainDirty = true;
+    if (focusIndex >= 0 || !focusName.isEmpty()) {
+      const QList<QWidget*> focusables = focusablesOf(built.widget);
+      QWidget* next = nullptr;
+      for (QWidget* widget : focusables)
+        if (!focusName.isEmpty() && widget->objectName() == focusName) {
+          next = widget;
+          break;
+        }
+      if (!next && !focusables.isEmpty())
+        next = focusables.at(qBound(0, focusIndex, int(focusables.size()) - 1));
+      m_focusAfterLayout = next ? next : built.widget.data();
+    }
+  }
+}
+
+QWidget* CardList::cardAt(int row) const {
+  const auto found = m_built.find(row);
+  return found == m_built.end() ? nullptr : found->second.widget.data();
+}
+
+int CardList::rowOf(const QWidget* widget) const {
+  while (widget && widget->parentWidget() != viewport()) widget = widget->parentWidget();
+  if (!widget) return -1;
+  for (const auto& [row, built] : m_built)
+    if (built.widget == widget) return row;
+  return -1;
+}
+
+QList<QWidget*> CardList::cards() const {
+  QList<QWidget*> list;
+  for (const auto& [row, built] : m_built)
+    if (built.widget) list << built.widget;
+  return list;
+}
+
+std::pair<int, int> CardList::rowsInView() const {
+  if (m_rows.count == 0) return {0, -1};
+  const int value = verticalScrollBar()->value();
+  const int bottom = value + viewport()->height();
+  int first = -1;
+  int last = -1;
+  for (const auto& [row, built] : m_built) {
+    const int y = top(row);
+    if (y + rowHeight(row) <= value || y >= bottom) continue;
+    if (first < 0) first = row;
+    last = row;
+  }
+  return {first, last};
+}
+
+QSize CardList::sizeHint() const { return {320, 240}; }
+
+QSize CardList::minimumSizeHint() const { return {100, 80}; }
+
+int CardList::cardWidth() const { return viewport()->width() - m_margins.left() - m_margins.right(); }
+
+int CardList::rowHeight(int row) const {
+  const Slot& slot = m_slots[size_t(row)];
+  if (slot.height >= 0) return slot.height;
+  return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : kFirstEstimate;
+}
+
+void CardList::refreshTops() {
+  const int n = m_rows.count;
+  m_tops.resize(size_t(n) + 1);
+  int y = m_margins.top();
+  for (int row = 0; row < n; ++row) {
+    m_tops[size_t(row)] = y;
+    y += rowHeight(row) + m_spacing;
+  }
+  m_tops[size_t(n)] = y;
+  m_topsDirty = false;
+}
+
+int CardList::footerHeight(int width) const {
+  if (!m_footer) return 0;
+  const int height =
+      m_footer->hasHeightForWidth() ? m_footer->heightForWidth(width) : m_footer->sizeHint().height();
+  return qBound(m_footer->minimumHeight(), height, m_footer->maximumHeight());
+}
+
+int CardList::contentHeight() const {
+  const int n = m_rows.count;
+  int end = n > 0 ? m_tops[size_t(n)] - m_spacing : m_margins.top();
+  if (m_footer) end += (n > 0 ? m_spacing : 0) + footerHeight(cardWidth());
+  return end + m_margins.bottom();
+}
+
+int CardList::rowAt(int y) const {
+  const int n = m_rows.count;
+  if (n == 0) return 0;
+  const auto begin = m_tops.begin();
+  const auto found = std::upper_bound(begin, begin + n, y);
+  return qBound(0, int(found - begin) - 1, n - 1);
+}
+
+bool CardList::measure(int row, QWidget* card, int width) {
+  int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+  height = qBound(card->minimumHeight(), qMax(0, height), card->maximumHeight());
+  const int used = rowHeight(row);
+  Slot& slot = m_slots[size_t(row)];
+  if (slot.height >= 0) {
+    m_measuredSum -= slot.height;
+  } else {
+    ++m_measuredCount;
+  }
+  slot.height = height;
+  m_measuredSum += height;
+  if (height == used) return false;
+  m_topsDirty = true;
+  return true;
+}
+
+QWidget* CardList::buildCard(int row, const QString&) {
+  QWidget* card = nullptr;
+  platform::guarded(lcCardList(), "building a card",
+                    [&] { card = m_rows.build ? m_rows.build(row) : nullptr; });
+  if (!card) card = new QWidget;
+  ++m_buildCount;
+  card->setParent(viewport());
+  // A card with nothing of its own to press still takes the focus, so that the keyboard reaches
+  // every record.
+  if (!takesTab(card) && focusablesOf(card).isEmpty()) card->setFocusPolicy(Qt::StrongFocus);
+  card->ensurePolished();
+  return card;
+}
+
+QWidget* CardList::ensureBuilt(int row) {
+  const auto found = m_built.find(row);
+  if (found != m_built.end() && found->second.widget) return found->second.widget;
+  const QString& id = m_slots[size_t(row)].id;
+  const QString key = m_rows.key ? m_rows.key(row) : QString();
+  Built built;
+  const auto spare = m_spare.find(id);
+  if (spare != m_spare.end()) {
+    Built kept = *spare;
+    m_spare.erase(spare);
+    m_spareOrder.erase(std::remove(m_spareOrder.begin(), m_spareOrder.end(), id), m_spareOrder.end());
+    if (kept.widget && kept.key == key) {
+      built = kept;
+    } else {
+      retire(kept.widget);
+    }
+  }
+  if (!built.widget) {
+    built.widget = buildCard(row, key);
+    built.key = key;
+    built.measuredAt = -1;
+  }
+  m_built[row] = built;
+  m_chainDirty = true;
+  return built.widget;
+}
+
+void CardList::retire(QWidget* card) {
+  if (card) platform::retire(card);
+}
+
+void CardList::scheduleRelayout() {
+  if (m_relayoutQueued) return;
+  m_relayoutQueued = true;
+  QMetaObject::invokeMethod(
+      this, [this] { relayout(); }, Qt::QueuedConnection);
+}
+
+void CardList::relayout() {
+  m_relayoutQueued = false;
+  if (m_inLayout) return;
+  const int width = cardWidth();
+  if (!isVisible() || width <= 0) return;
+  const QScopedValueRollback<bool> guard(m_inLayout, true);
+  const int n = m_rows.count;
+  const int view = viewport()->height();
+  const int margin = qMax(100, view / 4);
+  QScrollBar* bar = verticalScrollBar();
+  int value = bar->value();
+  if (m_topsDirty) refreshTops();
+  if (m_toTop) {
+    value = 0;
+    m_toTop = false;
+  }
+  if (m_anchorPending) {
+    m_anchorPending = false;
+    for (int row = 0; row < n; ++row)
+      if (m_slots[size_t(row)].id == m_anchorId) {
+        value = top(row) + qMin(m_anchorOffset, rowHeight(row));
+        break;
+      }
+  }
+
+  int first = 0;
+  int last = -1;
+  for (int pass = 0; pass < 4 && n > 0; ++pass) {
+    value = qBound(0, value, qMax(0, contentHeight() - view));
+    const int anchor = rowAt(value);
+    const int offset = value - top(anchor);
+    first = rowAt(qMax(0, value - margin));
+    bool changed = false;
+    int y = top(first);
+    last = first - 1;
+    for (int row = first; row < n && y < value + view + margin; ++row) {
+      QWidget* card = ensureBuilt(row);
+      Built& built = m_built[row];
+      if (built.measuredAt != width) {
+        changed |= measure(row, card, width);
+        built.measuredAt = width;
+      }
+      y += rowHeight(row) + m_spacing;
+      last = row;
+    }
+    if (m_topsDirty) refreshTops();
+    value = top(anchor) + qMin(offset, rowHeight(anchor));
+    if (!changed) break;
+  }
+  value = qBound(0, value, qMax(0, contentHeight() - view));
+
+  // Cards out of the band leave (the one holding the focus stays until the focus moves on).
+  QWidget* focused = QApplication::focusWidget();
+  for (auto it = m_built.begin(); it != m_built.end();) {
+    const int row = it->first;
+    if ((row >= first && row <= last) || !it->second.widget || within(focused, it->second.widget)) {
+      if (!it->second.widget) {
+        it = m_built.erase(it);
+        continue;
+      }
+      ++it;
+      continue;
+    }
+    const QString& id = m_slots[size_t(row)].id;
+    it->second.widget->hide();
+    m_spare.insert(id, it->second);
+    m_spareOrder.push_back(id);
+    while (int(m_spareOrder.size()) > kSpareCards) {
+      const QString oldest = m_spareOrder.front();
+      m_spareOrder.erase(m_spareOrder.begin());
+      retire(m_spare.take(oldest).widget);
+    }
+    it = m_built.erase(it);
+    m_chainDirty = true;
+  }
+
+  const int left = m_margins.left();
+  for (auto& [row, built] : m_built) {
+    const QRect place(left, top(row) - value, width, rowHeight(row));
+    if (built.widget->geometry() != place) built.widget->setGeometry(place);
+    if (built.widget->isHidden()) built.widget->show();
+  }
+  if (m_footer) {
+    const int footerTop = (n > 0 ? m_tops[size_t(n)] : m_margins.top()) - value;
+    const QRect place(left, footerTop, width, footerHeight(width));
+    if (m_footer->geometry() != place) m_footer->setGeometry(place);
+    if (m_footer->isHidden()) m_footer->show();
+  }
+
+  bar->setRange(0, qMax(0, contentHeight() - view));
+  bar->setPageStep(view);
+  bar->setValue(value);
+  if (m_chainDirty) placeInFocusChain();
+  if (m_focusAfterLayout) {
+    QWidget* next = m_focusAfterLayout;
+    m_focusAfterLayout = nullptr;
+    if (next->isVisible()) next->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+QList<QWidget*> CardList::focusablesOf(QWidget* card) const {
+  QList<QWidget*> list;
+  if (!card) return list;
+  if (takesTab(card)) list << card;
+  for (QWidget* widget : card->findChildren<QWidget*>())
+    if (takesTab(widget) && !widget->isHidden()) list << widget;
+  return list;
+}
+
+QWidget* CardList::firstFocusable(QWidget* card) const {
+  const QList<QWidget*> list = focusablesOf(card);
+  return list.isEmpty() ? nullptr : list.first();
+}
+
+QWidget* CardList::lastFocusable(QWidget* card) const {
+  const QList<QWidget*> list = focusablesOf(card);
+  return list.isEmpty() ? nullptr : list.last();
+}
+
+void CardList::placeInFocusChain() {
+  m_chainDirty = false;
+  // Tab follows the rows, then the footer, from where the list sits in the window's order.
+  QWidget* previous = m_chainAnchor;
+  auto follow = [&previous](QWidget* widget) {
+    QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  };
+  for (auto& [row, built] : m_built)
+    for (QWidget* widget : focusablesOf(built.widget)) follow(widget);
+  if (m_footer)
+    for (QWidget* widget : focusablesOf(m_footer)) follow(widget);
+}
+
+QWidget* CardList::showRow(int row) {
+  if (row < 0 || row >= m_rows.count) return nullptr;
+  QScrollBar* bar = verticalScrollBar();
+  // The row's place is an estimate until its card is measured: move, build, and move again.
+  for (int pass = 0; pass < 4; ++pass) {
+    relayout();
+    if (m_topsDirty) refreshTops();
+    const int view = viewport()->height();
+    const int value = bar->value();
+    const int y = top(row);
+    const int height = rowHeight(row);
+    int wanted = value;
+    if (y < value || height > view)
+      wanted = y;
+    else if (y + height > value + view)
+      wanted = y + height - view;
+    const auto built = m_built.find(row);
+    const bool measured = built != m_built.end() && built->second.measuredAt == cardWidth();
+    if (wanted == value && measured) break;
+    const QScopedValueRollback<bool> guard(m_inLayout, true);
+    bar->setRange(0, qMax(bar->maximum(), wanted));
+    bar->setValue(wanted);
+  }
+  if (!cardAt(row)) ensureBuilt(row);
+  return cardAt(row);
+}
+
+void CardList::ensureVisibleWidget(QWidget* widget) {
+  QScrollBar* bar = verticalScrollBar();
+  const QRect inView(widget->mapTo(viewport(), QPoint(0, 0)), widget->size());
+  const int view = viewport()->height();
+  int delta = 0;
+  if (inView.top() < 0 || inView.height() > view)
+    delta = inView.top();
+  else if (inView.bottom() >= view)
+    delta = inView.bottom() - view + 1;
+  if (delta != 0) bar->setValue(bar->value() + delta);
+}
+
+bool CardList::focusRow(int row, bool first) {
+  if (row < 0 || row >= m_rows.count) return false;
+  QWidget* card = showRow(row);
+  if (!card) return false;
+  QWidget* target = first ? firstFocusable(card) : lastFocusable(card);
+  if (!target) return false;
+  target->setFocus(first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool CardList::focusNextPrevChild(bool next) {
+  QWidget* focused = QApplication::focusWidget();
+  if (within(focused, m_footer)) {
+    const QList<QWidget*> footer = focusablesOf(m_footer);
+    if (!next && !footer.isEmpty() && footer.first() == focused && m_rows.count > 0)
+      return focusRow(m_rows.count - 1, false);
+    return QAbstractScrollArea::focusNextPrevChild(next);
+  }
+  const int row = rowOf(focused);
+  if (row < 0) return QAbstractScrollArea::focusNextPrevChild(next);
+  const QList<QWidget*> focusables = focusablesOf(cardAt(row));
+  const int at = int(focusables.indexOf(focused));
+  const int step = next ? 1 : -1;
+  if (at >= 0 && at + step >= 0 && at + step < focusables.size()) {
+    QWidget* target = focusables.at(at + step);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  if (focusRow(row + step, next)) return true;
+  if (next && m_footer && firstFocusable(m_footer)) {
+    firstFocusable(m_footer)->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void CardList::onFocusChanged(QWidget* old, QWidget* now) {
+  if (m_redirectingFocus || !now || m_inLayout) return;
+  const int row = rowOf(now);
+  if (row < 0) return;
+  const bool entering = rowOf(old) < 0 && !within(old, m_footer);
+  if (entering) {
+    // Tab from before the list lands on its first card built, which may lie above the view; Shift+Tab
+    // from after it on the last built, which may lie below: either goes to the first or last card in
+    // view instead.
+    const auto [first, last] = rowsInView();
+    int to = -1;
+    if (first >= 0 && row < first) to = first;
+    if (last >= 0 && row > last) to = last;
+    if (to >= 0) {
+      const QScopedValueRollback<bool> guard(m_redirectingFocus, true);
+      QWidget* card = cardAt(to);
+      QWidget* target = row < first ? firstFocusable(card) : lastFocusable(card);
+      if (target) {
+        target->setFocus(row < first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        ensureVisibleWidget(target);
+        return;
+      }
+    }
+  }
+  ensureVisibleWidget(now);
+}
+
+void CardList::keyPressEvent(QKeyEvent* event) {
+  QWidget* focused = QApplication::focusWidget();
+  const int row = rowOf(focused);
+  QScrollBar* bar = verticalScrollBar();
+  switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+      if (row >= 0 && event->modifiers() == Qt::NoModifier) {
+        focusRow(row + (event->key() == Qt::Key_Down ? 1 : -1), true);
+        event->accept();
+        return;
+      }
+      break;
+    case Qt::Key_Home:
+      bar->setValue(0);
+      if (row >= 0) focusRow(0, true);
+      event->accept();
+      return;
+    case Qt::Key_End:
+      bar->setValue(bar->maximum());
+      if (row >= 0) focusRow(m_rows.count - 1, true);
+      event->accept();
+      return;
+    default:
+      break;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CardList::scrollContentsBy(int, int) {
+  if (m_inLayout) return;
+  relayout();
+}
+
+bool CardList::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::LayoutRequest:
+      // A card's content changed its size: the cards in view are measured again (their layouts
+      // answer from their caches where nothing changed).
+      for (auto& [row, built] : m_built) built.measuredAt = -1;
+      m_topsDirty = true;
+      relayout();
+      return true;
+    case QEvent::Resize:
+      relayout();
+      break;
+    default:
+      break;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CardList::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  relayout();
+}
+
+void CardList::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  relayout();
+}
+
+void CardList::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+    for (auto& [row, built] : m_built) built.measuredAt = -1;
+    scheduleRelayout();
+  }
+}
+
+}  // namespace platform

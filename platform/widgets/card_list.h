@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace platform {
+
+// A list of records shown as cards, one under the other, drawn lazily: only the cards in view and
+// a small margin around it exist. A card is built when its row comes into view, measured once per
+// width, and retired (or kept a little while for a scroll back) when it leaves, so a list of any
+// length opens, scrolls and updates at the cost of the few cards on screen.
+//
+// The rows say, for each record: its identity (which stays with the record through every update:
+// its id), what its card shows now (a change builds that card again) and how to build the card.
+// Handing over a new state of the list (setRows) keeps every card whose record is still there and
+// shows the same, builds again only the cards in view whose key changed, and keeps the record at
+// the top of the view in place; a list that was at its top stays at its top. Rows may differ in
+// height: a row not yet measured counts as high as the measured ones are on average, and the view
+// keeps what it shows in place while the estimates give way to measures.
+//
+// The keyboard reaches every card: Tab and Shift+Tab go through the controls of the cards in row
+// order, building and scrolling to the next card as they go, and leave the list after the last
+// (or before the first); a card with no control of its own takes the focus itself. Up and Down
+// move to the card above or below, Page Up and Page Down, Home and End scroll. A card that gets the
+// focus is scrolled into view.
+class CardList : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  struct Rows {
+    int count = 0;
+    std::function<QString(int row)> id;
+    std::function<QString(int row)> key;
+    std::function<QWidget*(int row)> build;
+  };
+
+  explicit CardList(QWidget* parent = nullptr);
+  ~CardList() override;
+
+  // The list as it is now.
+  void setRows(Rows rows);
+  // The space between cards, and around them.
+  void setSpacing(int spacing);
+  void setContentMargins(const QMargins& margins);
+  // A widget after the last card (a "Load More" button), scrolled with the cards; the list takes
+  // it. Null removes the one there is.
+  void setFooter(QWidget* footer);
+  QWidget* footer() const { return m_footer; }
+
+  int count() const { return m_rows.count; }
+  // The card of `row` when it is built, else null.
+  QWidget* cardAt(int row) const;
+  // The row whose card holds `widget`, -1 for none.
+  int rowOf(const QWidget* widget) const;
+  // The cards built, in row order.
+  QList<QWidget*> cards() const;
+  // Scrolls so that `row` shows whole (or its top, when it is higher than the view) and returns its
+  // card.
+  QWidget* showRow(int row);
+  // The rows at least partly in view.
+  std::pair<int, int> rowsInView() const;
+  // How many cards have been built since the list was made (a measure of the work done).
+  int buildCount() const { return m_buildCount; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct Slot {
+    QString id;
+    int height = -1;  // as last measured (at whatever width), -1 while never measured
+  };
+  struct Built {
+    QPointer<QWidget> widget;
+    QString key;
+    int measuredAt = -1;  // the width the card was measured at, -1 when it must be measured again
+  };
+
+  int cardWidth() const;
+  int rowHeight(int row) const;  // measured, else the estimate
+  void refreshTops();
+  int top(int row) const { return m_tops[size_t(row)]; }
+  int contentHeight() const;
+  int footerHeight(int width) const;
+  int rowAt(int y) const;  // the row whose band holds y, clamped to the rows there are
+  bool measure(int row, QWidget* card, int width);  // true when the height the layout used changed
+  QWidget* ensureBuilt(int row);
+  QWidget* buildCard(int row, const QString& key);
+  void retire(QWidget* card);
+  void relayout();
+  void scheduleRelayout();
+  void placeInFocusChain();
+  void refreshKeys();
+  QWidget* firstFocusable(QWidget* card) const;
+  QWidget* lastFocusable(QWidget* card) const;
+  QList<QWidget*> focusablesOf(QWidget* card) const;
+  bool focusRow(int row, bool first);
+  void ensureVisibleWidget(QWidget* widget);
+  void onFocusChanged(QWidget* old, QWidget* now);
+
+  Rows m_rows;
+  std::vector<Slot> m_slots;
+  std::vector<int> m_tops;  // m_tops[r]: the top of row r; m_tops[count]: the end of the last row
+  bool m_topsDirty = true;
+  qint64 m_measuredSum = 0;
+  int m_measuredCount = 0;
+  std::map<int, Built> m_built;   // by row
+  QHash<QString, Built> m_spare;  // cards out of view kept for a scroll back, by id
+  std::vector<QString> m_spareOrder;
+  QPointer<QWidget> m_footer;
+  QWidget* m_chainAnchor = nullptr;
+  int m_spacing = 6;
+  QMargins m_margins;
+  int m_buildCount = 0;
+  bool m_inLayout = false;
+  bool m_relayoutQueued = false;
+  bool m_redirectingFocus = false;
+  bool m_chainDirty = false;
+  // Where the view goes once the rows are laid out again after setRows.
+  bool m_toTop = false;
+  bool m_anchorPending = false;
+  QString m_anchorId;
+  int m_anchorOffset = 0;
+  QPointer<QWidget> m_focusAfterLayout;
+};
+
+}  // namespace platform

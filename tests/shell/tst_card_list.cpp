@@ -1,0 +1,329 @@
+// The lazily drawn card list: only the cards in view exist, whatever the length of the list; rows of
+// different heights are laid out without overlap and stay put while estimates give way to measures;
+// an update rebuilds only the cards whose record changed; the keyboard reaches every card.
+#include "platform/widgets/card_list.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Record {
+  QString id;
+  QString text;
+  bool pressable = true;
+};
+
+// A window with a field above the list and a button below it, the list showing `records`.
+struct Page {
+  QWidget window;
+  QLineEdit* before;
+  platform::CardList* list;
+  QPushButton* after;
+  QList<Record> records;
+  QStringList pressed;
+  QHash<QString, QString> suffix;  // a record's extra text, changed by tests
+
+  explicit Page(int count, int width = 400, int height = 500) {
+    for (int i = 0; i < count; ++i)
+      records << Record{QStringLiteral("r%1").arg(i), QStringLiteral("Record %1").arg(i)};
+    window.resize(width, height);
+    auto* column = new QVBoxLayout(&window);
+    before = new QLineEdit;
+    before->setObjectName(QStringLiteral("before"));
+    column->addWidget(before);
+    list = new platform::CardList;
+    list->setSpacing(6);
+    column->addWidget(list, 1);
+    after = new QPushButton(QStringLiteral("After"));
+    after->setObjectName(QStringLiteral("after"));
+    column->addWidget(after);
+    show();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+  }
+
+  void show() {
+    list->setRows({.count = int(records.size()),
+                   .id = [this](int row) { return records.at(row).id; },
+                   .key = [this](int row) { return records.at(row).text + suffix.value(records.at(row).id); },
+                   .build = [this](int row) { return card(records.at(row)); }});
+  }
+
+  QWidget* card(const Record& record) {
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("card"));
+    frame->setProperty("recordId", record.id);
+    auto* column = new QVBoxLayout(frame);
+    auto* text = new QLabel(record.text + suffix.value(record.id));
+    text->setObjectName(QStringLiteral("text"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+    if (record.pressable) {
+      auto* button = new QPushButton(QStringLiteral("Act"));
+      button->setObjectName(QStringLiteral("act"));
+      const QString id = record.id;
+      QObject::connect(button, &QPushButton::clicked, button, [this, id] { pressed << id; });
+      column->addWidget(button);
+    }
+    return frame;
+  }
+
+  QString idOf(QWidget* widget) const {
+    const int row = list->rowOf(widget);
+    return row < 0 ? QString() : records.at(row).id;
+  }
+  QScrollBar* bar() const { return list->verticalScrollBar(); }
+};
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+}  // namespace
+
+class TestCardList : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QApplication::setActiveWindow(nullptr); }
+
+  // Opening a list of any length builds the cards in view and a margin, no more.
+  void opensWithTheCardsInViewOnly_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("100") << 100;
+    QTest::newRow("10000") << 10000;
+  }
+  void opensWithTheCardsInViewOnly() {
+    QFETCH(int, count);
+    Page page(count);
+    QVERIFY(page.list->buildCount() > 3);
+    QVERIFY2(page.list->buildCount() < 25, qPrintable(QString::number(page.list->buildCount())));
+    QCOMPARE(page.list->findChildren<QFrame*>(QStringLiteral("card")).size(), page.list->cards().size());
+  }
+
+  // Scrolling end to end by pages reaches the last record; the cards alive stay few all the way and
+  // never overlap.
+  void scrollsToTheEndWithFewCardsAlive() {
+    Page page(10000);
+    for (int i = 0; i < 10000 / 3; ++i)
+      page.records[i * 3].text +=
+          QStringLiteral(" and a longer text that wraps over more lines than one in a card of this width");
+    page.show();
+    int steps = 0;
+    while (page.bar()->value() < page.bar()->maximum() && steps < 20000) {
+      page.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      ++steps;
+      const QList<QWidget*> cards = page.list->cards();
+      QVERIFY2(cards.size() < 25, qPrintable(QString::number(cards.size())));
+      for (qsizetype i = 1; i < cards.size(); ++i)
+        QVERIFY(cards[i]->geometry().top() >= cards[i - 1]->geometry().bottom() + 1 + 6 - 1);
+    }
+    QTRY_VERIFY(page.list->cardAt(9999));
+    QVERIFY(page.list->cardAt(9999)->isVisible());
+    // The last card sits whole in the view, at its bottom.
+    const QRect last = page.list->cardAt(9999)->geometry();
+    QVERIFY(last.bottom() < page.list->viewport()->height());
+    QVERIFY(last.top() >= 0);
+    // Alive: the cards shown plus a dozen kept for a scroll back.
+    QVERIFY(page.list->findChildren<QFrame*>(QStringLiteral("card")).size() < 40);
+  }
+
+  // A card is as high as its content at the list's width, measured again when the width changes.
+  void cardsTakeTheirHeightAtTheWidth() {
+    Page page(20, 500);
+    page.records[2].text = QString(QStringLiteral("word ")).repeated(80);
+    page.show();
+    QWidget* card = page.list->showRow(2);
+    QVERIFY(card);
+    const int wide = card->height();
+    QCOMPARE(wide, card->heightForWidth(card->width()));
+    page.window.resize(250, 500);
+    QTRY_VERIFY(page.list->cardAt(2) && page.list->cardAt(2)->width() < 240);
+    QTRY_VERIFY(page.list->cardAt(2)->height() > wide);
+    QCOMPARE(page.list->cardAt(2)->height(),
+             page.list->cardAt(2)->heightForWidth(page.list->cardAt(2)->width()));
+  }
+
+  // A change to one record builds its card again and no other.
+  void anUpdateRebuildsOnlyItsCard() {
+    Page page(10000);
+    const QList<QWidget*> before = page.list->cards();
+    const int builds = page.list->buildCount();
+    page.suffix.insert(QStringLiteral("r2"), QStringLiteral(" (liked)"));
+    page.show();
+    QCOMPARE(page.list->buildCount(), builds + 1);
+    const QList<QWidget*> now = page.list->cards();
+    QCOMPARE(now.size(), before.size());
+    for (qsizetype i = 0; i < now.size(); ++i) {
+      if (i == 2)
+        QVERIFY(now[i] != before[i]);
+      else
+        QCOMPARE(now[i], before[i]);
+    }
+    QCOMPARE(now[2]->findChild<QLabel*>(QStringLiteral("text"))->text(), QStringLiteral("Record 2 (liked)"));
+    // Handing over the same state again builds nothing.
+    page.show();
+    QCOMPARE(page.list->buildCount(), builds + 1);
+  }
+
+  // A search keeps the cards of the records it keeps, and a list at its top stays at its top; the
+  // button of a card found acts on its own record.
+  void aFilterKeepsTheCardsOfTheRecordsLeft() {
+    Page page(10000);
+    QWidget* third = page.list->cardAt(3);
+    const QList<Record> all = page.records;
+    QList<Record> kept;
+    for (const Record& record : all)
+      if (record.id == QLatin1String("r3") || record.id == QLatin1String("r9998")) kept << record;
+    page.records = kept;
+    page.show();
+    QCOMPARE(page.list->count(), 2);
+    QCOMPARE(page.list->cardAt(0), third);
+    QCOMPARE(page.bar()->value(), 0);
+    QWidget* found = page.list->cardAt(1);
+    QVERIFY(found);
+    QTest::mouseClick(found->findChild<QPushButton*>(QStringLiteral("act")), Qt::LeftButton);
+    QCOMPARE(page.pressed, QStringList{QStringLiteral("r9998")});
+  }
+
+  // Records added at the end (another page of results) keep the view where it was.
+  void recordsAddedKeepTheView() {
+    Page page(200);
+    page.list->showRow(120);
+    const int value = page.bar()->value();
+    QVERIFY(value > 0);
+    QWidget* shown = page.list->cardAt(120);
+    const int y = shown->y();
+    for (int i = 200; i < 250; ++i)
+      page.records << Record{QStringLiteral("r%1").arg(i), QStringLiteral("Record %1").arg(i)};
+    page.show();
+    QCOMPARE(page.list->cardAt(120), shown);
+    QCOMPARE(shown->y(), y);
+  }
+
+  // Two records with one id are two rows.
+  void recordsOfOneIdAreTwoRows() {
+    Page page(0);
+    page.records = {{QStringLiteral("same"), QStringLiteral("First")},
+                    {QStringLiteral("same"), QStringLiteral("Second")}};
+    page.show();
+    QCOMPARE(page.list->cards().size(), 2);
+    QCOMPARE(page.list->cardAt(1)->findChild<QLabel*>(QStringLiteral("text"))->text(),
+             QStringLiteral("Second"));
+  }
+
+  // Tab goes from the field before the list through the cards' buttons in row order, building and
+  // scrolling as it goes, and on to the button after the list; Shift+Tab comes back.
+  void tabGoesThroughTheCardsInOrder() {
+    Page page(30);
+    page.before->setFocus();
+    QTRY_VERIFY(page.before->hasFocus());
+    for (int row = 0; row < 30; ++row) {
+      press(focused(), Qt::Key_Tab);
+      QCOMPARE(focused()->objectName(), QStringLiteral("act"));
+      QCOMPARE(page.idOf(focused()), QStringLiteral("r%1").arg(row));
+      const QRect inView(focused()->mapTo(page.list->viewport(), QPoint()), focused()->size());
+      QVERIFY(page.list->viewport()->rect().contains(inView));
+    }
+    press(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), page.after);
+    press(focused(), Qt::Key_Backtab);
+    QCOMPARE(page.idOf(focused()), QStringLiteral("r29"));
+    press(focused(), Qt::Key_Space);
+    QCOMPARE(page.pressed, QStringList{QStringLiteral("r29")});
+  }
+
+  // Scrolled down, Tab into the list lands on the first card in view, not on one above it.
+  void tabEntersAtTheFirstCardInView() {
+    Page page(300);
+    page.list->showRow(150);
+    page.before->setFocus();
+    QTRY_VERIFY(page.before->hasFocus());
+    const int first = page.list->rowsInView().first;
+    press(focused(), Qt::Key_Tab);
+    QCOMPARE(page.list->rowOf(focused()), first);
+  }
+
+  // Cards without a control take the focus themselves; Down and Up move from card to card.
+  void arrowsMoveBetweenCards() {
+    Page page(0);
+    for (int i = 0; i < 50; ++i)
+      page.records << Record{QStringLiteral("n%1").arg(i), QStringLiteral("Note %1").arg(i), false};
+    page.show();
+    page.before->setFocus();
+    press(focused(), Qt::Key_Tab);
+    QCOMPARE(page.list->rowOf(focused()), 0);
+    QCOMPARE(focused()->objectName(), QStringLiteral("card"));
+    for (int row = 1; row < 50; ++row) {
+      press(focused(), Qt::Key_Down);
+      QCOMPARE(page.list->rowOf(focused()), row);
+    }
+    press(focused(), Qt::Key_Up);
+    QCOMPARE(page.list->rowOf(focused()), 48);
+    press(focused(), Qt::Key_Home);
+    QCOMPARE(page.list->rowOf(focused()), 0);
+    QCOMPARE(page.bar()->value(), 0);
+  }
+
+  // A card rebuilt while one of its controls has the focus gives the focus to the same control of
+  // the new card.
+  void theFocusStaysThroughARebuild() {
+    Page page(10);
+    page.list->cardAt(1)->findChild<QPushButton*>(QStringLiteral("act"))->setFocus();
+    QTRY_COMPARE(page.idOf(focused()), QStringLiteral("r1"));
+    page.suffix.insert(QStringLiteral("r1"), QStringLiteral(" changed"));
+    page.show();
+    QCOMPARE(page.idOf(focused()), QStringLiteral("r1"));
+    QCOMPARE(focused()->objectName(), QStringLiteral("act"));
+    QCOMPARE(page.list->cardAt(1)->findChild<QLabel*>(QStringLiteral("text"))->text(),
+             QStringLiteral("Record 1 changed"));
+  }
+
+  // The footer comes after the last card, in place and in the Tab order.
+  void theFooterFollowsTheLastCard() {
+    Page page(5);
+    auto* more = new QPushButton(QStringLiteral("Load More"));
+    more->setObjectName(QStringLiteral("more"));
+    page.list->setFooter(more);
+    QTRY_VERIFY(more->isVisible());
+    QVERIFY(more->geometry().top() > page.list->cardAt(4)->geometry().bottom());
+    page.list->cardAt(4)->findChild<QPushButton*>(QStringLiteral("act"))->setFocus();
+    press(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), more);
+    press(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), page.after);
+    press(focused(), Qt::Key_Backtab);
+    QCOMPARE(focused(), more);
+    press(focused(), Qt::Key_Backtab);
+    QCOMPARE(page.idOf(focused()), QStringLiteral("r4"));
+  }
+
+  // The wheel scrolls, building the cards that come into view.
+  void theWheelScrolls() {
+    Page page(1000);
+    const QPoint at = page.list->viewport()->rect().center();
+    for (int i = 0; i < 40; ++i) {
+      QWheelEvent wheel(at, page.list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(page.list->viewport(), &wheel);
+    }
+    QVERIFY(page.bar()->value() > 0);
+    const auto [first, last] = page.list->rowsInView();
+    QVERIFY(first > 10);
+    QVERIFY(last >= first);
+    QVERIFY(page.list->cards().size() < 25);
+  }
+};
+
+QTEST_MAIN(TestCardList)
+#include "tst_card_list.moc"

@@ -16,8 +16,6 @@ Q_LOGGING_CATEGORY(lcCardList, "velmora.cardlist")
 namespace platform {
 
 namespace {
-// Cards that left the view, kept for a scroll back.
-constexpr int kSpareCards = 12;
 // Before anything is measured, a row counts this high.
 constexpr int kFirstEstimate = 120;
 
@@ -128,16 +126,6 @@ void CardList::setRows(Rows rows) {
         retire(card.widget);
       else
         built.emplace(*found, card);
-    }
-    for (auto spare = m_spare.begin(); spare != m_spare.end();) {
-      if (rowOfId.contains(spare.key())) {
-        ++spare;
-        continue;
-      }
-      retire(spare->widget);
-      m_spareOrder.erase(std::remove(m_spareOrder.begin(), m_spareOrder.end(), spare.key()),
-                         m_spareOrder.end());
-      spare = m_spare.erase(spare);
     }
     m_slots = std::move(fresh);
     m_built = std::move(built);
@@ -297,25 +285,9 @@ QWidget* CardList::buildCard(int row, const QString&) {
 QWidget* CardList::ensureBuilt(int row) {
   const auto found = m_built.find(row);
   if (found != m_built.end() && found->second.widget) return found->second.widget;
-  const QString& id = m_slots[size_t(row)].id;
-  const QString key = m_rows.key ? m_rows.key(row) : QString();
   Built built;
-  const auto spare = m_spare.find(id);
-  if (spare != m_spare.end()) {
-    Built kept = *spare;
-    m_spare.erase(spare);
-    m_spareOrder.erase(std::remove(m_spareOrder.begin(), m_spareOrder.end(), id), m_spareOrder.end());
-    if (kept.widget && kept.key == key) {
-      built = kept;
-    } else {
-      retire(kept.widget);
-    }
-  }
-  if (!built.widget) {
-    built.widget = buildCard(row, key);
-    built.key = key;
-    built.measuredAt = -1;
-  }
+  built.key = m_rows.key ? m_rows.key(row) : QString();
+  built.widget = buildCard(row, built.key);
   m_built[row] = built;
   m_chainDirty = true;
   return built.widget;
@@ -395,15 +367,7 @@ void CardList::relayout() {
       ++it;
       continue;
     }
-    const QString& id = m_slots[size_t(row)].id;
-    it->second.widget->hide();
-    m_spare.insert(id, it->second);
-    m_spareOrder.push_back(id);
-    while (int(m_spareOrder.size()) > kSpareCards) {
-      const QString oldest = m_spareOrder.front();
-      m_spareOrder.erase(m_spareOrder.begin());
-      retire(m_spare.take(oldest).widget);
-    }
+    retire(it->second.widget);
     it = m_built.erase(it);
     m_chainDirty = true;
   }
@@ -459,10 +423,16 @@ void CardList::placeInFocusChain() {
     QWidget::setTabOrder(previous, widget);
     previous = widget;
   };
-  for (auto& [row, built] : m_built)
+  for (auto& [row, built] : m_built) {
+    // Among the list's children too, the cards go in row order: the order in which assistive tools
+    // read them and in which a search of the page's widgets finds them.
+    built.widget->raise();
     for (QWidget* widget : focusablesOf(built.widget)) follow(widget);
-  if (m_footer)
+  }
+  if (m_footer) {
+    m_footer->raise();
     for (QWidget* widget : focusablesOf(m_footer)) follow(widget);
+  }
 }
 
 QWidget* CardList::showRow(int row) {

@@ -8,14 +8,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace platform {
 
 // A list of records shown as cards, one under the other, drawn lazily: only the cards in view and
-// a small margin around it exist. A card is built when its row comes into view, measured once per
-// width, and retired (or kept a little while for a scroll back) when it leaves, so a list of any
-// length opens, scrolls and updates at the cost of the few cards on screen.
+// a small margin around it exist. A card is built when its row comes into the band of the view and
+// its margin, measured once per width, kept while it stays in the band and retired when it leaves,
+// so a list of any length opens, scrolls and updates at the cost of the few cards on screen.
 //
 // The rows say, for each record: its identity (which stays with the record through every update:
 // its id), what its card shows now (a change builds that card again) and how to build the card.
@@ -119,9 +120,7 @@ class CardList : public QAbstractScrollArea {
   bool m_topsDirty = true;
   qint64 m_measuredSum = 0;
   int m_measuredCount = 0;
-  std::map<int, Built> m_built;   // by row
-  QHash<QString, Built> m_spare;  // cards out of view kept for a scroll back, by id
-  std::vector<QString> m_spareOrder;
+  std::map<int, Built> m_built;  // by row
   QPointer<QWidget> m_footer;
   QWidget* m_chainAnchor = nullptr;
   int m_spacing = 6;
@@ -138,5 +137,16 @@ class CardList : public QAbstractScrollArea {
   int m_anchorOffset = 0;
   QPointer<QWidget> m_focusAfterLayout;
 };
+
+// The rows of a list of records. The list reads a copy of the records (shared with the caller's until
+// either changes), so what it shows holds until the next setRows whatever becomes of the caller's
+// list meanwhile.
+template <class T, class Id, class Key, class Build>
+CardList::Rows cardRows(QList<T> records, Id id, Key key, Build build) {
+  auto shown = std::make_shared<const QList<T>>(std::move(records));
+  return {int(shown->size()), [shown, id](int row) -> QString { return id(shown->at(row)); },
+          [shown, key](int row) -> QString { return key(shown->at(row)); },
+          [shown, build](int row) -> QWidget* { return build(shown->at(row)); }};
+}
 
 }  // namespace platform

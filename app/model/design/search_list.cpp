@@ -5,7 +5,8 @@
 #include "model/design/icon_button.h"
 #include "model/theme/app_colors.h"
 
-#include <QScrollArea>
+#include "platform/widgets/card_list.h"
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,17 +23,9 @@ QWidget* listSearchField(TextController* input, const QString& name,
                                          .objectName = name + QStringLiteral("SearchField")});
 }
 
-QWidget* cardColumn(const QString& objectName, const QList<QWidget*>& cards) {
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(objectName);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* rows = new QWidget;
-  auto* list = new QVBoxLayout(rows);
-  list->setContentsMargins(0, 0, 0, 0);
+platform::CardList* cardList(const QString& objectName) {
+  auto* list = new platform::CardList;
+  list->setObjectName(objectName);
   list->setSpacing(6);
-  for (QWidget* card : cards) list->addWidget(card);
-  list->addStretch(1);
-  scroll->setWidget(rows);
-  return scroll;
+  return list;
 }

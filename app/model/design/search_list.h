@@ -7,6 +7,9 @@
 
 class QWidget;
 class TextController;
+namespace platform {
+class CardList;
+}
 
 // The parts of a searchable list page: the search field above and the scrolled column of cards.
 
@@ -16,6 +19,6 @@ class TextController;
 QWidget* listSearchField(TextController* input, const QString& name,
                          std::function<void(const QString&)> onChanged, std::function<void()> onClear);
 
-// The cards one under the other (6 apart, the rest of the space below them) in a frameless scroll
-// area named `objectName`; the area takes the cards.
-QWidget* cardColumn(const QString& objectName, const QList<QWidget*>& cards);
+// The list of a page's cards, one under the other 6 apart, drawn lazily (only the cards in view are
+// built), named `objectName`; the page hands it its rows with setRows.
+platform::CardList* cardList(const QString& objectName);

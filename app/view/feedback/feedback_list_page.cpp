@@ -10,7 +10,7 @@
 #include "view/feedback/feedback_card.h"
 
 #include "platform/tasks/spawn.h"
-#include "platform/widgets/section.h"
+#include "platform/widgets/card_list.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,7 +22,7 @@ FeedbackListPage::FeedbackListPage(AppHost& host, FeedbackListCon* controller, c
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->setSpacing(6);
-  m_cards = new platform::Section;
+  m_cards = cardList(QStringLiteral("feedbackList"));
   m_handling = new HandlingWidget(StatusRequest::loading, m_cards);
   layout->addWidget(new ResponsiveDesign(m_handling), 1);
 
@@ -50,15 +50,14 @@ void FeedbackListPage::rebuild() {
   FeedbackListCon* list = m_list;
   if (!list) return;
   m_handling->setStatus(list->statusRequest);
-  QString key;
-  for (const FeedbackModel& feedback : std::as_const(list->feedbacks))
-    key += feedback_card::shownKey(feedback, *list) + u'|' + footerKey(feedback) + u'\n';
-  m_cards->rebuild(key, [this](QWidget*) { return buildList(); });
-}
-
-QWidget* FeedbackListPage::buildList() {
-  QList<QWidget*> cards;
-  for (const FeedbackModel& feedback : std::as_const(m_list->feedbacks))
-    cards << feedback_card::card(feedback, m_list, footer(feedback));
-  return cardColumn(QStringLiteral("feedbackList"), cards);
+  m_cards->setRows(platform::cardRows(
+      list->feedbacks, [](const FeedbackModel& feedback) { return feedback.idText(); },
+      [this](const FeedbackModel& feedback) {
+        if (!m_list) return QString();
+        return feedback_card::shownKey(feedback, *m_list) + u'|' + footerKey(feedback);
+      },
+      [this](const FeedbackModel& feedback) -> QWidget* {
+        if (!m_list) return nullptr;
+        return feedback_card::card(feedback, m_list, footer(feedback));
+      }));
 }

@@ -9,11 +9,12 @@ class AppHost;
 class FeedbackListCon;
 class HandlingWidget;
 namespace platform {
-class Section;
+class CardList;
 }
 
 // What both tab pages of the feedback board show: the posts of their list, one card each in the
-// order of the reply, under the waiting, no-data or no-internet display of the list's request, and
+// order of the reply (drawn as they come into view, each again only when its post or its marks
+// change), under the waiting, no-data or no-internet display of the list's request, and
 // the round add button at the bottom centre, which opens the form for a new post. A page gives each
 // card its footer.
 //
@@ -34,9 +35,8 @@ class FeedbackListPage : public QWidget {
 
  private:
   void rebuild();
-  QWidget* buildList();
 
   QPointer<FeedbackListCon> m_list;
   HandlingWidget* m_handling = nullptr;
-  platform::Section* m_cards = nullptr;
+  platform::CardList* m_cards = nullptr;
 };

@@ -16,8 +16,9 @@
 #include "view/page_controller.h"
 
 #include "platform/tasks/spawn.h"
-#include "platform/widgets/section.h"
+#include "platform/widgets/card_list.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,10 +35,8 @@ QLabel* line(const QString& text, const QString& objectName) {
   return label;
 }
 
-QVariantList shownKey(const QList<QJsonObject>& rows) {
-  QVariantList key;
-  for (const QJsonObject& row : rows) key.append(row.toVariantMap());
-  return key;
+QString shownKey(const QJsonObject& row) {
+  return QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
 }
 }  // namespace
 
@@ -49,8 +48,8 @@ GalleryItemView::GalleryItemView(AppHost& host, platform::PageContext& context)
     : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("galleryItemView"));
   m_controller = pageController<GalleryItemCon>(host, context);
-  m_list = new platform::Section;
-  m_list->setContentsMargins(6, 6, 6, 0);
+  m_list = cardList(QStringLiteral("galleryList"));
+  m_list->setContentMargins(QMargins(6, 6, 6, 0));
   m_state = new HandlingWidget(StatusRequest::loading, m_list);
   m_state->setObjectName(QStringLiteral("galleryItems"));
   layGalleryPage(this, host, QStringLiteral("Gallery"), true, m_state, FloatingButtonDesign(host), false);
@@ -61,13 +60,9 @@ GalleryItemView::GalleryItemView(AppHost& host, platform::PageContext& context)
 void GalleryItemView::refresh() {
   if (!m_controller) return;
   m_state->setStatus(m_controller->loading ? StatusRequest::loading : StatusRequest::success);
-  m_list->rebuild(QVariant(shownKey(m_controller->rows)), [this](QWidget*) { return buildList(); });
-}
-
-QWidget* GalleryItemView::buildList() {
-  QList<QWidget*> cards;
-  for (const QJsonObject& row : m_controller->rows) cards.append(card(row));
-  return cardColumn(QStringLiteral("galleryList"), cards);
+  m_list->setRows(platform::cardRows(
+      m_controller->rows, [](const QJsonObject& row) { return text(row, "gallery_id"); }, shownKey,
+      [this](const QJsonObject& row) { return card(row); }));
 }
 
 QWidget* GalleryItemView::card(const QJsonObject& row) {

@@ -9,7 +9,7 @@ class GalleryItemCon;
 class HandlingWidget;
 namespace platform {
 class PageContext;
-class Section;
+class CardList;
 }  // namespace platform
 
 // "/galleryitem", "Gallery": the products of one category, a card each with the picture, the
@@ -28,11 +28,10 @@ class GalleryItemView : public QWidget {
 
  private:
   void refresh();
-  QWidget* buildList();
   QWidget* card(const QJsonObject& row);
 
   AppHost& m_host;
   QPointer<GalleryItemCon> m_controller;
   HandlingWidget* m_state;
-  platform::Section* m_list;
+  platform::CardList* m_list;
 };

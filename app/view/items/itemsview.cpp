@@ -17,20 +17,19 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
-#include "platform/widgets/section.h"
+#include "platform/widgets/card_list.h"
 
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kPictureSize = 56;
 
-// The key of the list's section: what the cards show.
-QVariantList shownKey(const QList<ItemsModel>& items) {
-  QVariantList key;
-  for (const ItemsModel& item : items) key.append(item.toJson().toVariantMap());
-  return key;
+// What a card shows.
+QString shownKey(const ItemsModel& item) {
+  return QString::fromUtf8(QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact));
 }
 }  // namespace
 
@@ -62,7 +61,7 @@ ItemsView::ItemsView(AppHost& host, platform::PageContext& context)
           platform::spawn("loading the catalogue again", controller->getData());
         }));
   }
-  m_list = new platform::Section;
+  m_list = cardList(QStringLiteral("itemsList"));
   m_handling = new HandlingWidget(StatusRequest::loading, m_list);
   column->addWidget(m_handling, 1);
 
@@ -79,13 +78,10 @@ ItemsView::ItemsView(AppHost& host, platform::PageContext& context)
 void ItemsView::rebuild() {
   if (!m_controller) return;
   m_handling->setStatus(m_controller->statusRequest);
-  m_list->rebuild(QVariant(shownKey(m_controller->shownItems)), [this](QWidget*) { return buildList(); });
-}
-
-QWidget* ItemsView::buildList() {
-  QList<QWidget*> cards;
-  for (const ItemsModel& item : m_controller->shownItems) cards.append(card(item));
-  return cardColumn(QStringLiteral("itemsList"), cards);
+  m_list->setRows(platform::cardRows(
+      m_controller->shownItems,
+      [](const ItemsModel& item) { return item.proId ? QString::number(*item.proId) : QString(); }, shownKey,
+      [this](const ItemsModel& item) { return card(item); }));
 }
 
 QWidget* ItemsView::card(const ItemsModel& item) {

@@ -9,7 +9,7 @@ class ItemsCon;
 struct ItemsModel;
 namespace platform {
 class PageContext;
-class Section;
+class CardList;
 }  // namespace platform
 
 // "/items": the company's products with picture, trade name, dose and price, filtered by trade name
@@ -26,11 +26,10 @@ class ItemsView : public QWidget {
 
  private:
   void rebuild();
-  QWidget* buildList();
   QWidget* card(const ItemsModel& item);
 
   AppHost& m_host;
   QPointer<ItemsCon> m_controller;
   HandlingWidget* m_handling = nullptr;
-  platform::Section* m_list = nullptr;
+  platform::CardList* m_list = nullptr;
 };

@@ -18,10 +18,10 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
-#include "platform/widgets/section.h"
+#include "platform/widgets/card_list.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -54,7 +54,7 @@ Family::Family(AppHost& host, platform::PageContext& context) : QWidget(context.
           platform::spawn("loading the colleagues again", controller->getData());
         }));
   }
-  m_list = new platform::Section;
+  m_list = cardList(QStringLiteral("familyList"));
   m_handling = new HandlingWidget(StatusRequest::loading, m_list);
   column->addWidget(m_handling, 1);
 
@@ -70,15 +70,13 @@ Family::Family(AppHost& host, platform::PageContext& context) : QWidget(context.
 void Family::rebuild() {
   if (!m_controller) return;
   m_handling->setStatus(m_controller->statusRequest);
-  QJsonArray shown;
-  for (const QJsonObject& row : m_controller->shownUsers) shown.append(row);
-  m_list->rebuild(QVariant(shown.toVariantList()), [this](QWidget*) { return buildList(); });
-}
-
-QWidget* Family::buildList() {
-  QList<QWidget*> cards;
-  for (const QJsonObject& row : m_controller->shownUsers) cards.append(card(row));
-  return cardColumn(QStringLiteral("familyList"), cards);
+  m_list->setRows(platform::cardRows(
+      m_controller->shownUsers,
+      [](const QJsonObject& row) { return textForm(row.value(QStringLiteral("users_id"))); },
+      [](const QJsonObject& row) {
+        return QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
+      },
+      [this](const QJsonObject& row) { return card(row); }));
 }
 
 QWidget* Family::card(const QJsonObject& row) {

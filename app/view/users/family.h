@@ -9,7 +9,7 @@ class HandlingWidget;
 class UsersView;
 namespace platform {
 class PageContext;
-class Section;
+class CardList;
 }  // namespace platform
 
 // "/family": the firm's users with name, position, zone and photo, filtered by name as the user
@@ -25,11 +25,10 @@ class Family : public QWidget {
 
  private:
   void rebuild();
-  QWidget* buildList();
   QWidget* card(const QJsonObject& row);
 
   AppHost& m_host;
   QPointer<UsersView> m_controller;
   HandlingWidget* m_handling = nullptr;
-  platform::Section* m_list = nullptr;
+  platform::CardList* m_list = nullptr;
 };

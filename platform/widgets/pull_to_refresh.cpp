@@ -215,13 +215,20 @@ void PullToRefresh::finish() {
   emit refreshFinished();
 }
 
+void PullToRefresh::setScrollingList(QAbstractScrollArea* list) { m_list = list; }
+
+QAbstractScrollArea* PullToRefresh::scrolled() const {
+  if (m_list) return m_list;
+  return m_scroll;
+}
+
 bool PullToRefresh::atTop() const {
-  const QScrollBar* bar = m_scroll->verticalScrollBar();
+  const QScrollBar* bar = scrolled()->verticalScrollBar();
   return bar->value() <= bar->minimum();
 }
 
 bool PullToRefresh::scrolls() const {
-  const QScrollBar* bar = m_scroll->verticalScrollBar();
+  const QScrollBar* bar = scrolled()->verticalScrollBar();
   return bar->maximum() > bar->minimum();
 }
 
@@ -240,8 +247,9 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
       if (m_cancelling || !isOurs(watched)) return false;
       return mouseEvent(watched, event);
     case QEvent::Wheel:
-      // Seen once, when it reaches the viewport: the widgets under the pointer did not want it.
-      if (watched != m_scroll->viewport() || !isVisible()) return false;
+      // Seen once, when it reaches the viewport that scrolls: the widgets under the pointer did not
+      // want it.
+      if (watched != scrolled()->viewport() || !isVisible()) return false;
       return wheelEvent(event);
     default:
       return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -40,6 +41,9 @@ class PullToRefresh : public QWidget {
   void setContent(QWidget* content);
   QWidget* content() const;
   QScrollArea* scrollArea() const { return m_scroll; }
+  // A list inside the content that scrolls by itself (a page of a search field over a long list):
+  // then the page is at its top when the list is, and the wheel pulls past the list's top.
+  void setScrollingList(QAbstractScrollArea* list);
   QWidget* indicator() const;
 
   // The spinner's arc and the disc behind it.
@@ -65,6 +69,7 @@ class PullToRefresh : public QWidget {
 
  private:
   static QCoro::Task<> run(QPointer<PullToRefresh> self, Action action);
+  QAbstractScrollArea* scrolled() const;
   bool atTop() const;
   bool scrolls() const;
   bool isOurs(QObject* watched) const;
@@ -78,6 +83,7 @@ class PullToRefresh : public QWidget {
 
   Action m_action;
   QScrollArea* m_scroll;
+  QPointer<QAbstractScrollArea> m_list;
   RefreshIndicator* m_indicator;
   int m_trigger = 80;
   bool m_refreshing = false;

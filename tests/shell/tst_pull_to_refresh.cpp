@@ -12,11 +12,13 @@
 #include "platform/state/dialog_layer.h"
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/overlay_barrier.h"
 #include "platform/widgets/pull_to_refresh.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -101,6 +103,8 @@ class TestPullToRefresh : public QObject {
   void wheel_data();
   void wheel();
   void aNewTurnAtTheTopPulls();
+  void aListThatScrollsItself_data();
+  void aListThatScrollsItself();
   void overlays_data();
   void overlays();
   void homeBodyRefreshesWhenDragged();
@@ -194,6 +198,45 @@ void TestPullToRefresh::aNewTurnAtTheTopPulls() {
   touchpadPhase(page.viewport(), Qt::ScrollBegin);
   ::wheel(page.viewport(), 6, Qt::ScrollUpdate, 30);
   QCOMPARE(started.size(), 2);
+}
+
+void TestPullToRefresh::aListThatScrollsItself_data() {
+  QTest::addColumn<int>("scrolledTo");
+  QTest::addColumn<int>("refreshes");
+  QTest::newRow("at its top") << 0 << 1;
+  QTest::newRow("a turn that brings the list to its top") << 400 << 0;
+}
+
+// A page whose long list scrolls by itself (a search field over the list): the list's top is the
+// page's, and the wheel over the list pulls past it.
+void TestPullToRefresh::aListThatScrollsItself() {
+  QFETCH(int, scrolledTo);
+  QFETCH(int, refreshes);
+  QWidget window;
+  window.resize(400, 300);
+  auto* column = new QVBoxLayout(&window);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* pull = new platform::PullToRefresh([] { return nothingToDo(); });
+  column->addWidget(pull);
+  auto* content = new QWidget;
+  auto* inside = new QVBoxLayout(content);
+  inside->addWidget(new QLineEdit);
+  auto* list = new platform::CardList;
+  inside->addWidget(list, 1);
+  pull->setContent(content);
+  pull->setScrollingList(list);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  list->setRows({.count = 200,
+                 .id = [](int row) { return QString::number(row); },
+                 .key = [](int) { return QString(); },
+                 .build = [](int row) -> QWidget* { return new QLabel(QStringLiteral("Row %1").arg(row)); }});
+  QTRY_VERIFY(list->verticalScrollBar()->maximum() > scrolledTo);
+  list->verticalScrollBar()->setValue(scrolledTo);
+  QSignalSpy started(pull, &platform::PullToRefresh::refreshStarted);
+  ::wheel(list->viewport(), 30);
+  QCOMPARE(list->verticalScrollBar()->value(), 0);
+  QCOMPARE(started.size(), refreshes);
 }
 
 void TestPullToRefresh::overlays_data() {

@@ -9,6 +9,7 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/responsive.h"
+#include "model/design/search_list.h"
 #include "model/design/waiting.h"
 #include "model/function/handlingwidget.h"
 #include "model/function/page_actions.h"
@@ -18,10 +19,11 @@
 
 #include "platform/state/page_context.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/pull_to_refresh.h"
-#include "platform/widgets/section.h"
 
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -67,9 +69,19 @@ UsersManagementPage::UsersManagementPage(AppHost& host, platform::PageContext& c
                                         .objectName = QStringLiteral("usersSearchField")});
     column->addWidget(m_search);
   }
-  m_list = new platform::Section;
+  m_waiting = new WaitingIndicator;
+  column->addWidget(m_waiting, 1);
+  // An empty firm or zone, or a first load that failed: said, rather than a spinner for ever.
+  auto* picture = new HandlingWidget(StatusRequest::fail, nullptr);
+  picture->setObjectName(QStringLiteral("usersEmpty"));
+  m_empty = picture;
+  column->addWidget(m_empty, 1);
+  m_list = cardList(QStringLiteral("usersList"));
+  m_list->setSpacing(8);
+  m_list->setContentMargins(QMargins(0, 8, 0, 16));
   column->addWidget(m_list, 1);
   m_pull->setContent(new ResponsiveDesign(content));
+  m_pull->setScrollingList(m_list);
   m_pull->setIndicatorColors(AppColors::accent(),
                              isDarkModeInForce() ? AppColors::darkSurface() : QColor(Qt::white));
 
@@ -84,38 +96,21 @@ UsersManagementPage::UsersManagementPage(AppHost& host, platform::PageContext& c
 }
 
 void UsersManagementPage::rebuild() {
-  if (!m_controller) return;
-  QVariantList shown;
-  for (const DashbordModel& user : m_controller->shownUsers.get()) shown << user.toJson().toVariantMap();
-  const QVariant key = m_controller->loadEnded
-                           ? QVariant(QVariantList{m_controller->allUsers.get().isEmpty(), shown})
-                           : QVariant(QStringLiteral("loading"));
-  if (m_search) m_search->setVisible(m_controller->loadEnded && !m_controller->allUsers.get().isEmpty());
-  m_list->rebuild(key, [this](QWidget*) { return buildBody(); });
-}
-
-QWidget* UsersManagementPage::buildBody() {
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 8, 0, 16);
-  column->setSpacing(8);
   UsersManagementCon* c = m_controller;
-  if (!c->loadEnded) {
-    column->addWidget(new WaitingIndicator);
-    column->addStretch(1);
-    return body;
-  }
-  if (c->allUsers.get().isEmpty()) {
-    // An empty firm or zone, or a first load that failed: said, rather than a spinner for ever.
-    auto* picture = new HandlingWidget(StatusRequest::fail, nullptr);
-    picture->setObjectName(QStringLiteral("usersEmpty"));
-    column->addWidget(picture);
-    column->addStretch(1);
-    return body;
-  }
-  for (const DashbordModel& user : c->shownUsers.get()) column->addWidget(card(user));
-  column->addStretch(1);
-  return body;
+  const bool loading = !c || !c->loadEnded;
+  const bool empty = !loading && c->allUsers.get().isEmpty();
+  m_waiting->setVisible(loading);
+  m_empty->setVisible(empty);
+  m_list->setVisible(!loading && !empty);
+  if (m_search) m_search->setVisible(!loading && !empty);
+  if (!c) return;
+  m_list->setRows(platform::cardRows(
+      loading ? QList<DashbordModel>() : c->shownUsers.get(),
+      [](const DashbordModel& user) { return user.idText(); },
+      [](const DashbordModel& user) {
+        return QString::fromUtf8(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact));
+      },
+      [this](const DashbordModel& user) { return card(user); }));
 }
 
 QWidget* UsersManagementPage::card(const DashbordModel& user) {

@@ -9,17 +9,18 @@ class UsersManagementCon;
 class QToolButton;
 namespace platform {
 class PageContext;
+class CardList;
 class PullToRefresh;
-class Section;
 }  // namespace platform
 
 // The page both users-management screens show, titled "Users Management": the spinner until the
 // first load has ended, then the search by name and one card per user with the "new" badge of an
 // account not yet active and the menu of the actions offered to that user (built each time it
-// opens). Pulled down (or F5) it loads again. The back gesture goes to "/home".
+// opens), drawn as they come into view. Pulled down (or F5) it loads again. The back gesture goes
+// to "/home".
 //
 // Object names: "usersManagementPage", "usersSearchField", "usersCard" (one per user) with
-// "usersCardText", "usersNewBadge" and "usersMenuButton", "usersEmpty".
+// "usersCardText", "usersNewBadge" and "usersMenuButton", "usersList", "usersEmpty".
 class UsersManagementPage : public QWidget {
   Q_OBJECT
  public:
@@ -27,13 +28,14 @@ class UsersManagementPage : public QWidget {
 
  private:
   void rebuild();
-  QWidget* buildBody();
   QWidget* card(const DashbordModel& user);
   QToolButton* menuButton(const DashbordModel& user);
 
   AppHost& m_host;
   QPointer<UsersManagementCon> m_controller;
   platform::PullToRefresh* m_pull;
-  platform::Section* m_list;
+  QWidget* m_waiting = nullptr;
+  QWidget* m_empty = nullptr;
+  platform::CardList* m_list = nullptr;
   QWidget* m_search = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/search_list.h"
 #include "model/design/waiting.h"
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
@@ -17,13 +18,14 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
-#include "platform/widgets/section.h"
+#include "platform/widgets/card_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QColor kDeepOrange(0xFF, 0x57, 0x22);
@@ -40,9 +42,21 @@ NotificationPage::NotificationPage(AppHost& host, platform::PageContext& context
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
 
-  m_list = new platform::Section;
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  m_waiting = new WaitingIndicator;
+  column->addWidget(m_waiting, 1);
+  m_empty = plainLabel(QStringLiteral("No Notifications Yet"), QStringLiteral("notificationsEmpty"));
+  m_empty->setAlignment(Qt::AlignCenter);
+  fontStyle15Grey().applyTo(m_empty);
+  column->addWidget(m_empty, 1);
+  m_list = cardList(QStringLiteral("notificationList"));
+  m_list->setSpacing(0);
+  m_list->setContentMargins(QMargins(0, 8, 0, 8));
+  column->addWidget(m_list, 1);
   auto* scaffold = new PageScaffold(
-      {.appBar = new MyAppBar(host, QStringLiteral("Notifications"), false), .body = m_list});
+      {.appBar = new MyAppBar(host, QStringLiteral("Notifications"), false), .body = body, .scroll = false});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
@@ -50,49 +64,27 @@ NotificationPage::NotificationPage(AppHost& host, platform::PageContext& context
   rebuild();
 }
 
-// What the list shows: the loading state, or each notification as its card reads.
-QVariant NotificationPage::shownState() const {
-  if (!m_controller) return QVariant();
-  if (m_controller->isLoading) return QStringLiteral("loading");
-  QVariantList cards;
-  for (const NotificationsModel& item : m_controller->notificationList)
-    cards << QVariant(QVariantList{item.notificationId, item.isRead, item.notificationTitle,
-                                   item.notificationBody,
-                                   m_controller->formatTimeAgo(item.notificationTimestamp)});
-  return cards;
-}
-
 void NotificationPage::rebuild() {
-  m_list->rebuild(shownState(), [this](QWidget*) { return buildList(); });
+  NotificationController* c = m_controller;
+  const bool loading = !c || c->isLoading;
+  const bool empty = !loading && c->notificationList.isEmpty();
+  m_waiting->setVisible(loading);
+  m_empty->setVisible(empty);
+  m_list->setVisible(!loading && !empty);
+  if (!c) return;
+  const QPointer<NotificationController> controller(c);
+  m_list->setRows(platform::cardRows(
+      loading ? QList<NotificationsModel>() : c->notificationList,
+      [](const NotificationsModel& item) { return QString::number(item.notificationId); },
+      [controller](const NotificationsModel& item) {
+        const QString ago = controller ? controller->formatTimeAgo(item.notificationTimestamp) : QString();
+        return QString::number(item.notificationId) + u'|' + (item.isRead ? u'r' : u'n') + u'|' +
+               item.notificationTitle + u'|' + item.notificationBody + u'|' + ago;
+      },
+      [this](const NotificationsModel& item) { return card(item); }));
 }
 
-QWidget* NotificationPage::buildList() {
-  auto* body = new QWidget;
-  auto* list = new QVBoxLayout(body);
-  list->setContentsMargins(0, 8, 0, 8);
-  list->setSpacing(0);
-  if (!m_controller) return body;
-  if (m_controller->isLoading) {
-    list->addWidget(new WaitingIndicator);
-    list->addStretch();
-    return body;
-  }
-  if (m_controller->notificationList.isEmpty()) {
-    QLabel* empty = plainLabel(QStringLiteral("No Notifications Yet"), QStringLiteral("notificationsEmpty"));
-    empty->setAlignment(Qt::AlignCenter);
-    fontStyle15Grey().applyTo(empty);
-    list->addStretch();
-    list->addWidget(empty);
-    list->addStretch();
-    return body;
-  }
-  for (int i = 0; i < m_controller->notificationList.size(); ++i) list->addWidget(card(i));
-  list->addStretch();
-  return body;
-}
-
-QWidget* NotificationPage::card(int index) {
-  const NotificationsModel& item = m_controller->notificationList.at(index);
+QWidget* NotificationPage::card(const NotificationsModel& item) {
   const QString id = QString::number(item.notificationId);
   auto* outer = new QWidget;
   outer->setObjectName(QStringLiteral("notificationCard"));
@@ -100,8 +92,8 @@ QWidget* NotificationPage::card(int index) {
   margins->setContentsMargins(10, 5, 10, 5);
   auto* card = new Card;
   QPointer<NotificationPage> self(this);
-  card->setOnTap([self, index] {
-    if (self) self->open(index);
+  card->setOnTap([self, id] {
+    if (self) self->open(id);
   });
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(12, 10, 8, 10);
@@ -124,8 +116,8 @@ QWidget* NotificationPage::card(int index) {
   QLabel* bodyLine = elidedLabel(item.notificationBody, QStringLiteral("notificationBody"));
   (item.isRead ? fontStyle15() : fontStyle15Bold()).applyTo(bodyLine);
   texts->addWidget(bodyLine);
-  QLabel* when =
-      plainLabel(m_controller->formatTimeAgo(item.notificationTimestamp), QStringLiteral("notificationTime"));
+  const QString ago = m_controller ? m_controller->formatTimeAgo(item.notificationTimestamp) : QString();
+  QLabel* when = plainLabel(ago, QStringLiteral("notificationTime"));
   TextStyle grey = fontStyle15Grey();
   grey.font.setPixelSize(12);
   grey.applyTo(when);
@@ -143,10 +135,14 @@ QWidget* NotificationPage::card(int index) {
   return outer;
 }
 
-void NotificationPage::open(int index) {
-  if (!m_controller || index >= m_controller->notificationList.size()) return;
-  const NotificationsModel item = m_controller->notificationList.at(index);
-  m_controller->markAsRead(QString::number(item.notificationId));
+void NotificationPage::open(const QString& id) {
+  if (!m_controller) return;
+  const auto found = std::find_if(
+      m_controller->notificationList.cbegin(), m_controller->notificationList.cend(),
+      [&id](const NotificationsModel& item) { return QString::number(item.notificationId) == id; });
+  if (found == m_controller->notificationList.cend()) return;
+  const NotificationsModel item = *found;
+  m_controller->markAsRead(id);
   auto* frame = new DialogFrame(m_host, DialogKind::noHeader);
   QLabel* title = dialogLabel(item.notificationTitle, QStringLiteral("dialogTitle"));
   fontStyle18bold().applyTo(title);

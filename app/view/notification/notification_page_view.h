@@ -6,13 +6,17 @@
 class AppHost;
 class NotificationController;
 namespace platform {
+class CardList;
 class PageContext;
-class Section;
 }  // namespace platform
+struct NotificationsModel;
+class QLabel;
 
 // "/NotificationPage": the pulled notifications, newest first. A tap marks one read and opens its
-// full text; the red button deletes it. The back gesture goes to "/home". The list is a section:
-// an update of the controller that changes nothing it shows rebuilds nothing.
+// full text; the red button deletes it. The back gesture goes to "/home". The cards are drawn as
+// they come into view, and again only when what they show changes.
+//
+// Object names: "notificationList", "notificationCard", "notificationsEmpty", "notificationDelete".
 class NotificationPage : public QWidget {
   Q_OBJECT
  public:
@@ -20,13 +24,13 @@ class NotificationPage : public QWidget {
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
  private:
-  QVariant shownState() const;
   void rebuild();
-  QWidget* buildList();
-  QWidget* card(int index);
-  void open(int index);
+  QWidget* card(const NotificationsModel& item);
+  void open(const QString& id);
 
   AppHost& m_host;
   QPointer<NotificationController> m_controller;
-  platform::Section* m_list;
+  QWidget* m_waiting = nullptr;
+  QLabel* m_empty = nullptr;
+  platform::CardList* m_list = nullptr;
 };

@@ -25,6 +25,7 @@
 
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/calendar_picker.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/month_calendar.h"
 
 #include <QComboBox>
@@ -117,10 +118,10 @@ QWidget* tapField(Tasks& w, const QString& name) {
 // What the list under the calendar shows, in order: "# <heading>" for a heading, else a task's name.
 QStringList shownRows(TasksPageView* page) {
   QStringList rows;
-  QLayout* list = page->findChild<QWidget*>("tasksList")->layout();
+  // The rows are built as they come into view: each is shown in turn.
+  auto* list = page->findChild<platform::CardList*>("tasksList");
   for (int i = 0; i < list->count(); ++i) {
-    QWidget* row = list->itemAt(i)->widget();
-    if (!row) continue;
+    QWidget* row = list->showRow(i);
     if (row->objectName() == QLatin1String("tasksHeading"))
       rows << "# " + qobject_cast<QLabel*>(row)->text();
     else if (row->objectName() == QLatin1String("taskCard"))

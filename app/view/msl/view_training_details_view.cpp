@@ -7,11 +7,13 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/search_list.h"
 #include "model/function/handlingwidget.h"
 #include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
 #include "platform/state/page_context.h"
+#include "platform/widgets/card_list.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -56,15 +58,14 @@ ViewTrainingDetailsView::ViewTrainingDetailsView(AppHost& host, platform::PageCo
     : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("viewTrainingDetailsView"));
   m_controller = pageController<ViewTrainingDetailsCon>(host, context);
-  auto* content = new QWidget;
-  m_cards = new QVBoxLayout(content);
-  m_cards->setContentsMargins(10, 10, 10, 10);
+  m_cards = cardList(QStringLiteral("trainingSummaryList"));
   m_cards->setSpacing(12);
-  m_cards->addStretch(1);
-  m_state = new HandlingWidget(StatusRequest::loading, content);
+  m_cards->setContentMargins(QMargins(10, 10, 10, 10));
+  m_state = new HandlingWidget(StatusRequest::loading, m_cards);
   m_state->setObjectName(QStringLiteral("trainingSummaryState"));
   const QString title = context.arguments.toMap().value(QStringLiteral("name")).toString();
-  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, title, true), .body = m_state});
+  auto* scaffold =
+      new PageScaffold({.appBar = new MyAppBar(host, title, true), .body = m_state, .scroll = false});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
@@ -76,28 +77,30 @@ ViewTrainingDetailsView::ViewTrainingDetailsView(AppHost& host, platform::PageCo
 void ViewTrainingDetailsView::refresh() {
   if (!m_controller) return;
   m_state->setStatus(m_controller->statusRequest());
-  const QList<TrainingSummary>& summaries = m_controller->summaries();
-  if (m_shown == summaries.size()) return;
-  m_shown = summaries.size();
+  m_cards->setRows(platform::cardRows(
+      m_controller->summaries(), [](const TrainingSummary& summary) { return summary.userId; },
+      [](const TrainingSummary& summary) { return summaryLines(summary).join(u'\n'); },
+      [this](const TrainingSummary& summary) { return card(summary); }));
+}
+
+QWidget* ViewTrainingDetailsView::card(const TrainingSummary& summary) {
   const QPointer<ViewTrainingDetailsCon> controller(m_controller);
-  for (const TrainingSummary& summary : summaries) {
-    auto* card = new Card;
-    card->setObjectName(QStringLiteral("trainingSummaryCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 12, 16, 12);
-    for (const auto& [kind, text] : cardLines(summary)) {
-      QLabel* label = plainLabel(text);
-      label->setWordWrap(true);
-      (kind == Line::heading ? fontStyle15Bold() : fontStyle15()).applyTo(label);
-      column->addWidget(label);
-    }
-    QWidget* show = CustomElevatedButton(
-        [controller, summary] {
-          if (controller) controller->openSessions(summary);
-        },
-        QStringLiteral("Show the Details"));
-    show->setObjectName(QStringLiteral("showTrainingDetails"));
-    column->addWidget(show, 0, Qt::AlignHCenter);
-    m_cards->insertWidget(m_cards->count() - 1, card);
+  auto* card = new Card;
+  card->setObjectName(QStringLiteral("trainingSummaryCard"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 12, 16, 12);
+  for (const auto& [kind, text] : cardLines(summary)) {
+    QLabel* label = plainLabel(text);
+    label->setWordWrap(true);
+    (kind == Line::heading ? fontStyle15Bold() : fontStyle15()).applyTo(label);
+    column->addWidget(label);
   }
+  QWidget* show = CustomElevatedButton(
+      [controller, summary] {
+        if (controller) controller->openSessions(summary);
+      },
+      QStringLiteral("Show the Details"));
+  show->setObjectName(QStringLiteral("showTrainingDetails"));
+  column->addWidget(show, 0, Qt::AlignHCenter);
+  return card;
 }

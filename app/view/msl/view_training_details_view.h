@@ -5,19 +5,19 @@
 
 class AppHost;
 class HandlingWidget;
-class QVBoxLayout;
 class ViewTrainingDetailsCon;
 struct TrainingSummary;
 namespace platform {
+class CardList;
 class PageContext;
-}
+}  // namespace platform
 
 // "/ViewTrainingDetailsView", titled with the trainee's name: one card per summary row (name,
 // zone, last training, the products and kinds of training with how often each came, the average
-// evaluation) with "Show the Details", which opens the sessions.
+// evaluation) with "Show the Details", which opens the sessions; drawn as they come into view.
 //
-// Object names: "viewTrainingDetailsView", "trainingSummaryState", "trainingSummaryCard",
-// "showTrainingDetails".
+// Object names: "viewTrainingDetailsView", "trainingSummaryState", "trainingSummaryList",
+// "trainingSummaryCard", "showTrainingDetails".
 class ViewTrainingDetailsView : public QWidget {
   Q_OBJECT
  public:
@@ -29,9 +29,9 @@ class ViewTrainingDetailsView : public QWidget {
 
  private:
   void refresh();
+  QWidget* card(const TrainingSummary& summary);
 
   QPointer<ViewTrainingDetailsCon> m_controller;
   HandlingWidget* m_state;
-  QVBoxLayout* m_cards;
-  int m_shown = -1;
+  platform::CardList* m_cards;
 };

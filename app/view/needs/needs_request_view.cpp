@@ -7,17 +7,17 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/search_list.h"
 #include "model/function/handlingwidget.h"
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
-#include "platform/widgets/section.h"
+#include "platform/widgets/card_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +40,9 @@ NeedsRequsetView::NeedsRequsetView(AppHost& host, platform::PageContext& context
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
 
-  m_list = new platform::Section;
+  m_list = cardList(QStringLiteral("needsList"));
+  m_list->setSpacing(8);
+  m_list->setContentMargins(QMargins(10, 8, 10, 8));
   m_handling = new HandlingWidget(StatusRequest::loading, m_list);
   auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Need Request"), false),
                                      .body = m_handling,
@@ -55,25 +57,19 @@ NeedsRequsetView::NeedsRequsetView(AppHost& host, platform::PageContext& context
 void NeedsRequsetView::rebuild() {
   if (!m_controller) return;
   m_handling->setStatus(m_controller->statusRequest);
-  QVariantList shown{m_controller->isRepresentative()};
-  for (const NeedsModel& request : std::as_const(m_controller->needs))
-    for (const auto& [key, value] : request.toJson()) shown << value;
-  m_list->rebuild(QVariant(shown), [this](QWidget*) { return buildList(); });
-}
-
-QWidget* NeedsRequsetView::buildList() {
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("needsList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* rows = new QWidget;
-  auto* list = new QVBoxLayout(rows);
-  list->setContentsMargins(10, 8, 10, 8);
-  list->setSpacing(8);
-  for (const NeedsModel& request : std::as_const(m_controller->needs)) list->addWidget(card(request));
-  list->addStretch(1);
-  scroll->setWidget(rows);
-  return scroll;
+  const bool representative = m_controller->isRepresentative();
+  m_list->setRows(platform::cardRows(
+      m_controller->needs,
+      [](const NeedsModel& request) {
+        return request.notificationId ? QString::number(*request.notificationId) : QStringLiteral("null");
+      },
+      [representative](const NeedsModel& request) {
+        QString key(representative ? u'r' : u'l');
+        for (const auto& [name, value] : request.toJson())
+          key += u'\x1f' + (value.isNull() ? QStringLiteral("\x1e") : value.toString());
+        return key;
+      },
+      [this](const NeedsModel& request) { return card(request); }));
 }
 
 QWidget* NeedsRequsetView::card(const NeedsModel& request) {

@@ -9,7 +9,7 @@ class NeedsRequestCon;
 struct NeedsModel;
 namespace platform {
 class PageContext;
-class Section;
+class CardList;
 }  // namespace platform
 
 // "/NeedsRequsetView": the help requests, one card each. A "Medical Rep." sees those they raised
@@ -26,11 +26,10 @@ class NeedsRequsetView : public QWidget {
 
  private:
   void rebuild();
-  QWidget* buildList();
   QWidget* card(const NeedsModel& request);
 
   AppHost& m_host;
   QPointer<NeedsRequestCon> m_controller;
   HandlingWidget* m_handling;
-  platform::Section* m_list;
+  platform::CardList* m_list;
 };

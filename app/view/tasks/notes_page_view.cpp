@@ -7,17 +7,18 @@
 #include "model/design/card.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/dialog_frame.h"
+#include "model/design/search_list.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/card_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,15 +59,10 @@ NotesPageView::NotesPageView(AppHost& host, NotesController* controller, QWidget
   warningRow->addWidget(warningText, 1);
   layout->addWidget(warning);
 
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  m_list = new QWidget;
-  m_list->setObjectName(QStringLiteral("notesList"));
-  m_rows = new QVBoxLayout(m_list);
-  m_rows->setContentsMargins(0, 0, 0, 0);
-  scroll->setWidget(m_list);
-  layout->addWidget(scroll, 1);
+  m_empty = plain(QStringLiteral("No notes available."), QStringLiteral("notesEmpty"));
+  layout->addWidget(m_empty, 1, Qt::AlignHCenter | Qt::AlignTop);
+  m_list = cardList(QStringLiteral("notesList"));
+  layout->addWidget(m_list, 1);
 
   QPointer<NotesPageView> self(this);
   QPushButton* add = CustomFloatingButton(
@@ -83,21 +79,24 @@ NotesPageView::NotesPageView(AppHost& host, NotesController* controller, QWidget
 }
 
 void NotesPageView::rebuild() {
-  while (QLayoutItem* item = m_rows->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
-  if (!m_controller || m_controller->notesList.isEmpty()) {
-    m_rows->addWidget(plain(QStringLiteral("No notes available."), QStringLiteral("notesEmpty")), 0,
-                      Qt::AlignHCenter);
-  } else {
-    for (int i = 0; i < m_controller->notesList.size(); ++i) m_rows->addWidget(noteCard(i));
-  }
-  m_rows->addStretch(1);
+  const bool empty = !m_controller || m_controller->notesList.isEmpty();
+  m_empty->setVisible(empty);
+  m_list->setVisible(!empty);
+  // A note is known by its place in the box: a deletion moves the notes after it, and their cards
+  // are built again with their new places.
+  const auto notes =
+      std::make_shared<const QList<NotesModel>>(m_controller ? m_controller->notesList : QList<NotesModel>());
+  m_list->setRows({.count = int(notes->size()),
+                   .id = [](int row) { return QString::number(row); },
+                   .key =
+                       [notes](int row) {
+                         const NotesModel& note = notes->at(row);
+                         return note.title + u'\x1f' + note.content + u'\x1f' + note.date;
+                       },
+                   .build = [this, notes](int row) { return noteCard(notes->at(row), row); }});
 }
 
-QWidget* NotesPageView::noteCard(int position) {
-  const NotesModel& note = m_controller->notesList.at(position);
+QWidget* NotesPageView::noteCard(const NotesModel& note, int position) {
   auto* card = new Card;
   card->setObjectName(QStringLiteral("noteCard"));
   auto* row = new QHBoxLayout(card);

@@ -4,14 +4,16 @@
 
 class AppHost;
 class NotesController;
-class QVBoxLayout;
+class QLabel;
+struct NotesModel;
 namespace platform {
+class CardList;
 class PageContext;
-}
+}  // namespace platform
 
 // "/notes", the notes tab of "/TaskAndNotesView": a warning that the notes live only on the device,
-// the notes newest first (a tap reads one, its red icon deletes it at once), and the round button
-// that opens "Add New Note".
+// the notes newest first (a tap reads one, its red icon deletes it at once; drawn as they come into
+// view), and the round button that opens "Add New Note".
 //
 // Object names: "notesPageView", "notesList", "noteCard", "noteDelete", "notesEmpty", "notesAdd",
 // "addNoteDialog", "noteTitleField", "noteContentField", "addNoteButton", "noteDialog".
@@ -25,11 +27,11 @@ class NotesPageView : public QWidget {
 
  private:
   void rebuild();
-  QWidget* noteCard(int position);
+  QWidget* noteCard(const NotesModel& note, int position);
   void showNote(int position);
 
   AppHost& m_host;
   NotesController* m_controller;
-  QWidget* m_list = nullptr;
-  QVBoxLayout* m_rows = nullptr;
+  QLabel* m_empty = nullptr;
+  platform::CardList* m_list = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "model/design/buttons.h"
 #include "model/design/card.h"
 #include "model/design/dialog_frame.h"
+#include "model/design/search_list.h"
 #include "model/design/waiting.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
@@ -14,6 +15,7 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/month_calendar.h"
 
 #include <QComboBox>
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,15 +107,8 @@ TasksPageView::TasksPageView(AppHost& host, TaskViewController* controller, QWid
   // The selected day's tasks are drawn as cards below, with their delete icons.
   m_calendar->agenda()->hide();
   column->addWidget(m_calendar, 1);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* list = new QWidget;
-  list->setObjectName(QStringLiteral("tasksList"));
-  m_rows = new QVBoxLayout(list);
-  m_rows->setContentsMargins(0, 0, 0, 0);
-  scroll->setWidget(list);
-  column->addWidget(scroll, 1);
+  m_list = cardList(QStringLiteral("tasksList"));
+  column->addWidget(m_list, 1);
   QPointer<TasksPageView> self(this);
   QPushButton* add = CustomFloatingButton(
       host,
@@ -168,21 +162,26 @@ void TasksPageView::rebuild() {
   const bool loading = m_controller->isLoading || !m_controller->box;
   m_stack->setCurrentIndex(loading ? 0 : 1);
   if (loading) return;
-  const TaskDataSource source(m_controller->storedTasks());
-  m_calendar->setEntries(source.appointments);
+  const auto source = std::make_shared<const TaskDataSource>(m_controller->storedTasks());
+  m_calendar->setEntries(source->appointments);
   refreshPeriod();
   fillList(source);
 }
 
-void TasksPageView::fillList(const TaskDataSource& source) {
-  while (QLayoutItem* item = m_rows->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
-  QList<int> order(source.appointments.size());
+namespace {
+// A row of the list under the calendar: a heading (a month, a day) or a task.
+struct TaskRow {
+  QString heading;  // empty for a task
+  int index = -1;   // the task's place in the source
+};
+}  // namespace
+
+void TasksPageView::fillList(const std::shared_ptr<const TaskDataSource>& source) {
+  const QList<platform::CalendarEntry>& appointments = source->appointments;
+  QList<int> order(appointments.size());
   for (int i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return source.appointments[a].start < source.appointments[b].start; });
+                   [&](int a, int b) { return appointments[a].start < appointments[b].start; });
   const QDate selected = m_calendar->selectedDate();
   QDate from = selected;
   QDate to = selected;
@@ -196,23 +195,42 @@ void TasksPageView::fillList(const TaskDataSource& source) {
     from = QDate();
     to = QDate();
   }
+  auto rows = std::make_shared<QList<TaskRow>>();
   QDate lastDay;
   QDate lastMonth;
   for (int i : std::as_const(order)) {
-    const QDate day = source.appointments[i].start.date();
+    const QDate day = appointments[i].start.date();
     if (from.isValid() && (day < from || day > to)) continue;
     if (m_mode == Mode::schedule) {
       const QDate month(day.year(), day.month(), 1);
-      if (month != lastMonth) m_rows->addWidget(heading(day.toString(QStringLiteral("MMMM yyyy"))));
+      if (month != lastMonth) rows->append({day.toString(QStringLiteral("MMMM yyyy")), -1});
       lastMonth = month;
     }
     if (m_mode != Mode::month && day != lastDay)
       // The short weekday name ("Sun") and the day of the month; QDate's patterns spell it "ddd".
-      m_rows->addWidget(heading(day.toString(QStringLiteral("ddd d"))));
+      rows->append({day.toString(QStringLiteral("ddd d")), -1});
     lastDay = day;
-    m_rows->addWidget(taskCard(source, i));
+    rows->append({QString(), i});
   }
-  m_rows->addStretch(1);
+  m_list->setRows({.count = int(rows->size()),
+                   .id =
+                       [rows, source](int row) {
+                         const TaskRow& at = rows->at(row);
+                         return at.index < 0 ? u'#' + at.heading : source->keys[at.index].toText();
+                       },
+                   .key =
+                       [rows, source](int row) {
+                         const TaskRow& at = rows->at(row);
+                         if (at.index < 0) return at.heading;
+                         const platform::CalendarEntry& entry = source->appointments[at.index];
+                         return entry.subject + u'\x1f' + entry.notes + u'\x1f' +
+                                entry.start.toString(Qt::ISODate) + u'\x1f' +
+                                entry.color.name(QColor::HexArgb);
+                       },
+                   .build = [this, rows, source](int row) -> QWidget* {
+                     const TaskRow& at = rows->at(row);
+                     return at.index < 0 ? heading(at.heading) : taskCard(*source, at.index);
+                   }});
 }
 
 QWidget* TasksPageView::taskCard(const TaskDataSource& source, int index) {

@@ -3,14 +3,16 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
+
 class AppHost;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
-class QVBoxLayout;
 class TaskDataSource;
 class TaskViewController;
 namespace platform {
+class CardList;
 class MonthCalendar;
 class PageContext;
 struct CalendarEntry;
@@ -42,7 +44,7 @@ class TasksPageView : public QWidget {
   void rebuild();
   void refreshPeriod();
   void step(int direction);
-  void fillList(const TaskDataSource& source);
+  void fillList(const std::shared_ptr<const TaskDataSource>& source);
   QWidget* taskCard(const TaskDataSource& source, int index);
   void showTask(const platform::CalendarEntry& entry);
 
@@ -54,5 +56,5 @@ class TasksPageView : public QWidget {
   platform::MonthCalendar* m_calendar = nullptr;
   QWidget* m_period = nullptr;
   QLabel* m_periodTitle = nullptr;
-  QVBoxLayout* m_rows = nullptr;
+  platform::CardList* m_list = nullptr;
 };

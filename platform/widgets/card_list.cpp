@@ -192,8 +192,10 @@ QList<QWidget*> CardList::cards() const {
 
 std::pair<int, int> CardList::rowsInView() const {
   if (m_rows.count == 0) return {0, -1};
-  const int value = verticalScrollBar()->value();
-  const int bottom = value + viewport()->height();
+  const int offset = m_scrollsWithPage ? 0 : verticalScrollBar()->value();
+  const QRect seen = seenRect().translated(0, offset);
+  const int value = seen.top();
+  const int bottom = seen.top() + seen.height();
   int first = -1;
   int last = -1;
   for (const auto& [row, built] : m_built) {
@@ -311,16 +313,19 @@ void CardList::relayout() {
   if (!isVisible() || width <= 0) return;
   const QScopedValueRollback<bool> guard(m_inLayout, true);
   const int n = m_rows.count;
-  const int view = viewport()->height();
+  // What is seen of the rows: the view, or in a page that scrolls the part of the list in sight.
+  const bool inPage = m_scrollsWithPage && pageArea();
+  const QRect seen = seenRect();
+  const int view = inPage ? seen.height() : viewport()->height();
   const int margin = qMax(100, view / 4);
   QScrollBar* bar = verticalScrollBar();
-  int value = bar->value();
+  int value = inPage ? 0 : bar->value();
   if (m_topsDirty) refreshTops();
-  if (m_toTop) {
+  if (m_toTop || inPage) {
     value = 0;
     m_toTop = false;
   }
-  if (m_anchorPending) {
+  if (m_anchorPending && !inPage) {
     m_anchorPending = false;
     for (int row = 0; row < n; ++row)
       if (m_slots[size_t(row)].id == m_anchorId) {
@@ -332,14 +337,15 @@ void CardList::relayout() {
   int first = 0;
   int last = -1;
   for (int pass = 0; pass < 4 && n > 0; ++pass) {
-    value = qBound(0, value, qMax(0, contentHeight() - view));
+    if (!inPage) value = qBound(0, value, qMax(0, contentHeight() - view));
     const int anchor = rowAt(value);
     const int offset = value - top(anchor);
-    first = rowAt(qMax(0, value - margin));
+    const int seenTop = inPage ? seen.top() : value;
+    first = rowAt(qMax(0, seenTop - margin));
     bool changed = false;
     int y = top(first);
     last = first - 1;
-    for (int row = first; row < n && y < value + view + margin; ++row) {
+    for (int row = first; row < n && y < seenTop + view + margin; ++row) {
       QWidget* card = ensureBuilt(row);
       Built& built = m_built[row];
       if (built.measuredAt != width) {
@@ -350,10 +356,10 @@ void CardList::relayout() {
       last = row;
     }
     if (m_topsDirty) refreshTops();
-    value = top(anchor) + qMin(offset, rowHeight(anchor));
+    if (!inPage) value = top(anchor) + qMin(offset, rowHeight(anchor));
     if (!changed) break;
   }
-  value = qBound(0, value, qMax(0, contentHeight() - view));
+  if (!inPage) value = qBound(0, value, qMax(0, contentHeight() - view));
 
   // Cards out of the band leave (the one holding the focus stays until the focus moves on).
   QWidget* focused = QApplication::focusWidget();
@@ -385,15 +391,61 @@ void CardList::relayout() {
     if (m_footer->isHidden()) m_footer->show();
   }
 
-  bar->setRange(0, qMax(0, contentHeight() - view));
-  bar->setPageStep(view);
-  bar->setValue(value);
+  if (inPage) {
+    // As high as all its rows: the page around it scrolls them.
+    const int height = contentHeight();
+    if (maximumHeight() != height || minimumHeight() != height) setFixedHeight(height);
+  } else {
+    bar->setRange(0, qMax(0, contentHeight() - view));
+    bar->setPageStep(view);
+    bar->setValue(value);
+  }
   if (m_chainDirty) placeInFocusChain();
   if (m_focusAfterLayout) {
     QWidget* next = m_focusAfterLayout;
     m_focusAfterLayout = nullptr;
     if (next->isVisible()) next->setFocus(Qt::OtherFocusReason);
   }
+}
+
+void CardList::setScrollsWithPage(bool withPage) {
+  m_scrollsWithPage = withPage;
+  setVerticalScrollBarPolicy(withPage ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  scheduleRelayout();
+}
+
+QAbstractScrollArea* CardList::pageArea() {
+  if (!m_scrollsWithPage) return nullptr;
+  if (m_pageArea) return m_pageArea;
+  for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(parent);
+    if (!area || !area->viewport()->isAncestorOf(this)) continue;
+    m_pageArea = area;
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
+    area->viewport()->installEventFilter(this);
+    break;
+  }
+  return m_pageArea;
+}
+
+QRect CardList::seenRect() const {
+  const QAbstractScrollArea* area = m_scrollsWithPage ? m_pageArea.data() : nullptr;
+  if (!area) return viewport()->rect();
+  const QWidget* seen = area->viewport();
+  const QPoint top = viewport()->mapFrom(seen, QPoint(0, 0));
+  return {top, seen->size()};
+}
+
+bool CardList::eventFilter(QObject* watched, QEvent* event) {
+  if (m_pageArea && watched == m_pageArea->viewport() && event->type() == QEvent::Resize) scheduleRelayout();
+  return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// Scrolls what holds the rows by `delta` pixels: the list itself, or the page around it.
+void CardList::scrollBy(int delta) {
+  if (delta == 0) return;
+  QScrollBar* bar = pageArea() ? m_pageArea->verticalScrollBar() : verticalScrollBar();
+  bar->setValue(bar->value() + delta);
 }
 
 QList<QWidget*> CardList::focusablesOf(QWidget* card) const {
@@ -435,6 +487,16 @@ void CardList::placeInFocusChain() {
   }
 }
 
+namespace {
+// How far to scroll so that `shown` (a span of `height` from `top`) lies in the seen span: its top
+// first when it is higher than the seen span.
+int scrollToShow(int top, int height, const QRect& seen) {
+  if (top < seen.top() || height > seen.height()) return top - seen.top();
+  if (top + height > seen.top() + seen.height()) return top + height - seen.top() - seen.height();
+  return 0;
+}
+}  // namespace
+
 QWidget* CardList::showRow(int row) {
   if (row < 0 || row >= m_rows.count) return nullptr;
   QScrollBar* bar = verticalScrollBar();
@@ -442,36 +504,26 @@ QWidget* CardList::showRow(int row) {
   for (int pass = 0; pass < 4; ++pass) {
     relayout();
     if (m_topsDirty) refreshTops();
-    const int view = viewport()->height();
-    const int value = bar->value();
-    const int y = top(row);
-    const int height = rowHeight(row);
-    int wanted = value;
-    if (y < value || height > view)
-      wanted = y;
-    else if (y + height > value + view)
-      wanted = y + height - view;
+    const int offset = m_scrollsWithPage ? 0 : bar->value();
+    const int delta = scrollToShow(top(row) - offset, rowHeight(row), seenRect());
     const auto built = m_built.find(row);
     const bool measured = built != m_built.end() && built->second.measuredAt == cardWidth();
-    if (wanted == value && measured) break;
+    if (delta == 0 && measured) break;
+    if (m_scrollsWithPage) {
+      scrollBy(delta);
+      continue;
+    }
     const QScopedValueRollback<bool> guard(m_inLayout, true);
-    bar->setRange(0, qMax(bar->maximum(), wanted));
-    bar->setValue(wanted);
+    bar->setRange(0, qMax(bar->maximum(), offset + delta));
+    bar->setValue(offset + delta);
   }
   if (!cardAt(row)) ensureBuilt(row);
   return cardAt(row);
 }
 
 void CardList::ensureVisibleWidget(QWidget* widget) {
-  QScrollBar* bar = verticalScrollBar();
-  const QRect inView(widget->mapTo(viewport(), QPoint(0, 0)), widget->size());
-  const int view = viewport()->height();
-  int delta = 0;
-  if (inView.top() < 0 || inView.height() > view)
-    delta = inView.top();
-  else if (inView.bottom() >= view)
-    delta = inView.bottom() - view + 1;
-  if (delta != 0) bar->setValue(bar->value() + delta);
+  const QPoint at = widget->mapTo(viewport(), QPoint(0, 0));
+  scrollBy(scrollToShow(at.y(), widget->height(), seenRect()));
 }
 
 bool CardList::focusRow(int row, bool first) {

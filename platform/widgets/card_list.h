@@ -53,6 +53,10 @@ class CardList : public QAbstractScrollArea {
   // it. Null removes the one there is.
   void setFooter(QWidget* footer);
   QWidget* footer() const { return m_footer; }
+  // Shown as part of a page that scrolls (the nearest scroll area around it), rather than
+  // scrolling by itself: the list is then as high as all its rows, and builds the cards of the rows
+  // in sight of the page.
+  void setScrollsWithPage(bool withPage);
 
   int count() const { return m_rows.count; }
   // The card of `row` when it is built, else null.
@@ -80,6 +84,7 @@ class CardList : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Slot {
@@ -112,6 +117,9 @@ class CardList : public QAbstractScrollArea {
   QList<QWidget*> focusablesOf(QWidget* card) const;
   bool focusRow(int row, bool first);
   void ensureVisibleWidget(QWidget* widget);
+  QAbstractScrollArea* pageArea();
+  QRect seenRect() const;
+  void scrollBy(int delta);
   void onFocusChanged(QWidget* old, QWidget* now);
 
   Rows m_rows;
@@ -136,6 +144,8 @@ class CardList : public QAbstractScrollArea {
   QString m_anchorId;
   int m_anchorOffset = 0;
   QPointer<QWidget> m_focusAfterLayout;
+  bool m_scrollsWithPage = false;
+  QPointer<QAbstractScrollArea> m_pageArea;
 };
 
 // The rows of a list of records. The list reads a copy of the records (shared with the caller's until

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -322,6 +323,54 @@ class TestCardList : public QObject {
     QVERIFY(first > 10);
     QVERIFY(last >= first);
     QVERIFY(page.list->cards().size() < 25);
+  }
+
+  // Shown as part of a page that scrolls, the list is as high as its rows and builds those in sight
+  // of the page, wherever the page is scrolled.
+  void aListInAPageBuildsWhatThePageShows() {
+    QWidget window;
+    window.resize(400, 500);
+    auto* outer = new QVBoxLayout(&window);
+    auto* page = new QScrollArea;
+    page->setWidgetResizable(true);
+    outer->addWidget(page);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* form = new QLabel(QStringLiteral("A form above the list"));
+    form->setFixedHeight(400);
+    column->addWidget(form);
+    auto* list = new platform::CardList;
+    list->setScrollsWithPage(true);
+    column->addWidget(list);
+    column->addStretch(1);
+    page->setWidget(content);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    list->setRows({.count = 2000,
+                   .id = [](int row) { return QString::number(row); },
+                   .key = [](int) { return QString(); },
+                   .build = [](int row) -> QWidget* {
+                     auto* label = new QLabel(QStringLiteral("Row %1").arg(row));
+                     label->setObjectName(QStringLiteral("row"));
+                     label->setFixedHeight(40);
+                     return label;
+                   }});
+    // In sight: what is left of the page below the form.
+    QTRY_VERIFY(list->height() > 2000 * 40);
+    QVERIFY(list->buildCount() < 20);
+    QVERIFY(list->cardAt(0));
+    QScrollBar* bar = page->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 2000 * 40);
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(list->cardAt(1999));
+    QVERIFY(list->cards().size() < 30);
+    const QPoint inPage = list->cardAt(1999)->mapTo(page->viewport(), QPoint(0, 0));
+    QVERIFY(inPage.y() >= 0 && inPage.y() + 40 <= page->viewport()->height());
+    // The list scrolls the page to show a row.
+    QWidget* middle = list->showRow(1000);
+    QVERIFY(middle);
+    const QPoint shown = middle->mapTo(page->viewport(), QPoint(0, 0));
+    QVERIFY(shown.y() >= 0 && shown.y() + 40 <= page->viewport()->height());
   }
 };
 

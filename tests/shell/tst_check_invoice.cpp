@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/widgets/card_list.h"
+
 using namespace drug_store_testing;
 
 namespace {
@@ -49,6 +51,16 @@ struct Check : ScreenFixture {
   }
   bool ready = false;
   CheckInvoiceCon* check() const { return controller<CheckInvoiceCon>(); }
+  platform::CardList* cards() const { return page()->findChild<platform::CardList*>("checkInvoiceCards"); }
+  // The cards the page shows: each built in turn as the page scrolls to it.
+  int shownCards() const { return cards() && cards()->isVisible() ? cards()->count() : 0; }
+  int shownWith(const QString& name) const {
+    int found = 0;
+    for (int row = 0; row < shownCards(); ++row)
+      if (QWidget* card = cards()->showRow(row); card && card->objectName() == u"invoiceCard")
+        found += int(card->findChildren<QWidget*>(name).size());
+    return found;
+  }
 };
 }  // namespace
 
@@ -147,8 +159,8 @@ void TestCheckInvoice::verdicts() {
                                           : QStringLiteral("This invoice is not supported"));
   QCOMPARE(f.check()->responseColor, QColor::fromRgba(found ? 0xFF4CAF50 : 0xFFF44336));
   QTRY_COMPARE(f.find<QLabel>("checkVerdictText")->text(), f.check()->responseText);
-  QTRY_COMPARE(f.page()->findChildren<QWidget*>("invoiceCard").size(), cards);
-  QCOMPARE(f.page()->findChildren<QPushButton*>("viewInvoicePdf").size(), cards);
+  QTRY_COMPARE(f.shownCards(), cards);
+  QCOMPARE(f.shownWith("viewInvoicePdf"), cards);
   QVERIFY(!f.page()->findChild<QPushButton*>("approveInvoice"));
 }
 
@@ -158,9 +170,9 @@ void TestCheckInvoice::failureHidesEarlierCards() {
   f.backend.scriptSequence(kCheck,
                            {ScriptedReply::json(invoices(2)), ScriptedReply::json(R"({"status":"fail"})")});
   await(f.check()->checkInvoice());
-  QTRY_COMPARE(f.page()->findChildren<QWidget*>("invoiceCard").size(), 2);
+  QTRY_COMPARE(f.shownCards(), 2);
   await(f.check()->checkInvoice());
-  QTRY_COMPARE(f.page()->findChildren<QWidget*>("invoiceCard").size(), 0);
+  QTRY_COMPARE(f.shownCards(), 0);
   QCOMPARE(f.check()->invoices.size(), 2);  // kept, not shown
 }
 
@@ -175,7 +187,7 @@ void TestCheckInvoice::switchingModeEmptiesTheFields() {
   QVERIFY(f.check()->drugStore.text().isEmpty());
   QVERIFY(f.check()->invoiceNumber.text().isEmpty());
   QVERIFY(f.check()->isFound);
-  QTRY_COMPARE(f.page()->findChildren<QWidget*>("invoiceCard").size(), 1);
+  QTRY_COMPARE(f.shownCards(), 1);
 }
 
 void TestCheckInvoice::drugStoresFromTheCache() {

@@ -7,6 +7,8 @@
 #include "model/function/download_and_open.h"
 #include "view/drug_store/invoice_widget.h"
 
+#include "platform/widgets/card_list.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -90,10 +92,12 @@ struct Invoices : ScreenFixture {
     for (const InvoicesModel& invoice : list()->shownInvoices) ids << invoice.idText();
     return ids;
   }
+  platform::CardList* cards() const { return page()->findChild<platform::CardList*>("invoiceList"); }
+  // The cards are built as they come into view: the list scrolls to the one asked for.
   QWidget* card(int index) const {
-    const QList<QWidget*> cards = page()->findChildren<QWidget*>("invoiceCard");
-    return index < cards.size() ? cards.at(index) : nullptr;
+    return cards() && index < cards()->count() ? cards()->showRow(index) : nullptr;
   }
+  int shownCards() const { return cards() && cards()->isVisible() ? cards()->count() : 0; }
   QString downloads() const { return QDir(app->testEngine().documentsFolder()).filePath("downloads"); }
 };
 }  // namespace
@@ -132,7 +136,7 @@ void TestInvoices::firstPageAsksTheZone() {
   QCOMPARE(sent.first().fields,
            (Fields{{"dbName", "drug_store"}, {"zone", "البصرة, ذي قار"}, {"offset", "0"}, {"limit", "50"}}));
   QCOMPARE(f.shownIds(), (QStringList{"101", "102", "103"}));
-  QTRY_COMPARE(f.page()->findChildren<QWidget*>("invoiceCard").size(), 3);
+  QTRY_COMPARE(f.shownCards(), 3);
   QVERIFY(f.find("loadMoreInvoices"));
 }
 
@@ -216,7 +220,7 @@ void TestInvoices::search() {
   f.list()->searchText.setText(text);
   f.list()->updateSelectedFilter(criterion);
   QCOMPARE(f.shownIds(), ids);
-  QTRY_COMPARE(f.page()->findChildren<QWidget*>("invoiceCard").size(), ids.size());
+  QTRY_COMPARE(f.shownCards(), ids.size());
   QCOMPARE(f.backend.count(kZonePage), 1);  // the search sends nothing
 }
 

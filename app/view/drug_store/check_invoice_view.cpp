@@ -20,6 +20,7 @@
 #include "view/page_controller.h"
 
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/section.h"
 
 #include <QJsonDocument>
@@ -73,7 +74,11 @@ CheckInvoiceView::CheckInvoiceView(AppHost& host, platform::PageContext& context
     column->addWidget(m_fields);
     m_verdict = new platform::Section;
     column->addWidget(m_verdict);
-    m_cards = new platform::Section;
+    // The cards are part of the page, which scrolls them.
+    m_cards = new platform::CardList;
+    m_cards->setObjectName(QStringLiteral("checkInvoiceCards"));
+    m_cards->setSpacing(6);
+    m_cards->setScrollsWithPage(true);
     column->addWidget(m_cards);
     auto* check = new ButtonDownload(
         host,
@@ -101,14 +106,18 @@ void CheckInvoiceView::refresh() {
   if (!c) return;
   m_fields->rebuild(c->searchBy, [this](QWidget*) { return buildFields(); });
   m_verdict->rebuild(c->responseText, [this](QWidget*) { return buildVerdict(); });
-  QString key;
-  if (c->isFound) {
-    for (const InvoicesModel& invoice : std::as_const(c->invoices))
-      key += QString::fromUtf8(QJsonDocument(invoice.toJson()).toJson(QJsonDocument::Compact));
-    for (const QString& mark : std::as_const(c->loadingMap)) key += u'|' + mark;
-    key += u'|' + QString::number(std::lround(c->downloadProgress.get() * 100));
-  }
-  m_cards->rebuild(key, [this](QWidget*) { return buildCards(); });
+  const QPointer<CheckInvoiceCon> controller(c);
+  m_cards->setVisible(c->isFound);
+  m_cards->setRows(platform::cardRows(
+      c->isFound ? c->invoices : QList<InvoicesModel>(),
+      [](const InvoicesModel& invoice) { return invoice.idText(); },
+      [controller](const InvoicesModel& invoice) {
+        QString key = QString::fromUtf8(QJsonDocument(invoice.toJson()).toJson(QJsonDocument::Compact));
+        if (controller && controller->loadingMap.contains(invoice.invoiceImage.value_or(QString())))
+          key += u'|' + QString::number(std::lround(controller->downloadProgress.get() * 100));
+        return key;
+      },
+      [this](const InvoicesModel& invoice) { return card(invoice); }));
 }
 
 QWidget* CheckInvoiceView::buildFields() {
@@ -174,30 +183,23 @@ QWidget* CheckInvoiceView::buildVerdict() {
   return box;
 }
 
-QWidget* CheckInvoiceView::buildCards() {
+QWidget* CheckInvoiceView::card(const InvoicesModel& invoice) {
   CheckInvoiceCon* c = m_controller;
-  if (!c->isFound) return nullptr;
+  if (!c) return nullptr;
   const QPointer<CheckInvoiceCon> controller(c);
-  auto* box = new QWidget;
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
-  for (const InvoicesModel& invoice : std::as_const(c->invoices)) {
-    const QString file = invoice.invoiceImage.value_or(QString());
-    QWidget* actions = nullptr;
-    if (c->loadingMap.contains(file)) {
-      actions = invoiceDownloadProgress(c->downloadProgress.get());
-    } else {
-      auto* pdf = new QPushButton(fontIcon(invoice_icons::kImage, 20, AppColors::accent()),
-                                  QStringLiteral("View PDF"));
-      pdf->setObjectName(QStringLiteral("viewInvoicePdf"));
-      pdf->setFlat(true);
-      connect(pdf, &QPushButton::clicked, this, [controller, file] {
-        if (controller) platform::spawn("opening an invoice", controller->downloadAndOpenFile(file));
-      });
-      actions = pdf;
-    }
-    column->addWidget(invoiceCard(invoice, actions));
+  const QString file = invoice.invoiceImage.value_or(QString());
+  QWidget* actions = nullptr;
+  if (c->loadingMap.contains(file)) {
+    actions = invoiceDownloadProgress(c->downloadProgress.get());
+  } else {
+    auto* pdf =
+        new QPushButton(fontIcon(invoice_icons::kImage, 20, AppColors::accent()), QStringLiteral("View PDF"));
+    pdf->setObjectName(QStringLiteral("viewInvoicePdf"));
+    pdf->setFlat(true);
+    connect(pdf, &QPushButton::clicked, this, [controller, file] {
+      if (controller) platform::spawn("opening an invoice", controller->downloadAndOpenFile(file));
+    });
+    actions = pdf;
   }
-  return box;
+  return invoiceCard(invoice, actions);
 }

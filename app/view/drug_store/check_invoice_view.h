@@ -5,8 +5,10 @@
 
 class AppHost;
 class CheckInvoiceCon;
+struct InvoicesModel;
 namespace platform {
 class PageContext;
+class CardList;
 class Section;
 }  // namespace platform
 
@@ -25,11 +27,11 @@ class CheckInvoiceView : public QWidget {
   void refresh();
   QWidget* buildFields();
   QWidget* buildVerdict();
-  QWidget* buildCards();
+  QWidget* card(const InvoicesModel& invoice);
 
   AppHost& m_host;
   QPointer<CheckInvoiceCon> m_controller;
   platform::Section* m_fields = nullptr;
   platform::Section* m_verdict = nullptr;
-  platform::Section* m_cards = nullptr;
+  platform::CardList* m_cards = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/search_list.h"
 #include "model/design/waiting.h"
 #include "model/function/handlingwidget.h"
 #include "model/theme/app_colors.h"
@@ -18,6 +19,7 @@
 #include "view/page_controller.h"
 
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/section.h"
 
 #include <QJsonDocument>
@@ -76,15 +78,8 @@ InvoicesView::InvoicesView(AppHost& host, platform::PageContext& context)
   if (m_controller) {
     m_search = new platform::Section;
     column->addWidget(m_search);
-    auto* list = new QWidget;
-    auto* listColumn = new QVBoxLayout(list);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    m_cards = new platform::Section;
-    listColumn->addWidget(m_cards);
-    m_end = new platform::Section;
-    listColumn->addWidget(m_end);
-    listColumn->addStretch(1);
-    m_handling = new HandlingWidget(m_controller->statusRequest, list);
+    m_cards = cardList(QStringLiteral("invoiceList"));
+    m_handling = new HandlingWidget(m_controller->statusRequest, m_cards);
     column->addWidget(m_handling, 1);
     connect(m_controller, &platform::Controller::updated, this, &InvoicesView::refresh);
     connect(&m_controller->isLoadingMore, &platform::ObservableBase::changed, this, &InvoicesView::refresh);
@@ -92,8 +87,8 @@ InvoicesView::InvoicesView(AppHost& host, platform::PageContext& context)
             &InvoicesView::refresh);
     refresh();
   }
-  auto* scaffold =
-      new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Invoices"), true), .body = body});
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, QStringLiteral("Invoices"), true), .body = body, .scroll = false});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
@@ -104,43 +99,38 @@ void InvoicesView::refresh() {
   if (!c) return;
   m_search->rebuild(c->selectedFilter, [this](QWidget*) { return buildSearchRow(); });
   m_handling->setStatus(c->statusRequest);
-  // The cards: the list again when the invoices shown changed, else each card only when its own
-  // record or marks did.
-  QStringList ids;
-  for (const InvoicesModel& invoice : std::as_const(c->shownInvoices)) ids << invoice.idText();
-  m_cards->rebuild(ids, [this, c](QWidget*) {
-    auto* box = new QWidget;
-    auto* cards = new QVBoxLayout(box);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(6);
-    m_cardSections.clear();
-    for (qsizetype i = 0; i < c->shownInvoices.size(); ++i) {
-      auto* section = new platform::Section;
-      cards->addWidget(section);
-      m_cardSections << section;
-    }
-    return box;
-  });
-  for (qsizetype i = 0; i < m_cardSections.size() && i < c->shownInvoices.size(); ++i) {
-    const InvoicesModel invoice = c->shownInvoices.at(i);
-    m_cardSections.at(i)->rebuild(cardKey(*c, invoice), [this, invoice](QWidget*) {
-      return invoiceCard(invoice, buildActions(invoice));
-    });
+  const QPointer<InvoicesCon> controller(c);
+  m_cards->setRows(platform::cardRows(
+      c->shownInvoices, [](const InvoicesModel& invoice) { return invoice.idText(); },
+      [controller](const InvoicesModel& invoice) {
+        return controller ? cardKey(*controller, invoice) : QString();
+      },
+      [this](const InvoicesModel& invoice) -> QWidget* {
+        if (!m_controller) return nullptr;
+        return invoiceCard(invoice, buildActions(invoice));
+      }));
+  refreshFooter();
+}
+
+void InvoicesView::refreshFooter() {
+  InvoicesCon* c = m_controller;
+  const int loading = c->isLoadingMore.get() ? 1 : 0;
+  if (loading == m_footerLoading) return;
+  m_footerLoading = loading;
+  if (loading) {
+    m_cards->setFooter(new WaitingIndicator(25));
+    return;
   }
   const QPointer<InvoicesCon> controller(c);
-  m_end->rebuild(c->isLoadingMore.get(), [this, controller](QWidget*) -> QWidget* {
-    if (!controller) return nullptr;
-    if (controller->isLoadingMore.get()) return new WaitingIndicator(25);
-    auto* more = new ButtonDownload(
-        m_host,
-        [controller]() -> QCoro::Task<> {
-          if (!controller) return nothing();
-          return controller->fetchInvoices(true);
-        },
-        AppColors::accent(), QStringLiteral("Load More"));
-    more->button()->setObjectName(QStringLiteral("loadMoreInvoices"));
-    return more;
-  });
+  auto* more = new ButtonDownload(
+      m_host,
+      [controller]() -> QCoro::Task<> {
+        if (!controller) return nothing();
+        return controller->fetchInvoices(true);
+      },
+      AppColors::accent(), QStringLiteral("Load More"));
+  more->button()->setObjectName(QStringLiteral("loadMoreInvoices"));
+  m_cards->setFooter(more);
 }
 
 QWidget* InvoicesView::buildSearchRow() {

@@ -1,13 +1,18 @@
 #include "platform/widgets/card_list.h"
 
+#include "platform/tasks/step_trace.h"
 #include "platform/widgets/widget_care.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -18,6 +23,12 @@ namespace platform {
 namespace {
 // Before anything is measured, a row counts this high.
 constexpr int kFirstEstimate = 120;
+// The cards built in one turn stop after this long (the rest follow in the next turns, drawn as
+// placeholders meanwhile), so that the turn and its paint fit in a frame.
+constexpr int kBuildBudgetMs = 8;
+// How soon the next turn's cards are built: long enough for the loop to wait in between (a
+// zero-time timer would keep it from ever waiting, and input from being read).
+constexpr int kNextBuildMs = 1;
 
 bool takesTab(const QWidget* widget) {
   return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();
@@ -254,6 +265,10 @@ int CardList::rowAt(int y) const {
 }
 
 bool CardList::measure(int row, QWidget* card, int width) {
+  const StepTrace step("card list: measure a card");
+  // Whatever the card's layout has pending is done now, so that the request it posted finds
+  // nothing left to do and the card is not measured twice.
+  if (QLayout* layout = card->layout()) layout->activate();
   int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
   height = qBound(card->minimumHeight(), qMax(0, height), card->maximumHeight());
   const int used = rowHeight(row);
@@ -272,14 +287,19 @@ bool CardList::measure(int row, QWidget* card, int width) {
 
 QWidget* CardList::buildCard(int row, const QString&) {
   QWidget* card = nullptr;
-  platform::guarded(lcCardList(), "building a card",
-                    [&] { card = m_rows.build ? m_rows.build(row) : nullptr; });
+  {
+    const StepTrace step("card list: build a card");
+    platform::guarded(lcCardList(), "building a card",
+                      [&] { card = m_rows.build ? m_rows.build(row) : nullptr; });
+  }
   if (!card) card = new QWidget;
   ++m_buildCount;
+  const StepTrace step("card list: place and polish a card");
   card->setParent(viewport());
   // A card with nothing of its own to press still takes the focus, so that the keyboard reaches
   // every record.
   if (!takesTab(card) && focusablesOf(card).isEmpty()) card->setFocusPolicy(Qt::StrongFocus);
+  card->installEventFilter(this);
   card->ensurePolished();
   return card;
 }
@@ -312,6 +332,7 @@ void CardList::relayout() {
   const int width = cardWidth();
   if (!isVisible() || width <= 0) return;
   const QScopedValueRollback<bool> guard(m_inLayout, true);
+  const StepTrace step("card list: lay out");
   const int n = m_rows.count;
   // What is seen of the rows: the view, or in a page that scrolls the part of the list in sight.
   const bool inPage = m_scrollsWithPage && pageArea();
@@ -334,6 +355,27 @@ void CardList::relayout() {
       }
   }
 
+  // The cards of the rows in view are built first, then those of the margin below and above, as
+  // long as the turn's budget lasts (a row that must show now is built whatever the budget).
+  QElapsedTimer clock;
+  clock.start();
+  bool deferred = false;
+  const auto take = [&](int row) -> bool {  // true when the row's height changed
+    auto found = m_built.find(row);
+    if (found == m_built.end() || !found->second.widget) {
+      if (row != m_mustBuild && clock.elapsed() >= kBuildBudgetMs) {
+        deferred = true;
+        return false;
+      }
+      ensureBuilt(row);
+      found = m_built.find(row);
+    }
+    Built& built = found->second;
+    if (built.measuredAt == width) return false;
+    const bool changed = measure(row, built.widget, width);
+    built.measuredAt = width;
+    return changed;
+  };
   int first = 0;
   int last = -1;
   for (int pass = 0; pass < 4 && n > 0; ++pass) {
@@ -342,19 +384,16 @@ void CardList::relayout() {
     const int offset = value - top(anchor);
     const int seenTop = inPage ? seen.top() : value;
     first = rowAt(qMax(0, seenTop - margin));
+    const int firstSeen = rowAt(qMax(0, seenTop));
     bool changed = false;
-    int y = top(first);
-    last = first - 1;
-    for (int row = first; row < n && y < seenTop + view + margin; ++row) {
-      QWidget* card = ensureBuilt(row);
-      Built& built = m_built[row];
-      if (built.measuredAt != width) {
-        changed |= measure(row, card, width);
-        built.measuredAt = width;
-      }
+    int y = top(firstSeen);
+    last = firstSeen - 1;
+    for (int row = firstSeen; row < n && y < seenTop + view + margin; ++row) {
+      changed |= take(row);
       y += rowHeight(row) + m_spacing;
       last = row;
     }
+    for (int row = firstSeen - 1; row >= first; --row) changed |= take(row);
     if (m_topsDirty) refreshTops();
     if (!inPage) value = top(anchor) + qMin(offset, rowHeight(anchor));
     if (!changed) break;
@@ -373,7 +412,10 @@ void CardList::relayout() {
       ++it;
       continue;
     }
-    retire(it->second.widget);
+    // Scrolled away: hidden now and deleted later, still in place (taking it out of the tree would
+    // resolve its style again, all through it).
+    it->second.widget->hide();
+    it->second.widget->deleteLater();
     it = m_built.erase(it);
     m_chainDirty = true;
   }
@@ -401,6 +443,11 @@ void CardList::relayout() {
     bar->setValue(value);
   }
   if (m_chainDirty) placeInFocusChain();
+  if (deferred) {
+    viewport()->update();  // the placeholders of the rows still to build
+    QTimer::singleShot(kNextBuildMs, this, [this] { relayout(); });
+  }
+  m_unbuiltShown = deferred;
   if (m_focusAfterLayout) {
     QWidget* next = m_focusAfterLayout;
     m_focusAfterLayout = nullptr;
@@ -437,6 +484,17 @@ QRect CardList::seenRect() const {
 }
 
 bool CardList::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+    // A card's content changed: measured again when its layout had anything to redo.
+    auto* card = static_cast<QWidget*>(watched);
+    QLayout* layout = card->layout();
+    if (layout && card->parentWidget() == viewport() && layout->activate()) {
+      for (auto& [row, built] : m_built)
+        if (built.widget == card) built.measuredAt = -1;
+      scheduleRelayout();
+    }
+    return false;
+  }
   if (m_pageArea && watched == m_pageArea->viewport() && event->type() == QEvent::Resize) scheduleRelayout();
   return QAbstractScrollArea::eventFilter(watched, event);
 }
@@ -501,6 +559,7 @@ QWidget* CardList::showRow(int row) {
   if (row < 0 || row >= m_rows.count) return nullptr;
   QScrollBar* bar = verticalScrollBar();
   // The row's place is an estimate until its card is measured: move, build, and move again.
+  const QScopedValueRollback<int> must(m_mustBuild, row);
   for (int pass = 0; pass < 4; ++pass) {
     relayout();
     if (m_topsDirty) refreshTops();
@@ -626,10 +685,10 @@ void CardList::scrollContentsBy(int, int) {
 bool CardList::viewportEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::LayoutRequest:
-      // A card's content changed its size: the cards in view are measured again (their layouts
-      // answer from their caches where nothing changed).
-      for (auto& [row, built] : m_built) built.measuredAt = -1;
-      m_topsDirty = true;
+      // A child's size hint changed: the footer, or a card without a layout of its own (a card
+      // with one tells through its own layout, see eventFilter).
+      for (auto& [row, built] : m_built)
+        if (built.widget && !built.widget->layout()) built.measuredAt = -1;
       relayout();
       return true;
     case QEvent::Resize:
@@ -649,6 +708,23 @@ void CardList::resizeEvent(QResizeEvent* event) {
 void CardList::showEvent(QShowEvent* event) {
   QAbstractScrollArea::showEvent(event);
   relayout();
+}
+
+void CardList::paintEvent(QPaintEvent* event) {
+  if (!m_unbuiltShown || m_rows.count == 0) return QAbstractScrollArea::paintEvent(event);
+  // The rows whose cards are still to come, as faint blocks of their expected height.
+  QPainter painter(viewport());
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor shade = palette().color(QPalette::WindowText);
+  shade.setAlpha(14);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(shade);
+  const int offset = m_scrollsWithPage ? 0 : verticalScrollBar()->value();
+  const QRect seen = seenRect();
+  for (int row = rowAt(seen.top() + offset); row < m_rows.count && top(row) - offset < seen.bottom(); ++row) {
+    if (cardAt(row)) continue;
+    painter.drawRoundedRect(QRect(m_margins.left(), top(row) - offset, cardWidth(), rowHeight(row)), 4, 4);
+  }
 }
 
 void CardList::changeEvent(QEvent* event) {

@@ -84,6 +84,7 @@ class CardList : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -145,6 +146,8 @@ class CardList : public QAbstractScrollArea {
   int m_anchorOffset = 0;
   QPointer<QWidget> m_focusAfterLayout;
   bool m_scrollsWithPage = false;
+  int m_mustBuild = -1;         // a row whose card is wanted now, whatever the turn's budget
+  bool m_unbuiltShown = false;  // rows in view wait for their cards: placeholders are drawn
   QPointer<QAbstractScrollArea> m_pageArea;
 };
 

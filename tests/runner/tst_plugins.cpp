@@ -434,7 +434,8 @@ void TestPlugins::startUpThroughThePlugins() {
   QVERIFY(await(preferences->setString("zone", "Basra")));
   const QString documents = call(channel::kPathProvider, "getApplicationDocumentsDirectory").value.toString();
   QCOMPARE(service->boxStore()->directory(), documents);
-  QVERIFY(QFile::exists(service->boxStore()->filePath("MyBox")));
+  // The first pages' boxes open in the background: the file is there once that work has run.
+  QTRY_VERIFY(QFile::exists(service->boxStore()->filePath("MyBox")));
   const ChannelResult stored = call(channel::kPreferences, "getAll");
   QCOMPARE(stored.value.toMap().value("zone"), QVariant("Basra"));
 }

@@ -123,6 +123,8 @@ class TestCardList : public QObject {
     int steps = 0;
     while (page.bar()->value() < page.bar()->maximum() && steps < 20000) {
       page.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      // Each step is a turn of its own in the program: the cards it scrolled away are deleted.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       ++steps;
       const QList<QWidget*> cards = page.list->cards();
       QVERIFY2(cards.size() < 25, qPrintable(QString::number(cards.size())));

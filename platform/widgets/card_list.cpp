@@ -142,6 +142,7 @@ void CardList::setRows(Rows rows) {
     m_built = std::move(built);
     m_topsDirty = true;
     m_chainDirty = true;
+    m_showWhole = true;
   }
   refreshKeys();
   relayout();
@@ -360,10 +361,14 @@ void CardList::relayout() {
   QElapsedTimer clock;
   clock.start();
   bool deferred = false;
-  const auto take = [&](int row) -> bool {  // true when the row's height changed
+  // A list that was just handed over, shown or resized shows whole what is in view: the budget
+  // is for the rows that scrolling brings.
+  const bool whole = m_showWhole;
+  m_showWhole = false;
+  const auto take = [&](int row, bool inView) -> bool {  // true when the row's height changed
     auto found = m_built.find(row);
     if (found == m_built.end() || !found->second.widget) {
-      if (row != m_mustBuild && clock.elapsed() >= kBuildBudgetMs) {
+      if (row != m_mustBuild && !(whole && inView) && clock.elapsed() >= kBuildBudgetMs) {
         deferred = true;
         return false;
       }
@@ -389,11 +394,11 @@ void CardList::relayout() {
     int y = top(firstSeen);
     last = firstSeen - 1;
     for (int row = firstSeen; row < n && y < seenTop + view + margin; ++row) {
-      changed |= take(row);
+      changed |= take(row, y < seenTop + view);
       y += rowHeight(row) + m_spacing;
       last = row;
     }
-    for (int row = firstSeen - 1; row >= first; --row) changed |= take(row);
+    for (int row = firstSeen - 1; row >= first; --row) changed |= take(row, false);
     if (m_topsDirty) refreshTops();
     if (!inPage) value = top(anchor) + qMin(offset, rowHeight(anchor));
     if (!changed) break;
@@ -692,6 +697,7 @@ bool CardList::viewportEvent(QEvent* event) {
       relayout();
       return true;
     case QEvent::Resize:
+      m_showWhole = true;
       relayout();
       break;
     default:
@@ -702,11 +708,13 @@ bool CardList::viewportEvent(QEvent* event) {
 
 void CardList::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  m_showWhole = true;
   relayout();
 }
 
 void CardList::showEvent(QShowEvent* event) {
   QAbstractScrollArea::showEvent(event);
+  m_showWhole = true;
   relayout();
 }
 

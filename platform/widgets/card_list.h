@@ -146,8 +146,10 @@ class CardList : public QAbstractScrollArea {
   int m_anchorOffset = 0;
   QPointer<QWidget> m_focusAfterLayout;
   bool m_scrollsWithPage = false;
-  int m_mustBuild = -1;         // a row whose card is wanted now, whatever the turn's budget
-  bool m_unbuiltShown = false;  // rows in view wait for their cards: placeholders are drawn
+  int m_mustBuild = -1;  // a row whose card is wanted now, whatever the turn's budget
+  bool m_unbuiltShown = false;
+  bool m_showWhole = false;  // the next layout builds every row in view, whatever the budget  // rows in view
+                             // wait for their cards: placeholders are drawn
   QPointer<QAbstractScrollArea> m_pageArea;
 };
 

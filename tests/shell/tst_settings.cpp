@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
@@ -412,6 +413,13 @@ void TestSettings::signOutClearsTheSession() {
   const QStringList kept{"notesbox", "task", "planBox"};
   for (const QString& name : cleared + kept) boxes->openBox(name)->put("k", QString("v"));
   s.prefs()->setInt("day", 0);
+  // A document this user opened, and one an older build kept for whoever was signed in.
+  const QDir documents(s.app->testEngine().documentsFolder());
+  for (const char* file : {"downloads/zorv/17/invoice_1.pdf", "downloads/feedback_2.pdf"}) {
+    QVERIFY(documents.mkpath(QFileInfo(documents.filePath(file)).path()));
+    QFile pdf(documents.filePath(file));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+  }
   s.tapRow("rowLogOut");
   QCOMPARE(s.probe->dialogTitles(), QStringList{"Are you sure to sign-out"});
   QCOMPARE(s.dialog()->findChild<QPushButton*>("dialogLeftButton")->text(), QStringLiteral("Yes"));
@@ -420,6 +428,7 @@ void TestSettings::signOutClearsTheSession() {
   QCOMPARE(s.prefs()->keys(), QStringList());
   for (const QString& name : cleared) QVERIFY2(boxes->openBox(name)->isEmpty(), qPrintable(name));
   for (const QString& name : kept) QVERIFY2(!boxes->openBox(name)->isEmpty(), qPrintable(name));
+  QTRY_VERIFY(!documents.exists("downloads"));
 }
 
 void TestSettings::signOutDeclined() {

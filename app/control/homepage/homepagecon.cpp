@@ -10,6 +10,7 @@
 #include "control/notification/notification_con.h"
 #include "model/design/app_icons.h"
 #include "model/design/dialog_without_btn.h"
+#include "model/function/download_and_open.h"
 #include "model/function/subscribe_to_topic.h"
 #include "model/function/timezone.h"
 
@@ -215,6 +216,14 @@ QCoro::Task<bool> HomePageCon::endSession(QPointer<AppHost> host, QPointer<MySer
     }
   }
   if (platform::Router* router = host->router()) router->offAllNamed(QStringLiteral("/SignIn"));
+  // The documents this user opened go too, once their pages have; one that stays behind is still
+  // kept in this user's own folder, which nobody else is shown.
+  try {
+    co_await forgetDownloadedFiles(*host);
+  } catch (const std::exception& error) {
+    qCWarning(lcHome).noquote() << "the downloaded files could not be removed:" << error.what();
+  }
+  if (!host) co_return false;
   co_return true;
 }
 

@@ -90,6 +90,7 @@ class TestSettings : public QObject {
   void focusedControlShowsIt();
   void settingsDialogDefaults();
   void settingsDialogWrites();
+  void aSettingThatCannotBeSavedSaysSo();
   void storedColourShown_data();
   void storedColourShown();
   void shareHandsOverTheText();
@@ -259,6 +260,20 @@ void TestSettings::settingsDialogWrites() {
   QCOMPARE(menu(s.dialog(), "settingsDayMenu")->selectedItem(), QVariant("Same Day"));
   QCOMPARE(menu(s.dialog(), "settingsHourMenu")->selectedItem(), QVariant("07:00"));
   QCOMPARE(menu(s.dialog(), "settingsColorMenu")->selectedItem(), QVariant("Blue"));
+}
+
+void TestSettings::aSettingThatCannotBeSavedSaysSo() {
+  // A path that cannot become a file fails the write even for root.
+  Settings s;
+  const QString path = s.app->testEngine().preferencesFile();
+  QVERIFY(QFile::remove(path));
+  QVERIFY(QDir().mkpath(path + "/kept"));
+  s.tapRow("rowChangeDatabaseTime");
+  choose(menu(s.dialog(), "settingsDayMenu"), "Same Day");
+  QTRY_COMPARE(s.probe->toldDialogs(),
+               QStringList{"Attention !!|The setting could not be saved on this device. Please try again."});
+  // It reads back as it was.
+  QCOMPARE(s.controller()->lateEntryDay(), qint64(1));
 }
 
 void TestSettings::storedColourShown_data() {

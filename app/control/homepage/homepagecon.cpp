@@ -11,6 +11,7 @@
 #include "model/design/app_icons.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/download_and_open.h"
+#include "model/function/local_writes.h"
 #include "model/function/subscribe_to_topic.h"
 #include "model/function/timezone.h"
 
@@ -245,20 +246,23 @@ QString HomePageCon::lateEntryColorName() const {
 
 void HomePageCon::chooseDay(const QString& name) {
   for (const auto& [option, value] : dayOptions)
-    if (option == name) platform::spawn("saving the late-entry day", Session(m_host).setDay(value));
+    if (option == name)
+      platform::spawn("saving the late-entry day", saveSetting(&m_host, Session(m_host).setDay(value)));
 }
 
 void HomePageCon::chooseHour(const QString& hour) {
   bool ok = false;
   const int value = hour.section(u':', 0, 0).toInt(&ok);
-  if (ok) platform::spawn("saving the late-entry hour", Session(m_host).setHours(value));
+  if (ok)
+    platform::spawn("saving the late-entry hour", saveSetting(&m_host, Session(m_host).setHours(value)));
 }
 
 void HomePageCon::chooseColor(const QString& name) {
   for (const QVariantMap& option : colorOptions)
     if (option.value(QStringLiteral("name")).toString() == name)
-      platform::spawn("saving the late-entry colour",
-                      Session(m_host).setColor(option.value(QStringLiteral("color")).toLongLong()));
+      platform::spawn(
+          "saving the late-entry colour",
+          saveSetting(&m_host, Session(m_host).setColor(option.value(QStringLiteral("color")).toLongLong())));
 }
 
 // ---- sharing ----------------------------------------------------------------------------------

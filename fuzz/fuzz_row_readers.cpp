@@ -40,6 +40,10 @@
 namespace {
 bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 
+// A text as it comes back from UTF-8 bytes (the box's, an address's): a lone surrogate, which no
+// UTF-8 holds, becomes the replacement character.
+QString throughUtf8(const QString& text) { return QString::fromUtf8(text.toUtf8()); }
+
 // Through the box store's codec, as the box "notifications" and the doctor cache keep them.
 QVariant throughBox(const QVariant& value) {
   platform::BoxWriter writer;
@@ -309,7 +313,8 @@ void checkTask(const QJsonObject& row) {
   FUZZ_CHECK(reread.has_value(), "a stored task does not read back");
   QDateTime minute = task->startDate;
   minute.setTime(QTime(minute.time().hour(), minute.time().minute()));
-  FUZZ_CHECK(reread->id == task->id && reread->name == task->name && reread->notes == task->notes &&
+  FUZZ_CHECK(reread->id == task->id && reread->name == throughUtf8(task->name) &&
+                 reread->notes == throughUtf8(task->notes) &&
                  reread->color == task->color && reread->startDate == minute,
              "a stored task reads back otherwise");
 }

@@ -221,7 +221,7 @@ void TestFamily::photoNamesStayInTheUploadFolder() {
   QVERIFY2(isOneFileOf(listed, folder), qPrintable(listed.toString(QUrl::FullyEncoded)));
   QTest::mouseClick(card, Qt::LeftButton);
   QTRY_VERIFY(s.find<QWidget>("userPhoto"));
-  const QUrl shown = s.find<QWidget>("userPhoto")->findChild<platform::NetworkImage*>()->url();
+  const QUrl shown = s.find<platform::NetworkImage>("userPhoto")->url();
   QCOMPARE(shown, listed);
   QTest::mouseClick(s.find<QWidget>("userPhoto"), Qt::LeftButton);
   QTRY_VERIFY(s.find<platform::NetworkImage>("photoFull"));

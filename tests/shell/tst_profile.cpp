@@ -183,7 +183,7 @@ void TestProfile::editPassesTheValues() {
 void TestProfile::photoNamesStayInTheUploadFolder() {
   QFETCH(QString, name);
   Profile s(userRow(17, "سارة علي حسن", {{"users_image", name}}));
-  const QUrl shown = s.tab()->findChild<QWidget*>("userPhoto")->findChild<platform::NetworkImage*>()->url();
+  const QUrl shown = s.tab()->findChild<platform::NetworkImage*>("userPhoto")->url();
   QVERIFY2(isOneFileOf(shown, "/API2/upload/image/"), qPrintable(shown.toString(QUrl::FullyEncoded)));
   QTest::mouseClick(s.tab()->findChild<QWidget*>("userPhoto"), Qt::LeftButton);
   QTRY_VERIFY(s.find<platform::NetworkImage>("photoFull"));

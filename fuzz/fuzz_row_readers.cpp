@@ -314,8 +314,8 @@ void checkTask(const QJsonObject& row) {
   QDateTime minute = task->startDate;
   minute.setTime(QTime(minute.time().hour(), minute.time().minute()));
   FUZZ_CHECK(reread->id == task->id && reread->name == throughUtf8(task->name) &&
-                 reread->notes == throughUtf8(task->notes) &&
-                 reread->color == task->color && reread->startDate == minute,
+                 reread->notes == throughUtf8(task->notes) && reread->color == task->color &&
+                 reread->startDate == minute,
              "a stored task reads back otherwise");
 }
 

@@ -31,11 +31,16 @@ struct FaultyDisk {
   struct File {
     sqlite3_file file;
     sqlite3_file* real;
-    const char* path;  // a main database file's (SQLite keeps it until the close), else null
+    const char* path;  // a main database file's or its log's (SQLite keeps it until the close)
+    bool log;          // the write-ahead log
   };
   // Besides counting, writes can fail for one kind of file alone, whatever thread writes it.
   static inline bool (*isTarget)(const char* path) = nullptr;
   static inline std::atomic<bool> targetFails{false};
+  // Only once the target's write-ahead log has been written: the writes to the file itself are then
+  // those that fold the log in, at its close.
+  static inline bool afterItsLog = false;
+  static inline std::atomic<bool> logWritten{false};
   static sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
 
   static bool failsNow() {
@@ -52,7 +57,8 @@ struct FaultyDisk {
     vfs.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
       auto* wrapper = reinterpret_cast<File*>(file);
       wrapper->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(File));
-      wrapper->path = (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
+      wrapper->path = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) ? name : nullptr;
+      wrapper->log = (flags & SQLITE_OPEN_WAL) != 0;
       const int rc = base->xOpen(base, name, wrapper->real, flags, outFlags);
       wrapper->file.pMethods = rc == SQLITE_OK ? &methods : nullptr;
       if (rc == SQLITE_OK && methods.iVersion == 0) wrapMethods(wrapper->real->pMethods);
@@ -68,8 +74,13 @@ struct FaultyDisk {
       return real(f)->pMethods->xRead(real(f), b, n, o);
     };
     methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-      const char* path = reinterpret_cast<File*>(f)->path;
-      if (targetFails && path && isTarget(path)) return kind == Fills ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+      const File* file = reinterpret_cast<File*>(f);
+      if (targetFails && file->path && isTarget(file->path)) {
+        if (file->log)
+          logWritten = true;
+        else if (!afterItsLog || logWritten)
+          return kind == Fills ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+      }
       if (failsNow()) return kind == Fills ? SQLITE_FULL : SQLITE_IOERR_WRITE;
       return real(f)->pMethods->xWrite(real(f), b, n, o);
     };
@@ -115,10 +126,13 @@ struct FaultyDisk {
     operations = 0;
     failFrom = from;
   }
-  // Every write to the main database files that `target` picks by their path fails from now on.
-  static void armFor(Kind failure, bool (*target)(const char*)) {
+  // Every write to the database files that `target` picks by their path (a log's path is its file's
+  // and "-wal") fails from now on, or, `afterTheLog`, from the first write to their log on.
+  static void armFor(Kind failure, bool (*target)(const char*), bool afterTheLog) {
     kind = failure;
     isTarget = target;
+    afterItsLog = afterTheLog;
+    logWritten = false;
     targetFails = true;
   }
   static void mend() {
@@ -299,11 +313,13 @@ void TestBoxDiskFaults::replacementThatIsNotWholeKeepsTheOldBox() {
     prepare(*box);
     oldContent = contentOf(*store, *box);
     if (oldFile)
-      FaultyDisk::armFor(FaultyDisk::Kind(kind),
-                         [](const char* path) { return QByteArray(path).endsWith("/faulty.box"); });
+      FaultyDisk::armFor(
+          FaultyDisk::Kind(kind), [](const char* path) { return QByteArray(path).endsWith("/faulty.box"); },
+          false);
     else
-      FaultyDisk::armFor(FaultyDisk::Kind(kind),
-                         [](const char* path) { return QByteArray(path).contains("/faulty.box.next-"); });
+      FaultyDisk::armFor(
+          FaultyDisk::Kind(kind),
+          [](const char* path) { return QByteArray(path).contains("/faulty.box.next-"); }, true);
     QString failure;
     try {
       testing_support::await(box->replaceAllInBackground([] { return doctors(800, "new"); }));

@@ -43,6 +43,7 @@ target_sources(App PRIVATE
   model/design/dialog_frame.h model/design/dialog_frame.cpp
   model/design/shared_dialogs.h model/design/shared_dialogs.cpp
   model/design/dialog_without_btn.h model/design/dialog_without_btn.cpp
+  model/function/local_writes.h model/function/local_writes.cpp
   model/design/dialog_with_btn.h model/design/dialog_with_btn.cpp
   model/design/checked_dialog_body.h model/design/checked_dialog_body.cpp
   model/function/handlingwidget.h model/function/handlingwidget.cpp

@@ -44,6 +44,18 @@ class Box : public QObject {
   QCoro::Task<> loaded();
 
   const QString& name() const { return m_name; }
+  // False for a box kept in memory for this run only (its file could not be opened, or a damaged
+  // one could not be moved aside): what is written to it is not kept on the device.
+  bool isSavedToFile() const {
+    settle();
+    return !m_path.isEmpty();
+  }
+  // Where the damaged file this box found was moved aside when it was opened, handed out once (so
+  // that the user is told once); empty when nothing was moved, and after the first call.
+  QString takeMovedAside() {
+    settle();
+    return std::exchange(m_movedAside, QString());
+  }
   int size() const {
     settle();
     return int(m_entries.size());
@@ -150,6 +162,7 @@ class Box : public QObject {
 
   QString m_name;
   QString m_path;  // empty for a box kept in memory only
+  QString m_movedAside;
   std::unique_ptr<SqliteDatabase> m_db;
   const AdapterSet& m_adapters;
   class QThreadPool* m_workers = nullptr;

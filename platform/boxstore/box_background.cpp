@@ -88,6 +88,10 @@ void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
       insert.reset();
     }
   });
+  // Committed is not yet whole: the pages are in the write-ahead log, which does not move with the
+  // file. A log that cannot be folded in (a full disk, a write error) fails the replacement here,
+  // before the file could take the box's place without its content.
+  db.checkpointAndClose();
   prepared.blobs.clear();  // in the file now
 }
 
@@ -181,7 +185,14 @@ void Box::swapIn(Prepared& prepared) {
     });
   } else {
     // Closing folds the write-ahead log into the old file, which is then whole on its own; the
-    // rename puts the new one in its place at once.
+    // rename puts the new one in its place at once. A log that cannot be folded in stays beside the
+    // path, where the new file would read it as its own: the old box stays then.
+    try {
+      m_db->checkpointAndClose();
+    } catch (const SqliteError& error) {
+      removeFileAndJournals(prepared.file);
+      throw BoxError(QStringLiteral("box \"%1\": replace failed: %2").arg(m_name, error.message()));
+    }
     m_db.reset();
     const bool moved =
         std::rename(QFile::encodeName(prepared.file).constData(), QFile::encodeName(m_path).constData()) == 0;

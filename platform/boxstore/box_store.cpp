@@ -65,13 +65,14 @@ Box* BoxStore::openBox(const QString& name) {
     damage = damageOf(name, std::current_exception());
   }
   if (!box) {
-    const bool moved = moveAside(name, damage);
+    const std::optional<QString> aside = moveAside(name, damage);
     try {
-      box = tryOpen(name, !moved);
+      box = tryOpen(name, !aside);
     } catch (const std::exception& error) {
       throw BoxError(
           QStringLiteral("box \"%1\" cannot be opened: %2").arg(name, QString::fromUtf8(error.what())));
     }
+    box->m_movedAside = aside.value_or(QString());
   }
   m_boxes.insert(name, box);
   return box;
@@ -108,9 +109,11 @@ Box* BoxStore::openBoxInBackground(const QString& name) {
 void BoxStore::recover(Box& box, std::exception_ptr error) {
   const QString name = box.name();
   Box* fresh = nullptr;
+  std::optional<QString> aside;
   try {
     const QString damage = damageOf(name, error);
-    fresh = tryOpen(name, !moveAside(name, damage));
+    aside = moveAside(name, damage);
+    fresh = tryOpen(name, !aside);
   } catch (const std::exception& failure) {
     qCCritical(lcBoxStore).noquote() << "box" << name << "cannot be opened (" << failure.what()
                                      << "): it starts empty for this run without saving anything";
@@ -120,6 +123,7 @@ void BoxStore::recover(Box& box, std::exception_ptr error) {
   box.m_entries = std::move(fresh->m_entries);
   box.m_nextKey = fresh->m_nextKey;
   box.m_path = fresh->m_path;
+  box.m_movedAside = aside.value_or(QString());
   delete fresh;
 }
 
@@ -134,7 +138,7 @@ Box* BoxStore::tryOpen(const QString& name, bool inMemory) {
   return box.release();
 }
 
-bool BoxStore::moveAside(const QString& name, const QString& reason) {
+std::optional<QString> BoxStore::moveAside(const QString& name, const QString& reason) {
   const QString path = filePath(name);
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
   const QString aside = QStringLiteral("%1.damaged-%2").arg(path, stamp);
@@ -147,12 +151,12 @@ bool BoxStore::moveAside(const QString& name, const QString& reason) {
           << "box" << name << "is damaged (" << reason << ") and" << from
           << "cannot be moved aside: it is left as it is, and the box starts empty"
           << "for this run without saving anything";
-      return false;
+      return std::nullopt;
     }
   }
   qCWarning(lcBoxStore).noquote() << "box" << name << "is damaged (" << reason << "); moved to" << aside
                                   << "and starting empty";
-  return true;
+  return aside;
 }
 
 }  // namespace platform

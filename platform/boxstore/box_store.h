@@ -11,15 +11,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
 // Named boxes in one folder (owner-only), one SQLite file each ("<name>.box", owner-only). Adapters
 // are registered before the boxes that hold their records are opened. A box file that is damaged
 // (not a database, a record that does not read, one nested too deep or of a type no adapter has) is
-// moved aside, kept for recovery, and the box starts empty. When it cannot be moved, it stays where
-// it is, untouched, and the box starts empty in memory for this run; the user's file is never
-// deleted.
+// moved aside, kept for recovery, and the box starts empty (Box::takeMovedAside tells where it went). When it
+// cannot be moved, it stays where it is, untouched, and the box starts empty in memory for this run; the
+// user's file is never deleted.
 class BoxStore : public QObject {
   Q_OBJECT
  public:
@@ -57,8 +58,9 @@ class BoxStore : public QObject {
   void recover(Box& box, std::exception_ptr error);
   // The damage an open failed on, or a BoxError thrown for a failure that is not damage.
   static QString damageOf(const QString& name, std::exception_ptr error);
-  // False when the file (or a journal beside it) could not be moved: it is then left in place.
-  bool moveAside(const QString& name, const QString& reason);
+  // Where the file went; nothing when it (or a journal beside it) could not be moved: it is then
+  // left in place.
+  std::optional<QString> moveAside(const QString& name, const QString& reason);
 
   QString m_directory;
   AdapterSet m_adapters;

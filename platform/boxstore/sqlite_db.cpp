@@ -125,6 +125,20 @@ void SqliteDatabase::exec(const char* sql) {
   }
 }
 
+void SqliteDatabase::checkpointAndClose() {
+  int logFrames = -1;
+  int folded = -1;
+  const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &folded);
+  if (rc != SQLITE_OK) fail(m_db, rc, "checkpoint");
+  if (logFrames != folded)
+    throw SqliteError(
+        SQLITE_BUSY,
+        QStringLiteral("checkpoint: %1 of %2 pages of the log were written").arg(folded).arg(logFrames));
+  const int closed = sqlite3_close(m_db);
+  if (closed != SQLITE_OK) fail(m_db, closed, "close");
+  m_db = nullptr;
+}
+
 void SqliteDatabase::rollback() noexcept { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
 
 }  // namespace platform

@@ -69,6 +69,10 @@ class SqliteDatabase {
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
   void exec(const char* sql);
+  // Folds the write-ahead log into the file and closes the connection, throwing SqliteError when
+  // either fails: the file is then whole on its own only when this returns. (The destructor's close
+  // reports nothing; a log that could not be folded in is left beside the file.)
+  void checkpointAndClose();
   SqliteStatement prepare(const char* sql) { return SqliteStatement(m_db, sql); }
   sqlite3* handle() const { return m_db; }
 

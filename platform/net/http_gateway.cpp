@@ -94,8 +94,11 @@ QUrl HttpGateway::endpoint(const QString& path) const {
   return url;
 }
 
-QUrl HttpGateway::uploadedFile(const QString& folder, const QString& fileName) const {
-  QUrl url = m_base;
+QUrl uploadedFileAddress(const QUrl& base, const QString& folder, const QString& fileName) {
+  // "." is unreserved and stays as it is in a segment: these two would climb once normalised.
+  for (const QString& segment : {folder, fileName})
+    if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")) return {};
+  QUrl url = base;
   QString prefix = url.path(QUrl::FullyEncoded);
   if (prefix.endsWith(u'/')) prefix.chop(1);
   const QString encoded = prefix + QStringLiteral("/API2/upload/") +
@@ -103,6 +106,10 @@ QUrl HttpGateway::uploadedFile(const QString& folder, const QString& fileName) c
                           QString::fromLatin1(QUrl::toPercentEncoding(fileName));
   url.setPath(encoded, QUrl::StrictMode);
   return url;
+}
+
+QUrl HttpGateway::uploadedFile(const QString& folder, const QString& fileName) const {
+  return uploadedFileAddress(m_base, folder, fileName);
 }
 
 QNetworkRequest HttpGateway::request(const QUrl& url) const {

@@ -47,6 +47,11 @@ struct GatewayOptions {
   int inactivityTimeoutMs = 30000;
 };
 
+// <base>/API2/upload/<folder>/<file>, the file name as one percent-encoded path segment. A name
+// that is no file of the folder ("", "." or "..", which address the folder or the one above it)
+// gives no address (an empty QUrl), which nothing fetches.
+QUrl uploadedFileAddress(const QUrl& base, const QString& folder, const QString& fileName);
+
 // The one way to the backend: it owns the base address, the single network manager of the run, the
 // reachability probe, the time limits and what is logged (addresses and statuses, never bodies:
 // passwords pass through here). No cookies are kept or sent, no redirect is followed, TLS is always
@@ -60,7 +65,7 @@ class HttpGateway : public QObject {
   const QUrl& base() const { return m_base; }
   // <base>/API2/<path>
   QUrl endpoint(const QString& path) const;
-  // <base>/API2/upload/<folder>/<file>, the file name as one percent-encoded path segment.
+  // uploadedFileAddress under this gateway's base.
   QUrl uploadedFile(const QString& folder, const QString& fileName) const;
 
   // One HEAD request to the base address: true when any HTTP status from 100 to 599 arrives within

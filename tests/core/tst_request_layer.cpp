@@ -462,6 +462,10 @@ void TestRequestLayer::uploadedFileAddresses() {
            QStringLiteral("https://backend.example/base/API2/upload/image/a%20b%23%3F.png"));
   QCOMPARE(gateway.uploadedFile("drug_store", "../secret.pdf").toString(QUrl::FullyEncoded),
            QStringLiteral("https://backend.example/base/API2/upload/drug_store/..%2Fsecret.pdf"));
+  // Names that are no file of the folder have no address: as a segment they would address the folder
+  // itself or climb out of it.
+  for (const char* name : {"..", ".", ""}) QVERIFY2(gateway.uploadedFile("image", name).isEmpty(), name);
+  QVERIFY(gateway.uploadedFile("..", "a.png").isEmpty());
   QCOMPARE(gateway.endpoint("users/profile.php").toString(),
            QStringLiteral("https://backend.example/base/API2/users/profile.php"));
 }

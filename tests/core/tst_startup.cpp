@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -136,6 +137,10 @@ void TestStartup::failedStartPrintsOneMessage() {
       },
       30000));
   QCOMPARE(errors.count("Velmora could not start:"), 1);
+  // The message names the folder and what stands in its way, not the call that asked for it.
+  QVERIFY2(errors.contains(QDir::toNativeSeparators(dir.filePath("data")) + " is a file"),
+           qPrintable(errors));
+  QVERIFY2(!errors.contains("getApplicationDocumentsDirectory"), qPrintable(errors));
   QCOMPARE(velmora.state(), QProcess::Running);
   velmora.kill();
   velmora.waitForFinished(5000);

@@ -3,6 +3,7 @@
 #include "model/class/notes_model.h"
 
 #include "platform/boxstore/box_store.h"
+#include "test_await.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -29,7 +31,16 @@ struct FaultyDisk {
   struct File {
     sqlite3_file file;
     sqlite3_file* real;
+    const char* path;  // a main database file's or its log's (SQLite keeps it until the close)
+    bool log;          // the write-ahead log
   };
+  // Besides counting, writes can fail for one kind of file alone, whatever thread writes it.
+  static inline bool (*isTarget)(const char* path) = nullptr;
+  static inline std::atomic<bool> targetFails{false};
+  // Only once the target's write-ahead log has been written: the writes to the file itself are then
+  // those that fold the log in, at its close.
+  static inline bool afterItsLog = false;
+  static inline std::atomic<bool> logWritten{false};
   static sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
 
   static bool failsNow() {
@@ -46,6 +57,8 @@ struct FaultyDisk {
     vfs.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
       auto* wrapper = reinterpret_cast<File*>(file);
       wrapper->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(File));
+      wrapper->path = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) ? name : nullptr;
+      wrapper->log = (flags & SQLITE_OPEN_WAL) != 0;
       const int rc = base->xOpen(base, name, wrapper->real, flags, outFlags);
       wrapper->file.pMethods = rc == SQLITE_OK ? &methods : nullptr;
       if (rc == SQLITE_OK && methods.iVersion == 0) wrapMethods(wrapper->real->pMethods);
@@ -61,6 +74,13 @@ struct FaultyDisk {
       return real(f)->pMethods->xRead(real(f), b, n, o);
     };
     methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+      const File* file = reinterpret_cast<File*>(f);
+      if (targetFails && file->path && isTarget(file->path)) {
+        if (file->log)
+          logWritten = true;
+        else if (!afterItsLog || logWritten)
+          return kind == Fills ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+      }
       if (failsNow()) return kind == Fills ? SQLITE_FULL : SQLITE_IOERR_WRITE;
       return real(f)->pMethods->xWrite(real(f), b, n, o);
     };
@@ -106,7 +126,19 @@ struct FaultyDisk {
     operations = 0;
     failFrom = from;
   }
-  static void mend() { failFrom = 0; }
+  // Every write to the database files that `target` picks by their path (a log's path is its file's
+  // and "-wal") fails from now on, or, `afterTheLog`, from the first write to their log on.
+  static void armFor(Kind failure, bool (*target)(const char*), bool afterTheLog) {
+    kind = failure;
+    isTarget = target;
+    afterItsLog = afterTheLog;
+    logWritten = false;
+    targetFails = true;
+  }
+  static void mend() {
+    failFrom = 0;
+    targetFails = false;
+  }
 };
 
 std::unique_ptr<platform::BoxStore> openStore(const QString& folder) {
@@ -162,6 +194,8 @@ class TestBoxDiskFaults : public QObject {
   void failedWriteKeepsTheBoxWhole_data();
   void failedWriteKeepsTheBoxWhole();
   void fullDiskFailsTheOpenClearly();
+  void replacementThatIsNotWholeKeepsTheOldBox_data();
+  void replacementThatIsNotWholeKeepsTheOldBox();
 };
 
 void TestBoxDiskFaults::failedWriteKeepsTheBoxWhole_data() {
@@ -253,6 +287,57 @@ void TestBoxDiskFaults::fullDiskFailsTheOpenClearly() {
   platform::Box* box = store->openBox("fresh");
   box->add(1);
   QCOMPARE(box->size(), 1);
+}
+
+void TestBoxDiskFaults::replacementThatIsNotWholeKeepsTheOldBox_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("oldFile");
+  // The new file's pages reach it when its write-ahead log is folded in, at its close on the worker;
+  // the old file's when it is closed for the swap.
+  QTest::newRow("new file, write error at its close") << int(FaultyDisk::FailsWriting) << false;
+  QTest::newRow("new file, disk full at its close") << int(FaultyDisk::Fills) << false;
+  QTest::newRow("old file, write error at its close") << int(FaultyDisk::FailsWriting) << true;
+}
+
+// A replacement made in the background is swapped in only once the new file is whole on its own;
+// otherwise the box keeps its old content, in memory and on disk, the new file goes, and the
+// replacement fails with an error that names the box.
+void TestBoxDiskFaults::replacementThatIsNotWholeKeepsTheOldBox() {
+  QFETCH(int, kind);
+  QFETCH(bool, oldFile);
+  QTemporaryDir dir;
+  QString oldContent;
+  {
+    auto store = openStore(dir.path());
+    platform::Box* box = store->openBox("faulty");
+    prepare(*box);
+    oldContent = contentOf(*store, *box);
+    if (oldFile)
+      FaultyDisk::armFor(
+          FaultyDisk::Kind(kind), [](const char* path) { return QByteArray(path).endsWith("/faulty.box"); },
+          false);
+    else
+      FaultyDisk::armFor(
+          FaultyDisk::Kind(kind),
+          [](const char* path) { return QByteArray(path).contains("/faulty.box.next-"); }, true);
+    QString failure;
+    try {
+      testing_support::await(box->replaceAllInBackground([] { return doctors(800, "new"); }));
+    } catch (const platform::BoxError& error) {
+      failure = error.text();
+    }
+    FaultyDisk::mend();
+    QVERIFY2(failure.contains("\"faulty\": replace failed"), qPrintable(failure));
+    QCOMPARE(contentOf(*store, *box), oldContent);
+    QCOMPARE(QDir(dir.path()).entryList({"*.next-*"}, QDir::Files), QStringList());
+    box->put(QStringLiteral("after"), QStringLiteral("mended"));
+  }
+  auto store = openStore(dir.path());
+  platform::Box* box = store->openBox("faulty");
+  QCOMPARE(QDir(dir.path()).entryList({"*.damaged-*"}), QStringList());
+  QCOMPARE(box->get(QStringLiteral("after")).toString(), QStringLiteral("mended"));
+  box->remove(QStringLiteral("after"));
+  QCOMPARE(contentOf(*store, *box), oldContent);
 }
 
 QTEST_GUILESS_MAIN(TestBoxDiskFaults)

@@ -51,6 +51,8 @@ class TestFamily : public QObject {
   void theClearButtonOfflineShowsNoInternet();
   void theCardShowsEveryValueInTextForm();
   void thePhotoOpensFullScreenAndCloses();
+  void photoNamesStayInTheUploadFolder_data() { addClimbingNames(); }
+  void photoNamesStayInTheUploadFolder();
   void backGoesHome();
 };
 
@@ -205,6 +207,29 @@ void TestFamily::thePhotoOpensFullScreenAndCloses() {
   QTRY_VERIFY(s.find<QToolButton>("photoBack"));
   QTest::mouseClick(s.find<QToolButton>("photoBack"), Qt::LeftButton);
   QTRY_COMPARE(s.pageRoutes(), (QStringList{"/family", "/info"}));
+}
+
+// A photo name from the backend is one file of upload/image/, on the card, the colleague's page and
+// full screen.
+void TestFamily::photoNamesStayInTheUploadFolder() {
+  QFETCH(QString, name);
+  Directory s(rowsReply({userRow(5, "Omar", {{"users_image", name}})}));
+  const QString folder = QStringLiteral("/API2/upload/image/");
+  auto* card = s.find<QWidget>("familyCard");
+  QVERIFY(card);
+  const QUrl listed = card->findChild<platform::NetworkImage*>()->url();
+  QVERIFY2(isOneFileOf(listed, folder), qPrintable(listed.toString(QUrl::FullyEncoded)));
+  QTest::mouseClick(card, Qt::LeftButton);
+  QTRY_VERIFY(s.find<QWidget>("userPhoto"));
+  const QUrl shown = s.find<platform::NetworkImage>("userPhoto")->url();
+  QCOMPARE(shown, listed);
+  QTest::mouseClick(s.find<QWidget>("userPhoto"), Qt::LeftButton);
+  QTRY_VERIFY(s.find<platform::NetworkImage>("photoFull"));
+  QCOMPARE(s.find<platform::NetworkImage>("photoFull")->url(), listed);
+  // Nothing fetched from any other place than the folder.
+  for (const RecordedRequest& request : s.backend.requests())
+    if (!request.path.startsWith(folder))
+      QVERIFY2(!request.path.contains("upload"), qPrintable(request.path));
 }
 
 void TestFamily::backGoesHome() {

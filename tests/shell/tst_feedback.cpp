@@ -82,7 +82,10 @@ struct Board : ScreenFixture {
              tabPage()->objectName() == u"feedbackUserView" && !cards().isEmpty();
     });
   }
-  QString downloads() const { return QDir(app->testEngine().documentsFolder()).filePath("downloads"); }
+  // The signed-in user's own (id "17" of "zorv").
+  QString downloads() const {
+    return QDir(app->testEngine().documentsFolder()).filePath("downloads/zorv/17");
+  }
 };
 }  // namespace
 

@@ -98,7 +98,10 @@ struct Invoices : ScreenFixture {
     return cards() && index < cards()->count() ? cards()->showRow(index) : nullptr;
   }
   int shownCards() const { return cards() && cards()->isVisible() ? cards()->count() : 0; }
-  QString downloads() const { return QDir(app->testEngine().documentsFolder()).filePath("downloads"); }
+  // The signed-in user's own (id "17" of "zorv").
+  QString downloads() const {
+    return QDir(app->testEngine().documentsFolder()).filePath("downloads/zorv/17");
+  }
 };
 }  // namespace
 
@@ -126,6 +129,7 @@ class TestInvoices : public QObject {
   void download_data();
   void download();
   void downloadedFileOpensWithoutARequest();
+  void anotherUsersDocumentIsNeverOpened();
 };
 
 void TestInvoices::firstPageAsksTheZone() {
@@ -450,6 +454,30 @@ void TestInvoices::downloadedFileOpensWithoutARequest() {
   await(f.list()->downloadAndOpenFile("invoice_103.pdf"));
   QCOMPARE(*opened, QStringList{path});
   QVERIFY(f.backend.requests().isEmpty());
+}
+
+// The same name kept for another user, the same user id at another firm, or by an older build for
+// whoever was signed in: none of them is this user's, who gets the backend's own.
+void TestInvoices::anotherUsersDocumentIsNeverOpened() {
+  Invoices f;
+  QVERIFY(f.ready);
+  const auto opened = f.recordOpens();
+  const QDir documents(f.app->testEngine().documentsFolder());
+  for (const char* folder : {"downloads", "downloads/zorv/18", "downloads/other/17"}) {
+    QVERIFY(documents.mkpath(folder));
+    QFile file(documents.filePath(QString::fromLatin1(folder) + "/invoice_103.pdf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 someone else's");
+  }
+  f.backend.clear();
+  f.backend.setFallback(ScriptedReply{200, "application/pdf", "%PDF-1.4 this user's"});
+  await(f.list()->downloadAndOpenFile("invoice_103.pdf"));
+  const QString path = QDir(f.downloads()).filePath("invoice_103.pdf");
+  QCOMPARE(*opened, QStringList{path});
+  QCOMPARE(f.backend.count("/API2/upload/drug_store/invoice_103.pdf"), 1);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), QByteArray("%PDF-1.4 this user's"));
 }
 
 QTEST_MAIN(TestInvoices)

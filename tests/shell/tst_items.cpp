@@ -68,6 +68,8 @@ class TestItems : public QObject {
   void aFailedReloadKeepsTheList();
   void aProductOpensItsDetails();
   void thePictureOpensFullScreenAndCloses();
+  void pictureNamesStayInTheUploadFolder_data() { addClimbingNames(); }
+  void pictureNamesStayInTheUploadFolder();
   void aCardPictureThatCannotLoadShowsThePlaceholder();
   void widthLimitedOnWideWindows_data();
   void widthLimitedOnWideWindows();
@@ -217,6 +219,26 @@ void TestItems::aProductOpensItsDetails() {
   QCOMPARE(texts,
            (QStringList{"Scientific Name", "Generic", "Dose", "250 mg", "Price", "6,000 IQD", "Dosage Form",
                         "Tablets", "Packaging", "Blister", "Quantity per box", "20", "Benefits", "Helps."}));
+}
+
+// A picture name from the backend is one file of upload/products/, on the card, the details page and
+// full screen.
+void TestItems::pictureNamesStayInTheUploadFolder() {
+  QFETCH(QString, name);
+  QJsonObject row = product(1, "VELCORT");
+  row.insert("pro_image", name);
+  Catalogue s(rowsReply({row}));
+  s.backend.script("/API2/items/itemdetails.php", rowsReply({row}));
+  const QString folder = QStringLiteral("/API2/upload/products/");
+  const QUrl listed = s.find<QWidget>("itemsCard")->findChild<platform::NetworkImage*>()->url();
+  QVERIFY2(isOneFileOf(listed, folder), qPrintable(listed.toString(QUrl::FullyEncoded)));
+  QTest::mouseClick(s.find<QWidget>("itemsCard"), Qt::LeftButton);
+  QTRY_VERIFY(s.find<QWidget>("itemDetailsPicture"));
+  const QUrl detailed = s.find<QWidget>("itemDetailsPicture")->findChild<platform::NetworkImage*>()->url();
+  QCOMPARE(detailed, listed);
+  QTest::mouseClick(s.find<QWidget>("itemDetailsPicture"), Qt::LeftButton);
+  QTRY_VERIFY(s.find<platform::NetworkImage>("photoFull"));
+  QCOMPARE(s.find<platform::NetworkImage>("photoFull")->url(), listed);
 }
 
 void TestItems::thePictureOpensFullScreenAndCloses() {

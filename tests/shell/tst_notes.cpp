@@ -14,6 +14,8 @@
 #include "platform/feedback/feedback.h"
 #include "platform/state/nested_navigator.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,11 +25,24 @@
 using namespace testing_support;
 
 namespace {
+// What stands where the box "notesbox" keeps its file when the tab opens it.
+enum class NotesFile { whole, damaged, unusable };
+
 struct Notes : ScreenFixture {
-  explicit Notes(const QList<NotesModel>& stored, bool networkTime = true) {
-    platform::Box* box = store()->box(QStringLiteral("notesbox"));
-    if (!box) box = store()->openBox(QStringLiteral("notesbox"));
-    for (const NotesModel& note : stored) box->add(QVariant::fromValue(note));
+  explicit Notes(const QList<NotesModel>& stored, bool networkTime = true,
+                 NotesFile file = NotesFile::whole) {
+    const QString path = store()->filePath(QStringLiteral("notesbox"));
+    if (file == NotesFile::damaged) {
+      QFile garbage(path);
+      if (garbage.open(QIODevice::WriteOnly)) garbage.write(QByteArray(4096, 'x'));
+    } else if (file == NotesFile::unusable) {
+      // A path that cannot become a file: a read-only folder is still writable for root.
+      QDir().mkpath(path);
+    } else {
+      platform::Box* box = store()->box(QStringLiteral("notesbox"));
+      if (!box) box = store()->openBox(QStringLiteral("notesbox"));
+      for (const NotesModel& note : stored) box->add(QVariant::fromValue(note));
+    }
     if (!networkTime) time.setMode(FakeTimeServer::Mode::Refusing);
     open(QStringLiteral("/TaskAndNotesView"));
     QTRY_VERIFY(screen());
@@ -72,6 +87,8 @@ class TestNotes : public QObject {
   void emptyTextsAddNothing_data();
   void emptyTextsAddNothing();
   void withoutNetworkTimeNotesListAndTypedNoteStays();
+  void aNoteThatCannotBeStoredKeepsTheDialog();
+  void aDamagedNotesFileIsToldOnce();
 };
 
 void TestNotes::listedNewestFirstAndDeletedByCard() {
@@ -139,6 +156,37 @@ void TestNotes::withoutNetworkTimeNotesListAndTypedNoteStays() {
   QCOMPARE(w.storedNotes().size(), 1);
   QCOMPARE(w.controller()->titleController.text(), QStringLiteral("draft"));
   QCOMPARE(w.controller()->textController.text(), QStringLiteral("typed"));
+}
+
+void TestNotes::aNoteThatCannotBeStoredKeepsTheDialog() {
+  Notes w({}, true, NotesFile::unusable);
+  QVERIFY(!w.box()->isSavedToFile());
+  w.typeNote(QStringLiteral("draft"), QStringLiteral("typed"));
+  QTRY_COMPARE(w.probe->toldDialogs(),
+               QStringList{"Attention !!|The note could not be saved on this device. Please try again."});
+  // "Add New Note" stays open under the message, with the note in its fields; nothing is listed.
+  QStringList open;
+  for (QWidget* dialog : w.router().openDialogs()) open << dialog->objectName();
+  QVERIFY2(open.contains("addNoteDialog"), qPrintable(open.join(", ")));
+  QCOMPARE(w.controller()->titleController.text(), QStringLiteral("draft"));
+  QCOMPARE(w.controller()->textController.text(), QStringLiteral("typed"));
+  QVERIFY(w.controller()->notesList.isEmpty());
+  QCOMPARE(w.box()->size(), 0);
+}
+
+void TestNotes::aDamagedNotesFileIsToldOnce() {
+  Notes w({}, true, NotesFile::damaged);
+  const QStringList aside = QDir(w.store()->directory()).entryList({"notesbox.box.damaged-*"}, QDir::Files);
+  QCOMPARE(aside.size(), 1);
+  const QString where = QDir::toNativeSeparators(QDir(w.store()->directory()).filePath(aside.first()));
+  QTRY_COMPARE(
+      w.probe->toldDialogs(),
+      QStringList{"Attention !!|The stored notes could not be read and were kept aside in " + where + "."});
+  w.router().closeAllDialogs();
+  QTest::mouseClick(w.screen()->findChild<QPushButton*>("tabNotes"), Qt::LeftButton);
+  QTRY_VERIFY(w.notesPage() && w.controller() && w.controller()->box);
+  QTest::qWait(50);
+  QCOMPARE(w.probe->toldDialogs().size(), 1);
 }
 
 QTEST_MAIN(TestNotes)

@@ -65,6 +65,8 @@ class TestProfile : public QObject {
   void editPassesTheValues_data();
   void editPassesTheValues();
   void thePhotoOpensFullScreenWithoutANewRequest();
+  void photoNamesStayInTheUploadFolder_data() { addClimbingNames(); }
+  void photoNamesStayInTheUploadFolder();
   void theDeletionQuestion();
   void noLeavesEverythingAndClosesSnackbars();
   void aDeletionEndsTheSessionOnThisDevice();
@@ -176,6 +178,16 @@ void TestProfile::editPassesTheValues() {
   QVERIFY(arguments.value("phone").isNull());  // as the reply holds it
   QCOMPARE(arguments.value("email"), QVariant("user17@zorv.demo"));
   QCOMPARE(arguments.value("image"), QVariant(image));
+}
+
+void TestProfile::photoNamesStayInTheUploadFolder() {
+  QFETCH(QString, name);
+  Profile s(userRow(17, "سارة علي حسن", {{"users_image", name}}));
+  const QUrl shown = s.tab()->findChild<platform::NetworkImage*>("userPhoto")->url();
+  QVERIFY2(isOneFileOf(shown, "/API2/upload/image/"), qPrintable(shown.toString(QUrl::FullyEncoded)));
+  QTest::mouseClick(s.tab()->findChild<QWidget*>("userPhoto"), Qt::LeftButton);
+  QTRY_VERIFY(s.find<platform::NetworkImage>("photoFull"));
+  QCOMPARE(s.find<platform::NetworkImage>("photoFull")->url(), shown);
 }
 
 void TestProfile::thePhotoOpensFullScreenWithoutANewRequest() {

@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
@@ -89,6 +90,7 @@ class TestSettings : public QObject {
   void focusedControlShowsIt();
   void settingsDialogDefaults();
   void settingsDialogWrites();
+  void aSettingThatCannotBeSavedSaysSo();
   void storedColourShown_data();
   void storedColourShown();
   void shareHandsOverTheText();
@@ -260,6 +262,20 @@ void TestSettings::settingsDialogWrites() {
   QCOMPARE(menu(s.dialog(), "settingsColorMenu")->selectedItem(), QVariant("Blue"));
 }
 
+void TestSettings::aSettingThatCannotBeSavedSaysSo() {
+  // A path that cannot become a file fails the write even for root.
+  Settings s;
+  const QString path = s.app->testEngine().preferencesFile();
+  QVERIFY(QFile::remove(path));
+  QVERIFY(QDir().mkpath(path + "/kept"));
+  s.tapRow("rowChangeDatabaseTime");
+  choose(menu(s.dialog(), "settingsDayMenu"), "Same Day");
+  QTRY_COMPARE(s.probe->toldDialogs(),
+               QStringList{"Attention !!|The setting could not be saved on this device. Please try again."});
+  // It reads back as it was.
+  QCOMPARE(s.controller()->lateEntryDay(), qint64(1));
+}
+
 void TestSettings::storedColourShown_data() {
   QTest::addColumn<qint64>("stored");
   QTest::addColumn<QString>("shown");
@@ -412,6 +428,13 @@ void TestSettings::signOutClearsTheSession() {
   const QStringList kept{"notesbox", "task", "planBox"};
   for (const QString& name : cleared + kept) boxes->openBox(name)->put("k", QString("v"));
   s.prefs()->setInt("day", 0);
+  // A document this user opened, and one an older build kept for whoever was signed in.
+  const QDir documents(s.app->testEngine().documentsFolder());
+  for (const char* file : {"downloads/zorv/17/invoice_1.pdf", "downloads/feedback_2.pdf"}) {
+    QVERIFY(documents.mkpath(QFileInfo(documents.filePath(file)).path()));
+    QFile pdf(documents.filePath(file));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+  }
   s.tapRow("rowLogOut");
   QCOMPARE(s.probe->dialogTitles(), QStringList{"Are you sure to sign-out"});
   QCOMPARE(s.dialog()->findChild<QPushButton*>("dialogLeftButton")->text(), QStringLiteral("Yes"));
@@ -420,6 +443,7 @@ void TestSettings::signOutClearsTheSession() {
   QCOMPARE(s.prefs()->keys(), QStringList());
   for (const QString& name : cleared) QVERIFY2(boxes->openBox(name)->isEmpty(), qPrintable(name));
   for (const QString& name : kept) QVERIFY2(!boxes->openBox(name)->isEmpty(), qPrintable(name));
+  QTRY_VERIFY(!documents.exists("downloads"));
 }
 
 void TestSettings::signOutDeclined() {

@@ -30,6 +30,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -53,11 +54,24 @@ struct RemindersFolder {
   QTemporaryDir folder;
 };
 
+// What stands where the box "task" keeps its file when the tab opens it.
+enum class TaskFile { whole, damaged, unusable };
+
 struct Tasks : RemindersFolder, ScreenFixture {
-  explicit Tasks(const QList<platform::OrderedMap>& stored = {}) : ScreenFixture(options(this)) {
-    platform::Box* box = store()->box(QStringLiteral("task"));
-    if (!box) box = store()->openBox(QStringLiteral("task"));
-    for (const platform::OrderedMap& task : stored) box->add(QVariant::fromValue(task));
+  explicit Tasks(const QList<platform::OrderedMap>& stored = {}, TaskFile file = TaskFile::whole)
+      : ScreenFixture(options(this)) {
+    const QString path = store()->filePath(QStringLiteral("task"));
+    if (file == TaskFile::damaged) {
+      QFile garbage(path);
+      if (garbage.open(QIODevice::WriteOnly)) garbage.write(QByteArray(4096, 'x'));
+    } else if (file == TaskFile::unusable) {
+      // A path that cannot become a file: a read-only folder is still writable for root.
+      QDir().mkpath(path);
+    } else {
+      platform::Box* box = store()->box(QStringLiteral("task"));
+      if (!box) box = store()->openBox(QStringLiteral("task"));
+      for (const platform::OrderedMap& task : stored) box->add(QVariant::fromValue(task));
+    }
     open(QStringLiteral("/TaskAndNotesView"));
     QTRY_VERIFY(tasksPage() && controller() && controller()->box && !controller()->isLoading);
   }
@@ -157,6 +171,8 @@ class TestTasks : public QObject {
   void savedWithReminderAndDeletedWithIt();
   void sharedIdsDeleteOnlyThePressedTask();
   void closingTheFormAddsNothing();
+  void aTaskThatCannotBeStoredKeepsTheForm();
+  void aDamagedTaskFileIsToldOnce();
   void datePickedWithinItsYears_data();
   void datePickedWithinItsYears();
   void timePicked_data();
@@ -363,6 +379,42 @@ void TestTasks::closingTheFormAddsNothing() {
   QTRY_VERIFY(w.tasksPage());
   QTest::qWait(20);
   QCOMPARE(w.box()->size(), 0);
+}
+
+void TestTasks::aTaskThatCannotBeStoredKeepsTheForm() {
+  Tasks w({}, TaskFile::unusable);
+  QVERIFY(!w.box()->isSavedToFile());
+  QVERIFY(openForm(w));
+  w.form()->titleController.setText("call");
+  w.form()->dateController.setText(TaskFormCon::dateText(QDate::currentDate().addDays(1)));
+  w.form()->timeController.setText("9:00 AM");
+  w.find<QWidget>("taskNotification")->setProperty("checked", true);
+  w.find<platform::AsyncButton>("taskSave")->click();
+  QTRY_COMPARE(w.probe->toldDialogs(),
+               QStringList{"Attention !!|The task could not be saved on this device. Please try again."});
+  // The form stays with what was typed; nothing is kept, and no reminder of it is left.
+  QTest::qWait(50);
+  QVERIFY(qobject_cast<TaskFormView*>(w.page()));
+  QCOMPARE(w.form()->titleController.text(), QStringLiteral("call"));
+  QCOMPARE(w.form()->timeController.text(), QStringLiteral("9:00 AM"));
+  QCOMPARE(w.box()->size(), 0);
+  QTRY_VERIFY(w.pending().isEmpty());
+}
+
+void TestTasks::aDamagedTaskFileIsToldOnce() {
+  Tasks w({}, TaskFile::damaged);
+  const QStringList aside = QDir(w.store()->directory()).entryList({"task.box.damaged-*"}, QDir::Files);
+  QCOMPARE(aside.size(), 1);
+  const QString where = QDir::toNativeSeparators(QDir(w.store()->directory()).filePath(aside.first()));
+  QTRY_COMPARE(
+      w.probe->toldDialogs(),
+      QStringList{"Attention !!|The stored tasks could not be read and were kept aside in " + where + "."});
+  // Opened again, the tab says nothing more.
+  w.router().closeAllDialogs();
+  QTest::mouseClick(w.screen()->findChild<QPushButton*>("tabTasks"), Qt::LeftButton);
+  QTRY_VERIFY(w.tasksPage() && w.controller() && !w.controller()->isLoading);
+  QTest::qWait(50);
+  QCOMPARE(w.probe->toldDialogs().size(), 1);
 }
 
 void TestTasks::datePickedWithinItsYears_data() {

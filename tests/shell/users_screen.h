@@ -12,8 +12,31 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 namespace testing_support {
+
+// Whether `url` addresses one file of the upload folder `folder` ("/API2/upload/image/") and nothing
+// else, however a server normalises it: the name one segment, no dot segment to climb out. An
+// address that is no address (a name that names no file) passes, since nothing fetches it.
+inline bool isOneFileOf(const QUrl& url, const QString& folder) {
+  if (url.isEmpty()) return true;
+  const QString path = url.path(QUrl::FullyEncoded);
+  const QString name = path.mid(folder.size());
+  return path.startsWith(folder) && !name.isEmpty() && !name.contains(u'/') && name != QLatin1String(".") &&
+         name != QLatin1String("..") && url.adjusted(QUrl::NormalizePathSegments) == url;
+}
+
+// Names a backend could hold for an uploaded file, each of which must stay inside its folder.
+inline void addClimbingNames() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("parent folders") << "../../users/users.php";
+  QTest::newRow("parent folder alone") << "..";
+  QTest::newRow("this folder") << ".";
+  QTest::newRow("inner climb") << "a/../../../b.png";
+  QTest::newRow("backslashes") << "..\\..\\b.png";
+  QTest::newRow("query and fragment") << "a.png?x=../y#z";
+}
 
 // A user row as the backend sends it; `extra` is merged over the defaults and the keys `without`
 // are left out.

@@ -10,6 +10,8 @@
 #include "control/notification/notification_con.h"
 #include "model/design/app_icons.h"
 #include "model/design/dialog_without_btn.h"
+#include "model/function/download_and_open.h"
+#include "model/function/local_writes.h"
 #include "model/function/subscribe_to_topic.h"
 #include "model/function/timezone.h"
 
@@ -215,6 +217,14 @@ QCoro::Task<bool> HomePageCon::endSession(QPointer<AppHost> host, QPointer<MySer
     }
   }
   if (platform::Router* router = host->router()) router->offAllNamed(QStringLiteral("/SignIn"));
+  // The documents this user opened go too, once their pages have; one that stays behind is still
+  // kept in this user's own folder, which nobody else is shown.
+  try {
+    co_await forgetDownloadedFiles(*host);
+  } catch (const std::exception& error) {
+    qCWarning(lcHome).noquote() << "the downloaded files could not be removed:" << error.what();
+  }
+  if (!host) co_return false;
   co_return true;
 }
 
@@ -236,20 +246,23 @@ QString HomePageCon::lateEntryColorName() const {
 
 void HomePageCon::chooseDay(const QString& name) {
   for (const auto& [option, value] : dayOptions)
-    if (option == name) platform::spawn("saving the late-entry day", Session(m_host).setDay(value));
+    if (option == name)
+      platform::spawn("saving the late-entry day", saveSetting(&m_host, Session(m_host).setDay(value)));
 }
 
 void HomePageCon::chooseHour(const QString& hour) {
   bool ok = false;
   const int value = hour.section(u':', 0, 0).toInt(&ok);
-  if (ok) platform::spawn("saving the late-entry hour", Session(m_host).setHours(value));
+  if (ok)
+    platform::spawn("saving the late-entry hour", saveSetting(&m_host, Session(m_host).setHours(value)));
 }
 
 void HomePageCon::chooseColor(const QString& name) {
   for (const QVariantMap& option : colorOptions)
     if (option.value(QStringLiteral("name")).toString() == name)
-      platform::spawn("saving the late-entry colour",
-                      Session(m_host).setColor(option.value(QStringLiteral("color")).toLongLong()));
+      platform::spawn(
+          "saving the late-entry colour",
+          saveSetting(&m_host, Session(m_host).setColor(option.value(QStringLiteral("color")).toLongLong())));
 }
 
 // ---- sharing ----------------------------------------------------------------------------------

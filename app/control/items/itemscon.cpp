@@ -4,6 +4,7 @@
 #include "control/crud/crud.h"
 #include "control/items/items_requests.h"
 
+#include "platform/net/http_gateway.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -11,6 +12,10 @@
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcItems, "velmora.items")
+
+QUrl productPictureUrl(AppHost& host, const QString& fileName) {
+  return host.gateway().uploadedFile(QStringLiteral("products"), fileName);
+}
 
 ItemsCon::ItemsCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), searchInput(this), m_host(host) {}

@@ -9,8 +9,13 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QUrl>
 
 class AppHost;
+
+// Where a product's picture is: <base>/API2/upload/products/ and the file name the backend stored,
+// as one path segment, so that no name reaches beyond that folder.
+QUrl productPictureUrl(AppHost& host, const QString& fileName);
 
 // The product catalogue's state: the whole catalogue in the backend's order, the products the
 // trade-name search keeps, and the request's state. The catalogue loads when the page opens and

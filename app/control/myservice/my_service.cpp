@@ -33,8 +33,7 @@ QCoro::Task<> MyService::_initializeBoxStore() {
   const engine::ChannelResult folder = co_await m_host.channels().call(
       engine::plugin_channels::kPathProvider, QStringLiteral("getApplicationDocumentsDirectory"));
   if (!folder.ok || folder.value.toString().isEmpty())
-    throw std::runtime_error(
-        QStringLiteral("the documents folder is unknown: %1").arg(folder.errorMessage).toStdString());
+    throw std::runtime_error(QStringLiteral("no data folder: %1").arg(folder.errorMessage).toStdString());
   auto* store = new platform::BoxStore(folder.value.toString());
   m_host.registry().adopt<platform::BoxStore>(store);
   store->registerAdapter(std::make_unique<DrnameForTestAdapter>());

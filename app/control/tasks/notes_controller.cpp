@@ -2,13 +2,17 @@
 
 #include "app_host.h"
 #include "control/myservice/my_service.h"
+#include "model/design/dialog_without_btn.h"
+#include "model/function/local_writes.h"
 #include "model/function/timezone.h"
 
 #include "platform/boxstore/box.h"
+#include "platform/boxstore/box_error.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/tasks/spawn.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -44,6 +48,13 @@ QCoro::Task<> NotesController::openNotesBox() {
   if (!self || !guardedBox) co_return;
   box = guardedBox;
   platform::spawn("loading the notes", loadNotes());
+  // The notes of a file that did not read are not lost, only out of sight: the user is told where.
+  const QString aside = guardedBox->takeMovedAside();
+  if (!aside.isEmpty())
+    dialogWithoutBtn(m_host, QStringLiteral("Attention !!"),
+                     QStringLiteral("The stored notes could not be read and were kept aside in %1.")
+                         .arg(QDir::toNativeSeparators(aside)),
+                     DialogKind::warning);
 }
 
 QCoro::Task<> NotesController::loadNotes() { return load(QPointer<NotesController>(this)); }
@@ -103,18 +114,34 @@ QCoro::Task<bool> NotesController::addNewNote(QString title, QString text) {
 }
 
 QCoro::Task<bool> NotesController::add(QPointer<NotesController> self, QString title, QString text) {
-  if (!self || !self->box) co_return false;
+  if (!self || !self->box || self->m_adding) co_return false;
+  self->m_adding = true;
   QString now;
   try {
     now = co_await timeNowForAction(self->m_host);
   } catch (const std::exception& error) {
     // Told by the "No Internet" dialog; the dialog's fields keep the note for the next try.
     qCWarning(lcNotes) << "a note was not stored without network time:" << error.what();
+    if (self) self->m_adding = false;
     co_return false;
   }
-  if (!self || !self->box) co_return false;
+  if (!self) co_return false;
+  self->m_adding = false;
+  if (!self->box) co_return false;
   const NotesModel note{title, text, now};
-  const qint64 key = self->box->add(QVariant::fromValue(note));
+  qint64 key = 0;
+  try {
+    // A box that could not be opened from its file lives in memory for this run: a note added there
+    // would be gone at the next start.
+    if (!self->box->isSavedToFile())
+      throw platform::BoxError(QStringLiteral("the box is not kept on the device"));
+    key = self->box->add(QVariant::fromValue(note));
+  } catch (const platform::BoxError& error) {
+    qCWarning(lcNotes).noquote() << "a note was not stored:" << error.text();
+    tellNotWritten(self->m_host,
+                   QStringLiteral("The note could not be saved on this device. Please try again."));
+    co_return false;
+  }
   self->notesList.append(note);
   self->m_keys.append(platform::BoxKey(key));
   // Emptied only now, and only when they still hold this note (the user may have typed on).
@@ -126,7 +153,14 @@ QCoro::Task<bool> NotesController::add(QPointer<NotesController> self, QString t
 
 void NotesController::deleteNoteAt(int position) {
   if (!box || position < 0 || position >= notesList.size()) return;
-  box->remove(m_keys[position]);
+  try {
+    box->remove(m_keys[position]);
+  } catch (const platform::BoxError& error) {
+    // The note stays, in the box and in the list.
+    qCWarning(lcNotes).noquote() << "a note was not deleted:" << error.text();
+    tellNotWritten(m_host, QStringLiteral("The note could not be deleted on this device. Please try again."));
+    return;
+  }
   notesList.removeAt(position);
   m_keys.removeAt(position);
   emit notesChanged();

@@ -16,7 +16,8 @@ class Box;
 }
 
 // The notes tab: the notes of the box "notesbox", newest first, and the texts of the add dialog.
-// The notes belong to the device, not to a user: the box is never cleared.
+// The notes belong to the device, not to a user: the box is never cleared. A damaged box file that
+// the store moved aside is told once, with where it went.
 //
 // Without network time the stored notes are still listed (with their stored dates), and a note that
 // could not be stored keeps its texts in the dialog's fields for the next try.
@@ -35,8 +36,10 @@ class NotesController : public platform::Controller {
   QCoro::Task<> loadNotes();
   void sortNotesByNewest();
   // Stores the note with the network time; true when it was stored (the dialog's fields are then
-  // emptied), false when no time could be had (the user is told, the fields keep the note).
+  // emptied), false when no time could be had or the note could not be stored on the device (the
+  // user is told, the fields keep the note), and for a second note while one is being added.
   QCoro::Task<bool> addNewNote(QString title, QString text);
+  // A note that cannot be removed from the device stays, and the user is told.
   void deleteNoteAt(int position);
 
  signals:
@@ -50,4 +53,5 @@ class NotesController : public platform::Controller {
 
   AppHost& m_host;
   QList<platform::BoxKey> m_keys;
+  bool m_adding = false;  // a note waits for the network time
 };

@@ -5,13 +5,18 @@
 #include "control/notification/notification_service.h"
 #include "model/class/app_exception.h"
 #include "model/class/task_model.h"
+#include "model/function/local_writes.h"
 #include "model/function/snackexception.h"
 
 #include "platform/boxstore/box.h"
+#include "platform/boxstore/box_error.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/net/clock.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcTaskForm, "velmora.tasks.form")
 
 namespace {
 // The accent, then the Material primary blue, green, red, orange, purple, yellow, grey and the pink
@@ -23,6 +28,11 @@ QList<QRgb> offeredColors() {
 
 // A clock change is at most a few hours; a wall-clock time is looked for that long after a gap.
 constexpr int kLongestGapMinutes = 3 * 60;
+
+const QString kBoxName = QStringLiteral("task");
+
+// As sign-in tells a session it could not write.
+const QString kNotSaved = QStringLiteral("The task could not be saved on this device. Please try again.");
 }  // namespace
 
 TaskFormCon::TaskFormCon(AppHost& host, QObject* parent)
@@ -90,7 +100,7 @@ QSet<qint64> TaskFormCon::storedIds() const {
   QSet<qint64> ids;
   MyService* service = m_host.registry().find<MyService>();
   platform::BoxStore* store = service ? service->boxStore() : nullptr;
-  platform::Box* box = store ? store->box(QStringLiteral("task")) : nullptr;
+  platform::Box* box = store ? store->box(kBoxName) : nullptr;
   if (!box) return ids;
   box->forEach([&](const platform::BoxKey&, const QVariant& value) {
     const std::optional<TaskModel> task = TaskModel::fromMap(value.toMap());
@@ -132,9 +142,46 @@ QCoro::Task<std::optional<QVariant>> TaskFormCon::save(QPointer<TaskFormCon> sel
   task.notes = self->notesController.text();
   task.startDate = *start;
   task.color = self->selectedColor;
-  if (self->isNotification) {
+  const bool reminded = self->isNotification;
+  if (reminded) {
     NotificationService& service = NotificationService::instance(host);
     co_await service.showScheduledNotification(task.id, task.startDate, task.name);
+    if (!self) co_return std::nullopt;
   }
-  co_return QVariant::fromValue(task.toMap());
+  const QVariant map = QVariant::fromValue(task.toMap());
+  // Stored before the form closes: a task that cannot be kept leaves the form open with its input.
+  if (!self->store(map)) {
+    tellNotWritten(host, kNotSaved);
+    // A reminder of a task that is not there would remind of nothing; the id is this task's alone.
+    if (reminded) {
+      try {
+        co_await NotificationService::instance(host).cancelNotification(task.id);
+      } catch (const std::exception& error) {
+        qCWarning(lcTaskForm) << "the reminder of a task that was not stored stays:" << error.what();
+      }
+    }
+    throw AppException(QStringLiteral("the task was not stored"));
+  }
+  co_return map;
+}
+
+bool TaskFormCon::store(const QVariant& map) {
+  MyService* service = m_host.registry().find<MyService>();
+  platform::BoxStore* store = service ? service->boxStore() : nullptr;
+  if (!store) return false;
+  try {
+    platform::Box* box = store->box(kBoxName);
+    if (!box) box = store->openBox(kBoxName);
+    // A box that could not be opened from its file lives in memory for this run: a task added there
+    // would be gone at the next start.
+    if (!box->isSavedToFile()) {
+      qCWarning(lcTaskForm) << "the box of the tasks is not kept on the device; the task is not stored";
+      return false;
+    }
+    box->add(map);
+    return true;
+  } catch (const platform::BoxError& error) {
+    qCWarning(lcTaskForm).noquote() << "the task was not stored:" << error.text();
+    return false;
+  }
 }

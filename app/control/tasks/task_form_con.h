@@ -19,7 +19,7 @@ class AppHost;
 
 // The new-task form: title, notes, a date ("yyyy-MM-dd") and a 12-hour time ("2:05 PM"), the
 // reminder switch and the colour. Saving checks the texts, builds the start, chooses an id no stored
-// task uses and schedules the reminder; the form then returns the task's map.
+// task uses, schedules the reminder and stores the task; the form then returns the task's map.
 class TaskFormCon : public platform::Controller {
   Q_OBJECT
  public:
@@ -48,13 +48,17 @@ class TaskFormCon : public platform::Controller {
   static QString dateText(QDate date);
   static QString timeText(QTime time);
 
-  // The save action of "Save Task": the task's map when it was saved (the page stores it), nothing
-  // when a check refused it (the user was told). Throws AppException when a text cannot be read or
-  // the reminder could not be scheduled: the button shows its error, nothing is stored.
+  // The save action of "Save Task": the task's map once it is stored in the box "task" (the form
+  // then closes with it), nothing when a check refused it (the user was told). Throws AppException
+  // when a text cannot be read, the reminder could not be scheduled, or the task could not be stored
+  // on the device (told: "The task could not be saved on this device. Please try again.", and its
+  // reminder cancelled): the button shows its error, the form keeps its input.
   QCoro::Task<std::optional<QVariant>> saveTask();
 
  private:
   static QCoro::Task<std::optional<QVariant>> save(QPointer<TaskFormCon> self);
+  // Adds the map to the box "task"; false when it is not kept on the device.
+  bool store(const QVariant& map);
   // The ids of the tasks stored now, so that a new one takes none of them.
   QSet<qint64> storedIds() const;
 

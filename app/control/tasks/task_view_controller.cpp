@@ -3,11 +3,15 @@
 #include "app_host.h"
 #include "control/myservice/my_service.h"
 #include "control/notification/notification_service.h"
+#include "model/design/dialog_without_btn.h"
+#include "model/function/local_writes.h"
 
 #include "platform/boxstore/box.h"
+#include "platform/boxstore/box_error.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/tasks/spawn.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcTasks, "velmora.tasks")
@@ -41,6 +45,13 @@ QCoro::Task<> TaskViewController::open(QPointer<TaskViewController> self) {
   self->box = guardedBox;
   self->isLoading = false;
   self->update();
+  // The tasks of a file that did not read are not lost, only out of sight: the user is told where.
+  const QString aside = guardedBox ? guardedBox->takeMovedAside() : QString();
+  if (!aside.isEmpty())
+    dialogWithoutBtn(self->m_host, QStringLiteral("Attention !!"),
+                     QStringLiteral("The stored tasks could not be read and were kept aside in %1.")
+                         .arg(QDir::toNativeSeparators(aside)),
+                     DialogKind::warning);
 }
 
 QList<QVariantMap> TaskViewController::getTasks() const {
@@ -69,12 +80,6 @@ QSet<qint64> TaskViewController::usedIds() const {
   return ids;
 }
 
-void TaskViewController::addTask(const QVariant& taskMap) {
-  if (!box) return;
-  box->add(taskMap);
-  update();
-}
-
 QCoro::Task<> TaskViewController::deleteTask(qint64 id) {
   for (const auto& [key, task] : storedTasks()) {
     if (task.id != id) continue;
@@ -90,7 +95,15 @@ QCoro::Task<> TaskViewController::deleteTaskAt(platform::BoxKey key) {
 QCoro::Task<> TaskViewController::remove(QPointer<TaskViewController> self, platform::BoxKey key) {
   if (!self || !self->box || !self->box->containsKey(key)) co_return;
   const std::optional<TaskModel> task = TaskModel::fromMap(self->box->get(key).toMap());
-  self->box->remove(key);
+  try {
+    self->box->remove(key);
+  } catch (const platform::BoxError& error) {
+    // The task stays, in the box and on the calendar, and so does its reminder.
+    qCWarning(lcTasks).noquote() << "a task was not deleted:" << error.text();
+    tellNotWritten(self->m_host,
+                   QStringLiteral("The task could not be deleted on this device. Please try again."));
+    co_return;
+  }
   self->update();
   if (!task || self->usedIds().contains(task->id)) co_return;
   NotificationService& service = NotificationService::instance(self->m_host);

@@ -17,8 +17,10 @@ class Box;
 }
 
 // The tasks tab: the box "task", which holds one map per task (device-wide, never cleared), and the
-// tasks' reminders. A task is deleted by the key it is stored under, so that a delete removes that
-// task and no other even where tasks of older builds share an id.
+// tasks' reminders. The form stores a new task itself (so that it stays open with its input when the
+// task cannot be stored); the calendar is redrawn when the form returns it. A damaged box file that
+// the store moved aside is told once, with where it went. A task is deleted by the key it is stored under, so
+// that a delete removes that task and no other even where tasks of older builds share an id.
 class TaskViewController : public platform::Controller {
   Q_OBJECT
  public:
@@ -36,7 +38,6 @@ class TaskViewController : public platform::Controller {
   QList<QPair<platform::BoxKey, TaskModel>> storedTasks() const;
   QSet<qint64> usedIds() const;
 
-  void addTask(const QVariant& taskMap);
   // The first task stored with `id`; nothing when there is none.
   QCoro::Task<> deleteTask(qint64 id);
   // The task stored under `key`. Its reminder is cancelled unless another stored task still has

@@ -6,6 +6,8 @@
 #include "model/class/json_text.h"
 #include "model/function/lookup_requests.h"
 
+#include "platform/net/http_gateway.h"
+
 namespace {
 QCoro::Task<RequestResult<QJsonObject>> post(QPointer<Crud> crud, ApiRequest request) {
   // The initial binding registers Crud for the whole run; without it nothing can be asked.
@@ -34,5 +36,6 @@ QCoro::Task<RequestResult<QJsonObject>> ProfileEditData::updateData(users_reques
 }
 
 QUrl userPhotoUrl(AppHost& host, const QJsonObject& row) {
-  return host.api(QStringLiteral("upload/image/") + textForm(row.value(QStringLiteral("users_image"))));
+  return host.gateway().uploadedFile(QStringLiteral("image"),
+                                     textForm(row.value(QStringLiteral("users_image"))));
 }

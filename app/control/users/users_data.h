@@ -49,5 +49,6 @@ class ProfileEditData {
   QPointer<Crud> m_crud;
 };
 
-// Where a user's photo is: <base>/API2/upload/image/ and the row's "users_image" in its text form.
+// Where a user's photo is: <base>/API2/upload/image/ and the row's "users_image" in its text form, as
+// one path segment (a name the backend stored must not address anything outside that folder).
 QUrl userPhotoUrl(AppHost& host, const QJsonObject& row);

@@ -42,7 +42,9 @@ std::optional<QDateTime> dateTime(const QJsonObject& json, const char* key) {
   if (!value) return std::nullopt;
   QDateTime parsed = QDateTime::fromString(*value, Qt::ISODate);
   if (!parsed.isValid()) parsed = QDateTime::fromString(*value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!parsed.isValid()) throw std::invalid_argument(std::string(key) + " is not a date and time");
+  // Only a time that its written form gives back: a negative year has none.
+  if (!parsed.isValid() || !isoRoundTrips(parsed))
+    throw std::invalid_argument(std::string(key) + " is not a date and time");
   return parsed;
 }
 
@@ -75,7 +77,7 @@ DashbordModel DashbordModel::fromJson(const QJsonObject& json) {
 
 QJsonObject DashbordModel::toJson() const {
   const auto day = [](const QDate& value) { return value.toString(QStringLiteral("yyyy-MM-dd")); };
-  const auto time = [](const QDateTime& value) { return value.toString(Qt::ISODate); };
+  const auto time = [](const QDateTime& value) { return value.toString(Qt::ISODateWithMs); };
   return {
       {QStringLiteral("users_id"), valueOr(usersId)},
       {QStringLiteral("users_name"), valueOr(usersName)},

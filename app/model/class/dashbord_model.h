@@ -27,7 +27,8 @@ struct DashbordModel {
   std::optional<QDateTime> usersEnter;
 
   static DashbordModel fromJson(const QJsonObject& json);
-  // The same keys back, "users_birth" as "yyyy-MM-dd" and the times as ISO-8601 text.
+  // The same keys back, "users_birth" as "yyyy-MM-dd" and the times as ISO-8601 text with
+  // milliseconds.
   QJsonObject toJson() const;
 
   // Text forms, as the card, the menus and the requests take them ("null" when missing).

@@ -35,10 +35,11 @@ std::optional<QDateTime> time(const QJsonObject& json, const char* key) {
   if (!written) return std::nullopt;
   QString iso = written->trimmed();
   if (iso.size() > 10 && iso.at(10) == u' ') iso[10] = u'T';
-  QDateTime parsed = QDateTime::fromString(iso, Qt::ISODateWithMs);
-  if (!parsed.isValid()) throw wrongType(key, "a date-time");
-  // A time without a zone is a local time; one with an offset is shown in local time.
-  return parsed.toLocalTime();
+  // A time without a zone is a local time; one with an offset is shown in local time, and written
+  // back so: one whose local time has no written form (past the year 9999) is refused.
+  const QDateTime parsed = QDateTime::fromString(iso, Qt::ISODateWithMs).toLocalTime();
+  if (!parsed.isValid() || !isoRoundTrips(parsed)) throw wrongType(key, "a date-time");
+  return parsed;
 }
 
 QJsonValue orNull(const std::optional<qint64>& value) {

@@ -1,10 +1,11 @@
 #include "model/class/itemsmodel.h"
 
+#include "model/class/json_text.h"
+
 #include "model/function/search_filters.h"
 
 #include <QJsonValue>
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -19,10 +20,10 @@ std::optional<QString> optionalText(const QJsonObject& json, const char* key) {
 std::optional<qint64> optionalInteger(const QJsonObject& json, const char* key) {
   const QJsonValue value = json.value(QLatin1String(key));
   if (value.isUndefined() || value.isNull()) return std::nullopt;
-  const double number = value.toDouble();
-  if (!value.isDouble() || std::floor(number) != number)
-    throw std::invalid_argument(std::string(key) + " is not an integer");
-  return static_cast<qint64>(number);
+  // A whole number in range: a double past it has no qint64 to become.
+  const std::optional<qint64> number = jsonInteger(value);
+  if (!number) throw std::invalid_argument(std::string(key) + " is not an integer");
+  return number;
 }
 
 QJsonValue orNull(const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue(); }

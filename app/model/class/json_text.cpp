@@ -39,3 +39,8 @@ QString textForm(const QVariant& value) {
   if (!value.isValid() || value.typeId() == QMetaType::Nullptr) return QStringLiteral("null");
   return textForm(QJsonValue::fromVariant(value));
 }
+
+bool isoRoundTrips(const QDateTime& moment) {
+  const QString written = moment.toString(Qt::ISODateWithMs);
+  return !written.isEmpty() && QDateTime::fromString(written, Qt::ISODateWithMs) == moment;
+}

@@ -19,7 +19,9 @@ std::optional<QDateTime> optionalDateTime(const QJsonObject& json, const char* k
   if (!text) return std::nullopt;
   QDateTime parsed = QDateTime::fromString(*text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (!parsed.isValid()) parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
-  if (!parsed.isValid()) throw std::invalid_argument(std::string(key) + " is not a date-time");
+  // Read only what can be written back: "-2024-05-01 10:00:00" reads, but has no ISO 8601 form.
+  if (!parsed.isValid() || !isoRoundTrips(parsed))
+    throw std::invalid_argument(std::string(key) + " is not a date-time");
   return parsed;
 }
 

@@ -1,5 +1,7 @@
 #include "model/class/task_model.h"
 
+#include <cmath>
+
 namespace {
 const QString kStartFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
 constexpr QRgb kAccent = 0xFFF1CCB3;
@@ -12,8 +14,9 @@ std::optional<qint64> integral(const QVariant& value) {
     case QMetaType::ULongLong:
       return value.toLongLong();
     case QMetaType::Double: {
+      // Whole and within what a double holds exactly: past that no cast is defined.
       const double number = value.toDouble();
-      if (number != qint64(number)) return std::nullopt;
+      if (!(std::fabs(number) <= 9007199254740992.0) || std::trunc(number) != number) return std::nullopt;
       return qint64(number);
     }
     default:
@@ -55,7 +58,9 @@ QString TaskModel::startText(const QDateTime& start) {
 
 QDateTime TaskModel::startFrom(const QString& text) {
   QDateTime start = QDateTime::fromString(text, kStartFormat);
-  if (!start.isValid()) start = QDateTime::fromString(text, Qt::ISODateWithMs);
+  // A start is a local time: one written with a zone is taken as the local time of that moment, which
+  // is how it is written back.
+  if (!start.isValid()) start = QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
   return start;
 }
 

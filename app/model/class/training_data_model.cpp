@@ -1,5 +1,6 @@
 #include "model/class/training_data_model.h"
 
+#include "model/class/json_text.h"
 #include "model/class/msl_row_fields.h"
 
 #include <stdexcept>
@@ -12,7 +13,9 @@ QDateTime dateTime(const QJsonObject& row, const char* key) {
   const QString value = text(row, key);
   QDateTime parsed = QDateTime::fromString(value, Qt::ISODateWithMs);
   if (!parsed.isValid()) parsed = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!parsed.isValid()) throw std::invalid_argument(std::string(key) + " is not a date-time");
+  // Only a time that its written form gives back: a negative year has none.
+  if (!parsed.isValid() || !isoRoundTrips(parsed))
+    throw std::invalid_argument(std::string(key) + " is not a date-time");
   return parsed;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "model/function/download_and_open.h"
 
 #include "app_host.h"
+#include "control/myservice/session.h"
 #include "model/class/app_exception.h"
 #include "model/function/app_files.h"
 #include "model/function/snackexception.h"
@@ -9,12 +10,14 @@
 #include "engine/plugin_channels.h"
 #include "engine/private_folder.h"
 #include "platform/net/http_gateway.h"
+#include "platform/tasks/on_worker.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSaveFile>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcDownloads, "velmora.downloads")
 
@@ -28,13 +31,34 @@ bool isSafeDownloadName(const QString& fileName) {
 }
 
 namespace {
-QCoro::Task<QString> downloadFolder(QPointer<AppHost> host) {
+const QString kDownloads = QStringLiteral("downloads");
+
+QCoro::Task<QString> documentsFolder(QPointer<AppHost> host) {
   const engine::ChannelResult base = co_await host->channels().call(
       engine::plugin_channels::kPathProvider, QStringLiteral("getApplicationDocumentsDirectory"));
   AppHost::alive(host);
   if (!base.ok || base.value.toString().isEmpty())
     throw AppException(QStringLiteral("there is no documents folder: ") + base.errorMessage);
-  const QString folder = QDir(base.value.toString()).absoluteFilePath(QStringLiteral("downloads"));
+  co_return base.value.toString();
+}
+
+// A session value as one folder name: percent-encoded, the dot too, so that it is never "." or ".."
+// nor holds a separator.
+QString folderName(const QString& value) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArray(), QByteArrayLiteral(".")));
+}
+
+// The signed-in user's own download folder, <documents>/downloads/<tenant>/<user id>: a document
+// kept for one user of one firm is never the one another user, or the same id at another firm, is
+// shown under the same name.
+QCoro::Task<QString> downloadFolder(QPointer<AppHost> host) {
+  const Session session(*host);
+  const QString tenant = session.company().orEmpty();
+  const QString user = session.id().orEmpty();
+  if (tenant.isEmpty() || user.isEmpty()) throw AppException(QStringLiteral("nobody is signed in"));
+  const QString documents = co_await documentsFolder(host);
+  const QString folder =
+      QDir(documents).absoluteFilePath(kDownloads + u'/' + folderName(tenant) + u'/' + folderName(user));
   if (!engine::makePrivateFolder(folder))
     throw AppException(QStringLiteral("the download folder cannot be made"));
   co_return folder;
@@ -90,4 +114,20 @@ QCoro::Task<> openWithMarks(AppHost& hostRef, QPointer<platform::Controller> own
   marks->remove(fileName);
   progress->set(0.0);
   owner->update();
+}
+
+QCoro::Task<bool> forgetDownloadedFiles(AppHost& hostRef) {
+  const QPointer<AppHost> host(&hostRef);
+  const QString documents = co_await documentsFolder(host);
+  const QString folder = QDir(documents).absoluteFilePath(kDownloads);
+  // Every user's and firm's, and what older builds kept straight in the folder: whoever signs in
+  // next finds none of them.
+  const std::function<bool()> remove = [folder] {
+    QDir downloads(folder);
+    return !downloads.exists() || downloads.removeRecursively();
+  };
+  const bool removed = co_await platform::onWorker<bool>(remove);
+  if (!removed)
+    qCWarning(lcDownloads).noquote() << "the downloaded files could not all be removed from" << folder;
+  co_return removed;
 }

@@ -3,6 +3,7 @@
 #include "app_host.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
+#include "model/function/local_writes.h"
 
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
@@ -21,6 +22,7 @@ void ThemeController::loadTheme() { isDark.set(service && Session(service->host(
 void ThemeController::toggleTheme() {
   isDark.set(!isDark());
   if (!service) return;
-  platform::spawn("saving the theme", Session(service->host()).setDarkMode(isDark()));
+  platform::spawn("saving the theme",
+                  saveSetting(&service->host(), Session(service->host()).setDarkMode(isDark())));
   if (service->host().router()) service->host().router()->changeThemeMode(isDark());
 }

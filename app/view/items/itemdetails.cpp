@@ -1,6 +1,7 @@
 #include "view/items/itemdetails.h"
 
 #include "app_host.h"
+#include "control/items/itemscon.h"
 #include "control/items/itemsdetailscon.h"
 #include "model/design/card.h"
 #include "model/design/customimage.h"
@@ -30,9 +31,8 @@ ItemDetails::ItemDetails(AppHost& host, platform::PageContext& context)
     : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("itemDetailsPage"));
   const QVariantMap arguments = context.arguments.toMap();
-  m_pictureUrl =
-      host.api(QStringLiteral("upload/products/") + arguments.value(QStringLiteral("image")).toString())
-          .toString();
+  m_pictureUrl = productPictureUrl(host, arguments.value(QStringLiteral("image")).toString())
+                     .toString(QUrl::FullyEncoded);
   m_controller = pageController<ItemsDetailsCon>(host, context);
   m_body = new platform::Section;
   auto* scaffold = new PageScaffold(

@@ -101,8 +101,7 @@ QWidget* ItemsView::card(const ItemsModel& item) {
   line->setSpacing(10);
 
   line->addWidget(new CustomeImageCircular(
-      m_host, m_host.api(QStringLiteral("upload/products/") + item.proImage.value_or(QString())),
-      kPictureSize, kPictureSize));
+      m_host, productPictureUrl(m_host, item.proImage.value_or(QString())), kPictureSize, kPictureSize));
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

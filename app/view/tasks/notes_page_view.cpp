@@ -177,8 +177,15 @@ void NotesPageView::showAddDialog() {
         const QString noteText = controller->textController.text();
         // Nothing to add: no message, the dialog stays open.
         if (noteTitle.isEmpty() || noteText.isEmpty()) return;
-        platform::spawn("adding a note", controller->addNewNote(noteTitle, noteText));
-        if (guardedRouter) guardedRouter->closeDialog(*handle);
+        // The dialog closes once the note is stored; one that could not be stays open with it.
+        auto run = [](QPointer<NotesController> c, QPointer<platform::Router> r,
+                      std::shared_ptr<platform::DialogHandle> dialog, QString title,
+                      QString text) -> QCoro::Task<> {
+          if (!c) co_return;
+          const bool stored = co_await c->addNewNote(title, text);
+          if (stored && r) r->closeDialog(*dialog);
+        };
+        platform::spawn("adding a note", run(controller, guardedRouter, handle, noteTitle, noteText));
       },
       QStringLiteral("Add Note"), AppColors::accent());
   add->setObjectName(QStringLiteral("addNoteButton"));

@@ -303,7 +303,8 @@ void TasksPageView::openForm() {
                 QPointer<TaskViewController> controller) -> QCoro::Task<> {
     if (!guardedRouter) co_return;
     const QVariant task = co_await guardedRouter->toNamed(QStringLiteral("/TaskFormView"));
-    if (controller && task.isValid()) controller->addTask(task);
+    // The form has stored it: the calendar shows it now.
+    if (controller && task.isValid()) controller->update();
   };
   platform::spawn("adding a task",
                   run(QPointer<platform::Router>(router), QPointer<TaskViewController>(m_controller)));

@@ -63,7 +63,8 @@ QWidget* header(AppHost& host, const QJsonObject& row,
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(10, 16, 10, 8);
   column->setSpacing(6);
-  const QString url = userPhotoUrl(host, row).toString();
+  // Fully encoded: the name stays one segment when the address is read back from this text.
+  const QString url = userPhotoUrl(host, row).toString(QUrl::FullyEncoded);
   auto* photo = new CustomeImageCircular(host, url, kPhotoSize, kPhotoSize);
   photo->setObjectName(QStringLiteral("userPhoto"));
   new TapFilter(photo, [onPhotoTap, url] { onPhotoTap(url); });

@@ -5,17 +5,34 @@
 #include "engine/private_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace path_provider_plugin {
 
 namespace {
-QString folder(QStandardPaths::StandardLocation location) {
+// Why `path` cannot be a folder, as the user can mend it: the first part of it that is a file.
+QString whyNot(const QString& path) {
+  for (QString part = QDir::cleanPath(path); !part.isEmpty(); part = QFileInfo(part).path()) {
+    const QFileInfo info(part);
+    if (info.exists() && !info.isDir())
+      return QStringLiteral(": %1 is a file").arg(QDir::toNativeSeparators(part));
+    if (part == info.path()) break;
+  }
+  return {};
+}
+
+// The folder, made when needed; otherwise the error that names it.
+QString folder(QStandardPaths::StandardLocation location, QString* error) {
   const QString path = QStandardPaths::writableLocation(location);
   if (path.isEmpty()) return {};
   // The application's own folders are owner-only; the downloads folder is the user's.
   const bool own = location != QStandardPaths::DownloadLocation;
-  if (!(own ? engine::makePrivateFolder(path) : QDir().mkpath(path))) return {};
+  if (!(own ? engine::makePrivateFolder(path) : QDir().mkpath(path))) {
+    *error =
+        QStringLiteral("the folder %1 cannot be made%2").arg(QDir::toNativeSeparators(path), whyNot(path));
+    return {};
+  }
   return path;
 }
 }  // namespace
@@ -39,9 +56,11 @@ void registerWith(engine::Channels& channels) {
       location = QStandardPaths::DownloadLocation;
     else
       return reply.notImplemented();
-    const QString path = folder(location);
+    QString error;
+    const QString path = folder(location, &error);
     if (path.isEmpty())
-      reply.error(QStringLiteral("unavailable"), QStringLiteral("%1 has no folder").arg(method));
+      reply.error(QStringLiteral("unavailable"),
+                  error.isEmpty() ? QStringLiteral("%1 has no folder").arg(method) : error);
     else
       reply.success(path);
   });

@@ -115,6 +115,7 @@ class TestMslFieldReports : public QObject {
   void opensOnTheFirstDateGroup();
   void noDateGroupShowsNoData();
   void choosingADateLoadsIt();
+  void aDateChosenWhileTheGroupsLoadStays();
   void rowMenuOnlyForTheAuthor();
   void deleteReturnsToTheFirstGroup();
   void evaluationRule_data();
@@ -191,6 +192,37 @@ void TestMslFieldReports::choosingADateLoadsIt() {
   QTRY_COMPARE(s.details()->grid()->rowCount(), 1);
   QCOMPARE(s.backend.requestsTo(kList).first().fields,
            (Fields{{"dbName", "zorv"}, {"date", "2026-12-03"}, {"userID", "17"}}));
+}
+
+void TestMslFieldReports::aDateChosenWhileTheGroupsLoadStays() {
+  Screen s;
+  s.openDetails();
+  s.backend.handle(kList, [](const RecordedRequest& request) {
+    if (request.field("date") == QLatin1String("2026-12-03"))
+      return ScriptedReply::json(rows({fieldRow(9, "Sara", 17)}));
+    return ScriptedReply::json(rows({fieldRow(5, "Ali Jasim", 17), fieldRow(6, "علي حسين", 40)}));
+  });
+  // The list goes back to its first group (as after a delete); the groups' answer is held back.
+  auto asked = std::make_shared<int>(0);
+  s.backend.handle(kDates, [asked](const RecordedRequest&) {
+    ScriptedReply groups = ScriptedReply::json(dates({"2026-12-10", "2026-12-03"}));
+    groups.held = (*asked)++ == 0;
+    return groups;
+  });
+  QCoro::Task<> firstGroup = s.detailsCon()->reload();
+  QTRY_COMPARE(s.backend.heldCount(), 1);
+  // Meanwhile the user chooses a group in the menu, and its reports show.
+  s.choose("fieldDateMenu", "2026-12-03");
+  QTRY_COMPARE(s.details()->grid()->rowCount(), 1);
+  s.backend.clear();
+  QCOMPARE(s.backend.releaseHeld(), 1);
+  await(std::move(firstGroup));
+  // The late answer neither changes the choice nor loads the first group over it.
+  QCOMPARE(s.detailsCon()->date(), QStringLiteral("2026-12-03"));
+  QCOMPARE(s.backend.count(kList), 0);
+  QCOMPARE(s.details()->grid()->rowCount(), 1);
+  QCOMPARE(s.shown(0).medRepName, QStringLiteral("Sara"));
+  QVERIFY(s.detailsCon()->statusRequest() == StatusRequest::success);
 }
 
 void TestMslFieldReports::rowMenuOnlyForTheAuthor() {

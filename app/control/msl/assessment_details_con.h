@@ -17,7 +17,8 @@ class AssessmentDetailsCon : public MslListCon {
   // The quartile shown ("No Data" when the backend has none).
   const QString& quartile() const { return m_quartile; }
 
-  // Selects the latest quartile, then loads its assessments.
+  // Selects the latest quartile, then loads its assessments; a quartile chosen before the list of
+  // quartiles has come stays chosen, and this one selects and loads nothing.
   QCoro::Task<> initializeQuartile();
   QCoro::Task<> reload() override { return initializeQuartile(); }
   // The latest quartile's text, or "No Data" (the request state then fail). While it asks, the

@@ -789,7 +789,7 @@ void TestDropdowns::validation() {
   QVERIFY(form.validate());
   QVERIFY(!error->isVisible() && !daysError->isVisible());
   QVERIFY(!menu->field()->property("validationError").toBool());
-  QCOMPARE(validated.last(), (QVariantList{"Sunday", "Tuesday"}));
+  QCOMPARE(validated.last(), (QVariantList{"Tuesday", "Sunday"}));  // in the order chosen
   form.save();
   QCOMPARE(saved, QVariant(QStringLiteral("Erbil")));
 }

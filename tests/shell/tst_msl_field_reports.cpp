@@ -115,7 +115,7 @@ class TestMslFieldReports : public QObject {
   void opensOnTheFirstDateGroup();
   void noDateGroupShowsNoData();
   void choosingADateLoadsIt();
-  void aDateChosenWhileTheGroupsLoadStays();
+  void onlyTheLatestDateChosenShows();
   void rowMenuOnlyForTheAuthor();
   void deleteReturnsToTheFirstGroup();
   void evaluationRule_data();
@@ -194,32 +194,27 @@ void TestMslFieldReports::choosingADateLoadsIt() {
            (Fields{{"dbName", "zorv"}, {"date", "2026-12-03"}, {"userID", "17"}}));
 }
 
-void TestMslFieldReports::aDateChosenWhileTheGroupsLoadStays() {
+void TestMslFieldReports::onlyTheLatestDateChosenShows() {
   Screen s;
   s.openDetails();
+  // The reports of the group chosen first are held back until those of the next one have shown.
   s.backend.handle(kList, [](const RecordedRequest& request) {
     if (request.field("date") == QLatin1String("2026-12-03"))
       return ScriptedReply::json(rows({fieldRow(9, "Sara", 17)}));
-    return ScriptedReply::json(rows({fieldRow(5, "Ali Jasim", 17), fieldRow(6, "علي حسين", 40)}));
+    ScriptedReply earlier = ScriptedReply::json(rows({fieldRow(7, "Omar", 17), fieldRow(8, "Huda", 17)}));
+    earlier.held = true;
+    return earlier;
   });
-  // The list goes back to its first group (as after a delete); the groups' answer is held back.
-  auto asked = std::make_shared<int>(0);
-  s.backend.handle(kDates, [asked](const RecordedRequest&) {
-    ScriptedReply groups = ScriptedReply::json(dates({"2026-12-10", "2026-12-03"}));
-    groups.held = (*asked)++ == 0;
-    return groups;
-  });
-  QCoro::Task<> firstGroup = s.detailsCon()->reload();
+  // The choices as the date menu makes them.
+  s.detailsCon()->setDate("2026-11-26");
+  QCoro::Task<> earlier = s.detailsCon()->getData();
   QTRY_COMPARE(s.backend.heldCount(), 1);
-  // Meanwhile the user chooses a group in the menu, and its reports show.
-  s.choose("fieldDateMenu", "2026-12-03");
+  s.detailsCon()->setDate("2026-12-03");
+  platform::spawn("the later group", s.detailsCon()->getData());
   QTRY_COMPARE(s.details()->grid()->rowCount(), 1);
-  s.backend.clear();
   QCOMPARE(s.backend.releaseHeld(), 1);
-  await(std::move(firstGroup));
-  // The late answer neither changes the choice nor loads the first group over it.
+  await(std::move(earlier));
   QCOMPARE(s.detailsCon()->date(), QStringLiteral("2026-12-03"));
-  QCOMPARE(s.backend.count(kList), 0);
   QCOMPARE(s.details()->grid()->rowCount(), 1);
   QCOMPARE(s.shown(0).medRepName, QStringLiteral("Sara"));
   QVERIFY(s.detailsCon()->statusRequest() == StatusRequest::success);

@@ -33,7 +33,6 @@ QCoro::Task<> AssessmentDetailsCon::initializeQuartile() { return initialize(Sel
 
 QCoro::Task<> AssessmentDetailsCon::initialize(Self self) {
   if (!self) co_return;
-  const quint64 choice = self->newChoice();
   QString latest;
   try {
     latest = co_await self->fetchLastQuartile();
@@ -41,8 +40,7 @@ QCoro::Task<> AssessmentDetailsCon::initialize(Self self) {
     // Unreachable: the request layer has shown "No Internet"; the list keeps waiting.
     co_return;
   }
-  // A quartile chosen meanwhile is the one to show, not the latest of this older answer.
-  if (!self || self->latestChoice() != choice) co_return;
+  if (!self) co_return;
   self->m_quartile = latest;
   co_await self->getData();
 }
@@ -52,14 +50,11 @@ QCoro::Task<QString> AssessmentDetailsCon::fetchLastQuartile() { return lastQuar
 QCoro::Task<QString> AssessmentDetailsCon::lastQuartile(Self self) {
   if (!self) co_return kNoData;
   const QPointer<AppHost> host(&self->host());
-  const quint64 choice = self->latestChoice();
   self->statusRequest.set(StatusRequest::loading);
   self->update();
   const std::optional<QJsonObject> reply =
       co_await CrudUpdate(AppHost::alive(host)).postData(msl_requests::assessmentByQuartile());
   if (!self) co_return kNoData;
-  // Chosen meanwhile: the state is that of the choice's own load.
-  if (self->latestChoice() != choice) co_return kNoData;
   const QStringList texts = quartileTexts(reply);
   if (texts.isEmpty()) {
     self->statusRequest.set(StatusRequest::fail);
@@ -94,7 +89,6 @@ QCoro::Task<QVariantList> AssessmentDetailsCon::quartiles(QPointer<AppHost> host
 }
 
 void AssessmentDetailsCon::setQuartile(const QString& quartile) {
-  newChoice();
   m_quartile = quartile;
   update();
 }

@@ -17,8 +17,7 @@ class AssessmentDetailsCon : public MslListCon {
   // The quartile shown ("No Data" when the backend has none).
   const QString& quartile() const { return m_quartile; }
 
-  // Selects the latest quartile, then loads its assessments; a quartile chosen before the list of
-  // quartiles has come stays chosen, and this one selects and loads nothing.
+  // Selects the latest quartile, then loads its assessments.
   QCoro::Task<> initializeQuartile();
   QCoro::Task<> reload() override { return initializeQuartile(); }
   // The latest quartile's text, or "No Data" (the request state then fail). While it asks, the

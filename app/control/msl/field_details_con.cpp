@@ -33,7 +33,6 @@ QCoro::Task<> FieldDetailsCon::initializeDate() { return initialize(Self(this));
 
 QCoro::Task<> FieldDetailsCon::initialize(Self self) {
   if (!self) co_return;
-  const quint64 choice = self->newChoice();
   QString first;
   try {
     first = co_await self->fetchLastDate();
@@ -41,8 +40,7 @@ QCoro::Task<> FieldDetailsCon::initialize(Self self) {
     // Unreachable: the request layer has shown "No Internet"; the list keeps waiting.
     co_return;
   }
-  // A group chosen meanwhile is the one to show, not the first of this older answer.
-  if (!self || self->latestChoice() != choice) co_return;
+  if (!self) co_return;
   self->m_date = first;
   co_await self->getData();
 }
@@ -52,14 +50,11 @@ QCoro::Task<QString> FieldDetailsCon::fetchLastDate() { return lastDate(Self(thi
 QCoro::Task<QString> FieldDetailsCon::lastDate(Self self) {
   if (!self) co_return kNoData;
   const QPointer<AppHost> host(&self->host());
-  const quint64 choice = self->latestChoice();
   self->statusRequest.set(StatusRequest::loading);
   self->update();
   const std::optional<QJsonObject> reply =
       co_await CrudUpdate(AppHost::alive(host)).postData(msl_requests::fieldDateGroup(self->m_userId));
   if (!self) co_return kNoData;
-  // Chosen meanwhile: the state is that of the choice's own load.
-  if (self->latestChoice() != choice) co_return kNoData;
   const QStringList texts = dateTexts(reply);
   self->statusRequest.set(texts.isEmpty() ? StatusRequest::fail : StatusRequest::success);
   self->update();
@@ -89,7 +84,6 @@ QCoro::Task<QVariantList> FieldDetailsCon::dateGroups(QPointer<AppHost> host, QS
 }
 
 void FieldDetailsCon::setDate(const QString& date) {
-  newChoice();
   m_date = date;
   update();
 }

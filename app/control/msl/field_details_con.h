@@ -18,8 +18,7 @@ class FieldDetailsCon : public MslListCon {
   // The date group shown ("No Data" when the author has none).
   const QString& date() const { return m_date; }
 
-  // Selects the first date group, then loads its reports; a group chosen before the groups have
-  // come stays chosen, and this one selects and loads nothing.
+  // Selects the first date group, then loads its reports.
   QCoro::Task<> initializeDate();
   QCoro::Task<> reload() override { return initializeDate(); }
   QCoro::Task<> reloadAfterForm() override { return getData(); }

@@ -40,13 +40,6 @@ class MslListCon : public platform::Controller {
  protected:
   AppHost& host() const { return m_host; }
 
-  // The lists shown by period (a quartile, a date group) count the choices of that period: the
-  // user's, and the list set back to its first period (at the start, after a delete). An answer
-  // that comes for an older choice is not shown: the latest choice decides, whichever answer
-  // comes last.
-  quint64 newChoice() { return ++m_choice; }
-  quint64 latestChoice() const { return m_choice; }
-
   // Loads `request`'s rows as records of T.
   template <class T>
   QCoro::Task<> loadList(ApiRequest request, RowDecoder<T> reader) {
@@ -95,5 +88,4 @@ class MslListCon : public platform::Controller {
   AppHost& m_host;
   QVariantList m_rows;
   quint64 m_latestLoad = 0;
-  quint64 m_choice = 0;
 };

@@ -53,11 +53,10 @@ QCoro::Task<QList<SurveyModel>> SearchCon::advancedSearchResponse(QVariantMap ar
 QCoro::Task<QList<SurveyModel>> SearchCon::search(Self self, ApiRequest request) {
   if (!self) co_return QList<SurveyModel>();
   const QPointer<AppHost> host(&self->m_host);
-  const quint64 ticket = ++self->m_latestSearch;
   QCoro::Task<QList<SurveyModel>> fetch =
       CrudUpdate(*host).fetchDataWithModelAndList<SurveyModel>(request, &SurveyModel::fromJson);
   const QList<SurveyModel> doctors = co_await std::move(fetch);
-  if (self && ticket == self->m_latestSearch) self->searchResponseTable = SearchResponseTable(doctors);
+  if (self) self->searchResponseTable = SearchResponseTable(doctors);
   co_return doctors;
 }
 

@@ -38,9 +38,7 @@ class SearchCon : public platform::Controller {
   QString userZone;                    // the session's "zone", set by onInit
   // The last text typed into the name, pharmacy or speciality field; none until one of them changed.
   std::optional<QString> lastTypedText;
-  // Of the latest search started, once it has completed: a search left for a newer one (its
-  // results page closed, another search made) writes nothing when its answer comes late.
-  SearchResponseTable searchResponseTable;
+  SearchResponseTable searchResponseTable;  // of the latest search that completed
 
   void onInit() override;
 
@@ -66,5 +64,4 @@ class SearchCon : public platform::Controller {
   static QCoro::Task<QList<SurveyModel>> search(Self self, ApiRequest request);
   static QCoro::Task<> openResults(Self self);
   AppHost& m_host;
-  quint64 m_latestSearch = 0;
 };

@@ -48,6 +48,7 @@ target_sources(App PRIVATE
   model/design/checked_dialog_body.h model/design/checked_dialog_body.cpp
   model/function/handlingwidget.h model/function/handlingwidget.cpp
   model/function/page_actions.h model/function/page_actions.cpp
+  model/function/own_page.h model/function/own_page.cpp
   model/function/exitalert.h model/function/exitalert.cpp
   # How a page gets its controller
   view/page_controller.h

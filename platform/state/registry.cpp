@@ -1,12 +1,22 @@
 #include "platform/state/registry.h"
 
 #include "platform/state/controller.h"
+#include "platform/state/registration_scope.h"
 
 #include <QTimer>
 
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+// Kept on the object itself, so that the page an object belongs to can be told from the object.
+constexpr char kScopeProperty[] = "velmoraRegistrationScope";
+}  // namespace
+
+ScopeId registrationScope(const QObject* object) {
+  return object ? object->property(kScopeProperty).value<ScopeId>() : kPermanentScope;
+}
 
 Registry::Registry(QObject* parent) : QObject(parent) {}
 
@@ -22,6 +32,7 @@ QObject* Registry::insert(std::type_index type, QObject* object) {
   Q_ASSERT(object);
   if (object->parent() == nullptr) object->setParent(this);
   m_entries.push_back({type, object, m_currentScope});
+  object->setProperty(kScopeProperty, QVariant::fromValue<ScopeId>(m_currentScope));
   if (auto* controller = qobject_cast<Controller*>(object)) {
     controller->onInit();
     QPointer<Controller> guard(controller);

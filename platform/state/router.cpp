@@ -197,6 +197,18 @@ void Router::back(const QVariant& result) {
   emit stackChanged();
 }
 
+bool Router::closeOver(ScopeId page) {
+  if (page == kPermanentScope) return false;
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (m_entries[i].dialog || m_entries[i].id != page) continue;
+    if (i + 1 == m_entries.size()) return true;
+    while (m_entries.size() > i + 1) removeAt(m_entries.size() - 1, {});
+    emit stackChanged();
+    return true;
+  }
+  return false;
+}
+
 void Router::backGesture() {
   if (m_entries.empty()) return;
   const Entry& top = m_entries.back();

@@ -56,6 +56,11 @@ class Router : public QObject {
   bool offAllNamed(const QString& name, const QVariant& arguments = {});
   // Closes the dialog or page on top, with an optional result. The last page stays.
   void back(const QVariant& result = {});
+  // Makes the page `page` of this navigator (its entry, the scope its controllers were registered
+  // in) the top again, for a page that closes or replaces itself once something it awaited is
+  // done: whatever was opened over it meanwhile (a picker, a dialog, another page) is closed
+  // first, without a result. False when that page is no longer open; nothing is closed then.
+  bool closeOver(ScopeId page);
   // The back gesture (Alt+Left, the mouse's back button): closes a dismissible dialog, or hands a
   // refusing page to its handler, or closes the page on top.
   void backGesture();

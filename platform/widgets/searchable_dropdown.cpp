@@ -568,12 +568,32 @@ void SearchableMultiDropdown::setOkText(const QString& text) {
   if (m_ok) m_ok->setText(text);
 }
 
+void SearchableMultiDropdown::listReplaced() {
+  model()->tickWhere(m_selected);
+  m_order = m_selected;
+}
+
+void SearchableMultiDropdown::rowTapped(int sourceIndex) {
+  model()->toggleTicked(sourceIndex);
+  const QVariant item = model()->itemAtSource(sourceIndex);
+  if (!m_order.removeOne(item)) m_order << item;
+}
+
+QVariantList SearchableMultiDropdown::chosenItems() const {
+  const QVariantList ticked = model()->tickedItems();
+  const QVariantList all = model()->all();
+  QVariantList chosen;
+  // Chosen items the list did not hold stay: the user could not untick them.
+  for (const QVariant& item : m_order)
+    if (ticked.contains(item) || !all.contains(item)) chosen << item;
+  for (const QVariant& item : ticked)
+    if (!chosen.contains(item)) chosen << item;
+  return chosen;
+}
+
 void SearchableMultiDropdown::confirm() {
   if (!isMenuOpen()) return;
-  QVariantList chosen = model()->tickedItems();
-  const QVariantList& all = model()->all();
-  for (const QVariant& item : std::as_const(m_selected))
-    if (!all.contains(item)) chosen << item;
+  const QVariantList chosen = chosenItems();
   closeMenu();
   setSelectedItems(chosen);
   emit selectionChanged(chosen);  // the last step: a receiver may delete this dropdown

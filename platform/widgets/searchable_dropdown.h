@@ -438,8 +438,10 @@ class SearchableDropdown : public SearchableDropdownBase {
 
 // Several choices: the chosen items are tags in the field, each with a close button that removes
 // it. The menu has a heading, a check box per row (the chosen items ticked at each opening) and an
-// OK button that closes it and reports the ticked items in the order of the list, followed by
-// chosen items the list did not hold (the user could not untick them).
+// OK button that closes it and reports the choice in the order it was made: the items chosen
+// before, as they were and less those unticked, then those ticked now in the order they were
+// ticked. The order of the choice can mean something (whom to tell first), so the list's order
+// never replaces it.
 class SearchableMultiDropdown : public SearchableDropdownBase {
   Q_OBJECT
  public:
@@ -451,6 +453,8 @@ class SearchableMultiDropdown : public SearchableDropdownBase {
   void setOkText(const QString& text);
   // The ticked items of the open menu, in the order of the list.
   QVariantList tickedItems() const { return model()->tickedItems(); }
+  // The ticked items of the open menu in the order they were chosen (what OK reports).
+  QVariantList chosenItems() const;
   // What the OK button does.
   void confirm();
 
@@ -459,8 +463,8 @@ class SearchableMultiDropdown : public SearchableDropdownBase {
   void selectionChanged(const QVariantList& items);
 
  protected:
-  void rowTapped(int sourceIndex) override { model()->toggleTicked(sourceIndex); }
-  void listReplaced() override { model()->tickWhere(m_selected); }
+  void rowTapped(int sourceIndex) override;
+  void listReplaced() override;
   QWidget* buildFooter() override;
   QString heading() const override { return m_heading; }
   void refreshField() override;
@@ -468,6 +472,7 @@ class SearchableMultiDropdown : public SearchableDropdownBase {
  private:
   void removeTag(int index);
   QVariantList m_selected;
+  QVariantList m_order;  // the open menu's choice, in the order it was made
   QString m_heading;
   QString m_okText = QStringLiteral("OK");
   QPointer<QPushButton> m_ok;

@@ -77,6 +77,7 @@ class TestCalendarPlans : public QObject {
   void bothTabsShowTheSamePlans();
   void fridayIsRefused_data();
   void fridayIsRefused();
+  void longPressWithoutADayOpensNothing();
   void insertOnTheWire();
   void refusedInsertKeepsTheDialog();
   void regionKeptBetweenTheDialogsOfAVisit();
@@ -201,6 +202,28 @@ void TestCalendarPlans::fridayIsRefused() {
   }
   QTRY_VERIFY(c.app->window().findChild<QWidget*>("addPlanDialog"));
   QCOMPARE(c.controller()->dateController.text(), day.toString("yyyy-MM-dd"));
+}
+
+void TestCalendarPlans::longPressWithoutADayOpensNothing() {
+  Calendar c(plansOn({}));
+  const auto dialog = [&c] { return c.app->window().findChild<QWidget*>("addPlanDialog"); };
+  // An earlier press on a day, dismissed: its date stays behind.
+  c.calendarPage()->longPress(QDate(2027, 3, 4));
+  QTRY_VERIFY(dialog());
+  c.router().back();
+  QTRY_VERIFY(!dialog());
+  const qsizetype told = c.probe->told().size();
+  // A long press on the row of the weekday names, which carries no day.
+  c.calendar()->setLongPressMs(30);
+  QWidget* grid = c.calendar()->grid();
+  const QPoint names(grid->width() / 2, 4);
+  QVERIFY(!c.calendar()->dateAt(names).isValid());
+  QSignalSpy pressed(c.calendar(), &platform::MonthCalendar::dayLongPressed);
+  QTest::mousePress(grid, Qt::LeftButton, {}, names);
+  QTRY_COMPARE(pressed.size(), 1);
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, names);
+  QVERIFY(!dialog());
+  QCOMPARE(c.probe->told().size(), told);
 }
 
 void TestCalendarPlans::insertOnTheWire() {

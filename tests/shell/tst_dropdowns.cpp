@@ -192,7 +192,7 @@ class TestDropdowns : public QObject {
   // Choosing
   void singleChoiceShowsAndReports();
   void customRowsAreDrawnByTheCallersView();
-  void multiOkReportsTickedInListOrder();
+  void multiOkReportsTheOrderChosen();
   void multiKeepsTicksHiddenBySearch();
   void tagCloseRemovesIt();
 
@@ -564,7 +564,7 @@ void TestDropdowns::customRowsAreDrawnByTheCallersView() {
   QCOMPARE(menu->field()->text(), QStringLiteral("Ali"));
 }
 
-void TestDropdowns::multiOkReportsTickedInListOrder() {
+void TestDropdowns::multiOkReportsTheOrderChosen() {
   AppFixture app;
   QList<QVariantList> reported;
   auto* menu = showOnPage<CustomDropMenuMulti>(app, [&] {
@@ -583,21 +583,29 @@ void TestDropdowns::multiOkReportsTickedInListOrder() {
   QVERIFY(reported.isEmpty());
   QTest::mouseClick(findByName<QPushButton>(menu->menu(), QStringLiteral("dropdownOk")), Qt::LeftButton);
   QVERIFY(!menu->isMenuOpen());
-  QCOMPARE(reported, QList<QVariantList>{(QVariantList{"Saturday", "Monday"})});
-  QCOMPARE(tagTexts(menu), (QStringList{"Saturday", "Monday"}));
+  // In the order chosen, not in the list's.
+  QCOMPARE(reported, QList<QVariantList>{(QVariantList{"Monday", "Saturday"})});
+  QCOMPARE(tagTexts(menu), (QStringList{"Monday", "Saturday"}));
   QCOMPARE(menu->field()->placeholderText(), QString());
-  // The next opening ticks the chosen ones; unticking one reports the rest.
+  // The next opening ticks the chosen ones; a tick added goes last, an untick and a tick again too.
   menu->openMenu();
   QCOMPARE(menu->tickedItems(), (QVariantList{"Saturday", "Monday"}));
-  QVERIFY(menu->tapRow(0));
+  QVERIFY(menu->tapRow(1));  // Sunday
+  QVERIFY(menu->tapRow(2));  // Monday off
+  QVERIFY(menu->tapRow(2));  // and on again
   QTest::mouseClick(findByName<QPushButton>(menu->menu(), QStringLiteral("dropdownOk")), Qt::LeftButton);
-  QCOMPARE(reported.last(), QVariantList{"Monday"});
+  QCOMPARE(reported.last(), (QVariantList{"Saturday", "Sunday", "Monday"}));
+  // Unticking one reports the rest, in their order.
+  menu->openMenu();
+  QVERIFY(menu->tapRow(1));
+  QTest::mouseClick(findByName<QPushButton>(menu->menu(), QStringLiteral("dropdownOk")), Qt::LeftButton);
+  QCOMPARE(reported.last(), (QVariantList{"Saturday", "Monday"}));
   // Closing without OK changes nothing.
   menu->openMenu();
   QVERIFY(menu->tapRow(3));
   menu->closeMenu();
-  QCOMPARE(menu->selectedItems(), QVariantList{"Monday"});
-  QCOMPARE(reported.size(), 2);
+  QCOMPARE(menu->selectedItems(), (QVariantList{"Saturday", "Monday"}));
+  QCOMPARE(reported.size(), 3);
 }
 
 void TestDropdowns::multiKeepsTicksHiddenBySearch() {
@@ -626,7 +634,8 @@ void TestDropdowns::multiKeepsTicksHiddenBySearch() {
   QTRY_COMPARE(menu->shownItems().size(), 5);
   QCOMPARE(menu->tickedItems(), (QVariantList{"Sunday", "Tuesday", "Friday"}));
   menu->confirm();
-  QCOMPARE(reported, (QVariantList{"Sunday", "Tuesday", "Friday", "Holiday"}));
+  // The earlier choice first, as it was, then the new ticks in the order they were made.
+  QCOMPARE(reported, (QVariantList{"Tuesday", "Holiday", "Friday", "Sunday"}));
 }
 
 void TestDropdowns::tagCloseRemovesIt() {
@@ -780,7 +789,7 @@ void TestDropdowns::validation() {
   QVERIFY(form.validate());
   QVERIFY(!error->isVisible() && !daysError->isVisible());
   QVERIFY(!menu->field()->property("validationError").toBool());
-  QCOMPARE(validated.last(), (QVariantList{"Sunday", "Tuesday"}));
+  QCOMPARE(validated.last(), (QVariantList{"Tuesday", "Sunday"}));  // in the order chosen
   form.save();
   QCOMPARE(saved, QVariant(QStringLiteral("Erbil")));
 }

@@ -12,6 +12,9 @@
 #include "model/constant/applist.h"
 #include "platform/widgets/item_list.h"
 
+#include "engine/channels.h"
+#include "engine/plugin_channels.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -50,6 +53,7 @@ class TestExportInvoices : public QObject {
   void exportWritesAndOpensTheWorkbook();
   void failedExportTellsNoData_data();
   void failedExportTellsNoData();
+  void workbookNoApplicationOpensIsSavedAndSaysWhere();
   void noZoneExportsNothing();
   void headedByItsPictureAndDateOffersTheInvoiceYears();
   void regionChoicesShowTheirZone();
@@ -157,6 +161,37 @@ void TestExportInvoices::failedExportTellsNoData() {
   QCOMPARE(f.probe->told().last().title, QStringLiteral("No Data"));
   QVERIFY(opened->isEmpty());
   QVERIFY(f.con()->progress.get() < 100.0);
+}
+
+void TestExportInvoices::workbookNoApplicationOpensIsSavedAndSaysWhere() {
+  Export f("1", "البصرة");
+  QVERIFY(f.ready);
+  // The desktop has no application for the workbook, as the open-file plugin answers then.
+  auto asked = std::make_shared<QStringList>();
+  f.app->testEngine().channels().setHandler(engine::plugin_channels::kOpenFile, [asked](
+                                                                                    const QString&,
+                                                                                    const QVariant& arguments,
+                                                                                    const engine::
+                                                                                        ChannelReply& reply) {
+    *asked << arguments.toMap().value("path").toString();
+    reply.success(QVariantMap{{"type", "noAppToOpen"}, {"message", "no application opens Invoices.xlsx"}});
+  });
+  f.backend.script(
+      kExport,
+      ScriptedReply::json(R"({"status":"success","data":[{"invoice_id":3,"name":"Velocor","quantity":2}]})"));
+  f.con()->setDateRange("2026-12-01", "2026-12-15");
+  await(f.con()->generateExcelFromApi());
+  QCOMPARE(asked->size(), 1);
+  QVERIFY(QFileInfo(asked->first()).size() > 0);
+  const platform::Notice told = f.probe->told().last();
+  QCOMPARE(told.title, QStringLiteral("Workbook Saved"));
+  QCOMPARE(told.text, QStringLiteral("The invoices were saved as %1, but no application opened it.")
+                          .arg(QDir::toNativeSeparators(asked->first())));
+  for (const platform::Notice& notice : f.probe->told())
+    QVERIFY(notice.text != QStringLiteral("No invoices found for the selected criteria."));
+  // The progress line ends rather than stand at a percentage.
+  QCOMPARE(f.con()->progress.get(), 100.0);
+  QTRY_COMPARE(f.find<QLabel>("exportProgress")->text(), QStringLiteral("Download Complete!"));
 }
 
 void TestExportInvoices::noZoneExportsNothing() {

@@ -5,6 +5,7 @@
 
 #include "control/drug_store/invoices_con.h"
 #include "model/function/download_and_open.h"
+#include "model/function/handlingwidget.h"
 #include "view/drug_store/invoice_widget.h"
 
 #include "platform/widgets/card_list.h"
@@ -113,6 +114,7 @@ class TestInvoices : public QObject {
   void pagingMovesTheOffset();
   void endOfTheListKeepsTheOffset();
   void loadMoreEndsWithoutInternet();
+  void firstPageWithoutInternetShowsNoInternet();
   void unreadableRowFailsThePage();
   void search_data();
   void search();
@@ -187,6 +189,20 @@ void TestInvoices::loadMoreEndsWithoutInternet() {
   QVERIFY(!f.list()->isLoadingMore.get());
   QTRY_VERIFY(f.find("loadMoreInvoices"));
   QCOMPARE(f.list()->offset, 50);
+}
+
+void TestInvoices::firstPageWithoutInternetShowsNoInternet() {
+  ScreenFixture f(Invoices::options("1", "Supervisor"));
+  f.openAlone("/DrugStoreHome");
+  f.backend.stopListening();
+  f.open("/InvoicesView");
+  auto* handling = f.find<HandlingWidget>("handlingWidget");
+  QVERIFY(handling);
+  QTRY_VERIFY(f.controller<InvoicesCon>()->statusRequest != StatusRequest::loading);
+  QCOMPARE(f.probe->told().last().title, QStringLiteral("No Internet"));
+  // The no-internet state, not an empty list offering "Load More".
+  QCOMPARE(handling->currentWidget()->objectName(), QStringLiteral("noInternetText"));
+  QVERIFY(f.controller<InvoicesCon>()->invoices.isEmpty());
 }
 
 void TestInvoices::unreadableRowFailsThePage() {

@@ -8,6 +8,7 @@
 #include "model/class/activity_model.h"
 #include "model/design/customdropmenu.h"
 #include "model/design/customtextformfield.h"
+#include "model/design/dialog_without_btn.h"
 #include "model/msl/msl_dashboard_design.h"
 #include "view/msl/activity_details_view.h"
 #include "view/msl/msl_dashboard.h"
@@ -104,6 +105,8 @@ class TestMslActivities : public QObject {
   void insertBodyInOrder_data();
   void insertBodyInOrder();
   void editKeepsFlagsAndSendsId();
+  void savedFormClosesWhatOpenedOverIt_data();
+  void savedFormClosesWhatOpenedOverIt();
   void invalidFormSendsNothing();
   void dateFieldRefusesTypedKeys();
   void rowThatLacksLocationFailsTheList();
@@ -330,6 +333,60 @@ void TestMslActivities::editKeepsFlagsAndSendsId() {
                                                                {"activityID", "3"}}));
   QTRY_VERIFY(s.list());
   QCOMPARE(s.probe->told().last().text, QStringLiteral("The activity has been updated"));
+}
+
+void TestMslActivities::savedFormClosesWhatOpenedOverIt_data() {
+  QTest::addColumn<bool>("edit");
+  QTest::addColumn<bool>("picker");  // the form's date picker, else a dialog told meanwhile
+  QTest::newRow("add, date picker") << false << true;
+  QTest::newRow("add, dialog") << false << false;
+  QTest::newRow("edit, date picker") << true << true;
+  QTest::newRow("edit, dialog") << true << false;
+}
+
+void TestMslActivities::savedFormClosesWhatOpenedOverIt() {
+  QFETCH(bool, edit);
+  QFETCH(bool, picker);
+  Screen s;
+  s.openList();
+  ScriptedReply stored = ScriptedReply::json(kSuccess);
+  stored.held = true;
+  s.backend.script(edit ? kEdit : kInsert, stored);
+  if (edit) {
+    platform::spawn(
+        "edit", s.listCon()->editActivity(platform::itemAs<ActivityModel>(s.list()->grid()->recordAt(2))));
+    QTRY_VERIFY(s.form());
+  } else {
+    QTest::mouseClick(s.find<QPushButton>("addActivity"), Qt::LeftButton);
+    QTRY_VERIFY(s.form());
+    s.form()->date.setText("2025-3-7");
+    s.choose("activityTypeMenu", "RTD");
+    s.form()->name.setText("Lipid forum");
+    s.choose("activityGovernorateMenu", "البصرة");
+    s.form()->location.setText("Al-Sadr hall");
+  }
+  s.backend.clear();
+  QCoro::Task<> send = s.form()->sendActivity();
+  QTRY_COMPARE(s.backend.heldCount(), 1);
+  // Something opens over the form while it is being sent.
+  if (picker) {
+    auto* date = s.find<CustomTextFormField>("activityDateField");
+    QVERIFY(date);
+    date->editor()->setFocus();
+    QTest::keyClick(date->editor(), Qt::Key_Space);
+    QTRY_COMPARE(s.router().stackNames().last(), QStringLiteral("dialog:Select Date"));
+  } else {
+    dialogWithoutBtn(s.host(), QStringLiteral("Reminder"), QStringLiteral("A task is due"), DialogKind::info);
+    QCOMPARE(s.router().stackNames().last(), QStringLiteral("dialog:Reminder"));
+  }
+  QCOMPARE(s.backend.releaseHeld(), 1);
+  await(std::move(send));
+  // The form went, and what was over it with it; the list under it reloads, and "Success" shows.
+  QTRY_VERIFY(!s.form());
+  QVERIFY(s.list());
+  QCOMPARE(s.router().stackNames().mid(s.router().stackNames().size() - 2),
+           (QStringList{"/ActivityDetailsView", "dialog:Success"}));
+  QTRY_COMPARE(s.backend.count(kList), 1);
 }
 
 void TestMslActivities::invalidFormSendsNothing() {

@@ -115,6 +115,7 @@ class TestMslFieldReports : public QObject {
   void opensOnTheFirstDateGroup();
   void noDateGroupShowsNoData();
   void choosingADateLoadsIt();
+  void onlyTheLatestDateChosenShows();
   void rowMenuOnlyForTheAuthor();
   void deleteReturnsToTheFirstGroup();
   void evaluationRule_data();
@@ -191,6 +192,32 @@ void TestMslFieldReports::choosingADateLoadsIt() {
   QTRY_COMPARE(s.details()->grid()->rowCount(), 1);
   QCOMPARE(s.backend.requestsTo(kList).first().fields,
            (Fields{{"dbName", "zorv"}, {"date", "2026-12-03"}, {"userID", "17"}}));
+}
+
+void TestMslFieldReports::onlyTheLatestDateChosenShows() {
+  Screen s;
+  s.openDetails();
+  // The reports of the group chosen first are held back until those of the next one have shown.
+  s.backend.handle(kList, [](const RecordedRequest& request) {
+    if (request.field("date") == QLatin1String("2026-12-03"))
+      return ScriptedReply::json(rows({fieldRow(9, "Sara", 17)}));
+    ScriptedReply earlier = ScriptedReply::json(rows({fieldRow(7, "Omar", 17), fieldRow(8, "Huda", 17)}));
+    earlier.held = true;
+    return earlier;
+  });
+  // The choices as the date menu makes them.
+  s.detailsCon()->setDate("2026-11-26");
+  QCoro::Task<> earlier = s.detailsCon()->getData();
+  QTRY_COMPARE(s.backend.heldCount(), 1);
+  s.detailsCon()->setDate("2026-12-03");
+  platform::spawn("the later group", s.detailsCon()->getData());
+  QTRY_COMPARE(s.details()->grid()->rowCount(), 1);
+  QCOMPARE(s.backend.releaseHeld(), 1);
+  await(std::move(earlier));
+  QCOMPARE(s.detailsCon()->date(), QStringLiteral("2026-12-03"));
+  QCOMPARE(s.details()->grid()->rowCount(), 1);
+  QCOMPARE(s.shown(0).medRepName, QStringLiteral("Sara"));
+  QVERIFY(s.detailsCon()->statusRequest() == StatusRequest::success);
 }
 
 void TestMslFieldReports::rowMenuOnlyForTheAuthor() {

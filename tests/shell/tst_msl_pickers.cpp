@@ -21,6 +21,7 @@
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/item_list.h"
 #include "platform/widgets/section.h"
+#include "platform/widgets/typed_items.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,13 @@ struct Cache : ScreenFixture {
     QStringList shown;
     for (const DrNameForMSL& doctor : cache->getDataLoca(QString())) shown << doctor.surveyName.value_or("-");
     return shown;
+  }
+  // What the box holds, offered or not.
+  QStringList boxNames() const {
+    QStringList held;
+    for (const QVariant& value : cache->box()->values())
+      held << platform::itemAs<DrNameForMSL>(value).surveyName.value_or("-");
+    return held;
   }
   std::optional<QString> previousZone() const { return Session(host()).previousZone(); }
   void refresh(const QString& zone) {
@@ -133,7 +141,7 @@ class TestMslPickers : public QObject {
   void searchIgnoresCaseOnBothSides();
   void failedRefreshKeepsTheBoxAndAsksAgain_data();
   void failedRefreshKeepsTheBoxAndAsksAgain();
-  void offlineRefreshChangesNothing();
+  void offlineRefreshKeepsTheBoxAndOffersNone();
   void lastRefreshStartedWins_data();
   void lastRefreshStartedWins();
   void userPickerLoadsAnAbsentList();
@@ -144,6 +152,7 @@ class TestMslPickers : public QObject {
   void productPickerEmptyThenReloaded();
   void doctorFieldChoosesAndValidates();
   void doctorFieldWaitsForTheRefresh();
+  void doctorFieldSaysTheListCouldNotBeLoaded();
 };
 
 void TestMslPickers::refillThenSkipTheSameZone() {
@@ -216,8 +225,12 @@ void TestMslPickers::failedRefreshKeepsTheBoxAndAsksAgain() {
   c.refresh("Basra");
   c.backend.script(kDoctors, ScriptedReply::json(body, status));
   c.refresh("Nineveh");
-  // The doctors read last stay; no zone is named, so the next choice asks again.
-  QCOMPARE(c.names(), (QStringList{"Hassan ALI", "Omar"}));
+  // The doctors read last stay in the box, but they are Basra's: none is offered for Nineveh, and
+  // the list says it could not be loaded. No zone is named, so the next choice asks again.
+  QCOMPARE(c.boxNames(), (QStringList{"Hassan ALI", "Omar"}));
+  QCOMPARE(c.names(), QStringList());
+  QVERIFY(c.cache->doctorItems(QString()).isEmpty());
+  QVERIFY(c.cache->unavailable());
   QCOMPARE(c.previousZone(), std::nullopt);
   QVERIFY(!c.cache->loading());
   QCOMPARE(c.probe->shownSnackbarMessages().contains("Please select the name of Med. Rep."), snackbar);
@@ -225,18 +238,28 @@ void TestMslPickers::failedRefreshKeepsTheBoxAndAsksAgain() {
   c.refresh("Basra");
   QCOMPARE(c.backend.count(kDoctors), 3);
   QCOMPARE(c.previousZone(), std::optional<QString>("Basra"));
+  QCOMPARE(c.names(), (QStringList{"Hassan ALI", "Omar"}));
+  QVERIFY(!c.cache->unavailable());
 }
 
-void TestMslPickers::offlineRefreshChangesNothing() {
+void TestMslPickers::offlineRefreshKeepsTheBoxAndOffersNone() {
   Cache c;
   c.backend.script(kDoctors, ScriptedReply::json(kBasra));
   c.refresh("Basra");
   c.backend.stopListening();
   c.refresh("Nineveh");
   QCOMPARE(c.probe->told().last().title, QStringLiteral("No Internet"));
-  QCOMPARE(c.names(), (QStringList{"Hassan ALI", "Omar"}));
+  QCOMPARE(c.boxNames(), (QStringList{"Hassan ALI", "Omar"}));
   QCOMPARE(c.previousZone(), std::optional<QString>("Basra"));
   QVERIFY(!c.cache->loading());
+  // Basra's doctors are not offered for a representative of Nineveh.
+  QCOMPARE(c.names(), QStringList());
+  QVERIFY(c.cache->unavailable());
+  // A representative of Basra again: the box holds that zone, and offers it without a request.
+  c.refresh("Basra");
+  QCOMPARE(c.backend.count(kDoctors), 1);
+  QCOMPARE(c.names(), (QStringList{"Hassan ALI", "Omar"}));
+  QVERIFY(!c.cache->unavailable());
 }
 
 void TestMslPickers::lastRefreshStartedWins_data() {
@@ -408,6 +431,24 @@ void TestMslPickers::doctorFieldWaitsForTheRefresh() {
   QTRY_VERIFY(d.field() && d.field()->isVisible());
   QVERIFY(!d.page()->findChild<QWidget*>("mslDoctorLoading") ||
           !d.page()->findChild<QWidget*>("mslDoctorLoading")->isVisibleTo(d.page()));
+}
+
+void TestMslPickers::doctorFieldSaysTheListCouldNotBeLoaded() {
+  DoctorPage d;
+  d.backend.script(kDoctors, ScriptedReply::json(R"({"status":"fail"})", 500));
+  d.refresh("Nineveh");
+  const QString told =
+      QStringLiteral("The Dr's list could not be loaded. Choose the Med. Rep. again to retry.");
+  QLabel* notice = nullptr;
+  QTRY_VERIFY((notice = d.page()->findChild<QLabel*>("mslDoctorUnavailable")) &&
+              notice->isVisibleTo(d.page()));
+  QCOMPARE(notice->text(), told);
+  // Basra's "Omar" is in the box but not offered.
+  QLineEdit* editor = d.field()->editor();
+  editor->setFocus();
+  QTest::keyClicks(editor, "omar");
+  QTRY_VERIFY(d.field()->panel() && d.field()->panel()->findChild<QLabel*>("searchMessage") &&
+              d.field()->panel()->findChild<QLabel*>("searchMessage")->text() == told);
 }
 
 QTEST_MAIN(TestMslPickers)

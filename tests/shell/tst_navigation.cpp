@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "test_await.h"
 
+#include "model/function/own_page.h"
 #include "model/function/page_actions.h"
 
 #include "platform/state/controller.h"
@@ -68,6 +69,7 @@ class TestNavigation : public QObject {
   void initialRouteEndsOnSignIn();
   void openAndAwaitResult();
   void replaceMoves();
+  void aPageClosesItselfByIdentity();
   void replaceAllClosesDialogsAndReleasesControllers();
   void pagesShareOneControllerClass();
   void removedPagesAreDeletedLater();
@@ -175,6 +177,41 @@ void TestNavigation::replaceMoves() {
   QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/dailyreportform"}));
   QVERIFY(!app.router().offAllNamed("/missing"));
   QCOMPARE(app.router().pageCount(), 2);
+}
+
+void TestNavigation::aPageClosesItselfByIdentity() {
+  AppFixture app;
+  QPointer<FormCon> controller;
+  app.addPage("/home");
+  app.addPage("/form", [&](PageContext& context, QWidget*) {
+    controller = context.registry.put<FormCon>([] { return new FormCon; });
+  });
+  app.addPage("/photo");
+  app.router().offAllNamed("/home");
+  QCoro::Task<QVariant> saved = app.router().toNamed("/form");
+  // Opened over the form while it waits for its save: a page, then a dialog.
+  QCoro::Task<QVariant> photo = app.router().toNamed("/photo");
+  app.router().showDialog(dialogContent("picker"), {true, QStringLiteral("picker")});
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/form", "/photo", "dialog:picker"}));
+  QVERIFY(closeOwnPage(app.host(), controller, QStringLiteral("done")));
+  QCOMPARE(app.router().stackNames(), QStringList{"/home"});
+  QCOMPARE(await(std::move(saved)), QVariant("done"));
+  QVERIFY(!await(std::move(photo)).isValid());
+
+  // A form the user has left closes nothing: the page under it stays.
+  app.addPage("/list");
+  app.router().toNamed("/list");
+  QCoro::Task<QVariant> again = app.router().toNamed("/form");
+  const QPointer<FormCon> left = controller;
+  app.router().back();
+  QVERIFY(left);  // released, and deleted only later
+  QVERIFY(!closeOwnPage(app.host(), left, QStringLiteral("done")));
+  QVERIFY(!bringOwnPageOnTop(app.host(), left));
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/list"}));
+  QVERIFY(!await(std::move(again)).isValid());
+  // Nor does an object that belongs to no page.
+  QVERIFY(!closeOwnPage(app.host(), &app.host(), QStringLiteral("done")));
+  QCOMPARE(app.router().stackNames(), (QStringList{"/home", "/list"}));
 }
 
 void TestNavigation::replaceAllClosesDialogsAndReleasesControllers() {

@@ -100,6 +100,7 @@ class TestReportDatabase : public QObject {
   void deleteAsksAndReloads();
   void refusedDeleteKeepsTheRows();
   void monthListAndChoice();
+  void onlyTheLatestMonthChosenShows();
   void addNewCallOnlyForFieldUsers_data();
   void addNewCallOnlyForFieldUsers();
   void lateColouringFollowsTheSettings();
@@ -289,6 +290,33 @@ void TestReportDatabase::monthListAndChoice() {
   db.controller()->chooseMonth(QStringLiteral("Nov, 2026"));
   QTRY_COMPARE(db.backend.requestsTo(kMonth).last().field("date"), QStringLiteral("Nov, 2026"));
   QCOMPARE(db.controller()->lastDate, QStringLiteral("Nov, 2026"));
+}
+
+void TestReportDatabase::onlyTheLatestMonthChosenShows() {
+  Database db(kTwoUsers);
+  // November's reply is held back until October, chosen after it, has been shown.
+  db.backend.handle(kMonth, [](const RecordedRequest& request) {
+    if (request.field("date") != QLatin1String("Nov, 2026"))
+      return ScriptedReply::json(rows({reportRow(8, 17, "Dr. Omar", "2025-10-04 10:00:00", "2025-10-04")}));
+    ScriptedReply november =
+        ScriptedReply::json(rows({reportRow(7, 17, "Dr. Noor", "2026-11-04 10:00:00", "2026-11-04"),
+                                  reportRow(9, 17, "Dr. Zaid", "2026-11-05 10:00:00", "2026-11-05"),
+                                  reportRow(10, 17, "Dr. Huda", "2026-11-06 10:00:00", "2026-11-06")}));
+    november.held = true;
+    return november;
+  });
+  // The first choice as the month menu makes it, kept to be waited for.
+  db.controller()->lastDate = QStringLiteral("Nov, 2026");
+  QCoro::Task<> november = db.controller()->getData();
+  QTRY_COMPARE(db.backend.heldCount(), 1);
+  db.controller()->chooseMonth(QStringLiteral("Oct, 2025"));
+  QTRY_COMPARE(db.cell(0, 2), QStringLiteral("Dr. Omar"));
+  QCOMPARE(db.backend.releaseHeld(), 1);
+  await(std::move(november));
+  QCOMPARE(db.controller()->lastDate, QStringLiteral("Oct, 2025"));
+  QCOMPARE(db.grid()->rowCount(), 1);
+  QCOMPARE(db.cell(0, 2), QStringLiteral("Dr. Omar"));
+  QVERIFY(db.controller()->statusRequest == StatusRequest::success);
 }
 
 void TestReportDatabase::addNewCallOnlyForFieldUsers_data() {

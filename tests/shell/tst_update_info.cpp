@@ -121,8 +121,8 @@ void TestUpdateInfo::theFormGoesInOneUploadAndLeadsToSignIn() {
   QCOMPARE(sent.field("birth"), QStringLiteral("1990-05-01"));
   QCOMPARE(sent.field("hiring"), QStringLiteral("2020-09-15"));
   QCOMPARE(sent.field("position"), QStringLiteral("Medical Rep."));
-  // Ticked third zone first, then the country: handed over in the list's order.
-  QCOMPARE(sent.field("zone"), kIraq + ", " + kBasra);
+  // Ticked third zone first, then the country: handed over in the order chosen.
+  QCOMPARE(sent.field("zone"), kBasra + ", " + kIraq);
   QCOMPARE(sent.field("phone"), QStringLiteral("07801234567"));
   QCOMPARE(sent.field("adress"), kBasra);
   QVERIFY(QDateTime::fromString(sent.field("creation"), "yyyy-MM-dd HH:mm:ss").isValid());
@@ -265,7 +265,7 @@ void TestUpdateInfo::replies() {
   QCOMPARE(s.form()->pickedImage.has_value(), photoKept);
   // The form keeps every other value.
   QCOMPARE(s.editor("phoneField")->text(), QStringLiteral("07801234567"));
-  QCOMPARE(s.form()->zone.text(), kIraq + ", " + kBasra);
+  QCOMPARE(s.form()->zone.text(), kBasra + ", " + kIraq);
 }
 
 void TestUpdateInfo::datesOpenTheirDecades_data() {

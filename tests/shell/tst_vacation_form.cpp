@@ -11,6 +11,7 @@
 #include "platform/feedback/feedback.h"
 #include "platform/tasks/spawn.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -49,8 +50,9 @@ struct Form : ScreenFixture {
     return options;
   }
   VacationInsertCon* controller() { return ScreenFixture::controller<VacationInsertCon>(); }
-  // The form filled in as the user leaves it: the date as the picker writes it, both leaders ticked.
-  void fill() {
+  // The form filled in as the user leaves it: the date as the picker writes it, both leaders ticked
+  // (the one of Maysan first when `maysanFirst`).
+  void fill(bool maysanFirst = false) {
     controller()->days.setText("3");
     controller()->from.setText("2025-1-30");
     controller()->showEndVacation();
@@ -63,12 +65,12 @@ struct Form : ScreenFixture {
     QVERIFY(leaders);
     leaders->openMenu();
     QTRY_COMPARE(leaders->menuState(), platform::SearchableDropdownBase::MenuState::List);
-    QVERIFY(leaders->tapItem(
-        QVariantMap{{"id", "5"}, {"name", "Ali"}, {"zone", "Basra"}, {"position", "Supervisor"}}));
-    QVERIFY(leaders->tapItem(
-        QVariantMap{{"id", "3"}, {"name", "ali"}, {"zone", "Maysan"}, {"position", "Team leader"}}));
+    const QVariantMap basra{{"id", "5"}, {"name", "Ali"}, {"zone", "Basra"}, {"position", "Supervisor"}};
+    const QVariantMap maysan{{"id", "3"}, {"name", "ali"}, {"zone", "Maysan"}, {"position", "Team leader"}};
+    QVERIFY(leaders->tapItem(maysanFirst ? maysan : basra));
+    QVERIFY(leaders->tapItem(maysanFirst ? basra : maysan));
     leaders->confirm();
-    QCOMPARE(controller()->leaders, (QStringList{"5", "3"}));
+    QCOMPARE(controller()->leaders, maysanFirst ? (QStringList{"3", "5"}) : (QStringList{"5", "3"}));
     QCOMPARE(find<QWidget>("vacationEndField") != nullptr, true);
   }
   void submit() { platform::spawn("submitting the vacation form", controller()->addVacation()); }
@@ -84,6 +86,7 @@ class TestVacationForm : public QObject {
   void incompleteFormSendsNothing();
   void insertThenEveryLeaderIsTold();
   void aFailingNoticeTellsTheRestToo();
+  void leadersToldInTheOrderChosen();
 };
 
 void TestVacationForm::endDate_data() {
@@ -188,6 +191,22 @@ void TestVacationForm::aFailingNoticeTellsTheRestToo() {
   QTest::qWait(100);
   for (const platform::Notice& notice : form.probe->told())
     QVERIFY(notice.text != QStringLiteral("A new vacation has been added"));
+}
+
+void TestVacationForm::leadersToldInTheOrderChosen() {
+  Form form;
+  // The leader of Maysan, second in the list, is chosen first.
+  form.fill(true);
+  QStringList tags;
+  for (const QLabel* tag :
+       form.find<QWidget>("vacationLeadersMenu")->findChildren<QLabel*>("dropdownTagText"))
+    tags << tag->text();
+  QCOMPARE(tags, (QStringList{"ali", "Ali"}));
+  form.submit();
+  QTRY_COMPARE(form.backend.count(kNotify), 2);
+  QStringList topics;
+  for (const RecordedRequest& notice : form.backend.requestsTo(kNotify)) topics << notice.field("topic");
+  QCOMPARE(topics, (QStringList{"user3", "user5"}));
 }
 
 QTEST_MAIN(TestVacationForm)

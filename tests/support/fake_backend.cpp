@@ -260,6 +260,7 @@ FakeBackend::FakeBackend(const QHostAddress& address, quint16 port, QObject* par
 FakeBackend::~FakeBackend() {
   // The responders go before the server and its sockets do.
   m_pending.clear();
+  m_held.clear();
 }
 
 QUrl FakeBackend::baseUrl() const {
@@ -316,9 +317,20 @@ int FakeBackend::count(const QString& path) const {
 
 void FakeBackend::clear() { m_requests.clear(); }
 
+int FakeBackend::releaseHeld() {
+  const QList<std::shared_ptr<PendingReply>> held = std::exchange(m_held, {});
+  for (const std::shared_ptr<PendingReply>& p : held)
+    if (p->socket && p->socket->state() == QAbstractSocket::ConnectedState)
+      answer(p->responder, p->reply, p->head);
+  return int(held.size());
+}
+
+int FakeBackend::heldCount() const { return int(m_held.size()); }
+
 void FakeBackend::stopListening() {
   for (QTcpServer* server : m_server->servers()) server->close();
   m_pending.clear();
+  m_held.clear();
   // The accepted connections live below the server object; closing them makes a kept-alive client
   // connection fail over to a new one, which is then refused.
   for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>()) socket->abort();
@@ -358,6 +370,10 @@ void FakeBackend::serve(const RecordedRequest& request, QHttpServerResponder&& r
     if (p.socket && p.socket->state() == QAbstractSocket::ConnectedState)
       answer(p.responder, p.reply, p.head);
   };
+  if (pending->reply.held) {
+    m_held.append(pending);
+    return;
+  }
   if (pending->reply.delayMs <= 0) {
     send(*pending);
     return;

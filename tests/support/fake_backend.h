@@ -52,6 +52,9 @@ struct ScriptedReply {
   QByteArray contentType = "application/json";
   QByteArray body;
   int delayMs = 0;  // the reply leaves only after this delay, without holding up other requests
+  // The reply waits until releaseHeld(), however long, without holding up other requests: the
+  // reply to an earlier request can so be made to arrive after the one to a later request.
+  bool held = false;
 
   static ScriptedReply json(const QByteArray& body, int status = 200);
 };
@@ -101,9 +104,14 @@ class FakeBackend : public QObject {
   int count(const QString& path) const;
   void clear();  // forgets the recorded requests, keeps the scripts
 
+  // Sends every reply held back (ScriptedReply::held), in the order their requests came; their
+  // count.
+  int releaseHeld();
+  int heldCount() const;
+
   // Makes the backend unreachable: new connections are refused, and the connections already open
   // are closed, so a client that keeps connections alive cannot keep talking to it either.
-  // Replies still waiting for their delay are dropped.
+  // Replies still waiting for their delay, or held back, are dropped.
   void stopListening();
 
  signals:
@@ -133,6 +141,7 @@ class FakeBackend : public QObject {
   QList<RecordedRequest> m_requests;
   // Owned here rather than by their timers, so that none outlives the server and its sockets.
   QList<std::shared_ptr<PendingReply>> m_pending;
+  QList<std::shared_ptr<PendingReply>> m_held;  // waiting for releaseHeld()
 };
 
 }  // namespace testing_support

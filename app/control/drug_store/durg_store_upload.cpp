@@ -9,6 +9,7 @@
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/app_files.h"
+#include "model/function/own_page.h"
 #include "model/function/snackexception.h"
 #include "model/function/timezone.h"
 
@@ -166,7 +167,7 @@ QCoro::Task<> DurgStoreFormCon::upload(Self self, QString timestamp, bool bypass
     if (self) {
       self->pdfFile.reset();
       // Closing the form releases this controller: nothing of it is used after this line.
-      if (platform::Router* router = host->router()) router->back();
+      closeOwnPage(*host, self.data());
     }
     dialogWithoutBtn(*host, QStringLiteral("Success"),
                      QStringLiteral("The invoice has been successfully uploaded"), DialogKind::success);

@@ -8,6 +8,7 @@
 #include "control/myservice/session.h"
 #include "model/class/json_text.h"
 #include "model/constant/applist.h"
+#include "model/design/dialog_without_btn.h"
 #include "model/function/app_files.h"
 #include "model/function/snackexception.h"
 
@@ -123,35 +124,61 @@ QCoro::Task<ExportCon::Rows> ExportCon::fetch(Self self) {
 
 QCoro::Task<> ExportCon::generateExcelFromApi() { return generate(Self(this)); }
 
+// Each step's failure is told as what it is: no invoices to write, a workbook that could not be
+// written, or one written that no application opened.
 QCoro::Task<> ExportCon::generate(Self self) {
   if (!self) co_return;
   const QPointer<AppHost> host(&self->m_host);
   self->progress.set(0.0);
-  bool done = false;
+  std::optional<Rows> rows;
   try {
-    const Rows rows = co_await fetch(self);
-    AppHost::alive(host);
-    if (!self) co_return;
-    const QString dates = self->dateText.text();
-    const QString folder = co_await applicationTemporaryFolder(*host);
-    const QString path = QDir(folder).filePath(QStringLiteral("Invoices.xlsx"));
-    // Written whole under another name, then put in place: an open copy is never half-written.
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    std::visit([&](const auto& list) { writeInvoicesWorkbook(partial, dates, list); }, rows);
-    QFile::remove(path);
-    if (!QFile::rename(partial, path))
-      throw AppException(QStringLiteral("the workbook could not be put in place"));
-    co_await openFileWithDesktop(*host, path);
-    done = true;
+    rows = co_await fetch(self);
   } catch (const std::exception& error) {
-    qCInfo(lcExport) << "the export failed:" << error.what();
+    qCInfo(lcExport) << "the invoices to export were not had:" << error.what();
   }
   if (!host) co_return;
-  if (!done) {
+  if (!rows) {
     snackException(*host, QStringLiteral("No invoices found for the selected criteria."), false,
                    QStringLiteral("No Data"));
     co_return;
   }
+  if (!self) co_return;
+  const QString dates = self->dateText.text();
+  QString path;
+  try {
+    const QString folder = co_await applicationTemporaryFolder(*host);
+    path = QDir(folder).filePath(QStringLiteral("Invoices.xlsx"));
+    // Written whole under another name, then put in place: an open copy is never half-written.
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    std::visit([&](const auto& list) { writeInvoicesWorkbook(partial, dates, list); }, *rows);
+    QFile::remove(path);
+    if (!QFile::rename(partial, path))
+      throw AppException(QStringLiteral("the workbook could not be put in place"));
+  } catch (const std::exception& error) {
+    qCInfo(lcExport) << "the workbook was not written:" << error.what();
+    path.clear();
+  }
+  if (!host) co_return;
+  if (path.isEmpty()) {
+    // No line left standing at a percentage: nothing goes on any more.
+    if (self) self->progress.set(0.0);
+    snackException(*host, QStringLiteral("The workbook could not be saved. Please try again."));
+    co_return;
+  }
+  bool opened = false;
+  try {
+    co_await openFileWithDesktop(*host, path);
+    opened = true;
+  } catch (const std::exception& error) {
+    qCInfo(lcExport) << "the workbook was not opened:" << error.what();
+  }
+  if (!host) co_return;
+  // Written either way: the export is complete.
   if (self) self->progress.set(100.0);
+  if (!opened)
+    dialogWithoutBtn(*host, QStringLiteral("Workbook Saved"),
+                     QStringLiteral("The invoices were saved as %1, but no application opened it.")
+                         .arg(QDir::toNativeSeparators(path)),
+                     DialogKind::info);
 }

@@ -48,7 +48,9 @@ class ExportCon : public platform::Controller {
 
   using Rows = std::variant<QList<ExportModel>, QList<SummaryExportModel>>;
   QCoro::Task<Rows> fetchInvoicesByDate();
-  // Fetches, writes and opens the workbook; every failure ends in the "No Data" snackbar.
+  // Fetches, writes and opens the workbook. Invoices that cannot be had end in the "No Data"
+  // snackbar, a workbook that cannot be written in a snackbar of its own; a workbook written that
+  // no application opens is complete, and the user is told where it was saved.
   QCoro::Task<> generateExcelFromApi();
 
  private:

@@ -74,11 +74,12 @@ QCoro::Task<> InvoicesCon::fetch(Self self, bool isLoadMore) {
   }
   if (!self) co_return;
   if (!page) {
-    // End the waiting either way: a spinner that never stops reads as work still under way.
+    // End the waiting either way: a spinner that never stops reads as work still under way. A
+    // first page shows the no-internet state, not an empty list with "Load More" under it.
     if (isLoadMore)
       self->isLoadingMore.set(false);
     else
-      self->statusRequest = StatusRequest::offlinefailure;
+      self->statusRequest = StatusRequest::serverfailure;
   } else if (page->isFailure()) {
     if (isLoadMore)
       self->isLoadingMore.set(false);

@@ -22,7 +22,9 @@ class AppHost;
 // server and tells the uploader why.
 //
 // Paging: the first load fills the list (an empty page too) and moves `offset` on by 50; each
-// "Load More" that brings rows appends them and moves it on, one that brings none says so once.
+// "Load More" that brings rows appends them and moves it on, one that brings none says so once. A
+// first page that cannot be had because the backend is out of reach leaves the list in the
+// no-internet state (serverfailure).
 class InvoicesCon : public platform::Controller {
   Q_OBJECT
  public:

@@ -5,6 +5,7 @@
 #include "control/drug_store/drug_store_requests.h"
 #include "model/class/json_text.h"
 #include "model/design/dialog_without_btn.h"
+#include "model/function/own_page.h"
 #include "model/function/snackexception.h"
 
 #include "platform/state/router.h"
@@ -88,8 +89,7 @@ QCoro::Task<> PharmacyFormCon::insert(Self self) {
   if (!reply) throw AppException(QStringLiteral("the pharmacy was not registered"));
   if (crud_detail::isSuccess(*reply)) {
     // Closing the form releases this controller: nothing of it is used after this line.
-    if (self)
-      if (platform::Router* router = host->router()) router->back();
+    if (self) closeOwnPage(*host, self.data());
     dialogWithoutBtn(*host, QStringLiteral("Success"),
                      QStringLiteral("The pharmacy has been successfully inserted"), DialogKind::success);
     co_return;

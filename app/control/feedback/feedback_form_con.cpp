@@ -7,6 +7,7 @@
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
 #include "model/function/app_files.h"
+#include "model/function/own_page.h"
 #include "model/function/send_notification_class.h"
 #include "model/function/snackexception.h"
 #include "model/function/timezone.h"
@@ -194,7 +195,7 @@ QCoro::Task<> FeedbackFormCon::notifyAndClose(Self self, QPointer<AppHost> host,
   }
   if (!host) co_return;
   // A form left meanwhile is closed already. Closing it releases this controller.
-  if (platform::Router* router = host->router(); self && router) router->back(QStringLiteral("done"));
+  if (self) closeOwnPage(*host, self.data(), QStringLiteral("done"));
   if (!told)
     snackException(*host,
                    QStringLiteral("The feedback has been stored, but the notification could not be sent"));

@@ -7,6 +7,7 @@
 #include "control/myservice/session.h"
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
+#include "model/function/own_page.h"
 #include "model/function/page_actions.h"
 #include "model/function/whole_number.h"
 
@@ -153,9 +154,7 @@ QCoro::Task<> AssessmentFormController::send(Self self) {
   }
   if (!host) co_return;
   if (reply && crud_detail::isSuccess(*reply)) {
-    if (self) {
-      if (platform::Router* router = host->router()) router->back(QStringLiteral("done"));
-    }
+    if (self) closeOwnPage(*host, self.data(), QStringLiteral("done"));
     dialogWithoutBtn(*host, QStringLiteral("Success"),
                      QStringLiteral("The assessment for ") + name + QStringLiteral(" has been ") +
                          (edit ? QStringLiteral("updated") : QStringLiteral("completed")) +

@@ -29,7 +29,11 @@ platform::Box* openDoctorBox(AppHost& host) {
 }  // namespace
 
 MslDoctorCache::MslDoctorCache(AppHost& host, QObject* parent)
-    : QObject(parent), loading(false, this), m_host(host), m_box(openDoctorBox(host)) {}
+    : QObject(parent),
+      loading(false, this),
+      unavailable(false, this),
+      m_host(host),
+      m_box(openDoctorBox(host)) {}
 
 QCoro::Task<> MslDoctorCache::fetchDataAndStoreInBox(std::optional<QString> zone) {
   return refresh(Self(this), std::move(zone));
@@ -58,16 +62,24 @@ QCoro::Task<> MslDoctorCache::refresh(Self self, std::optional<QString> zone) {
   const auto current = [&self, ticket] { return self && self->m_latest == ticket; };
   const std::optional<QString> previous = Session(*host).previousZone();
   if (zone == previous) {
+    // No zone named (a representative without one, and none stored) tells nothing of whose doctors
+    // the box holds.
+    self->m_offered = previous.has_value();
+    self->unavailable.set(!self->m_offered);
     self->loading.set(false);
     co_return;
   }
+  // From here until the box holds the zone, its doctors are another zone's.
+  self->m_offered = false;
   const bool online = co_await checkNet(*host);
   if (!current()) co_return;
   if (!online) {
     self->loading.set(false);
+    self->unavailable.set(true);
     noInernet(AppHost::alive(host));
     co_return;
   }
+  self->unavailable.set(false);
   self->loading.set(true);
   bool failed = false;
   try {
@@ -86,6 +98,7 @@ QCoro::Task<> MslDoctorCache::refresh(Self self, std::optional<QString> zone) {
       if (!current()) co_return;
       if (!self->m_box) throw AppException(QStringLiteral("the box of the MSL doctors is not open"));
       self->m_box->replaceAll(doctors);
+      self->m_offered = true;
       co_await Session(AppHost::alive(host)).setPreviousZone(*zone);
       if (current()) self->loading.set(false);
       co_return;
@@ -97,7 +110,9 @@ QCoro::Task<> MslDoctorCache::refresh(Self self, std::optional<QString> zone) {
   }
   // A later refresh has taken over: what became of this one is no longer news.
   if (!current()) co_return;
-  // The box keeps the doctors it had; the zone is asked again at the next choice.
+  // The box keeps the doctors it had, of another zone: none are offered, and the zone is asked
+  // again at the next choice.
+  self->unavailable.set(true);
   if (host) co_await Session(*host).removePreviousZone();
   if (current()) self->loading.set(false);
   if (failed && host) {
@@ -108,7 +123,7 @@ QCoro::Task<> MslDoctorCache::refresh(Self self, std::optional<QString> zone) {
 
 QList<DrNameForMSL> MslDoctorCache::getDataLoca(const QString& query) const {
   QList<DrNameForMSL> matches;
-  if (m_box)
+  if (m_box && m_offered)
     forEachMatchingDoctor<DrNameForMSL>(
         *m_box, query, [&](const QVariant&, const DrNameForMSL& doctor) { matches.append(doctor); });
   return matches;
@@ -116,7 +131,7 @@ QList<DrNameForMSL> MslDoctorCache::getDataLoca(const QString& query) const {
 
 QVariantList MslDoctorCache::doctorItems(const QString& query) const {
   QVariantList matches;
-  if (m_box)
+  if (m_box && m_offered)
     forEachMatchingDoctor<DrNameForMSL>(
         *m_box, query, [&](const QVariant& value, const DrNameForMSL&) { matches.append(value); });
   return matches;

@@ -42,6 +42,12 @@ struct HttpReply;
 // Refreshes overlap when a representative is chosen while an earlier one's doctors are still
 // loading: the last choice wins. A reply to an older refresh is dropped, and a choice of the zone
 // the box holds ends the loading of another zone at once.
+//
+// The search offers only doctors of the representative's zone: the box's doctors while no
+// representative has been chosen, or once the box holds the chosen one's zone. From the choice of a
+// representative of another zone until the box holds that zone it offers none, and when that
+// refresh fails (the backend out of reach included) `unavailable` says that the list could not be
+// loaded: the doctors the box kept are another zone's.
 class MslDoctorCache : public QObject {
   Q_OBJECT
  public:
@@ -49,6 +55,9 @@ class MslDoctorCache : public QObject {
 
   // A refresh of the box is running.
   platform::Observable<bool> loading;
+  // The doctors of the representative chosen last could not be loaded: none are offered until a
+  // refresh for a representative succeeds (or one of the zone the box holds is chosen).
+  platform::Observable<bool> unavailable;
 
   // Null when the box could not be opened: the search then finds nothing.
   platform::Box* box() const { return m_box; }
@@ -58,7 +67,8 @@ class MslDoctorCache : public QObject {
   QCoro::Task<> fetchDataAndStoreInBox(std::optional<QString> zone);
 
   // The cached doctors whose name or pharmacy contains `query`, whatever the letter case on either
-  // side, in the box's order; an empty query lists them all.
+  // side, in the box's order; an empty query lists them all. None while the box holds another zone
+  // than the chosen representative's (see above).
   QList<DrNameForMSL> getDataLoca(const QString& query) const;
   // The same doctors as the box's own values, which share their records: what the doctor search
   // field lists.
@@ -72,5 +82,6 @@ class MslDoctorCache : public QObject {
 
   AppHost& m_host;
   QPointer<platform::Box> m_box;
-  quint64 m_latest = 0;  // the last refresh started; a reply to another one is dropped
+  quint64 m_latest = 0;   // the last refresh started; a reply to another one is dropped
+  bool m_offered = true;  // the box holds the doctors of the representative's zone
 };

@@ -4,8 +4,7 @@
 #include "control/crud/crud.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/design/form_state.h"
-
-#include "platform/state/router.h"
+#include "model/function/own_page.h"
 
 bool mslFormIsValid(AppHost& host, FormState& form) {
   if (form.validate()) return true;
@@ -19,9 +18,7 @@ QCoro::Task<bool> sendMslForm(QPointer<AppHost> host, QPointer<QObject> form, Ap
   const std::optional<QJsonObject> reply = co_await CrudUpdate(AppHost::alive(host)).postData(request);
   AppHost::alive(host);
   if (!reply || !crud_detail::isSuccess(*reply)) co_return false;
-  if (form) {
-    if (platform::Router* router = host->router()) router->back(QStringLiteral("done"));
-  }
+  if (form) closeOwnPage(*host, form, QStringLiteral("done"));
   dialogWithoutBtn(*host, QStringLiteral("Success"), successText, DialogKind::success);
   co_return true;
 }

@@ -6,6 +6,7 @@
 #include "control/msl/msl_requests.h"
 #include "control/myservice/session.h"
 #include "model/design/dialog_without_btn.h"
+#include "model/function/own_page.h"
 #include "model/function/snackexception.h"
 #include "model/function/timezone.h"
 #include "model/function/whole_number.h"
@@ -92,9 +93,7 @@ QCoro::Task<> TrainingFormCon::send(Self self) {
   const std::optional<QJsonObject> reply = co_await CrudUpdate(AppHost::alive(host)).postData(request);
   AppHost::alive(host);
   if (reply && crud_detail::isSuccess(*reply)) {
-    if (self) {
-      if (platform::Router* router = host->router()) router->back(QStringLiteral("done"));
-    }
+    if (self) closeOwnPage(*host, self.data(), QStringLiteral("done"));
     dialogWithoutBtn(*host, QStringLiteral("Success"),
                      QStringLiteral("Training has been successfully ") +
                          (edit ? QStringLiteral("updated") : QStringLiteral("completed")),

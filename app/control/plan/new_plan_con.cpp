@@ -97,12 +97,13 @@ QCoro::Task<> NewPlanCon::load(QPointer<NewPlanCon> self) {
 }
 
 bool NewPlanCon::startAdding(QDate day) {
-  if (day.isValid() && day.dayOfWeek() == Qt::Friday) {
+  if (!day.isValid()) return false;
+  if (day.dayOfWeek() == Qt::Friday) {
     snackException(m_host, QStringLiteral("Friday is an off day. No plans can be added."), false,
                    QStringLiteral("Off Day"));
     return false;
   }
-  if (day.isValid()) dateController.setText(day.toString(QStringLiteral("yyyy-MM-dd")));
+  dateController.setText(day.toString(QStringLiteral("yyyy-MM-dd")));
   return true;
 }
 

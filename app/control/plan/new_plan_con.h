@@ -34,8 +34,9 @@ class NewPlanCon : public platform::Controller {
   // Reads the session ("id", "username"; nothing loads without them) and loads.
   void onInit() override;
   QCoro::Task<> fetchPlan();
-  // A long press on `day` (invalid: a point without a day): false on a Friday, the weekly day off,
-  // which the user is told; otherwise the dialog may open, its date set to the day.
+  // A long press on `day` (invalid: a point without a day, the weekday names): false on a Friday,
+  // the weekly day off, which the user is told, and false without a day, whose dialog would offer
+  // the date of an earlier press; otherwise the dialog may open, its date set to the day.
   bool startAdding(QDate day);
   // Posts the dialog's plan; true when the backend took it (both fields are then emptied).
   QCoro::Task<bool> insertPlan();

@@ -4,6 +4,7 @@
 #include "control/crud/crud.h"
 #include "control/myservice/session.h"
 #include "model/design/dialog_without_btn.h"
+#include "model/function/own_page.h"
 
 #include "platform/state/router.h"
 
@@ -58,7 +59,7 @@ QCoro::Task<> PlanFormCon::send(QPointer<PlanFormCon> self) {
     warnIncomplete(*host);
     co_return;
   }
-  if (platform::Router* router = host->router()) router->back(QStringLiteral("done"));
+  if (self) closeOwnPage(*host, self.data(), QStringLiteral("done"));
   dialogWithoutBtn(*host, done, QString(), DialogKind::success);
 }
 

@@ -9,6 +9,7 @@
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/noinernet.h"
+#include "model/function/own_page.h"
 #include "model/function/send_notification_class.h"
 #include "model/function/timezone.h"
 #include "model/theme/app_colors.h"
@@ -136,9 +137,11 @@ QCoro::Task<> DailyReporFormtCon::_addReport(Self self) {
   }
 
   // Leaving for the home screen releases this form and its controller: nothing of it is used
-  // after this point but the copies above.
-  if (platform::Router* router = host->router(); router && router->currentRoute() != QLatin1String("/home"))
-    router->offNamed(QStringLiteral("/home"));
+  // after this point but the copies above. A form left meanwhile moves nothing.
+  if (bringOwnPageOnTop(*host, self.data())) {
+    platform::Router* router = host->router();
+    if (router->currentRoute() != QLatin1String("/home")) router->offNamed(QStringLiteral("/home"));
+  }
   if (needsHelp) platform::spawn("the help request", sendHelpRequest(host, help));
   DialogWithBtnOptions options;
   options.btnCancelColor = AppColors::accent();
@@ -191,7 +194,7 @@ QCoro::Task<> DailyReporFormtCon::_updateReport(Self self) {
     co_return;
   }
   // Closing the form with "done" has the report list below reload its month.
-  if (platform::Router* router = host->router()) router->back(QStringLiteral("done"));
+  if (self) closeOwnPage(*host, self.data(), QStringLiteral("done"));
   if (notify) platform::spawn("the help request", sendHelpRequest(host, help));
   dialogWithoutBtn(*host, QStringLiteral("Success"), QStringLiteral("The information has been updated"),
                    DialogKind::success);

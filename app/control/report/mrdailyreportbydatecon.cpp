@@ -89,6 +89,7 @@ QCoro::Task<> MrDailyreportByDateCon::getData() { return load(Self(this)); }
 QCoro::Task<> MrDailyreportByDateCon::load(Self self) {
   if (!self) co_return;
   const QPointer<AppHost> host(&self->m_host);
+  const quint64 ticket = ++self->m_latestLoad;
   self->statusRequest = StatusRequest::loading;
   self->update();
   const ApiRequest request = database_requests::reportsOfMonth(self->userID, self->lastDate);
@@ -97,6 +98,8 @@ QCoro::Task<> MrDailyreportByDateCon::load(Self self) {
     RequestResult<QList<DailyReportModel>> result =
         co_await crud.newfetchDataWithModelAndList<DailyReportModel>(request, &DailyReportModel::fromJson);
     if (!self) co_return;
+    // A month chosen since (or a reload) has its own load: this reply is of a month no longer shown.
+    if (ticket != self->m_latestLoad) co_return;
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {

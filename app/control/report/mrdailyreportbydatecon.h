@@ -39,7 +39,9 @@ class MrDailyreportByDateCon : public platform::Controller {
   void onInit() override;
 
   // Loads the month of lastDate into a new table. A failure keeps the rows shown and puts its
-  // kind in statusRequest; the backend out of reach leaves the state as it was.
+  // kind in statusRequest; the backend out of reach leaves the state as it was. When loads overlap
+  // (two months chosen in quick succession, a reload after an edit), the last one started decides:
+  // the reply to an earlier one is dropped, whenever it comes.
   QCoro::Task<> getData();
   // The months that have reports, as maps {"date": "MMM, yyyy"} in the backend's order, those whose
   // text contains `filter`; none when the backend refuses or fails.
@@ -77,4 +79,5 @@ class MrDailyreportByDateCon : public platform::Controller {
 
   AppHost& m_host;
   QVariant m_arguments;
+  quint64 m_latestLoad = 0;  // the last load started
 };

@@ -9,6 +9,7 @@
 #include "control/survey/survey_data.h"
 #include "model/design/dialog_without_btn.h"
 #include "model/function/lookup_caches.h"
+#include "model/function/own_page.h"
 #include "model/function/snackexception.h"
 
 #include "platform/boxstore/box_store.h"
@@ -78,7 +79,7 @@ QCoro::Task<> SurveyEditCon::send(QPointer<SurveyEditCon> self) {
   }
   const DoctorZoneNotice notice = updatedDoctorNotice(Session(*host).username().orEmpty(), doctor);
   // A form the user left meanwhile has closed already; another page must not be closed for it.
-  if (platform::Router* router = host->router(); router && self) router->back(QStringLiteral("done"));
+  if (self) closeOwnPage(*host, self.data(), QStringLiteral("done"));
   updateSurveyInBox(*host, id, doctor);
   dialogWithoutBtn(*host, QStringLiteral("Success"), QStringLiteral("The information has been updated"),
                    DialogKind::success);

@@ -6,6 +6,7 @@
 #include "control/survey/doctor_actions.h"
 #include "model/class/app_exception.h"
 #include "model/design/dialog_without_btn.h"
+#include "model/function/own_page.h"
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
@@ -58,7 +59,7 @@ QCoro::Task<> SurveyInsertCon::add(QPointer<SurveyInsertCon> self) {
   }
   const DoctorZoneNotice notice = addedDoctorNotice(Session(*host).username().orEmpty(), doctor);
   // A form the user left meanwhile has closed already; another page must not be closed for it.
-  if (platform::Router* router = host->router(); router && self) router->back(QStringLiteral("done"));
+  if (self) closeOwnPage(*host, self.data(), QStringLiteral("done"));
   dialogWithoutBtn(*host, QStringLiteral("The information has been updated"), QString(), DialogKind::success);
   platform::spawn("notifying the zone of a new doctor", notifyDoctorZone(host, notice));
   if (self) self->update();

@@ -6,6 +6,7 @@
 #include "control/vacation/vacation_requests.h"
 #include "model/class/json_text.h"
 #include "model/design/dialog_without_btn.h"
+#include "model/function/own_page.h"
 #include "model/function/send_notification_class.h"
 #include "model/function/timezone.h"
 
@@ -104,7 +105,7 @@ QCoro::Task<> VacationInsertCon::add(QPointer<VacationInsertCon> self) {
   const QString content =
       self->userName + QStringLiteral(" has requested a new vacation for ") + self->days.text() +
       QStringLiteral(" day. Please review this request and approve/deny it in the vacation section.");
-  if (platform::Router* router = host->router()) router->back(QStringLiteral("done"));
+  closeOwnPage(*host, self.data(), QStringLiteral("done"));
   // The request is stored whatever happens next: every leader is told, a failure does not keep the
   // ones after it from hearing of it.
   bool everyoneTold = true;

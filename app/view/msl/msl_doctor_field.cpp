@@ -19,9 +19,13 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString kUnavailable =
+    QStringLiteral("The Dr's list could not be loaded. Choose the Med. Rep. again to retry.");
+
 class MslDoctorSearch : public QWidget, public FormField {
  public:
-  MslDoctorSearch(MslDoctorCache* cache, const MslDoctorFieldTargets& targets) : m_targets(targets) {
+  MslDoctorSearch(MslDoctorCache* cache, const MslDoctorFieldTargets& targets, bool unavailable)
+      : m_targets(targets) {
     setObjectName(QStringLiteral("mslDoctorField"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 0, 20, 0);  // in line with the form's other fields
@@ -39,14 +43,21 @@ class MslDoctorSearch : public QWidget, public FormField {
     m_field->setItemLabel(platform::reading<DrNameForMSL>(
         [](const DrNameForMSL& doctor) { return doctor.surveyName.value_or(QString()); }));
     m_field->setWaitingView([] { return new WaitingIndicator(10); });
-    m_field->setEmptyView([](const QString&) -> QWidget* {
-      return messageBlock(QStringLiteral("Dr. Not Found."), QString(), {});
+    m_field->setEmptyView([unavailable](const QString&) -> QWidget* {
+      return messageBlock(unavailable ? kUnavailable : QStringLiteral("Dr. Not Found."), QString(), {});
     });
     const QPointer<MslDoctorSearch> self(this);
     connect(m_field, &platform::AutocompleteField::chosen, this, [self](const QVariant& item) {
       if (self && platform::carries<DrNameForMSL>(item)) self->choose(platform::itemAs<DrNameForMSL>(item));
     });
     column->addWidget(m_field);
+    if (unavailable) {
+      // The doctors the box kept are another zone's: the user is told why none are offered.
+      QLabel* notice = plainLabel(kUnavailable, QStringLiteral("mslDoctorUnavailable"));
+      notice->setWordWrap(true);
+      fontStyleForError().applyTo(notice);
+      column->addWidget(notice);
+    }
     m_error = plainLabel(QString(), QStringLiteral("mslDoctorError"));
     fontStyleForError().applyTo(m_error);
     m_error->hide();
@@ -88,16 +99,21 @@ platform::Section* mslDoctorField(MslDoctorCache* cache, MslDoctorFieldTargets t
   auto rebuild = [self, guarded, targets, guardedForm] {
     if (!self) return;
     const bool loading = guarded && guarded->loading();
-    self->rebuild(loading, [guarded, targets, guardedForm, loading](QWidget*) -> QWidget* {
+    const bool unavailable = !loading && guarded && guarded->unavailable();
+    const QVariant key = QVariantList{loading, unavailable};
+    self->rebuild(key, [guarded, targets, guardedForm, loading, unavailable](QWidget*) -> QWidget* {
       if (loading)
         return loadingBlock(QStringLiteral("Please wait while loading Dr's list"),
                             QStringLiteral("mslDoctorLoading"), 25, 10);
-      auto* search = new MslDoctorSearch(guarded, targets);
+      auto* search = new MslDoctorSearch(guarded, targets, unavailable);
       if (guardedForm) guardedForm->add(search, search);
       return search;
     });
   };
-  if (cache) QObject::connect(&cache->loading, &platform::ObservableBase::changed, section, rebuild);
+  if (cache) {
+    QObject::connect(&cache->loading, &platform::ObservableBase::changed, section, rebuild);
+    QObject::connect(&cache->unavailable, &platform::ObservableBase::changed, section, rebuild);
+  }
   rebuild();
   return section;
 }

@@ -21,7 +21,8 @@ struct MslDoctorFieldTargets {
 // Choosing one writes its name into the search and the doctor name, then its zone and region. It is
 // valid once a doctor name is filled in ("Please select the name of the doctor" otherwise; an edit
 // comes with the name filled in). While the cache is being refilled the field gives way to "Please
-// wait while loading Dr's list".
+// wait while loading Dr's list". When the doctors of the chosen representative could not be loaded,
+// it offers none and says so under the field.
 //
-// Object names: "mslDoctorField", "mslDoctorError", "mslDoctorLoading".
+// Object names: "mslDoctorField", "mslDoctorError", "mslDoctorLoading", "mslDoctorUnavailable".
 platform::Section* mslDoctorField(MslDoctorCache* cache, MslDoctorFieldTargets targets, FormState* form);

@@ -9,6 +9,7 @@
 #include "model/design/dialog_frame.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/function/own_page.h"
 #include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
@@ -103,8 +104,8 @@ TaskFormView::TaskFormView(AppHost& host, TaskFormCon* controller, QWidget* pare
         auto run = [](QPointer<TaskFormCon> c, QPointer<TaskFormView> v) -> QCoro::Task<> {
           if (!c) co_return;
           const std::optional<QVariant> task = co_await c->saveTask();
-          if (!task || !v) co_return;
-          if (platform::Router* router = v->m_host.router()) router->back(*task);
+          if (!task || !v || !c) co_return;
+          closeOwnPage(v->m_host, c.data(), *task);
         };
         return run(guarded, self);
       },

@@ -217,7 +217,7 @@ void MrDailyreportByDateCon::askDelete(int report) {
       },
       QStringLiteral("No"),
       [host] {
-        if (host) closeCurrentSnackbarAction(*host);
+        if (host) closeAllSnackbarsAction(*host);
       },
       options);
 }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -69,10 +70,17 @@ class DialogKeyGuard : public QObject {
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
       case QEvent::InputMethod:
       case QEvent::FocusIn:
         break;
+      case QEvent::Shortcut: {
+        // A shortcut of what lies below the dialog does nothing (a page's refresh); the dialog's
+        // own, and those of a page the dialog holds, still work.
+        const auto* shortcut = qobject_cast<QShortcut*>(watched);
+        const auto* owner = shortcut ? qobject_cast<QWidget*>(shortcut->parent()) : nullptr;
+        const DialogLayer* layer = owner ? top(owner->window()) : nullptr;
+        return layer && liesAbove(layer, owner);
+      }
       default:
         return false;
     }
@@ -89,13 +97,6 @@ class DialogKeyGuard : public QObject {
           if (target) target->takeFocus();
         });
       return false;
-    }
-    if (event->type() == QEvent::ShortcutOverride) {
-      // Taken as a plain key by whatever has the focus: no shortcut of the window fires while a
-      // dialog is open (a page's refresh, a menu's accelerator).
-      if (!below && !layer->isAncestorOf(widget)) return false;  // a list opened over the dialog
-      event->accept();
-      return true;
     }
     if (!below) return false;
     // What holds the dialog (the window, the navigator): a key left unhandled inside the dialog

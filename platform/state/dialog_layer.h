@@ -20,8 +20,8 @@ namespace platform {
 // - Enter presses the focused button, or else the default button (a push button marked default,
 //   or else the last push button: the confirming one ends the row); Space presses the focused one;
 // - no key, and no shortcut, reaches the page (or a dialog) below it: a key sent there is handed
-//   to the dialog's focused control instead, and the focus is taken back when something below
-//   takes it;
+//   to the dialog's focused control instead, a shortcut of a widget below does nothing, and the
+//   focus is taken back when something below takes it;
 // - closed, it gives the focus back to the control that had it when the dialog opened.
 // Escape is the back gesture's (BackGesture), which closes a dismissible dialog.
 class DialogLayer : public QWidget {

@@ -129,6 +129,7 @@ void VacationView::showRefuseDialog(const VacationModel& vacation) {
       },
       QStringLiteral("Submit"), AppColors::accent());
   submit->setObjectName(QStringLiteral("refuseReasonSubmit"));
+  submit->setDefault(true);  // Enter sends the reason, though "Cancel" ends the row
   QPushButton* cancel = CustomActionButton(
       [field, handle, guardedRouter] {
         field->clear();

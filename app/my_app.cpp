@@ -13,6 +13,7 @@
 #include "platform/state/back_gesture.h"
 #include "platform/state/navigator.h"
 #include "platform/state/router.h"
+#include "platform/widgets/button_keys.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -35,6 +36,7 @@ void MyApp::build(AppHost& host) {
   auto* navigator = new platform::Navigator;
   auto* router = new platform::Router(host.registry(), host.routes(), navigator, 0, &host);
   new platform::BackGesture(*router);
+  platform::installButtonKeys();
   host.setRouter(router);
   QObject::connect(router, &platform::Router::themeModeChanged, navigator, [navigator](bool dark) {
     AppTheme::apply(dark ? AppTheme::darkMode() : AppTheme::lightMode(), navigator->window());

@@ -42,6 +42,10 @@ void markAsOverlay(QWidget* widget) {
   if (widget && !list.contains(widget)) list.append(widget);
 }
 
+bool liesAbove(const QWidget* over, const QWidget* widget) {
+  return over && widget && over != widget && stackedAbove(over, widget);
+}
+
 bool isOverlaid(const QWidget* widget) {
   if (!widget) return false;
   for (const QPointer<QWidget>& overlay : std::as_const(overlays())) {

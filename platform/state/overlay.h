@@ -12,5 +12,8 @@ void markAsOverlay(QWidget* widget);
 // True when a shown overlay lies over `widget`: one in the same window that does not contain it
 // and is stacked above it.
 bool isOverlaid(const QWidget* widget);
+// True when `over` is drawn over `widget`: they share a window, `over` does not contain `widget`,
+// and below their nearest common ancestor the branch holding `over` is stacked above the other.
+bool liesAbove(const QWidget* over, const QWidget* widget);
 
 }  // namespace platform

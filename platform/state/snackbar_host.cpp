@@ -1,5 +1,6 @@
 #include "platform/state/snackbar_host.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -72,8 +73,11 @@ void SnackbarHost::relayout() {
 QWidget* SnackbarHost::buildPlain(const SnackbarRequest& request) {
   auto* box = new QWidget;
   box->setAttribute(Qt::WA_StyledBackground);
-  box->setStyleSheet(
-      QStringLiteral("background: rgba(128,128,128,0.85); border-radius: 15px; color: white;"));
+  // Grey at 85 % over the host's own colour, painted opaque: what lies under it never shows through.
+  const QColor under = m_host->palette().color(QPalette::Window);
+  const auto mix = [](int grey, int below) { return qRound(grey * 0.85 + below * 0.15); };
+  const QColor grey(mix(128, under.red()), mix(128, under.green()), mix(128, under.blue()));
+  box->setStyleSheet(QStringLiteral("background: %1; border-radius: 15px; color: white;").arg(grey.name()));
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(16, 12, 16, 12);
   auto* title = new QLabel(request.title);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,6 +166,7 @@ class CalendarGrid : public QWidget {
   explicit CalendarGrid(CalendarPicker* picker) : QWidget(picker), m_picker(picker) {
     setObjectName(QStringLiteral("calendarGrid"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
   }
 
  protected:
@@ -172,6 +174,24 @@ class CalendarGrid : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     m_picker->paintGrid(painter);
+    // Where the keys stand, while they are the grid's.
+    if (hasFocus() && m_picker->view() == CalendarPicker::Month) {
+      const QRect cell = m_picker->cellRect(m_picker->keyboardDay());
+      painter.setPen(QPen(m_picker->looks().dayText, 1.5));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRoundedRect(QRectF(cell).adjusted(2, 2, -2, -2), 6, 6);
+    }
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!m_picker->keyPressed(event->key())) QWidget::keyPressEvent(event);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QWidget::focusInEvent(event);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QWidget::focusOutEvent(event);
+    update();
   }
   // A tap is a press and a release on the same cell.
   void mousePressEvent(QMouseEvent* event) override {
@@ -320,6 +340,56 @@ bool CalendarPicker::selectDate(QDate date) {
     setView(Month);
   }
   chooseDay(date);
+  return true;
+}
+
+QDate CalendarPicker::keyboardDay() const {
+  const auto shown = [this](QDate day) {
+    return day.isValid() && day.year() == m_display.year() && day.month() == m_display.month();
+  };
+  if (m_mode == Single && shown(m_selected)) return m_selected;
+  if (shown(m_keyboardDay)) return m_keyboardDay;
+  if (shown(today()) && isSelectable(today())) return today();
+  return qMax(periodFirst(Month, m_display), minimumDate());
+}
+
+bool CalendarPicker::keyPressed(int key) {
+  int days = 0;
+  int months = 0;
+  switch (key) {
+    case Qt::Key_Left:
+      days = layoutDirection() == Qt::RightToLeft ? 1 : -1;
+      break;
+    case Qt::Key_Right:
+      days = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+      break;
+    case Qt::Key_Up:
+      days = -7;
+      break;
+    case Qt::Key_Down:
+      days = 7;
+      break;
+    case Qt::Key_PageUp:
+      months = -1;
+      break;
+    case Qt::Key_PageDown:
+      months = 1;
+      break;
+    case Qt::Key_Space:
+      if (m_view != Month) setView(Month);
+      if (isSelectable(keyboardDay())) chooseDay(keyboardDay());
+      return true;
+    default:
+      return false;
+  }
+  const QDate from = keyboardDay();
+  if (m_view != Month) setView(Month);
+  const QDate day =
+      qBound(minimumDate(), months ? from.addMonths(months) : from.addDays(days), maximumDate());
+  m_keyboardDay = day;
+  setDisplayDate(day);
+  if (m_mode == Single) chooseDay(day);
+  m_grid->update();
   return true;
 }
 

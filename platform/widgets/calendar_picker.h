@@ -46,6 +46,10 @@ struct CalendarBounds {
 // maximumDate() (1900-01-01 to 2100-12-31 unless other bounds are set) can be shown or chosen.
 // 300 x 300 unless resized.
 //
+// From the keyboard, the grid takes the focus: the arrows move by a day or a week and Page Up and
+// Page Down by a month (in the month view, which an outer view returns to), choosing the day they
+// reach in single mode; Space chooses the day (the ends of a range in range mode).
+//
 // Object names: "calendarPicker", "calendarHeader" (the period's name), "calendarPrevious",
 // "calendarNext", "calendarGrid" (the cells).
 class CalendarPicker : public QWidget {
@@ -98,6 +102,9 @@ class CalendarPicker : public QWidget {
   // A tap on that day as the user makes it: shows the day's month when another period is shown,
   // then chooses the day. False, and nothing changes, for a day that cannot be chosen.
   bool selectDate(QDate date);
+  // The day the keyboard stands on in the grid: the chosen day (single mode), else the last day the
+  // keys reached, else today, else the first day of the month shown; always in the month shown.
+  QDate keyboardDay() const;
   // The cell of the current view that holds `date`, in the grid's coordinates; empty when the view
   // does not show it.
   QRect cellRect(QDate date) const;
@@ -143,6 +150,8 @@ class CalendarPicker : public QWidget {
   QRect cellGeometry(int index) const;
   int cellAt(QPoint position) const;
   void activate(int index);
+  // The grid's keys; false for a key it leaves to the dialog.
+  bool keyPressed(int key);
   void chooseDay(QDate day);
   void moveBy(int step);
   void paintGrid(QPainter& painter) const;
@@ -159,6 +168,7 @@ class CalendarPicker : public QWidget {
   QDate m_rangeStart;
   QDate m_rangeEnd;
   QDate m_today;
+  QDate m_keyboardDay;  // where the keys last moved to
 
   QWidget* m_header;
   QAbstractButton* m_title;

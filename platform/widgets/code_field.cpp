@@ -160,7 +160,9 @@ void CodeField::backspace(int index) {
   QLineEdit* box = m_boxes.value(index);
   if (!box) return;
   if (!box->text().isEmpty()) {
+    // The character goes, and the focus moves back to the box before, as after typing it moved on.
     box->clear();
+    focusBox(index - 1);
     return;
   }
   if (index == 0) return;

@@ -14,9 +14,9 @@ namespace platform {
 //
 // - Typing a character puts it in the box (in place of the one there) and moves the focus to the
 //   next box; after the last box the focus leaves the field.
-// - Backspace works as in a line of text whose cursor stands in the focused box: in an empty box it
-//   moves the focus back to the box before and empties that one; in a box holding a character it
-//   empties the box and stays. Delete empties the box and stays; the arrows, Home and End move.
+// - Backspace moves the focus back to the box before: in a box holding a character it empties that
+//   box first; in an empty box it empties the box before. In the first box it empties it and stays.
+//   Delete empties the box and stays; the arrows, Home and End move.
 // - A paste (the keyboard's paste, or "Paste" in a box's menu) spreads the characters of the pasted
 //   text over the boxes from the first, as many as there are boxes.
 // - Each time characters are entered and then every box holds one, completed() hands over the

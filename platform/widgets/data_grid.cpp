@@ -502,6 +502,8 @@ class GridTable : public QTableView {
       table->setCornerButtonEnabled(false);
       table->setFrameShape(QFrame::NoFrame);
       table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      // Tab moves on to the page's next control; the arrows move between the rows and cells.
+      table->setTabKeyNavigation(false);
       table->setSelectionBehavior(QAbstractItemView::SelectRows);
       table->setSelectionMode(selectable ? QAbstractItemView::SingleSelection
                                          : QAbstractItemView::NoSelection);
@@ -752,6 +754,18 @@ void DataGrid::sortByColumn(int column, Qt::SortOrder order) {
   m_model->sort(column, order);
   showSortIndicator();
   emit sortChanged(m_model->sortColumn(), m_model->sortOrder());
+}
+
+QPoint DataGrid::keyboardMenuPosition() const {
+  const QModelIndex current = m_view->currentIndex();
+  if (!current.isValid()) return {};
+  m_view->scrollTo(current);
+  // The cell may lie beyond the part of the row in view (a wide grid scrolled sideways).
+  const QRect cell = m_view->visualRect(current);
+  const QRect shown = m_view->viewport()->rect();
+  const QPoint under(qBound(shown.left(), cell.left(), shown.right()),
+                     qBound(shown.top(), cell.bottom() + 1, shown.bottom()));
+  return m_view->viewport()->mapToGlobal(under);
 }
 
 QVariant DataGrid::selectedRecord() const { return m_model->records().value(selectedSourceIndex()); }

@@ -154,6 +154,9 @@ class DataGrid : public QWidget {
   QVariant recordAt(int shownRow) const { return m_model->recordAt(shownRow); }  // shownRow from 0
   int sourceIndexAt(int shownRow) const { return m_model->sourceIndex(shownRow); }
   QVariant selectedRecord() const;  // null when no row is selected
+  // Where a menu about the current row opens when the keyboard asks for it: under the row, at the
+  // left of the part of it in view, on the screen. Null when no row is current.
+  QPoint keyboardMenuPosition() const;
   int selectedSourceIndex() const;  // -1 when no row is selected
   // Fits the columns to the rows in view now, rather than at the next change.
   void fitColumns();

@@ -57,7 +57,9 @@ void GrowingTextEdit::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       !(event->modifiers() & Qt::ShiftModifier)) {
     emit submitted();
-    event->accept();
+    // Like a line edit's Enter, it goes on to what holds the field: a dialog presses its default
+    // button with it.
+    event->ignore();
     return;
   }
   QPlainTextEdit::keyPressEvent(event);

@@ -1,6 +1,7 @@
 // The calendar plans: the month calendar (six weeks from the given weekday, at most four indicators
 // a day, the agenda, the long press), the plans on both tabs, the Friday refusal, the insert on the
 // wire, and the box kept for when the backend cannot be reached, per tenant.
+#include "keyboard.h"
 #include "screen_fixture.h"
 #include "test_await.h"
 
@@ -84,6 +85,7 @@ class TestCalendarPlans : public QObject {
   void plansLoadOnEveryVisitAndTheBoxServesOffline();
   void anotherTenantNeverSeesTheBox();
   void emptyListIsTold();
+  void addPlanOwnsTheKeyboard();
 };
 
 void TestCalendarPlans::monthShowsSixWeeksFromTheFirstWeekday() {
@@ -339,6 +341,40 @@ void TestCalendarPlans::emptyListIsTold() {
   QVERIFY(!c.probe->told().isEmpty());
   QCOMPARE(c.probe->told().last().title, QStringLiteral("No Data"));
   QCOMPARE(c.probe->told().last().text, QStringLiteral("No plans found yet."));
+}
+
+// "Add Plan" has the keys from the moment it opens: typing goes into its region, Space and the
+// month keys move nothing behind it, Tab stays inside it, Enter adds the plan, and the focus goes
+// back to the calendar's control that had it.
+void TestCalendarPlans::addPlanOwnsTheKeyboard() {
+  Calendar c(plansOn({}));
+  c.backend.script(kInsert, ScriptedReply::json(R"({"status":"success"})"));
+  QWidget* window = &c.app->window();
+  QVERIFY(activate(window));
+  auto* next = c.calendar()->findChild<QPushButton*>("monthCalendarNext");
+  next->setFocus();
+  const QDate month = c.calendar()->shownMonth();
+  c.calendarPage()->longPress(QDate(2027, 3, 4));
+  QTRY_VERIFY(window->findChild<QWidget*>("addPlanDialog"));
+  QWidget* dialog = window->findChild<QWidget*>("addPlanDialog");
+  QWidget* region = dialog->findChild<CustomTextFormField*>("addPlanRegion")->editor();
+  QCOMPARE(focused(), region);
+  type(window, "Ashar 2");
+  press(window, Qt::Key_PageDown);
+  // Round the dialog's controls and back to the region, never out of it.
+  int presses = 0;
+  do {
+    press(window, Qt::Key_Tab);
+    QVERIFY(dialog->isAncestorOf(focused()));
+  } while (focused() != region && ++presses < 10);
+  QCOMPARE(focused(), region);
+  QCOMPARE(c.calendar()->shownMonth(), month);
+  press(window, Qt::Key_Return);
+  QTRY_COMPARE(c.backend.count(kInsert), 1);
+  QCOMPARE(c.backend.requestsTo(kInsert).first().field("planNote"), QStringLiteral("Ashar 2"));
+  QTRY_VERIFY(!window->findChild<QWidget*>("addPlanDialog"));
+  QCOMPARE(focused(), next);
+  QCOMPARE(c.calendar()->shownMonth(), month);
 }
 
 QTEST_MAIN(TestCalendarPlans)

@@ -87,7 +87,9 @@ void TestCodeField::backspaceMovesBack_data() {
   QTest::addColumn<QString>("after");   // the boxes after it
   QTest::addColumn<int>("focusAfter");  // the box focused after it
   QTest::newRow("an empty box: back to the one before, emptied") << "123" << 3 << "12---" << 2;
-  QTest::newRow("a full box: emptied, the focus stays") << "12345" << 4 << "1234-" << 4;
+  QTest::newRow("a full box: emptied, back to the one before") << "12345" << 4 << "1234-" << 3;
+  QTest::newRow("a full box in the middle: only it is emptied") << "12345" << 2 << "12-45" << 1;
+  QTest::newRow("the first box, full: emptied, the focus stays") << "12345" << 0 << "-2345" << 0;
   QTest::newRow("the first box, empty: nothing moves") << "" << 0 << "-----" << 0;
 }
 

@@ -1,13 +1,16 @@
 #include "app_fixture.h"
+#include "keyboard.h"
 #include "test_await.h"
 #include "test_paths.h"
 
+#include "model/design/customtextformfield.h"
 #include "model/design/datepicker_single.h"
 #include "model/design/daterangepick.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptheme.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/spawn.h"
 #include "platform/widgets/calendar_picker.h"
 
 #include <QDir>
@@ -144,6 +147,7 @@ class TestDatePickers : public QObject {
   void narrowerBoundsDropAChoiceOutside();
 
   void picturesInBothModes();
+  void pickerOwnsTheKeyboard();
 };
 
 void TestDatePickers::okWritesTheChosenDay_data() {
@@ -672,6 +676,54 @@ void TestDatePickers::picturesInBothModes() {
     QTest::mouseClick(dialog.cancel, Qt::LeftButton);
     await(std::move(range));
   }
+}
+
+// Opened from its field with Enter, the picker has the keys: Enter in it opens no second picker, Tab
+// stays inside it, the arrows choose a day and Enter takes it; Escape closes it. Either way the
+// focus is back on the field.
+void TestDatePickers::pickerOwnsTheKeyboard() {
+  AppFixture app;
+  CustomTextFormField* field = nullptr;
+  TextController* date = nullptr;
+  app.addPage("/home", [&](platform::PageContext&, QWidget* page) {
+    date = new TextController(page);
+    CustomTextFormField::Options options;
+    options.keyboard = KeyboardKind::none;
+    options.objectName = "dateField";
+    AppHost* host = &app.host();
+    options.onTap = [host, date = date] { platform::spawn("picking a date", datePickSingle(*host, date)); };
+    field = new CustomTextFormField(date, options, page);
+  });
+  app.router().offAllNamed("/home");
+  QWidget* window = &app.window();
+  QVERIFY(testing_support::activate(window));
+  field->editor()->setFocus();
+  testing_support::press(window, Qt::Key_Return);
+  QTRY_COMPARE(app.router().stackNames().last(), "dialog:" + kSingleTitle);
+  const DateDialog dialog = singleDialog(app.router());
+  QCOMPARE(testing_support::focused(), dialog.picker->grid());
+  testing_support::press(window, Qt::Key_Return);  // no day chosen: "OK" does nothing yet
+  QTest::qWait(20);
+  QCOMPARE(app.router().openDialogs().size(), 1);
+  for (QWidget* next :
+       {static_cast<QWidget*>(dialog.cancel), static_cast<QWidget*>(dialog.ok), dialog.picker->grid()}) {
+    testing_support::press(window, Qt::Key_Tab);
+    QCOMPARE(testing_support::focused(), next);
+  }
+  testing_support::press(window, Qt::Key_Escape);
+  QVERIFY(app.router().openDialogs().isEmpty());
+  QCOMPARE(testing_support::focused(), field->editor());
+  QCOMPARE(date->text(), QString());
+
+  // Again, a week and a day on from today, and taken with Enter.
+  testing_support::press(window, Qt::Key_Space);
+  QTRY_COMPARE(app.router().stackNames().last(), "dialog:" + kSingleTitle);
+  testing_support::press(window, Qt::Key_Down);
+  testing_support::press(window, Qt::Key_Right);
+  testing_support::press(window, Qt::Key_Return);
+  QVERIFY(app.router().openDialogs().isEmpty());
+  QCOMPARE(date->text(), QDate::currentDate().addDays(8).toString("yyyy-M-d"));
+  QCOMPARE(testing_support::focused(), field->editor());
 }
 
 QTEST_MAIN(TestDatePickers)

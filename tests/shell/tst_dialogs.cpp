@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "app_probe.h"
+#include "keyboard.h"
 
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
@@ -8,14 +9,63 @@
 
 #include "platform/feedback/feedback.h"
 
+#include "platform/state/navigator.h"
 #include "platform/state/router.h"
+#include "platform/state/snackbar_host.h"
+
+#include "model/theme/app_colors.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace testing_support;
+
+namespace {
+// A page under the dialogs that counts every key, click and shortcut that reaches it.
+struct KeyPage {
+  AppFixture app;
+  QLineEdit* field = nullptr;
+  int clicks = 0;
+  int refreshes = 0;
+  KeyPage() {
+    app.addPage("/keys", [this](platform::PageContext&, QWidget* page) {
+      auto* column = new QVBoxLayout(page);
+      field = new QLineEdit(page);
+      field->setObjectName("pageField");
+      column->addWidget(field);
+      auto* button = new QPushButton("Page", page);
+      button->setObjectName("pageButton");
+      column->addWidget(button);
+      QObject::connect(button, &QPushButton::clicked, page, [this] { ++clicks; });
+      auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), page);
+      QObject::connect(refresh, &QShortcut::activated, page, [this] { ++refreshes; });
+    });
+    app.router().offAllNamed("/keys");
+    QVERIFY(activate(&app.window()));
+    field->setFocus();
+  }
+  QWidget* window() { return &app.window(); }
+  // Keys a user might press at the page: none may reach it while a dialog is open.
+  void pressAtThePage() {
+    type(window(), "abc");
+    press(window(), Qt::Key_F5);
+  }
+  bool pageUntouched() const { return field->text().isEmpty() && clicks == 0 && refreshes == 0; }
+};
+
+Qt::Key keyNamed(const QString& name, Qt::KeyboardModifiers* modifiers) {
+  *modifiers = name == "Shift+Tab" ? Qt::ShiftModifier : Qt::NoModifier;
+  if (name == "Tab" || name == "Shift+Tab") return Qt::Key_Tab;
+  if (name == "Enter") return Qt::Key_Return;
+  if (name == "Space") return Qt::Key_Space;
+  return Qt::Key_Escape;
+}
+}  // namespace
 
 class TestDialogs : public QObject {
   Q_OBJECT
@@ -27,6 +77,10 @@ class TestDialogs : public QObject {
   void informationDialogTexts();
   void feedbackRecordsWhatWasTold();
   void scriptedAnswerActsWithoutADialog();
+  void questionOwnsTheKeyboard_data();
+  void questionOwnsTheKeyboard();
+  void messageOwnsTheKeyboard();
+  void snackbarHidesThePageUnder();
 };
 
 void TestDialogs::widthFollowsTheWindow_data() {
@@ -145,6 +199,89 @@ void TestDialogs::scriptedAnswerActsWithoutADialog() {
   QCOMPARE(probe.dialogTitles(), QStringList{"Delete?"});
   QVERIFY(probe.pressDialogButton("dialogLeftButton"));
   QCOMPARE(events, (QStringList{"no", "yes"}));
+}
+
+void TestDialogs::questionOwnsTheKeyboard_data() {
+  QTest::addColumn<QStringList>("keys");  // after the page's keys
+  QTest::addColumn<QString>("answer");    // empty: none
+  QTest::newRow("Enter: the default, right answer") << QStringList{"Enter"} << "no";
+  QTest::newRow("Tab round to the left one, Space") << QStringList{"Tab", "Tab", "Tab", "Space"} << "yes";
+  QTest::newRow("Shift+Tab back to the left one, Enter") << QStringList{"Shift+Tab", "Enter"} << "yes";
+  QTest::newRow("Escape: closed unanswered") << QStringList{"Escape"} << "";
+}
+
+// The question takes the focus from the page, keeps Tab among its buttons, answers Enter and Space,
+// closes with Escape, lets nothing through to the page, and gives the focus back to where it was.
+void TestDialogs::questionOwnsTheKeyboard() {
+  QFETCH(QStringList, keys);
+  QFETCH(QString, answer);
+  KeyPage page;
+  AppProbe probe(page.app.host());
+  QStringList answers;
+  dialogWithBtn(
+      page.app.host(), DialogKind::question, "Are you sure to delete?", "Yes", [&] { answers << "yes"; },
+      "No", [&] { answers << "no"; });
+  QCOMPARE(focusedName(), QStringLiteral("dialogRightButton"));
+  page.pressAtThePage();
+  QVERIFY(page.pageUntouched());
+  QCOMPARE(probe.dialogTitles(), QStringList{"Are you sure to delete?"});
+  QCOMPARE(focusedName(), QStringLiteral("dialogRightButton"));
+  for (const QString& name : keys) {
+    Qt::KeyboardModifiers modifiers;
+    const Qt::Key key = keyNamed(name, &modifiers);
+    press(page.window(), key, modifiers);
+    // Tab goes round the two buttons and no further.
+    if (key == Qt::Key_Tab)
+      QVERIFY(focusedName() == "dialogLeftButton" || focusedName() == "dialogRightButton");
+  }
+  QCOMPARE(answers, answer.isEmpty() ? QStringList() : QStringList{answer});
+  QVERIFY(probe.dialogs().isEmpty());
+  QVERIFY(page.pageUntouched());
+  QCOMPARE(focused(), page.field);
+}
+
+// A message has no button: the keys stop at it all the same, and Escape closes it.
+void TestDialogs::messageOwnsTheKeyboard() {
+  KeyPage page;
+  AppProbe probe(page.app.host());
+  dialogWithoutBtn(page.app.host(), "Attention !!", "You have forgotten some requirements.",
+                   DialogKind::warning);
+  QWidget* layer = probe.topDialog()->content->parentWidget();
+  QVERIFY(focused() == layer || layer->isAncestorOf(focused()));
+  page.pressAtThePage();
+  press(page.window(), Qt::Key_Tab);
+  press(page.window(), Qt::Key_Return);
+  press(page.window(), Qt::Key_Space);
+  QVERIFY(page.pageUntouched());
+  QCOMPARE(probe.dialogTitles(), QStringList{"Attention !!"});
+  press(page.window(), Qt::Key_Escape);
+  QVERIFY(probe.dialogs().isEmpty());
+  QCOMPARE(focused(), page.field);
+}
+
+// The snackbar's half-transparent accent is laid over the page's own colour, not over what the page
+// draws: the texts and fields under it do not show through.
+void TestDialogs::snackbarHidesThePageUnder() {
+  AppFixture app({600, 400});
+  app.addPage("/dark", [](platform::PageContext&, QWidget* page) {
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    page->setPalette(palette);
+  });
+  app.router().offAllNamed("/dark");
+  snackException(app.host(), "Unknown error");
+  QWidget* snackbar = app.router().snackbars()->currentWidget();
+  QVERIFY(snackbar && snackbar->isVisible());
+  const QImage shot = app.window().grab().toImage();
+  const QColor seen = shot.pixelColor(snackbar->mapTo(&app.window(), QPoint(snackbar->width() * 3 / 5, 3)));
+  const QColor page = app.router().view()->palette().color(QPalette::Window);
+  const QColor accent = AppColors::accent();
+  const QColor expected((accent.red() + page.red()) / 2, (accent.green() + page.green()) / 2,
+                        (accent.blue() + page.blue()) / 2);
+  QVERIFY2(qAbs(seen.red() - expected.red()) <= 2 && qAbs(seen.green() - expected.green()) <= 2 &&
+               qAbs(seen.blue() - expected.blue()) <= 2,
+           qPrintable(seen.name() + " instead of " + expected.name()));
 }
 
 QTEST_MAIN(TestDialogs)

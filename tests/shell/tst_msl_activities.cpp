@@ -1,5 +1,6 @@
 // The MSL hub and the activities: the hub's tiles by position, the activity list with its totals and
 // its author-only row menu (after a sort too), the form's insert and edit bodies, the delete.
+#include "keyboard.h"
 #include "screen_fixture.h"
 #include "test_await.h"
 
@@ -112,6 +113,7 @@ class TestMslActivities : public QObject {
   void rowThatLacksLocationFailsTheList();
   void lastLoadStartedWins();
   void keyboardOpensTheRowMenu();
+  void tabMovesOnPastTheGrid();
   void activityRowsReadStrictly_data();
   void activityRowsReadStrictly();
 };
@@ -456,6 +458,23 @@ void TestMslActivities::keyboardOpensTheRowMenu() {
   QTest::keyClick(view, Qt::Key_Space);
   QTest::qWait(0);
   QCOMPARE(s.list()->findChildren<QMenu*>("activityRowMenu").size(), 0);
+}
+
+// In the grid the arrows move between the rows; Tab moves on out of it, to the add button.
+void TestMslActivities::tabMovesOnPastTheGrid() {
+  Screen s;
+  s.openList();
+  QWidget* window = &s.app->window();
+  QVERIFY(activate(window));
+  QTableView* view = s.list()->grid()->view();
+  view->setFocus(Qt::TabFocusReason);
+  view->setCurrentIndex(view->model()->index(0, 1));
+  press(window, Qt::Key_Down);
+  QCOMPARE(view->currentIndex().row(), 1);
+  QCOMPARE(focused(), view);
+  for (int presses = 0; presses < 5 && focusedName() != "addActivity"; ++presses) press(window, Qt::Key_Tab);
+  QCOMPARE(focusedName(), QStringLiteral("addActivity"));
+  QCOMPARE(view->currentIndex().row(), 1);
 }
 
 void TestMslActivities::activityRowsReadStrictly_data() {

@@ -1,6 +1,7 @@
 // The notes tab of "/TaskAndNotesView": the notes of the box "notesbox" newest first, a note stored
 // with an empty date, adding and deleting, the empty texts of "Add New Note", and the notes without
 // network time (listed anyway; a typed note kept in the dialog until it can be stored).
+#include "keyboard.h"
 #include "screen_fixture.h"
 
 #include "control/myservice/my_service.h"
@@ -81,6 +82,7 @@ NotesModel note(const char* title, const char* date) {
 class TestNotes : public QObject {
   Q_OBJECT
  private slots:
+  void addNoteFromTheKeyboard();
   void listedNewestFirstAndDeletedByCard();
   void emptyDateShowsNetworkTimeAndStaysStored();
   void addNoteStoresAndLists();
@@ -187,6 +189,27 @@ void TestNotes::aDamagedNotesFileIsToldOnce() {
   QTRY_VERIFY(w.notesPage() && w.controller() && w.controller()->box);
   QTest::qWait(50);
   QCOMPARE(w.probe->toldDialogs().size(), 1);
+}
+
+// Opened with Space on the add button, "Add New Note" takes what is typed at once: the title, Tab,
+// the text, and Enter adds the note; the focus goes back to the add button.
+void TestNotes::addNoteFromTheKeyboard() {
+  Notes w({});
+  QWidget* window = &w.app->window();
+  QVERIFY(activate(window));
+  auto* add = w.notesPage()->findChild<QPushButton*>("notesAdd");
+  add->setFocus();
+  press(window, Qt::Key_Space);
+  QTRY_VERIFY(w.dialog());
+  type(window, "Visit");
+  press(window, Qt::Key_Tab);
+  type(window, "Call back");
+  press(window, Qt::Key_Return);
+  QTRY_VERIFY(!w.dialog());
+  QTRY_COMPARE(w.storedNotes().size(), 1);
+  QCOMPARE(w.storedNotes().first().title, QStringLiteral("Visit"));
+  QCOMPARE(w.storedNotes().first().content, QStringLiteral("Call back"));
+  QCOMPARE(focused(), add);
 }
 
 QTEST_MAIN(TestNotes)

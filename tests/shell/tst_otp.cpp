@@ -171,9 +171,12 @@ void TestOtp::correctingABoxSubmitsAgain() {
       kSubmit, {ScriptedReply::json(R"({"status":"fail"})"), ScriptedReply::json(R"({"status":"success"})")});
   s.typeCode("24681");
   QTRY_COMPARE(s.error(), QStringLiteral("Invalid OTP"));
-  // Back from the check, the keyboard is in the field again: Backspace and the right character.
+  // Back from the check, the keyboard is in the field again: Backspace takes the last character and
+  // steps back to the box before, so the last two are typed again.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
   QCOMPARE(s.boxes(), QStringLiteral("2468-"));
+  QCOMPARE(s.backend.count(kSubmit), 1);
+  s.typeCode("8");
   QCOMPARE(s.backend.count(kSubmit), 1);
   s.typeCode("0");
   QTRY_VERIFY(s.shown("otpVerified"));

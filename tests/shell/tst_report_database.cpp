@@ -1,15 +1,18 @@
 // The report database by month: the grid of one user's month, its summary, the month list, the
 // row menu on own and other rows, the correction round trip, deletion (refused too), the late
 // colouring as the settings change, and the button that adds a call.
+#include "keyboard.h"
 #include "screen_fixture.h"
 #include "test_await.h"
 
 #include "control/report/mrdailyreportbydatecon.h"
 #include "model/design/row_popup_menu.h"
+#include "model/function/snackexception.h"
 #include "view/report/database_details_view.h"
 
 #include "platform/feedback/feedback.h"
 #include "platform/preferences/preferences.h"
+#include "platform/state/navigator.h"
 #include "platform/state/router.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/typed_items.h"
@@ -17,6 +20,7 @@
 #include <QAbstractItemModel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -99,6 +103,8 @@ class TestReportDatabase : public QObject {
   void editRoundTrip();
   void deleteAsksAndReloads();
   void refusedDeleteKeepsTheRows();
+  void noClosesEverySnackbar();
+  void keyboardMenuOpensUnderItsRow();
   void monthListAndChoice();
   void onlyTheLatestMonthChosenShows();
   void addNewCallOnlyForFieldUsers_data();
@@ -254,6 +260,53 @@ void TestReportDatabase::deleteAsksAndReloads() {
   QTRY_COMPARE(db.probe->told().last().text, QStringLiteral("The selection has been deleted"));
   QTRY_COMPARE(db.backend.count(kMonth), loads + 1);
   QTRY_COMPARE(db.grid()->rowCount(), 1);
+}
+
+// "No" to the delete question dismisses the snackbar on screen and every one waiting.
+void TestReportDatabase::noClosesEverySnackbar() {
+  Database db(kTwoUsers);
+  snackException(db.host(), "first");
+  snackException(db.host(), "second");
+  QVERIFY(db.probe->snackbar());
+  QCOMPARE(db.probe->waitingSnackbars().size(), 1);
+  QWidget* window = &db.app->window();
+  QVERIFY(activate(window));
+  QTableView* table = db.grid()->view();
+  table->setFocus();
+  table->setCurrentIndex(table->model()->index(0, 2));
+  press(window, Qt::Key_Return);
+  QTRY_VERIFY(db.view()->rowMenu());
+  press(window, Qt::Key_Up);  // round to the last entry, "Delete"
+  press(window, Qt::Key_Return);
+  QTRY_COMPARE(db.probe->dialogTitles(), QStringList{"Attention !!"});
+  QCOMPARE(focusedName(), QStringLiteral("dialogRightButton"));
+  press(window, Qt::Key_Return);  // "No", the default
+  QVERIFY(db.probe->dialogs().isEmpty());
+  QVERIFY(!db.probe->snackbar());
+  QVERIFY(db.probe->waitingSnackbars().isEmpty());
+  QCOMPARE(db.backend.count(kDelete), 0);
+  QCOMPARE(focused(), table);
+}
+
+// Opened from the keyboard after the grid was scrolled sideways, away from the current cell, the
+// row menu opens under its row, inside the grid, not where the cell lies out of sight.
+void TestReportDatabase::keyboardMenuOpensUnderItsRow() {
+  Database db(kTwoUsers);
+  QTRY_VERIFY(!db.router().view()->transition());
+  QWidget* window = &db.app->window();
+  QVERIFY(activate(window));
+  QTableView* table = db.grid()->view();
+  table->setFocus();
+  table->setCurrentIndex(table->model()->index(1, 2));
+  QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+  table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+  press(window, Qt::Key_Return);
+  QTRY_VERIFY(db.view()->rowMenu());
+  const QRect shown(table->viewport()->mapToGlobal(QPoint(0, 0)), table->viewport()->size());
+  const QPoint at = db.view()->rowMenu()->pos();
+  QVERIFY2(shown.contains(at), qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
+  const QRect row = table->visualRect(table->currentIndex());
+  QCOMPARE(at.y(), table->viewport()->mapToGlobal(row.bottomLeft()).y() + 1);
 }
 
 void TestReportDatabase::refusedDeleteKeepsTheRows() {

@@ -1,3 +1,4 @@
+#include "keyboard.h"
 #include "screen_fixture.h"
 #include "test_await.h"
 
@@ -81,6 +82,7 @@ class TestSignIn : public QObject {
   void headerTextsStayOnTheAccent_data();
   void headerTextsStayOnTheAccent();
   void backGestureAsksToExit();
+  void verifyQuestionOwnsTheKeyboard();
 };
 
 void TestSignIn::replies_data() {
@@ -338,6 +340,33 @@ void TestSignIn::backGestureAsksToExit() {
   QCOMPARE(s.probe->topDialog()->title, QStringLiteral("Are you sure exit from Velmora !!"));
   QVERIFY(s.probe->pressDialogButton("dialogRightButton"));
   QCOMPARE(s.app->router().stackNames(), QStringList{"/SignIn"});
+}
+
+// Signed in from the keyboard, the "Verify" question takes the keys: Tab stays on its two answers
+// (never "Forget password?" behind it), and Enter answers it rather than signing in again.
+void TestSignIn::verifyQuestionOwnsTheKeyboard() {
+  Screen s;
+  s.backend.script(kSignIn,
+                   ScriptedReply::json(R"({"status":"success","otp_approved":"No","data":[)" + kRow + "]}"));
+  QWidget* window = &s.app->window();
+  QVERIFY(activate(window));
+  s.field("emailField")->setFocus();
+  testing_support::type(window, "rep@zorv.demo");
+  press(window, Qt::Key_Tab);
+  testing_support::type(window, "Demo@2026");
+  press(window, Qt::Key_Return);
+  QTRY_COMPARE(s.probe->dialogTitles(), QStringList{"Attention !!"});
+  QWidget* dialog = s.probe->topDialog()->content;
+  QTRY_COMPARE(focusedName(), QStringLiteral("dialogRightButton"));
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focusedName(), QStringLiteral("dialogLeftButton"));
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focusedName(), QStringLiteral("dialogRightButton"));
+  QVERIFY(dialog->isAncestorOf(focused()));
+  press(window, Qt::Key_Return);
+  QTRY_COMPARE(s.app->router().stackNames(), QStringList{"/OTPView"});
+  QCOMPARE(s.backend.count(kSignIn), 1);
+  QCOMPARE(s.probe->toldDialogs().size(), 1);
 }
 
 QTEST_MAIN(TestSignIn)

@@ -1,6 +1,7 @@
 // Users management: who the two screens open for, their lists on the wire and every answer, the
 // menus' actions by job title, each action's request and question (texts and button sides), the
 // user an action is about, the name search and the reloads.
+#include "keyboard.h"
 #include "users_screen.h"
 
 #include "control/dashbord/dashbordcon.h"
@@ -10,6 +11,7 @@
 #include "model/function/snackexception.h"
 #include "model/theme/app_colors.h"
 
+#include "platform/state/navigator.h"
 #include "platform/widgets/pull_to_refresh.h"
 
 #include <QLineEdit>
@@ -101,6 +103,8 @@ class TestUsersManagement : public QObject {
   void searchByName();
   void pullToRefreshLoadsAgain();
   void backGoesHome();
+  void theMenuOpensFromTheKeyboard_data();
+  void theMenuOpensFromTheKeyboard();
 };
 
 void TestUsersManagement::whoTheScreensOpenFor_data() {
@@ -524,6 +528,32 @@ void TestUsersManagement::backGoesHome() {
   s.waitForList();
   s.router().backGesture();
   QTRY_COMPARE(s.pageRoutes(), QStringList{"/home"});
+}
+
+void TestUsersManagement::theMenuOpensFromTheKeyboard_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Enter") << int(Qt::Key_Return);
+  QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// The focused card's action button opens its menu with Enter as with Space, under the button; Escape
+// closes it and leaves the focus on the button.
+void TestUsersManagement::theMenuOpensFromTheKeyboard() {
+  QFETCH(int, key);
+  Management s;
+  s.waitForList();
+  QTRY_VERIFY(!s.router().view()->transition());
+  QWidget* window = &s.app->window();
+  QVERIFY(activate(window));
+  auto* button = s.cardWidgets().value(1)->findChild<QToolButton*>("usersMenuButton");
+  button->setFocus();
+  press(window, Qt::Key(key));
+  QMenu* menu = s.menu(1);
+  QTRY_VERIFY(menu->isVisible());
+  QCOMPARE(menu->y(), button->mapToGlobal(QPoint(0, button->height())).y());
+  press(window, Qt::Key_Escape);
+  QTRY_VERIFY(!menu->isVisible());
+  QCOMPARE(focused(), button);
 }
 
 QTEST_MAIN(TestUsersManagement)

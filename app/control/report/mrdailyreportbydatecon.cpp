@@ -220,7 +220,7 @@ void MrDailyreportByDateCon::askDelete(int report) {
       },
       QStringLiteral("No"),
       [host] {
-        if (host) closeCurrentSnackbarAction(*host);
+        if (host) closeAllSnackbarsAction(*host);
       },
       options);
 }

@@ -42,20 +42,31 @@ void VacationInsertCon::clearDates() {
   update();
 }
 
-std::optional<QString> VacationInsertCon::endDate(const QString& start, const QString& dayCount) {
+std::optional<QDate> VacationInsertCon::startDate(const QString& start) {
   const QStringList parts = start.split(u'-');
   if (parts.size() != 3) return std::nullopt;
   const QDate first = QDate::fromString(
       parts[0] + u'-' + parts[1].rightJustified(2, u'0') + u'-' + parts[2].rightJustified(2, u'0'),
       Qt::ISODate);
+  if (!first.isValid()) return std::nullopt;
+  return first;
+}
+
+std::optional<QString> VacationInsertCon::endDate(const QString& start, const QString& dayCount) {
+  const std::optional<QDate> first = startDate(start);
   bool number = false;
   const int n = dayCount.toInt(&number);
-  if (!first.isValid() || !number) return std::nullopt;
-  return first.addDays(n - 1).toString(QStringLiteral("yyyy-MM-dd"));
+  if (!first || !number) return std::nullopt;
+  return first->addDays(n - 1).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 void VacationInsertCon::showEndVacation() {
   if (const std::optional<QString> end = endDate(from.text(), days.text())) to.setText(*end);
+  update();
+}
+
+void VacationInsertCon::followTypedDates() {
+  to.setText(endDate(from.text(), days.text()).value_or(QString()));
   update();
 }
 
@@ -92,6 +103,18 @@ QCoro::Task<> VacationInsertCon::add(QPointer<VacationInsertCon> self) {
                      QStringLiteral("You have forgotten some requirements."), DialogKind::warning);
     co_return;
   }
+  // The dates as sent: the start in the picker's form, the end computed from it and the days now,
+  // never one left empty or from an earlier start.
+  const std::optional<QDate> first = startDate(self->from.text());
+  const std::optional<QString> end = endDate(self->from.text(), self->days.text());
+  if (!first || !end) {
+    dialogWithoutBtn(*host, QStringLiteral("Attention !!"),
+                     QStringLiteral("You have forgotten some requirements."), DialogKind::warning);
+    co_return;
+  }
+  // QDate::toString with a pattern uses the C locale: ASCII digits whatever the user's locale.
+  self->from.setText(first->toString(QStringLiteral("yyyy-M-d")));
+  self->to.setText(*end);
   const QString now = co_await timeNow(AppHost::alive(host));
   if (!self) co_return;
   const vacation_requests::NewVacation vacation{

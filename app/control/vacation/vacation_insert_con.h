@@ -6,6 +6,7 @@
 #include "platform/state/text_controller.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -37,8 +38,13 @@ class VacationInsertCon : public platform::Controller {
   void clearDates();
   // The end date from the start and the days: n days from the start take it to n - 1 days after
   // it (0 days give the day before). Nothing changes while the start or the days cannot be read.
+  // Run when the picker closes.
   void showEndVacation();
+  // As the start or the days are typed: the end follows them, and is empty while they do not read.
+  void followTypedDates();
   static std::optional<QString> endDate(const QString& start, const QString& days);
+  // The start as typed or picked: year, month and day split by "-", with or without leading zeros.
+  static std::optional<QDate> startDate(const QString& start);
 
   // The leaders of the firm as {id, name, zone, position} maps whose name contains `filter` (letter
   // case counts); none when the backend refuses or fails.

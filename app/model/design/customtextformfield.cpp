@@ -188,8 +188,9 @@ bool CustomTextFormField::eventFilter(QObject* watched, QEvent* event) {
     m_options.onTap();
   }
   // A field filled by its tap alone (a picker's) opens it from the keyboard too.
-  const bool pickerField = m_options.onTap && m_options.enabled &&
-                           (m_options.readOnly || m_options.keyboard == KeyboardKind::none);
+  const bool pickerField =
+      m_options.onTap && m_options.enabled &&
+      (m_options.readOnly || m_options.keyboard == KeyboardKind::none || m_options.pickerKeys);
   if (event->type() == QEvent::KeyPress && pickerField) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Space:

@@ -46,6 +46,9 @@ class CustomTextFormField : public QWidget, public FormField {
     bool showCursor = true;
     bool readOnly = false;
     bool focusable = true;
+    // A field that takes typing and also has a picker (a date typed or picked): Space, Enter and F4
+    // open the picker (onTap), as they do in a field filled by its picker alone.
+    bool pickerKeys = false;
     std::optional<Qt::LayoutDirection> textDirection;
     std::optional<Formatters> formatters;  // replace the "&" filter when given
     ValidateMode validateMode = ValidateMode::onSubmit;

@@ -70,6 +70,8 @@ platform::DialogHandle openRangeDialog(AppHost& host, platform::Router* router, 
   options.barrierDismissible = true;
   options.name = kTitle;
   const platform::DialogHandle handle = router->showDialog(frame, options);
+  // The keys go to the days first: the arrows move through them, Enter presses "OK".
+  picker->grid()->setFocus(Qt::PopupFocusReason);
   QPointer<platform::Router> guard(router);
   QObject::connect(cancel, &QPushButton::clicked, frame, [guard, handle] {
     if (guard) guard->closeDialog(handle);

@@ -59,7 +59,10 @@ RowPopupMenu::RowPopupMenu(QWidget* parent, const QList<PopupMenuItem>& items,
 void RowPopupMenu::popup(QPoint globalPos) {
   adjustSize();
   QPoint at = globalPos;
-  if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
+  // A point off every screen (a row scrolled out of sight) is brought onto the window's screen.
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  if (!screen && parentWidget()) screen = parentWidget()->screen();
+  if (screen) {
     const QRect area = screen->availableGeometry();
     at.setX(qBound(area.left(), at.x(), area.right() - width()));
     at.setY(qBound(area.top(), at.y(), area.bottom() - height()));

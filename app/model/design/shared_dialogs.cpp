@@ -7,6 +7,7 @@
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 
+#include "platform/state/navigator.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 #include "platform/widgets/spinner.h"
@@ -38,8 +39,13 @@ QPushButton* answerButton(const QString& text, const QColor& colour, const QStri
 QWidget* buildSnackbar(AppHost& host, const QString& title, const QString& message, bool success) {
   auto* box = new QWidget;
   box->setAttribute(Qt::WA_StyledBackground);
-  QColor background = AppColors::accent();
-  background.setAlphaF(0.5);
+  // The accent at half opacity over the page's own colour, painted opaque: the fields and texts of
+  // the page under it never show through it.
+  const QWidget* surface = host.router() ? host.router()->view() : nullptr;
+  const QColor page = surface ? surface->palette().color(QPalette::Window) : QColor(Qt::white);
+  const QColor accent = AppColors::accent();
+  const QColor background((accent.red() + page.red()) / 2, (accent.green() + page.green()) / 2,
+                          (accent.blue() + page.blue()) / 2);
   box->setStyleSheet(QStringLiteral("QWidget#snackbar { background: %1; border-radius: 8px; }")
                          .arg(background.name(QColor::HexArgb)));
   auto* row = new QHBoxLayout(box);
@@ -95,6 +101,9 @@ QScrollArea* scrolledText(const QString& text, int width, int maxHeight) {
   scroll->setMaximumHeight(maxHeight);
   // An empty text has no height for a width (-1): the scroll then asks for none.
   scroll->setMinimumHeight(qBound(0, label->heightForWidth(width), maxHeight));
+  // Tab stops at the text only when it scrolls, so that the arrows can move it; otherwise Tab goes
+  // straight to the buttons.
+  if (label->heightForWidth(width) <= maxHeight) scroll->setFocusPolicy(Qt::NoFocus);
   return scroll;
 }
 }  // namespace
@@ -164,6 +173,8 @@ platform::DialogHandle SharedDialogs::showQuestion(const platform::Notice& notic
   QPushButton* left = answerButton(notice.answers.value(0), cancel, QStringLiteral("dialogLeftButton"));
   QPushButton* right =
       answerButton(notice.answers.value(1), AppColors::accent(), QStringLiteral("dialogRightButton"));
+  // The right button is the one Enter presses: the confirming answer, or the safe "No" of a delete.
+  right->setDefault(true);
   row->addWidget(left, 1);
   row->addWidget(right, 1);
   frame->body()->addLayout(row);
@@ -192,6 +203,7 @@ platform::DialogHandle SharedDialogs::showSingleAnswer(const platform::Notice& n
   button->setObjectName(
       notice.look.value(QStringLiteral("buttonName"), QStringLiteral("dialogAnswerButton")).toString());
   fontStyleDefault().applyTo(button);
+  button->setDefault(true);
   button->setStyleSheet(
       QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; padding: 8px 16px; }")
           .arg(AppColors::accent().name(QColor::HexArgb)));

@@ -61,7 +61,6 @@ bool isRowMenuKey(platform::DataGrid* grid, QEvent* event, QPoint* at) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space && key != Qt::Key_Menu)
     return false;
   if (!grid->selectedRecord().isValid()) return false;
-  QTableView* view = grid->view();
-  *at = view->viewport()->mapToGlobal(view->visualRect(view->currentIndex()).center());
+  *at = grid->keyboardMenuPosition();
   return true;
 }

@@ -19,5 +19,5 @@ QMenu* mslRowMenu(QWidget* parent, const QString& prefix, std::function<void()> 
                   std::function<void()> onDelete, const QPoint& at);
 
 // True for the keys that open the current row's menu from the keyboard (Enter, Space, the menu
-// key), pressed in `grid`'s view; `at` then is the centre of the current row, on the screen.
+// key), pressed in `grid`'s view; `at` then is where the grid opens a menu about its current row.
 bool isRowMenuKey(platform::DataGrid* grid, QEvent* event, QPoint* at);

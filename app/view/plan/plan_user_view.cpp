@@ -95,9 +95,8 @@ bool PlanUserView::eventFilter(QObject* watched, QEvent* event) {
         key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Menu;
     const QModelIndex current = m_grid->view()->currentIndex();
     if (opens && current.isValid()) {
-      const QRect cell = m_grid->view()->visualRect(current);
       openRowMenu(platform::itemAs<PlanModel>(m_grid->recordAt(current.row())),
-                  m_grid->view()->viewport()->mapToGlobal(cell.bottomLeft()));
+                  m_grid->keyboardMenuPosition());
       return true;
     }
   }

@@ -183,9 +183,8 @@ bool DatabaseDetailsView::eventFilter(QObject* watched, QEvent* event) {
         key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Menu;
     const QModelIndex current = m_grid->view()->currentIndex();
     if (opens && current.isValid()) {
-      const QRect cell = m_grid->view()->visualRect(current);
-      const QPoint at = m_grid->view()->viewport()->mapToGlobal(cell.bottomLeft());
-      openRowMenu(platform::itemAs<ReportGridRow>(m_grid->recordAt(current.row())).report, at);
+      openRowMenu(platform::itemAs<ReportGridRow>(m_grid->recordAt(current.row())).report,
+                  m_grid->keyboardMenuPosition());
       return true;
     }
   }

@@ -110,8 +110,7 @@ bool DoctorGrid::eventFilter(QObject* watched, QEvent* event) {
       const QModelIndex current = view->currentIndex();
       const QVariant record = m_grid->recordAt(current.row());
       if (current.isValid() && platform::carries<SurveyModel>(record)) {
-        const QRect cell = view->visualRect(current);
-        openRowMenu(platform::itemAs<SurveyModel>(record), view->viewport()->mapToGlobal(cell.center()));
+        openRowMenu(platform::itemAs<SurveyModel>(record), m_grid->keyboardMenuPosition());
         return true;
       }
     }

@@ -101,6 +101,10 @@ QWidget* VacationInsert::buildForm() {
   days.onTap = [controller] {
     if (controller) controller->clearDates();
   };
+  // Typed after the start, the days move the end with them.
+  days.onChanged = [controller](const QString&) {
+    if (controller) controller->followTypedDates();
+  };
   column->addWidget(new CustomTextFormField(&c->days, days));
 
   column->addWidget(CustomTextLabel(QStringLiteral("Vacation Start Date")));
@@ -110,7 +114,15 @@ QWidget* VacationInsert::buildForm() {
   start.maxLines = 1;
   start.form = form;
   start.objectName = QStringLiteral("vacationStartField");
-  start.validator = &requiredTextValidator;
+  // A start typed by hand counts once it reads as a date; until then the field says so.
+  start.validator = [](const QString& text) -> std::optional<QString> {
+    if (!VacationInsertCon::startDate(text)) return QStringLiteral("This is required");
+    return std::nullopt;
+  };
+  start.onChanged = [controller](const QString&) {
+    if (controller) controller->followTypedDates();
+  };
+  start.pickerKeys = true;
   start.onTap = [controller, host] {
     if (!controller || !host) return;
     auto pick = [](QPointer<VacationInsertCon> c, QPointer<AppHost> h) -> QCoro::Task<> {

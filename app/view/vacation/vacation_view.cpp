@@ -129,6 +129,7 @@ void VacationView::showRefuseDialog(const VacationModel& vacation) {
       },
       QStringLiteral("Submit"), AppColors::accent());
   submit->setObjectName(QStringLiteral("refuseReasonSubmit"));
+  submit->setDefault(true);  // Enter sends the reason, though "Cancel" ends the row
   QPushButton* cancel = CustomActionButton(
       [field, handle, guardedRouter] {
         field->clear();
@@ -154,9 +155,8 @@ bool VacationView::eventFilter(QObject* watched, QEvent* event) {
         key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Menu;
     const QModelIndex current = m_grid->view()->currentIndex();
     if (opens && current.isValid()) {
-      const QRect cell = m_grid->view()->visualRect(current);
       openRowMenu(platform::itemAs<VacationModel>(m_grid->recordAt(current.row())),
-                  m_grid->view()->viewport()->mapToGlobal(cell.bottomLeft()));
+                  m_grid->keyboardMenuPosition());
       return true;
     }
   }

@@ -21,9 +21,12 @@
 #include <QAbstractButton>
 #include <QJsonDocument>
 #include <QMutex>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
 
 using namespace testing_support;
 
@@ -103,6 +106,76 @@ const QStringList kHelpers{
     "functionWithDialog", "fetchNotification", "postDataForNotifications"};
 
 const QByteArray kRows = R"({"status":"success","data":[{"id":"1"},{"id":"2"}]})";
+
+// The rows of a reply object as the list screens read them from a posted object; throws as readRow
+// does.
+QList<Row> rowsNotingThread(const QJsonObject& reply) {
+  QList<Row> rows;
+  for (const QJsonValue& row : reply.value("data").toArray())
+    rows.append(readRowNotingThread(row.toObject()));
+  return rows;
+}
+
+// Runs one list helper on `path`'s reply and describes it as describe() does, the rows by their ids
+// ("rows:1,2").
+QString describeList(AppHost& host, const QString& helper, const QUrl& url) {
+  const auto ids = [](const QList<Row>& rows) {
+    QStringList texts;
+    for (const Row& row : rows) texts << row.id;
+    return "rows:" + texts.join(',');
+  };
+  try {
+    CrudUpdate crud(host);
+    if (helper == "newfetchDataWithModelAndList") {
+      const RequestResult<QList<Row>> result =
+          await(crud.newfetchDataWithModelAndList<Row>(url, {}, readRowNotingThread));
+      return result.isFailure() ? "failure:" + toString(result.failure()) : ids(result.value());
+    }
+    if (helper == "fetchDataWithModelAndList")
+      return ids(await(crud.fetchDataWithModelAndList<Row>(url, {}, readRowNotingThread)));
+    if (helper == "fetchNotification")
+      return ids(await(crud.fetchNotification<Row>({}, readRowNotingThread)));
+    if (helper == "CRUDProgress.fetchDataWithModelAndList")
+      return ids(await(CRUDProgress(host).fetchDataWithModelAndList<Row>({}, readRowNotingThread, {})));
+    const ApiRequest request{url.path().mid(QStringLiteral("/API2/").size()), {}, std::nullopt};
+    if (helper == "Crud.postData with a reader") {
+      const RequestResult<QList<Row>> result = await(Crud(host).postData(request, &rowsNotingThread));
+      return result.isFailure() ? "failure:" + toString(result.failure()) : ids(result.value());
+    }
+    if (helper == "postData with a reader") {
+      const std::optional<QList<Row>> rows = await(crud.postData(request, &rowsNotingThread));
+      return rows ? ids(*rows) : QStringLiteral("nothing");
+    }
+  } catch (const AppException& error) {
+    return "throws:" + error.text();
+  }
+  return "unknown helper";
+}
+
+// Every helper that reads a list, with the path its reply comes from.
+const QList<std::pair<const char*, const char*>> kListHelpers{
+    {"newfetchDataWithModelAndList", "/API2/report/sample.php"},
+    {"fetchDataWithModelAndList", "/API2/report/sample.php"},
+    {"fetchNotification", "/API2/notification/fetch_notifications.php"},
+    {"CRUDProgress.fetchDataWithModelAndList", "/API2/drug_store/export/export_by_all.php"},
+    {"Crud.postData with a reader", "/API2/report/sample.php"},
+    {"postData with a reader", "/API2/report/sample.php"},
+};
+
+// A row reader that holds its worker until the test lets it go, so that the test can close the
+// application while a reply is being read.
+std::atomic<bool> g_readerHeld{false};
+QSemaphore g_readerGo;
+Row readRowOnceLetGo(const QJsonObject& row) {
+  g_readerHeld = true;
+  if (!g_readerGo.tryAcquire(1, 10000)) throw std::runtime_error("never let go");
+  return readRow(row);
+}
+QList<Row> rowsOnceLetGo(const QJsonObject& reply) {
+  QList<Row> rows;
+  for (const QJsonValue& row : reply.value("data").toArray()) rows.append(readRowOnceLetGo(row.toObject()));
+  return rows;
+}
 }  // namespace
 
 class TestRequestLayer : public QObject {
@@ -112,6 +185,12 @@ class TestRequestLayer : public QObject {
   void outcomes();
   void fieldsOnTheWire();
   void listRowsReadOffTheUiThread();
+  void everyListReadOffTheUiThread_data();
+  void everyListReadOffTheUiThread();
+  void rowFailingOnTheWorker_data();
+  void rowFailingOnTheWorker();
+  void applicationClosedWhileReading_data();
+  void applicationClosedWhileReading();
   void databaseOfEachRequest();
   void multipartParts();
   void notificationReplies();
@@ -236,6 +315,136 @@ void TestRequestLayer::listRowsReadOffTheUiThread() {
   QCOMPARE(result.value().at(1).id, QStringLiteral("2"));
   QCOMPARE(readingThreads().size(), 2);
   for (QThread* thread : readingThreads()) QVERIFY(thread != QThread::currentThread());
+}
+
+void TestRequestLayer::everyListReadOffTheUiThread_data() {
+  QTest::addColumn<QString>("helper");
+  QTest::addColumn<QString>("path");
+  for (const auto& [helper, path] : kListHelpers) QTest::newRow(helper) << QString(helper) << QString(path);
+}
+
+// Whichever helper reads it, a list's rows are read on a worker and reach the caller whole, in order.
+void TestRequestLayer::everyListReadOffTheUiThread() {
+  QFETCH(QString, helper);
+  QFETCH(QString, path);
+  FakeBackend backend;
+  backend.script(path,
+                 ScriptedReply::json(R"({"status":"success","data":[{"id":"1"},{"id":"2"},{"id":"3"}]})"));
+  AppFixture app(against(backend));
+  AppProbe probe(app.host());
+  readingThreads().clear();
+  QCOMPARE(describeList(app.host(), helper, app.host().api(path.mid(6))), QStringLiteral("rows:1,2,3"));
+  QCOMPARE(readingThreads().size(), 3);
+  for (QThread* thread : readingThreads()) QVERIFY(thread != QThread::currentThread());
+  QVERIFY(probe.shownSnackbarMessages().isEmpty());
+}
+
+void TestRequestLayer::rowFailingOnTheWorker_data() {
+  QTest::addColumn<QString>("helper");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("outcome");
+  QTest::addColumn<QString>("snackbar");
+  const QStringList outcomes{"failure:StatusRequest.offlinefailure",
+                             "throws:Exception: There are unknown error",
+                             "throws:Exception: There are unknown error: Exception: id is not a text",
+                             "throws:Exception: Error: Exception: id is not a text",
+                             "failure:StatusRequest.serverException",
+                             "throws:Exception"};
+  const QStringList snackbars{"", "", "", "", "", "Unknown error"};
+  for (int i = 0; i < kListHelpers.size(); ++i)
+    QTest::newRow(kListHelpers[i].first)
+        << QString(kListHelpers[i].first) << QString(kListHelpers[i].second) << outcomes[i] << snackbars[i];
+}
+
+// A row that its reader refuses, on the worker, ends each helper the way it always ended: with its
+// own failure and what it tells the user, and no partial list.
+void TestRequestLayer::rowFailingOnTheWorker() {
+  QFETCH(QString, helper);
+  QFETCH(QString, path);
+  QFETCH(QString, outcome);
+  QFETCH(QString, snackbar);
+  FakeBackend backend;
+  backend.script(path, ScriptedReply::json(R"({"status":"success","data":[{"id":"1"},{"id":2}]})"));
+  AppFixture app(against(backend));
+  AppProbe probe(app.host());
+  QCOMPARE(describeList(app.host(), helper, app.host().api(path.mid(6))), outcome);
+  QCOMPARE(probe.shownSnackbarMessages().join('|'), snackbar);
+  QVERIFY(probe.dialogTitles().isEmpty());
+}
+
+void TestRequestLayer::applicationClosedWhileReading_data() {
+  QTest::addColumn<QString>("helper");
+  QTest::addColumn<bool>("rowsFail");
+  QTest::newRow("fetchDataWithModelAndList") << "fetchDataWithModelAndList" << false;
+  QTest::newRow("fetchNotification") << "fetchNotification" << false;
+  QTest::newRow("CRUDProgress.fetchDataWithModelAndList")
+      << "CRUDProgress.fetchDataWithModelAndList" << false;
+  QTest::newRow("Crud.postData with a reader") << "Crud.postData with a reader" << false;
+  QTest::newRow("postData with a reader") << "postData with a reader" << false;
+  // A failed read tells the user through the application: there is none left to tell.
+  QTest::newRow("postData with a reader, rows failing") << "postData with a reader" << true;
+}
+
+// The application closes while a reply is read on a worker: the helper's task fails with the
+// application gone, and nothing reaches for what the application held.
+void TestRequestLayer::applicationClosedWhileReading() {
+  QFETCH(QString, helper);
+  QFETCH(bool, rowsFail);
+  FakeBackend backend;
+  const QByteArray reply = rowsFail ? R"({"status":"success","data":[{"id":7}]})" : kRows;
+  for (const char* path : {"/API2/report/sample.php", "/API2/notification/fetch_notifications.php",
+                           "/API2/drug_store/export/export_by_all.php"})
+    backend.script(path, ScriptedReply::json(reply));
+  auto app = std::make_unique<AppFixture>(against(backend));
+  AppHost& host = app->host();
+  const QUrl url = host.api("report/sample.php");
+  const ApiRequest request{"report/sample.php", {}, std::nullopt};
+  g_readerHeld = false;
+  g_readerGo.acquire(g_readerGo.available());
+  auto outcome = std::make_shared<testing_support::detail::Outcome<int>>();
+  const auto count = [](QCoro::Task<QList<Row>> task) -> QCoro::Task<int> {
+    const QList<Row> rows = co_await std::move(task);
+    co_return int(rows.size());
+  };
+  if (helper == "fetchDataWithModelAndList")
+    testing_support::detail::collect(
+        count(CrudUpdate(host).fetchDataWithModelAndList<Row>(url, {}, readRowOnceLetGo)), outcome);
+  if (helper == "fetchNotification")
+    testing_support::detail::collect(count(CrudUpdate(host).fetchNotification<Row>({}, readRowOnceLetGo)),
+                                     outcome);
+  if (helper == "CRUDProgress.fetchDataWithModelAndList")
+    testing_support::detail::collect(
+        count(CRUDProgress(host).fetchDataWithModelAndList<Row>({}, readRowOnceLetGo, {})), outcome);
+  if (helper == "Crud.postData with a reader") {
+    const auto failure = [](QCoro::Task<RequestResult<QList<Row>>> task) -> QCoro::Task<int> {
+      const RequestResult<QList<Row>> result = co_await std::move(task);
+      co_return result.isFailure() ? -int(result.failure()) : int(result.value().size());
+    };
+    testing_support::detail::collect(failure(Crud(host).postData(request, &rowsOnceLetGo)), outcome);
+  }
+  if (helper == "postData with a reader") {
+    const auto rows = [](QCoro::Task<std::optional<QList<Row>>> task) -> QCoro::Task<int> {
+      const std::optional<QList<Row>> result = co_await std::move(task);
+      co_return result ? int(result->size()) : -1;
+    };
+    testing_support::detail::collect(rows(CrudUpdate(host).postData(request, &rowsOnceLetGo)), outcome);
+  }
+  QTRY_VERIFY(g_readerHeld);
+  app.reset();
+  g_readerGo.release(8);
+  QTRY_VERIFY(outcome->done);
+  if (helper == "Crud.postData with a reader") {
+    // Its failures are kinds, never exceptions: the closed application is one more.
+    QVERIFY(!outcome->error);
+    QCOMPARE(*outcome->value, -int(StatusRequest::serverException));
+    return;
+  }
+  QVERIFY(outcome->error);
+  try {
+    std::rethrow_exception(outcome->error);
+  } catch (const AppException& error) {
+    QCOMPARE(error.text(), QStringLiteral("Exception: the application has closed"));
+  }
 }
 
 void TestRequestLayer::fieldsOnTheWire() {

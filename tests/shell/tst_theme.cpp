@@ -15,11 +15,19 @@
 #include "control/myservice/my_service.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPixmapCache>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using testing_support::AppFixture;
 
@@ -48,6 +56,7 @@ class TestTheme : public QObject {
   void toggleTwicePersists();
   void stylesFollowTheMode();
   void picturesInBothModes();
+  void pagesDrawnAgainAddNoPictures();
 };
 
 void TestTheme::lightWhenAbsent() {
@@ -117,6 +126,48 @@ void TestTheme::picturesInBothModes() {
     QCOMPARE(picture.pixelColor(inCard), dark ? AppColors::darkSurface() : QColor(Qt::white));
     QCOMPARE(frame->width(), 450);
   }
+}
+
+namespace {
+// A page of a table and buttons, under a style sheet of its own as every page's parts are: its
+// widgets have palettes of their own, of the theme's colours.
+QWidget* tablePage() {
+  auto* page = new QWidget;
+  page->setObjectName("tablePage");
+  page->setStyleSheet("#tablePage { background: white; }");
+  auto* layout = new QVBoxLayout(page);
+  auto* model = new QStandardItemModel(3, 5, page);
+  model->setHorizontalHeaderLabels({"Date", "Doctor", "Class", "Speciality", "Region"});
+  auto* table = new QTableView;
+  table->setModel(model);
+  layout->addWidget(table);
+  layout->addWidget(new QPushButton("Add"));
+  layout->addWidget(new QComboBox);
+  page->resize(700, 300);
+  return page;
+}
+}  // namespace
+
+// What the style draws of a page's headers and buttons is kept once for the theme's colours, not
+// once more for each page built: visits of a screen leave nothing behind in the pixmap cache. The
+// cache is made small enough that the pictures of 40 pages would push out what it held before.
+void TestTheme::pagesDrawnAgainAddNoPictures() {
+  AppFixture app;
+  const int limit = QPixmapCache::cacheLimit();
+  const auto restore = qScopeGuard([limit] { QPixmapCache::setCacheLimit(limit); });
+  QPixmapCache::clear();
+  QPixmapCache::setCacheLimit(512);  // KiB: about ten of these pages' pictures
+  std::unique_ptr<QWidget> first(tablePage());
+  first->grab();
+  QPixmap sentinel(64, 64);
+  sentinel.fill(Qt::red);
+  QVERIFY(QPixmapCache::insert("sentinel", sentinel));
+  for (int i = 0; i < 40; ++i) {
+    std::unique_ptr<QWidget> page(tablePage());
+    page->grab();
+  }
+  QPixmap kept;
+  QVERIFY(QPixmapCache::find("sentinel", &kept));
 }
 
 QTEST_MAIN(TestTheme)

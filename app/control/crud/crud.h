@@ -45,6 +45,17 @@ QCoro::Task<> requireNet(QPointer<AppHost> host);
 // Shows a snackbar of the host's, with the title "Failed".
 Snack snackOn(QPointer<AppHost> host);
 
+// Runs `decode` on a worker and completes with what it gave, on the thread that awaits, once the
+// host is known to be still there. The lists run to thousands of rows: parsed and read on a worker,
+// they cost the UI thread nothing (the readers depend on the row alone, and the reply is a copy).
+template <class R>
+QCoro::Task<R> onWorkerFor(QPointer<AppHost> host, std::function<R()> decode) {
+  QCoro::Task<R> decoding = platform::onWorker(std::move(decode));
+  R result = co_await std::move(decoding);
+  AppHost::alive(host);
+  co_return result;
+}
+
 template <class T>
 QCoro::Task<RequestResult<QList<T>>> newFetch(QPointer<AppHost> host, QUrl url, FormFields map,
                                               RowDecoder<T> fromJson, std::optional<QString> dbName) {
@@ -52,37 +63,74 @@ QCoro::Task<RequestResult<QList<T>>> newFetch(QPointer<AppHost> host, QUrl url, 
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
   AppHost::alive(host);
-  // The lists of the report screens run to thousands of rows: parsed and read on a worker, they
-  // cost the UI thread nothing (the reader depends on the row alone, and the reply is a copy).
   std::function<RequestResult<QList<T>>()> decode = [reply, fromJson] {
     return readNewFetch<T>(reply, RowReader<T>(fromJson));
   };
-  QCoro::Task<RequestResult<QList<T>>> decoding = platform::onWorker(std::move(decode));
-  RequestResult<QList<T>> result = co_await std::move(decoding);
-  AppHost::alive(host);
-  co_return result;
+  auto decoded = co_await onWorkerFor(host, std::move(decode));
+  co_return decoded;
 }
 
 template <class T>
-QCoro::Task<QList<T>> fetchList(QPointer<AppHost> host, QUrl url, FormFields map, RowReader<T> fromJson,
+QCoro::Task<QList<T>> fetchList(QPointer<AppHost> host, QUrl url, FormFields map, RowDecoder<T> fromJson,
                                 std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
   AppHost::alive(host);
   const Snack snack = snackOn(host);
-  co_return readFetchList(reply, fromJson, snack);
+  checkFetchList(reply, snack);
+  std::function<QList<T>()> decode = [reply, fromJson] {
+    return decodeFetchList<T>(reply, RowReader<T>(fromJson));
+  };
+  auto decoded = co_await onWorkerFor(host, std::move(decode));
+  co_return decoded;
 }
 
 template <class T>
-QCoro::Task<QList<T>> fetchNotification(QPointer<AppHost> host, FormFields map, RowReader<T> fromJson) {
+QCoro::Task<QList<T>> fetchNotification(QPointer<AppHost> host, FormFields map, RowDecoder<T> fromJson) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
   const platform::HttpReply reply = co_await host->gateway().postForm(
       host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
   AppHost::alive(host);
   const Snack snack = snackOn(host);
-  co_return readNotifications(reply, fromJson, snack);
+  checkNotifications(reply, snack);
+  std::function<QList<T>()> decode = [reply, fromJson] {
+    return decodeNotifications<T>(reply, RowReader<T>(fromJson));
+  };
+  auto decoded = co_await onWorkerFor(host, std::move(decode));
+  co_return decoded;
+}
+
+template <class R>
+QCoro::Task<RequestResult<R>> crudPostWith(QPointer<AppHost> host, QUrl url, FormFields map,
+                                           ReplyDecoder<R> read, std::optional<QString> dbName) {
+  try {
+    const bool online = co_await checkNet(*host);
+    AppHost::alive(host);
+    if (!online) co_return StatusRequest::serverfailure;
+    const FormFields fields = withDatabase(*host, std::move(map), dbName);
+    const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+    AppHost::alive(host);
+    std::function<RequestResult<R>()> decode = [reply, read] { return readCrudPostWith<R>(reply, read); };
+    auto decoded = co_await onWorkerFor(host, std::move(decode));
+    co_return decoded;
+  } catch (const std::exception&) {
+    co_return StatusRequest::serverException;
+  }
+}
+
+template <class R>
+QCoro::Task<std::optional<R>> postWith(QPointer<AppHost> host, QUrl url, FormFields map, ReplyDecoder<R> read,
+                                       std::optional<QString> dbName, int answerWithinMs) {
+  co_await requireNet(host);
+  const FormFields fields = withDatabase(*host, std::move(map), dbName);
+  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields, answerWithinMs);
+  AppHost::alive(host);
+  std::function<PostOutcome<R>()> decode = [reply, read] { return decodePost<R>(reply, read); };
+  PostOutcome<R> outcome = co_await onWorkerFor(host, std::move(decode));
+  const Snack snack = snackOn(host);
+  co_return toldPost(std::move(outcome), snack);
 }
 }  // namespace crud_detail
 
@@ -96,6 +144,13 @@ class Crud : public QObject {
                                                    std::optional<QString> dbName = {});
   QCoro::Task<RequestResult<QJsonObject>> postData(const ApiRequest& request) {
     return postData(m_host.api(request.path), request.fields, request.database);
+  }
+  // The same post with the reply's object read by `read` on a worker, for the lists whose rows the
+  // screen reads from the object itself; `read` throwing counts as a body that cannot be read.
+  template <class R>
+  QCoro::Task<RequestResult<R>> postData(const ApiRequest& request, ReplyDecoder<R> read) {
+    return crud_detail::crudPostWith<R>(&m_host, m_host.api(request.path), request.fields, read,
+                                        request.database);
   }
 
  private:
@@ -123,6 +178,13 @@ class CrudUpdate {
   QCoro::Task<std::optional<QJsonObject>> postData(const ApiRequest& request) {
     return postData(m_host->api(request.path), request.fields, request.database);
   }
+  // The same post with the reply's object read by `read` on a worker, for the lists whose rows the
+  // screen reads from the object itself; `read` throwing counts as a body that cannot be read.
+  template <class R>
+  QCoro::Task<std::optional<R>> postData(const ApiRequest& request, ReplyDecoder<R> read) {
+    return crud_detail::postWith<R>(m_host, m_host->api(request.path), request.fields, read, request.database,
+                                    m_answerWithinMs);
+  }
 
   // The rows of "data" as records, or a failure kind: serverException for a bad HTTP status, fail
   // for a "status" other than "success", offlinefailure for anything else. The reply is read on a
@@ -142,15 +204,16 @@ class CrudUpdate {
   }
 
   // The rows of "data" as records; every failure throws "There are unknown error" (a bad HTTP status
-  // also shows "Some wrong happening").
+  // also shows "Some wrong happening"). The reply is read on a worker, by a reader that depends on
+  // the row alone.
   template <class T>
-  QCoro::Task<QList<T>> fetchDataWithModelAndList(QUrl url, FormFields map, RowReader<T> fromJson,
+  QCoro::Task<QList<T>> fetchDataWithModelAndList(QUrl url, FormFields map, RowDecoder<T> fromJson,
                                                   std::optional<QString> dbName = {}) {
     return crud_detail::fetchList<T>(m_host, std::move(url), std::move(map), std::move(fromJson),
                                      std::move(dbName));
   }
   template <class T>
-  QCoro::Task<QList<T>> fetchDataWithModelAndList(const ApiRequest& request, RowReader<T> fromJson) {
+  QCoro::Task<QList<T>> fetchDataWithModelAndList(const ApiRequest& request, RowDecoder<T> fromJson) {
     return fetchDataWithModelAndList<T>(m_host->api(request.path), request.fields, std::move(fromJson),
                                         request.database);
   }
@@ -164,9 +227,9 @@ class CrudUpdate {
   }
 
   // The pulled notifications of the tenant: empty for a "status" other than "success" or without
-  // "data".
+  // "data". The reply is read on a worker, by a reader that depends on the row alone.
   template <class T>
-  QCoro::Task<QList<T>> fetchNotification(FormFields map, RowReader<T> fromJson) {
+  QCoro::Task<QList<T>> fetchNotification(FormFields map, RowDecoder<T> fromJson) {
     return crud_detail::fetchNotification<T>(m_host, std::move(map), std::move(fromJson));
   }
 

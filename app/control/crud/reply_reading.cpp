@@ -141,12 +141,48 @@ QJsonValue readProgressUpload(const platform::HttpReply& reply, const Snack& sna
   throw AppException();
 }
 
-QJsonArray readExportRows(const platform::HttpReply& reply, const Snack& snack) {
-  requireTransfer(reply);
-  if (reply.status != 200 && reply.status != 201) {
-    snack(QStringLiteral("Something went wrong"));
-    throw AppException();
+ObjectRows objectRows(const QJsonObject& reply) {
+  ObjectRows read;
+  read.success = isSuccess(reply);
+  if (!read.success) return read;
+  const QJsonArray rows = reply.value(QLatin1String("data")).toArray();
+  read.rows.reserve(rows.size());
+  for (const QJsonValue& row : rows)
+    if (row.isObject()) read.rows.append(row.toObject());
+  return read;
+}
+
+void checkFetchList(const platform::HttpReply& reply, const Snack& snack) {
+  if (isAnswer(reply)) return;
+  if (reply.answered) snack(QStringLiteral("Some wrong happening"));
+  throw AppException(QStringLiteral("There are unknown error"));
+}
+
+void checkNotifications(const platform::HttpReply& reply, const Snack& snack) {
+  try {
+    if (!reply.answered) throw AppException(reply.errorText);
+    if (!isAnswer(reply)) {
+      snack(QStringLiteral("Some wrong happening"));
+      throw AppException();
+    }
+  } catch (const std::exception& error) {
+    throw AppException(QStringLiteral("There are unknown error: ") + errorText(error));
   }
+}
+
+void checkExport(const platform::HttpReply& reply, const Snack& snack) {
+  try {
+    requireTransfer(reply);
+    if (reply.status != 200 && reply.status != 201) {
+      snack(QStringLiteral("Something went wrong"));
+      throw AppException();
+    }
+  } catch (const std::exception& error) {
+    throw AppException(QStringLiteral("Error: ") + errorText(error));
+  }
+}
+
+QJsonArray readExportRows(const platform::HttpReply& reply) {
   const QJsonValue value =
       decodeAny(reply, QStringLiteral("Failed to parse JSON from String: ") + reply.text());
   if (!value.isObject()) throw AppException(QStringLiteral("Unexpected response format: ") + kindOf(value));

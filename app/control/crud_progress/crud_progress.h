@@ -16,15 +16,16 @@ class CRUDProgress {
   explicit CRUDProgress(AppHost& host) : m_host(&host) {}
 
   // The rows of the invoice export; progress is reported only for transfers of known length.
-  // Every failure throws "Error: " followed by the failure's text form.
+  // Every failure throws "Error: " followed by the failure's text form. The reply is read on a
+  // worker, by a reader that depends on the row alone.
   template <class T>
-  QCoro::Task<QList<T>> fetchDataWithModelAndList(FormFields map, RowReader<T> fromJson, Progress progress) {
+  QCoro::Task<QList<T>> fetchDataWithModelAndList(FormFields map, RowDecoder<T> fromJson, Progress progress) {
     return fetchExport<T>(m_host, std::move(map), std::move(fromJson), std::move(progress));
   }
 
  private:
   template <class T>
-  static QCoro::Task<QList<T>> fetchExport(QPointer<AppHost> host, FormFields map, RowReader<T> fromJson,
+  static QCoro::Task<QList<T>> fetchExport(QPointer<AppHost> host, FormFields map, RowDecoder<T> fromJson,
                                            Progress progress) {
     co_await crud_detail::requireNet(host);
     const FormFields fields = crud_detail::withDatabase(*host, std::move(map), QStringLiteral("drug_store"));
@@ -35,7 +36,12 @@ class CRUDProgress {
         host->api(QStringLiteral("drug_store/export/export_by_all.php")), fields, {}, report, report);
     AppHost::alive(host);
     const crud_detail::Snack snack = crud_detail::snackOn(host);
-    co_return crud_detail::readExport(reply, fromJson, snack);
+    crud_detail::checkExport(reply, snack);
+    std::function<QList<T>()> decode = [reply, fromJson] {
+      return crud_detail::decodeExport<T>(reply, RowReader<T>(fromJson));
+    };
+    auto decoded = co_await crud_detail::onWorkerFor(host, std::move(decode));
+    co_return decoded;
   }
 
   AppHost* m_host;

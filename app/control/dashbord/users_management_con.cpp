@@ -41,7 +41,7 @@ QCoro::Task<> UsersManagementCon::load(Self self) {
   if (!self || !self->allowed()) co_return;
   const QPointer<AppHost> host(&self->m_host);
   const ApiRequest request = self->listRequest();
-  const RowReader<DashbordModel> reader = &DashbordModel::fromJson;
+  const RowDecoder<DashbordModel> reader = &DashbordModel::fromJson;
   try {
     CrudUpdate crud(*host);
     const QList<DashbordModel> users =

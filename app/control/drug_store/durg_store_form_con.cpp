@@ -36,6 +36,25 @@ std::optional<double> priceValue(const QJsonValue& value) {
   if (value.isString() && ok) return price;
   return std::nullopt;
 }
+// The products of a "success" reply, names and prices in its order; nothing for any other reply,
+// or when a price is no number. Read on a worker.
+using Products = QList<QPair<QString, double>>;
+std::optional<Products> productsOf(const QJsonObject& reply) {
+  if (!crud_detail::isSuccess(reply)) return std::nullopt;
+  const QJsonArray rows = reply.value(QLatin1String("data")).toArray();
+  Products products;
+  products.reserve(rows.size());
+  for (const QJsonValue& row : rows) {
+    const QJsonObject product = row.toObject();
+    const std::optional<double> price = priceValue(product.value(QLatin1String("pro_price")));
+    if (!price) {
+      qCWarning(lcInvoiceForm).noquote() << "a product's price is not a number; the products are not loaded";
+      return std::nullopt;
+    }
+    products.append({textForm(product.value(QLatin1String("pro_merg"))), *price});
+  }
+  return products;
+}
 }  // namespace
 
 DurgStoreFormCon::DurgStoreFormCon(AppHost& host, QObject* parent)
@@ -70,22 +89,16 @@ QCoro::Task<> DurgStoreFormCon::loadProducts(Self self) {
   if (!self) co_return;
   const QPointer<AppHost> host(&self->m_host);
   const ApiRequest request = drug_store_requests::products();
-  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(request);
-  if (!self || !reply || !crud_detail::isSuccess(*reply)) co_return;
+  const std::optional<std::optional<Products>> reply =
+      co_await CrudUpdate(*host).postData(request, &productsOf);
   // Read whole before anything changes: a price that is no number leaves the lists as they were.
+  if (!self || !reply || !*reply) co_return;
   QHash<QString, double> prices = self->productPrices;
   QStringList names = self->productNames;
-  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray()) {
-    const QJsonObject product = row.toObject();
-    const QString name = textForm(product.value(QLatin1String("pro_merg")));
-    const std::optional<double> price = priceValue(product.value(QLatin1String("pro_price")));
-    if (!price) {
-      qCWarning(lcInvoiceForm).noquote() << "a product's price is not a number; the products are not loaded";
-      co_return;
-    }
+  for (const auto& [name, price] : **reply) {
     // A name that comes again takes the new price and keeps its first place.
     if (!prices.contains(name)) names << name;
-    prices.insert(name, *price);
+    prices.insert(name, price);
   }
   self->productPrices = prices;
   self->productNames = names;

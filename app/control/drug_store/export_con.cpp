@@ -61,6 +61,36 @@ QCoro::Task<QVariantList> ExportCon::getRegionData(QString search) {
   return choices(Self(this), true, std::move(search));
 }
 
+namespace {
+// The text a choice row shows under `key`: "No Info" when it has none.
+QString choiceText(const QJsonObject& row, const char* key) {
+  const QJsonValue value = row.value(QLatin1String(key));
+  return value.isNull() || value.isUndefined() ? QStringLiteral("No Info") : textForm(value);
+}
+
+// Every choice of a "success" reply, in its order; none for any other. Read on a worker: the
+// search narrows them afterwards.
+QVariantList regionChoices(const QJsonObject& reply) {
+  QVariantList found;
+  if (!crud_detail::isSuccess(reply)) return found;
+  for (const QJsonValue& row : reply.value(QLatin1String("data")).toArray()) {
+    const QJsonObject object = row.toObject();
+    QVariantMap choice;
+    choice.insert(QStringLiteral("region"), choiceText(object, "pharmacy_region"));
+    choice.insert(QStringLiteral("zone"), textForm(object.value(QLatin1String("pharmacy_zone"))));
+    found << choice;
+  }
+  return found;
+}
+QVariantList itemChoices(const QJsonObject& reply) {
+  QVariantList found;
+  if (!crud_detail::isSuccess(reply)) return found;
+  for (const QJsonValue& row : reply.value(QLatin1String("data")).toArray())
+    found << QVariantMap{{QStringLiteral("items"), choiceText(row.toObject(), "name")}};
+  return found;
+}
+}  // namespace
+
 QCoro::Task<QVariantList> ExportCon::choices(Self self, bool regions, QString search) {
   QVariantList found;
   if (!self) co_return found;
@@ -68,27 +98,17 @@ QCoro::Task<QVariantList> ExportCon::choices(Self self, bool regions, QString se
   const ApiRequest request =
       regions ? drug_store_requests::regionsOfRange(self->startDate, self->endDate, self->zoneText.text())
               : drug_store_requests::itemsOfRange(self->startDate, self->endDate);
-  std::optional<QJsonObject> reply;
+  const ReplyDecoder<QVariantList> read = regions ? &regionChoices : &itemChoices;
+  std::optional<QVariantList> reply;
   try {
-    reply = co_await CrudUpdate(*host).postData(request);
+    reply = co_await CrudUpdate(*host).postData(request, read);
   } catch (const std::exception& error) {
     qCInfo(lcExport) << "the choices did not load:" << error.what();
   }
-  if (!reply || !crud_detail::isSuccess(*reply)) co_return found;
-  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray()) {
-    const QJsonObject object = row.toObject();
-    const QJsonValue value = object.value(QLatin1String(regions ? "pharmacy_region" : "name"));
-    const QString text = value.isNull() || value.isUndefined() ? QStringLiteral("No Info") : textForm(value);
-    if (!text.contains(search)) continue;
-    QVariantMap choice;
-    if (regions) {
-      choice.insert(QStringLiteral("region"), text);
-      choice.insert(QStringLiteral("zone"), textForm(object.value(QLatin1String("pharmacy_zone"))));
-    } else {
-      choice.insert(QStringLiteral("items"), text);
-    }
-    found << choice;
-  }
+  if (!reply) co_return found;
+  const QString key = regions ? QStringLiteral("region") : QStringLiteral("items");
+  for (const QVariant& choice : std::as_const(*reply))
+    if (choice.toMap().value(key).toString().contains(search)) found << choice;
   co_return found;
 }
 

@@ -102,23 +102,34 @@ QCoro::Task<QVariantList> PharmacyFormCon::getRegionData(QString search) {
   return regions(Self(this), std::move(search));
 }
 
+namespace {
+// Every region of a "success" reply, in its order; none for any other. Read on a worker: the search
+// narrows them afterwards.
+QVariantList regionChoices(const QJsonObject& reply) {
+  QVariantList choices;
+  if (!crud_detail::isSuccess(reply)) return choices;
+  for (const QJsonValue& row : reply.value(QLatin1String("data")).toArray()) {
+    const QJsonObject object = row.toObject();
+    const QJsonValue regionValue = object.value(QLatin1String("pharmacy_region"));
+    QVariantMap choice;
+    choice.insert(QStringLiteral("region"), regionValue.isNull() || regionValue.isUndefined()
+                                                ? QStringLiteral("No Info")
+                                                : textForm(regionValue));
+    choice.insert(QStringLiteral("zone"), textForm(object.value(QLatin1String("pharmacy_zone"))));
+    choices << choice;
+  }
+  return choices;
+}
+}  // namespace
+
 QCoro::Task<QVariantList> PharmacyFormCon::regions(Self self, QString search) {
   QVariantList choices;
   if (!self) co_return choices;
   const QPointer<AppHost> host(&self->m_host);
   const ApiRequest request = drug_store_requests::regionsOfZone(self->zone.text());
-  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(request);
-  if (!reply || !crud_detail::isSuccess(*reply)) co_return choices;
-  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray()) {
-    const QJsonObject object = row.toObject();
-    const QJsonValue regionValue = object.value(QLatin1String("pharmacy_region"));
-    const QString regionText =
-        regionValue.isNull() || regionValue.isUndefined() ? QStringLiteral("No Info") : textForm(regionValue);
-    if (!regionText.contains(search)) continue;
-    QVariantMap choice;
-    choice.insert(QStringLiteral("region"), regionText);
-    choice.insert(QStringLiteral("zone"), textForm(object.value(QLatin1String("pharmacy_zone"))));
-    choices << choice;
-  }
+  const std::optional<QVariantList> reply = co_await CrudUpdate(*host).postData(request, &regionChoices);
+  if (!reply) co_return choices;
+  for (const QVariant& choice : *reply)
+    if (choice.toMap().value(QStringLiteral("region")).toString().contains(search)) choices << choice;
   co_return choices;
 }

@@ -12,9 +12,10 @@ Q_LOGGING_CATEGORY(lcGalleryList, "velmora.gallery.list")
 
 namespace {
 // The rows of a "success" reply; none for any other reply, or for one whose rows are not objects.
-QList<QJsonObject> rowsOf(const std::optional<QJsonObject>& reply) {
-  if (!reply || !crud_detail::isSuccess(*reply)) return {};
-  const QJsonValue data = reply->value(QStringLiteral("data"));
+// Read on a worker.
+QList<QJsonObject> rowsOf(const QJsonObject& reply) {
+  if (!crud_detail::isSuccess(reply)) return {};
+  const QJsonValue data = reply.value(QStringLiteral("data"));
   QList<QJsonObject> rows;
   for (const QJsonValue& row : data.toArray()) {
     if (!row.isObject()) return {};
@@ -35,16 +36,16 @@ QCoro::Task<> GalleryListCon::load(QPointer<GalleryListCon> self, ApiRequest req
   const QPointer<AppHost> host(&self->m_host);
   self->loading = true;
   self->update();
-  std::optional<QJsonObject> reply;
+  std::optional<QList<QJsonObject>> reply;
   try {
-    reply = co_await CrudUpdate(*host).postData(request);
+    reply = co_await CrudUpdate(*host).postData(request, &rowsOf);
   } catch (const std::exception& error) {
     // Told already ("No Internet" or the snackbar); the waiting indicator stays.
     qCInfo(lcGalleryList) << "a gallery list did not load:" << error.what();
     co_return;
   }
   if (!self) co_return;
-  self->rows.append(rowsOf(reply));
+  if (reply) self->rows.append(std::move(*reply));
   self->loading = false;
   self->update();
 }

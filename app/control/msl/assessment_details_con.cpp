@@ -13,10 +13,11 @@ const QString kForm = QStringLiteral("/AssessmentFormView");
 const QString kNoData = QStringLiteral("No Data");
 
 // The quartile texts of a reply of the quartile list, in its order; empty unless it succeeded.
-QStringList quartileTexts(const std::optional<QJsonObject>& reply) {
+// Read on a worker.
+QStringList quartileTexts(const QJsonObject& reply) {
   QStringList texts;
-  if (!reply || !crud_detail::isSuccess(*reply)) return texts;
-  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray())
+  if (!crud_detail::isSuccess(reply)) return texts;
+  for (const QJsonValue& row : reply.value(QLatin1String("data")).toArray())
     texts.append(textForm(row.toObject().value(QLatin1String("assessment_quartile"))));
   return texts;
 }
@@ -52,10 +53,11 @@ QCoro::Task<QString> AssessmentDetailsCon::lastQuartile(Self self) {
   const QPointer<AppHost> host(&self->host());
   self->statusRequest.set(StatusRequest::loading);
   self->update();
-  const std::optional<QJsonObject> reply =
-      co_await CrudUpdate(AppHost::alive(host)).postData(msl_requests::assessmentByQuartile());
+  const std::optional<QStringList> reply =
+      co_await CrudUpdate(AppHost::alive(host))
+          .postData(msl_requests::assessmentByQuartile(), &quartileTexts);
   if (!self) co_return kNoData;
-  const QStringList texts = quartileTexts(reply);
+  const QStringList texts = reply.value_or(QStringList());
   if (texts.isEmpty()) {
     self->statusRequest.set(StatusRequest::fail);
     self->update();
@@ -76,14 +78,15 @@ QCoro::Task<QVariantList> AssessmentDetailsCon::getQuartileData(QString search) 
 }
 
 QCoro::Task<QVariantList> AssessmentDetailsCon::quartiles(QPointer<AppHost> host, QString search) {
-  std::optional<QJsonObject> reply;
+  std::optional<QStringList> reply;
   try {
-    reply = co_await CrudUpdate(AppHost::alive(host)).postData(msl_requests::assessmentByQuartile());
+    reply = co_await CrudUpdate(AppHost::alive(host))
+                .postData(msl_requests::assessmentByQuartile(), &quartileTexts);
   } catch (const AppException&) {
     // The request layer has told the user; the menu offers nothing.
   }
   QVariantList choices;
-  for (const QString& text : quartileTexts(reply))
+  for (const QString& text : reply.value_or(QStringList()))
     if (text.contains(search)) choices.append(QVariantMap{{QStringLiteral("quartile"), text}});
   co_return choices;
 }

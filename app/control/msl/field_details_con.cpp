@@ -12,10 +12,11 @@ namespace {
 const QString kNoData = QStringLiteral("No Data");
 
 // The date groups of a reply, in its order; empty unless it succeeded.
-QStringList dateTexts(const std::optional<QJsonObject>& reply) {
+// Read on a worker.
+QStringList dateTexts(const QJsonObject& reply) {
   QStringList texts;
-  if (!reply || !crud_detail::isSuccess(*reply)) return texts;
-  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray())
+  if (!crud_detail::isSuccess(reply)) return texts;
+  for (const QJsonValue& row : reply.value(QLatin1String("data")).toArray())
     texts.append(textForm(row.toObject().value(QLatin1String("formatted_date"))));
   return texts;
 }
@@ -52,10 +53,11 @@ QCoro::Task<QString> FieldDetailsCon::lastDate(Self self) {
   const QPointer<AppHost> host(&self->host());
   self->statusRequest.set(StatusRequest::loading);
   self->update();
-  const std::optional<QJsonObject> reply =
-      co_await CrudUpdate(AppHost::alive(host)).postData(msl_requests::fieldDateGroup(self->m_userId));
+  const std::optional<QStringList> reply =
+      co_await CrudUpdate(AppHost::alive(host))
+          .postData(msl_requests::fieldDateGroup(self->m_userId), &dateTexts);
   if (!self) co_return kNoData;
-  const QStringList texts = dateTexts(reply);
+  const QStringList texts = reply.value_or(QStringList());
   self->statusRequest.set(texts.isEmpty() ? StatusRequest::fail : StatusRequest::success);
   self->update();
   co_return texts.isEmpty() ? kNoData : texts.first();
@@ -71,14 +73,15 @@ QCoro::Task<QVariantList> FieldDetailsCon::getDateGroup(QString filter) {
 
 QCoro::Task<QVariantList> FieldDetailsCon::dateGroups(QPointer<AppHost> host, QString userId,
                                                       QString filter) {
-  std::optional<QJsonObject> reply;
+  std::optional<QStringList> reply;
   try {
-    reply = co_await CrudUpdate(AppHost::alive(host)).postData(msl_requests::fieldDateGroup(userId));
+    reply =
+        co_await CrudUpdate(AppHost::alive(host)).postData(msl_requests::fieldDateGroup(userId), &dateTexts);
   } catch (const AppException&) {
     // The request layer has told the user; the menu offers nothing.
   }
   QVariantList groups;
-  for (const QString& date : dateTexts(reply))
+  for (const QString& date : reply.value_or(QStringList()))
     if (date.contains(filter)) groups.append(QVariantMap{{QStringLiteral("date"), date}});
   co_return groups;
 }

@@ -9,6 +9,18 @@
 
 #include <QJsonArray>
 
+namespace {
+// The trainees of a "success" reply, in its order; none for any other. Read on a worker.
+QList<TrainingSummary> summariesOf(const QJsonObject& reply) {
+  QList<TrainingSummary> summaries;
+  if (!crud_detail::isSuccess(reply)) return summaries;
+  const QJsonArray rows = reply.value(QLatin1String("data")).toArray();
+  summaries.reserve(rows.size());
+  for (const QJsonValue& row : rows) summaries.append(trainingSummary(row.toObject()));
+  return summaries;
+}
+}  // namespace
+
 ViewTrainingDetailsCon::ViewTrainingDetailsCon(AppHost& host, QVariant arguments, QObject* parent)
     : platform::Controller(parent),
       statusRequest(StatusRequest::loading, this),
@@ -27,10 +39,11 @@ QCoro::Task<> ViewTrainingDetailsCon::concat(Self self) {
   const QPointer<AppHost> host(&self->m_host);
   self->statusRequest.set(StatusRequest::loading);
   self->update();
-  std::optional<QJsonObject> reply;
+  std::optional<QList<TrainingSummary>> reply;
   bool failed = false;
   try {
-    reply = co_await CrudUpdate(AppHost::alive(host)).postData(msl_requests::trainingDetails(self->m_userId));
+    const ApiRequest request = msl_requests::trainingDetails(self->m_userId);
+    reply = co_await CrudUpdate(AppHost::alive(host)).postData(request, &summariesOf);
   } catch (const AppException&) {
     failed = true;  // the request layer has told the user
   }
@@ -40,9 +53,7 @@ QCoro::Task<> ViewTrainingDetailsCon::concat(Self self) {
     self->update();
     co_return;
   }
-  if (crud_detail::isSuccess(*reply))
-    for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray())
-      self->m_summaries.append(trainingSummary(row.toObject()));
+  self->m_summaries.append(std::move(*reply));
   self->statusRequest.set(StatusRequest::success);
   self->update();
 }

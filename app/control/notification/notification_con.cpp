@@ -13,6 +13,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcNotifications, "velmora.notifications")
 
@@ -92,7 +93,7 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
   QList<NotificationsModel> reply;
   bool failed = false;
   try {
-    RowReader<NotificationsModel> reader = &NotificationsModel::fromJson;
+    RowDecoder<NotificationsModel> reader = &NotificationsModel::fromJson;
     reply = co_await CrudUpdate(*host).fetchNotification<NotificationsModel>(fields, reader);
   } catch (const std::exception& error) {
     failed = true;
@@ -105,13 +106,13 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
     } else {
       // Read the box now, after the reply: an overlapping fetch may have written it meanwhile.
       const QList<NotificationsModel> known = self->stored();
+      // One look-up per new item: a long reply over a long stored list stays one pass of each.
+      QSet<qint64> seen;
+      seen.reserve(known.size());
+      for (const NotificationsModel& k : known) seen.insert(k.notificationId);
       QList<NotificationsModel> merged;
-      for (const NotificationsModel& item : reply) {
-        const bool seen = std::any_of(known.begin(), known.end(), [&](const NotificationsModel& k) {
-          return k.notificationId == item.notificationId;
-        });
-        if (!seen) merged.append(item);
-      }
+      for (const NotificationsModel& item : reply)
+        if (!seen.contains(item.notificationId)) merged.append(item);
       merged.append(known);
       self->notificationList = merged;
       self->store();

@@ -70,6 +70,19 @@ std::optional<qint64> countOf(const QJsonValue& value) {
   if (count && *count == std::numeric_limits<qint64>::max()) return std::nullopt;
   return count;
 }
+// Every leader of a "success" reply, in its order; none for any other. Read on a worker: the filter
+// narrows them afterwards.
+QVariantList leadersOf(const QJsonObject& reply) {
+  QVariantList leaders;
+  if (!crud_detail::isSuccess(reply)) return leaders;
+  for (const QJsonValue& row : reply.value(QLatin1String("data")).toArray()) {
+    const QJsonObject user = row.toObject();
+    leaders.append(QVariantMap{{QStringLiteral("id"), textForm(user.value(QLatin1String("users_id")))},
+                               {QStringLiteral("name"), textForm(user.value(QLatin1String("users_name")))},
+                               {QStringLiteral("zone"), textForm(user.value(QLatin1String("users_zone")))}});
+  }
+  return leaders;
+}
 }  // namespace
 
 QCoro::Task<> DailyReporFormtCon::submitReport() { return submit(Self(this)); }
@@ -239,16 +252,10 @@ QCoro::Task<QVariantList> DailyReporFormtCon::leaders(Self self, QString filter,
   const QPointer<AppHost> host(&self->m_host);
   const ApiRequest request = report_requests::leaders(role, self->userCompany);
   CrudUpdate crud(*host);
-  const std::optional<QJsonObject> reply = co_await crud.postData(request);
-  if (!reply || !crud_detail::isSuccess(*reply)) co_return leaders;
-  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray()) {
-    const QJsonObject user = row.toObject();
-    const QString name = textForm(user.value(QLatin1String("users_name")));
-    if (!name.contains(filter)) continue;
-    leaders.append(QVariantMap{{QStringLiteral("id"), textForm(user.value(QLatin1String("users_id")))},
-                               {QStringLiteral("name"), name},
-                               {QStringLiteral("zone"), textForm(user.value(QLatin1String("users_zone")))}});
-  }
+  const std::optional<QVariantList> reply = co_await crud.postData(request, &leadersOf);
+  if (!reply) co_return leaders;
+  for (const QVariant& leader : *reply)
+    if (leader.toMap().value(QStringLiteral("name")).toString().contains(filter)) leaders.append(leader);
   co_return leaders;
 }
 

@@ -31,6 +31,15 @@ QString argumentText(const QVariantMap& arguments, const char* key) {
 
 QString idText(const std::optional<qint64>& id) { return id ? QString::number(*id) : QStringLiteral("null"); }
 
+// The months of a "success" reply, in its order; none for any other. Read on a worker.
+QStringList monthsOf(const QJsonObject& reply) {
+  QStringList dates;
+  if (!crud_detail::isSuccess(reply)) return dates;
+  for (const QJsonValue& row : reply.value(QLatin1String("data")).toArray())
+    dates.append(textForm(row.toObject().value(QLatin1String("formatted_date"))));
+  return dates;
+}
+
 QVariant monthChoice(const QString& date) {
   QVariantMap choice;
   choice.insert(QStringLiteral("date"), date);
@@ -127,19 +136,17 @@ QCoro::Task<QVariantList> MrDailyreportByDateCon::months(Self self, QString filt
   if (!self) co_return months;
   const QPointer<AppHost> host(&self->m_host);
   const ApiRequest request = database_requests::monthsWithReports(self->userID);
-  std::optional<QJsonObject> reply;
+  std::optional<QStringList> reply;
   try {
     CrudUpdate crud(*host);
-    reply = co_await crud.postData(request);
+    reply = co_await crud.postData(request, &monthsOf);
   } catch (const std::exception& error) {
     qCInfo(lcReportMonth) << "the months with reports were not loaded:" << error.what();
     co_return months;
   }
-  if (!reply || !crud_detail::isSuccess(*reply)) co_return months;
-  for (const QJsonValue& row : reply->value(QLatin1String("data")).toArray()) {
-    const QString date = textForm(row.toObject().value(QLatin1String("formatted_date")));
+  if (!reply) co_return months;
+  for (const QString& date : std::as_const(*reply))
     if (date.contains(filter)) months.append(monthChoice(date));
-  }
   co_return months;
 }
 

@@ -29,8 +29,8 @@ QCoro::Task<> RegionListCon::load(QPointer<RegionListCon> self, Fetch fetch) {
   if (!self) co_return;
   self->statusRequest = StatusRequest::loading;
   self->update();
-  QCoro::Task<RequestResult<QJsonObject>> request = fetch();
-  const RequestResult<QJsonObject> result = co_await std::move(request);
+  QCoro::Task<RequestResult<crud_detail::ObjectRows>> request = fetch();
+  RequestResult<crud_detail::ObjectRows> result = co_await std::move(request);
   if (!self) co_return;
   if (result.isFailure()) {
     self->statusRequest = result.failure();
@@ -38,11 +38,8 @@ QCoro::Task<> RegionListCon::load(QPointer<RegionListCon> self, Fetch fetch) {
     co_return;
   }
   self->statusRequest = StatusRequest::success;
-  if (crud_detail::isSuccess(result.value())) {
-    self->data.clear();
-    self->filteredData.clear();
-    for (const QJsonValue& row : result.value().value(QLatin1String("data")).toArray())
-      if (row.isObject()) self->data.append(row.toObject());
+  if (result.value().success) {
+    self->data = std::move(result.value().rows);
     self->filteredData = self->data;
   } else {
     self->statusRequest = StatusRequest::fail;

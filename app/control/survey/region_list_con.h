@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/crud/reply_reading.h"
 #include "model/class/request_result.h"
 #include "model/class/statusrequest.h"
 
@@ -33,7 +34,7 @@ class RegionListCon : public platform::Controller {
   static QString regionOf(const QJsonObject& row);
 
  protected:
-  using Fetch = std::function<QCoro::Task<RequestResult<QJsonObject>>()>;
+  using Fetch = std::function<QCoro::Task<RequestResult<crud_detail::ObjectRows>>()>;
   explicit RegionListCon(AppHost& host, QObject* parent = nullptr);
   // Loads the rows `fetch` asks for. A failure kind is kept for the screen to show; a reply whose
   // "status" is not "success" is a fail.

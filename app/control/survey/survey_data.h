@@ -11,13 +11,14 @@
 class AppHost;
 
 // The request helpers of the doctor database's lists and its add form, each over the registered
-// Crud: the decoded reply object, or the failure kind (never a dialog or an exception).
+// Crud: the decoded reply object (for the lists, its rows, read on a worker), or the failure kind
+// (never a dialog or an exception).
 
 // The zones of the doctor database.
 class SurveyData {
  public:
   explicit SurveyData(Crud* crud) : m_crud(crud) {}
-  QCoro::Task<RequestResult<QJsonObject>> getData();
+  QCoro::Task<RequestResult<crud_detail::ObjectRows>> getData();
 
  private:
   QPointer<Crud> m_crud;
@@ -27,7 +28,7 @@ class SurveyData {
 class SurveyRegionData {
  public:
   explicit SurveyRegionData(Crud* crud) : m_crud(crud) {}
-  QCoro::Task<RequestResult<QJsonObject>> getData(QString zone);
+  QCoro::Task<RequestResult<crud_detail::ObjectRows>> getData(QString zone);
 
  private:
   QPointer<Crud> m_crud;
@@ -37,7 +38,7 @@ class SurveyRegionData {
 class SurveyRegionAdminData {
  public:
   SurveyRegionAdminData(Crud* crud, AppHost& host) : m_crud(crud), m_host(&host) {}
-  QCoro::Task<RequestResult<QJsonObject>> getData();
+  QCoro::Task<RequestResult<crud_detail::ObjectRows>> getData();
 
  private:
   QPointer<Crud> m_crud;

@@ -26,15 +26,14 @@ QCoro::Task<> SurveyView::load(QPointer<SurveyView> self) {
   if (!self) co_return;
   self->statusRequest = StatusRequest::loading;
   self->update();
-  QCoro::Task<RequestResult<QJsonObject>> request = self->surveyData.getData();
-  const RequestResult<QJsonObject> result = co_await std::move(request);
+  QCoro::Task<RequestResult<crud_detail::ObjectRows>> request = self->surveyData.getData();
+  RequestResult<crud_detail::ObjectRows> result = co_await std::move(request);
   if (!self) co_return;
   if (result.isFailure()) {
     self->statusRequest = result.failure();
-  } else if (crud_detail::isSuccess(result.value())) {
+  } else if (result.value().success) {
     self->statusRequest = StatusRequest::success;
-    for (const QJsonValue& row : result.value().value(QLatin1String("data")).toArray())
-      if (row.isObject()) self->data.append(row.toObject());
+    self->data.append(std::move(result.value().rows));
   } else {
     self->statusRequest = StatusRequest::fail;
   }

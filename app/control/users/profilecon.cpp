@@ -42,12 +42,10 @@ QCoro::Task<> ProfileCon::load(Self self) {
   if (!self) co_return;
   self->isLoading = true;
   self->update();
-  const RequestResult<QJsonObject> result = co_await self->m_profileData.getData();
+  RequestResult<crud_detail::ObjectRows> result = co_await self->m_profileData.getData();
   if (!self) co_return;
-  if (!result.isFailure() && crud_detail::isSuccess(result.value())) {
-    self->profileRows.clear();
-    for (const QJsonValue& row : result.value().value(QStringLiteral("data")).toArray())
-      if (row.isObject()) self->profileRows.append(row.toObject());
+  if (!result.isFailure() && result.value().success) {
+    self->profileRows = std::move(result.value().rows);
     self->update();
   }
   self->isLoading = false;

@@ -14,19 +14,26 @@ QCoro::Task<RequestResult<QJsonObject>> post(QPointer<Crud> crud, ApiRequest req
   if (!crud) co_return StatusRequest::serverException;
   co_return co_await crud->postData(request);
 }
+
+QCoro::Task<RequestResult<crud_detail::ObjectRows>> postRows(QPointer<Crud> crud, ApiRequest request) {
+  if (!crud) co_return StatusRequest::serverException;
+  RequestResult<crud_detail::ObjectRows> rows = co_await crud->postData(request, &crud_detail::objectRows);
+  co_return rows;
+}
 }  // namespace
 
 UsersData::UsersData(AppHost& host) : m_host(host), m_crud(host.registry().find<Crud>()) {}
 
-QCoro::Task<RequestResult<QJsonObject>> UsersData::getData() {
+QCoro::Task<RequestResult<crud_detail::ObjectRows>> UsersData::getData() {
   const Session session(m_host);
-  return post(m_crud, lookup_requests::tenantUsers(session.company().textForm(), session.id().textForm()));
+  return postRows(m_crud,
+                  lookup_requests::tenantUsers(session.company().textForm(), session.id().textForm()));
 }
 
 ProfileData::ProfileData(AppHost& host) : m_host(host), m_crud(host.registry().find<Crud>()) {}
 
-QCoro::Task<RequestResult<QJsonObject>> ProfileData::getData() {
-  return post(m_crud, session_requests::profile(Session(m_host).id().textForm()));
+QCoro::Task<RequestResult<crud_detail::ObjectRows>> ProfileData::getData() {
+  return postRows(m_crud, session_requests::profile(Session(m_host).id().textForm()));
 }
 
 ProfileEditData::ProfileEditData(AppHost& host) : m_host(host), m_crud(host.registry().find<Crud>()) {}

@@ -16,11 +16,12 @@ class AppHost;
 // when the backend cannot be reached, fail for an HTTP status other than 200 and 201,
 // serverException when the request fails otherwise).
 
-// The users of the firm (users/users.php with the session's "company" and "id").
+// The users of the firm (users/users.php with the session's "company" and "id"), their rows read on a
+// worker.
 class UsersData {
  public:
   explicit UsersData(AppHost& host);
-  QCoro::Task<RequestResult<QJsonObject>> getData();
+  QCoro::Task<RequestResult<crud_detail::ObjectRows>> getData();
 
  private:
   AppHost& m_host;
@@ -31,7 +32,7 @@ class UsersData {
 class ProfileData {
  public:
   explicit ProfileData(AppHost& host);
-  QCoro::Task<RequestResult<QJsonObject>> getData();
+  QCoro::Task<RequestResult<crud_detail::ObjectRows>> getData();
 
  private:
   AppHost& m_host;

@@ -19,7 +19,7 @@ QCoro::Task<> UsersView::load(Self self) {
   if (!self) co_return;
   self->statusRequest = StatusRequest::loading;
   self->update();
-  const RequestResult<QJsonObject> result = co_await self->m_usersData.getData();
+  RequestResult<crud_detail::ObjectRows> result = co_await self->m_usersData.getData();
   if (!self) co_return;
   if (result.isFailure()) {
     self->statusRequest = result.failure();
@@ -27,11 +27,8 @@ QCoro::Task<> UsersView::load(Self self) {
     co_return;
   }
   self->statusRequest = StatusRequest::success;
-  const QJsonObject& reply = result.value();
-  if (crud_detail::isSuccess(reply)) {
-    self->allUsers.clear();
-    for (const QJsonValue& row : reply.value(QStringLiteral("data")).toArray())
-      if (row.isObject()) self->allUsers.append(row.toObject());
+  if (result.value().success) {
+    self->allUsers = std::move(result.value().rows);
     self->shownUsers = self->allUsers;
   } else {
     self->statusRequest = StatusRequest::fail;

@@ -74,22 +74,35 @@ QCoro::Task<QVariantList> VacationInsertCon::getLeaderList(QString filter) {
   return fetchLeaders(QPointer<VacationInsertCon>(this), std::move(filter));
 }
 
-QCoro::Task<QVariantList> VacationInsertCon::fetchLeaders(QPointer<VacationInsertCon> self, QString filter) {
-  if (!self) co_return QVariantList();
-  const QPointer<AppHost> host(&self->m_host);
-  const ApiRequest request = vacation_requests::leaders(self->userCompany);
-  const std::optional<QJsonObject> reply = co_await CrudUpdate(AppHost::alive(host)).postData(request);
+namespace {
+// Every leader of a "success" reply, in its order; none for any other. Read on a worker: the filter
+// narrows them afterwards.
+QVariantList leadersOf(const QJsonObject& reply) {
   QVariantList leaders;
-  if (!reply || !crud_detail::isSuccess(*reply)) co_return leaders;
-  for (const QJsonValue& row : reply->value(QStringLiteral("data")).toArray()) {
+  if (!crud_detail::isSuccess(reply)) return leaders;
+  for (const QJsonValue& row : reply.value(QStringLiteral("data")).toArray()) {
     const QJsonObject leader = row.toObject();
     QVariantMap entry;
     entry.insert(QStringLiteral("id"), textForm(leader.value(QStringLiteral("users_id"))));
     entry.insert(QStringLiteral("name"), textForm(leader.value(QStringLiteral("users_name"))));
     entry.insert(QStringLiteral("zone"), textForm(leader.value(QStringLiteral("users_zone"))));
     entry.insert(QStringLiteral("position"), textForm(leader.value(QStringLiteral("users_position"))));
-    if (entry.value(QStringLiteral("name")).toString().contains(filter)) leaders.append(entry);
+    leaders.append(entry);
   }
+  return leaders;
+}
+}  // namespace
+
+QCoro::Task<QVariantList> VacationInsertCon::fetchLeaders(QPointer<VacationInsertCon> self, QString filter) {
+  if (!self) co_return QVariantList();
+  const QPointer<AppHost> host(&self->m_host);
+  const ApiRequest request = vacation_requests::leaders(self->userCompany);
+  const std::optional<QVariantList> reply =
+      co_await CrudUpdate(AppHost::alive(host)).postData(request, &leadersOf);
+  QVariantList leaders;
+  if (!reply) co_return leaders;
+  for (const QVariant& entry : *reply)
+    if (entry.toMap().value(QStringLiteral("name")).toString().contains(filter)) leaders.append(entry);
   co_return leaders;
 }
 

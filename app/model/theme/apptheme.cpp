@@ -1,6 +1,7 @@
 #include "model/theme/apptheme.h"
 
 #include "model/theme/app_colors.h"
+#include "model/theme/shared_palette_style.h"
 
 #include "platform/widgets/focus_ring.h"
 
@@ -10,7 +11,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QStyleFactory>
 
 namespace {
 const char* kDarkProperty = "velmoraDarkMode";
@@ -99,7 +99,7 @@ void AppTheme::apply(const ThemeData& theme, QWidget* animateOver) {
   }
   static bool fusion = false;  // once: a style sheet in force hides the style's own name
   if (!fusion) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new SharedPaletteStyle);
     fusion = true;
   }
   qApp->setProperty(kDarkProperty, theme.dark);

@@ -1,0 +1,72 @@
+#include "model/theme/shared_palette_style.h"
+
+#include <QStyleFactory>
+#include <QStyleOption>
+
+namespace {
+// Past this many sets of colours (none of the application's screens comes near), a palette is
+// drawn with as it is: the pixmap cache's own limit still holds.
+constexpr qsizetype kMostPalettes = 64;
+constexpr qsizetype kMostKnown = 1024;
+}  // namespace
+
+// Puts the shared palette into the option for one call of the base style, and the option's own back
+// after it. The option is the caller's: every caller (the widgets, the style sheet's style, Fusion
+// itself) hands the style a pointer to an option it built for the call, so changing it for that
+// call and restoring it is sound; a copy would have to know every option type and version.
+class SharedPaletteStyle::Swap {
+ public:
+  Swap(const SharedPaletteStyle& style, const QStyleOption* option)
+      : m_option(const_cast<QStyleOption*>(option)) {
+    if (!m_option) return;
+    m_own = m_option->palette;
+    m_option->palette = style.shared(m_own);
+  }
+  ~Swap() {
+    if (m_option) m_option->palette = m_own;
+  }
+  Swap(const Swap&) = delete;
+  Swap& operator=(const Swap&) = delete;
+
+ private:
+  QStyleOption* m_option;
+  QPalette m_own;
+};
+
+SharedPaletteStyle::SharedPaletteStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+QPalette SharedPaletteStyle::shared(const QPalette& palette) const {
+  const qint64 identity = palette.cacheKey();
+  qsizetype index = m_known.value(identity, -1);
+  if (index < 0) {
+    index = m_palettes.indexOf(palette);  // QPalette's == compares the colours of every group
+    if (index < 0) {
+      if (m_palettes.size() >= kMostPalettes) return palette;
+      index = m_palettes.size();
+      m_palettes.append(palette);
+    }
+    if (m_known.size() >= kMostKnown) m_known.clear();
+    m_known.insert(identity, index);
+  }
+  QPalette drawn = m_palettes.at(index);
+  drawn.setCurrentColorGroup(palette.currentColorGroup());
+  return drawn;
+}
+
+void SharedPaletteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                       QPainter* painter, const QWidget* widget) const {
+  const Swap swap(*this, option);
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void SharedPaletteStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const {
+  const Swap swap(*this, option);
+  QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SharedPaletteStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                            QPainter* painter, const QWidget* widget) const {
+  const Swap swap(*this, option);
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+}

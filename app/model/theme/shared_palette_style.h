@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPalette>
+#include <QProxyStyle>
+
+// The application's style: Fusion, drawing every control with one palette for each set of colours.
+//
+// Fusion keeps what it draws of header sections, push buttons, combo and spin boxes and sliders in
+// the application's pixmap cache, under keys that name the identity of the palette drawn with
+// (QPalette::cacheKey), not its colours. Every widget under a style sheet or a palette of its own
+// has a palette of a new identity, so each visit of a page drew its headers and buttons again and
+// kept them again under new keys, about 0.1 MiB a visit of a table, until the cache's 10 MiB were
+// full. Drawn with the one palette of their colours, the controls of the next visit find the
+// pictures of the last.
+class SharedPaletteStyle : public QProxyStyle {
+ public:
+  SharedPaletteStyle();
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget = nullptr) const override;
+
+  // The palette that every palette with the colours of `palette` is drawn with, in the colour group
+  // of `palette`.
+  QPalette shared(const QPalette& palette) const;
+
+ private:
+  class Swap;
+
+  // One per set of colours drawn with: a few (the two themes, disabled and red texts).
+  mutable QList<QPalette> m_palettes;
+  // A palette's identity, as drawn with before, and its index in m_palettes. Identities are never
+  // reused, and a page's go with it: forgotten all together when there are many.
+  mutable QHash<qint64, qsizetype> m_known;
+};

@@ -217,79 +217,81 @@ void TestVacationForm::leadersToldInTheOrderChosen() {
   QStringList topics;
   for (const RecordedRequest& notice : form.backend.requestsTo(kNotify)) topics << notice.field("topic");
   QCOMPARE(topics, (QStringList{"user3", "user5"}));
-  void TestVacationForm::startPickerFromTheKeyboard_data() {
-    QTest::addColumn<int>("key");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Space") << int(Qt::Key_Space);
-  }
+}
 
-  // The start date opens its picker from the keyboard, as the report form's date does; closed, the
-  // picker leaves the focus on the start date.
-  void TestVacationForm::startPickerFromTheKeyboard() {
-    QFETCH(int, key);
-    Form form;
-    QWidget* window = &form.app->window();
-    QVERIFY(activate(window));
-    form.editor("vacationDaysField")->setFocus();
-    type(window, "3");
-    press(window, Qt::Key_Tab);
-    QCOMPARE(focused(), form.editor("vacationStartField"));
-    press(window, Qt::Key(key));
-    QTRY_COMPARE(form.probe->dialogTitles(), QStringList{"Select Date"});
-    press(window, Qt::Key_Escape);
-    QVERIFY(form.probe->dialogs().isEmpty());
-    QCOMPARE(focused(), form.editor("vacationStartField"));
-    QCOMPARE(form.controller()->from.text(), QString());
-  }
+void TestVacationForm::startPickerFromTheKeyboard_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Enter") << int(Qt::Key_Return);
+  QTest::newRow("Space") << int(Qt::Key_Space);
+}
 
-  void TestVacationForm::typedStartIsReadOrRefused_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("from");  // what is sent; empty: nothing is sent
-    QTest::addColumn<QString>("to");
-    QTest::newRow("as the picker writes it") << "2025-1-30"
-                                             << "2025-1-30"
-                                             << "2025-02-01";
-    QTest::newRow("with leading zeros") << "2025-01-30"
-                                        << "2025-1-30"
-                                        << "2025-02-01";
-    QTest::newRow("not a date") << "30/1/2025"
-                                << ""
-                                << "";
-    QTest::newRow("no such day") << "2025-2-30"
-                                 << ""
-                                 << "";
-  }
+// The start date opens its picker from the keyboard, as the report form's date does; closed, the
+// picker leaves the focus on the start date.
+void TestVacationForm::startPickerFromTheKeyboard() {
+  QFETCH(int, key);
+  Form form;
+  QWidget* window = &form.app->window();
+  QVERIFY(activate(window));
+  form.editor("vacationDaysField")->setFocus();
+  type(window, "3");
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focused(), form.editor("vacationStartField"));
+  press(window, Qt::Key(key));
+  QTRY_COMPARE(form.probe->dialogTitles(), QStringList{"Select Date"});
+  press(window, Qt::Key_Escape);
+  QVERIFY(form.probe->dialogs().isEmpty());
+  QCOMPARE(focused(), form.editor("vacationStartField"));
+  QCOMPARE(form.controller()->from.text(), QString());
+}
 
-  // A start typed by hand is taken as a picked one is, the end following it; one that does not read
-  // as a date is refused under the field, and nothing is sent with an empty end.
-  void TestVacationForm::typedStartIsReadOrRefused() {
-    QFETCH(QString, typed);
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    Form form;
-    QWidget* window = &form.app->window();
-    QVERIFY(activate(window));
-    form.editor("vacationDaysField")->setFocus();
-    type(window, "3");
-    press(window, Qt::Key_Tab);
-    type(window, typed);
-    QCOMPARE(form.controller()->to.text(), to);
-    form.chooseReasonAndLeaders();
-    form.find<QPushButton>("submitVacation")->setFocus();
-    press(window, Qt::Key_Return);
-    if (from.isEmpty()) {
-      QTRY_VERIFY(!form.probe->told().isEmpty());
-      QCOMPARE(form.probe->told().last().text, QStringLiteral("You have forgotten some requirements."));
-      QCOMPARE(form.find<CustomTextFormField>("vacationStartField")->errorText(),
-               std::optional<QString>("This is required"));
-      QCOMPARE(form.backend.count(kInsert), 0);
-      return;
-    }
-    QTRY_COMPARE(form.backend.count(kInsert), 1);
-    const RecordedRequest sent = form.backend.requestsTo(kInsert).first();
-    QCOMPARE(sent.field("from"), from);
-    QCOMPARE(sent.field("to"), to);
-  }
+void TestVacationForm::typedStartIsReadOrRefused_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("from");  // what is sent; empty: nothing is sent
+  QTest::addColumn<QString>("to");
+  QTest::newRow("as the picker writes it") << "2025-1-30"
+                                           << "2025-1-30"
+                                           << "2025-02-01";
+  QTest::newRow("with leading zeros") << "2025-01-30"
+                                      << "2025-1-30"
+                                      << "2025-02-01";
+  QTest::newRow("not a date") << "30/1/2025"
+                              << ""
+                              << "";
+  QTest::newRow("no such day") << "2025-2-30"
+                               << ""
+                               << "";
+}
 
-  QTEST_MAIN(TestVacationForm)
+// A start typed by hand is taken as a picked one is, the end following it; one that does not read
+// as a date is refused under the field, and nothing is sent with an empty end.
+void TestVacationForm::typedStartIsReadOrRefused() {
+  QFETCH(QString, typed);
+  QFETCH(QString, from);
+  QFETCH(QString, to);
+  Form form;
+  QWidget* window = &form.app->window();
+  QVERIFY(activate(window));
+  form.editor("vacationDaysField")->setFocus();
+  type(window, "3");
+  press(window, Qt::Key_Tab);
+  type(window, typed);
+  QCOMPARE(form.controller()->to.text(), to);
+  form.chooseReasonAndLeaders();
+  form.find<QPushButton>("submitVacation")->setFocus();
+  press(window, Qt::Key_Return);
+  if (from.isEmpty()) {
+    QTRY_VERIFY(!form.probe->told().isEmpty());
+    QCOMPARE(form.probe->told().last().text, QStringLiteral("You have forgotten some requirements."));
+    QCOMPARE(form.find<CustomTextFormField>("vacationStartField")->errorText(),
+             std::optional<QString>("This is required"));
+    QCOMPARE(form.backend.count(kInsert), 0);
+    return;
+  }
+  QTRY_COMPARE(form.backend.count(kInsert), 1);
+  const RecordedRequest sent = form.backend.requestsTo(kInsert).first();
+  QCOMPARE(sent.field("from"), from);
+  QCOMPARE(sent.field("to"), to);
+}
+
+QTEST_MAIN(TestVacationForm)
 #include "tst_vacation_form.moc"

@@ -9,14 +9,16 @@
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/design/responsive.h"
+#include "model/design/search_list.h"
 #include "model/design/waiting.h"
 #include "view/page_controller.h"
 #include "view/users/user_details.h"
 
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/section.h"
 
-#include <QScrollArea>
+#include <QJsonDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,22 +54,18 @@ void ItemDetails::rebuild() {
     m_body->rebuild(QStringLiteral("loading"), [](QWidget*) { return new WaitingIndicator; });
     return;
   }
-  QVariantList key;
-  for (const ItemsModel& item : m_controller->rows) key.append(item.toJson().toVariantMap());
-  m_body->rebuild(QVariant(key), [this](QWidget*) { return buildRows(); });
-}
-
-QWidget* ItemDetails::buildRows() {
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(10, 10, 10, 10);
-  for (const ItemsModel& item : m_controller->rows) column->addWidget(card(item));
-  column->addStretch(1);
-  scroll->setWidget(content);
-  return scroll;
+  m_body->rebuild(QStringLiteral("rows"), [this](QWidget*) {
+    m_rows = cardList(QStringLiteral("itemDetailsList"));
+    m_rows->setContentMargins(QMargins(10, 10, 10, 10));
+    return m_rows;
+  });
+  m_rows->setRows(platform::cardRows(
+      m_controller->rows,
+      [](const ItemsModel& item) { return item.proId ? QString::number(*item.proId) : QString(); },
+      [](const ItemsModel& item) {
+        return QString::fromUtf8(QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact));
+      },
+      [this](const ItemsModel& item) { return card(item); }));
 }
 
 QWidget* ItemDetails::card(const ItemsModel& item) {

@@ -8,6 +8,7 @@ class ItemsDetailsCon;
 struct ItemsModel;
 namespace platform {
 class PageContext;
+class CardList;
 class Section;
 }  // namespace platform
 
@@ -23,13 +24,13 @@ class ItemDetails : public QWidget {
 
  private:
   void rebuild();
-  QWidget* buildRows();
   QWidget* card(const ItemsModel& item);
 
   AppHost& m_host;
   QPointer<ItemsDetailsCon> m_controller;
   QString m_pictureUrl;
   platform::Section* m_body = nullptr;
+  platform::CardList* m_rows = nullptr;
 };
 
 // "/BlankForImageItem": the product's picture full screen, from the details page's controller.

@@ -1,6 +1,7 @@
 #include "platform/widgets/card_list.h"
 
 #include "platform/tasks/step_trace.h"
+#include "platform/widgets/network_image.h"
 #include "platform/widgets/widget_care.h"
 
 #include <QApplication>
@@ -290,6 +291,7 @@ QWidget* CardList::buildCard(int row, const QString&) {
   QWidget* card = nullptr;
   {
     const StepTrace step("card list: build a card");
+    const LoadWhenDrawn seenOnly;  // pictures are fetched for the cards that show
     platform::guarded(lcCardList(), "building a card",
                       [&] { card = m_rows.build ? m_rows.build(row) : nullptr; });
   }

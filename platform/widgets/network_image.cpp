@@ -12,6 +12,8 @@ namespace platform {
 
 namespace {
 
+int g_loadWhenDrawn = 0;  // the UI thread's: the scopes open now
+
 // `picture` laid into a transparent canvas of `pixels` by `fit`, then cut to the inscribed oval.
 QImage layInto(const QImage& picture, QSize pixels, ImageFit fit, bool oval) {
   QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -88,8 +90,21 @@ NetworkImage::NetworkImage(ImageCache& cache, QUrl url, NetworkImageOptions opti
     placeLoading();
     m_loading->show();
   }
-  spawn("a picture's load",
-        run(QPointer<NetworkImage>(this), QPointer<ImageCache>(&cache), m_url, decodeSize));
+  m_cache = &cache;
+  m_decodeSize = decodeSize;
+  // Inside a list's card, fetched once it is first drawn: a card built in the margin around what
+  // shows, or scrolled past unseen, costs no download and no decode.
+  if (g_loadWhenDrawn == 0) startLoad();
+}
+
+LoadWhenDrawn::LoadWhenDrawn() { ++g_loadWhenDrawn; }
+
+LoadWhenDrawn::~LoadWhenDrawn() { --g_loadWhenDrawn; }
+
+void NetworkImage::startLoad() {
+  if (m_started || m_state != State::Loading) return;
+  m_started = true;
+  spawn("a picture's load", run(QPointer<NetworkImage>(this), m_cache, m_url, m_decodeSize));
 }
 
 NetworkImage::~NetworkImage() = default;
@@ -156,6 +171,7 @@ void NetworkImage::resizeEvent(QResizeEvent* event) {
 }
 
 void NetworkImage::paintEvent(QPaintEvent*) {
+  if (m_state == State::Loading) startLoad();
   if (m_picture.isNull() || m_state == State::Loading) return;
   const qreal ratio = devicePixelRatioF();
   const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));

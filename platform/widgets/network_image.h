@@ -31,8 +31,21 @@ struct NetworkImageOptions {
 };
 
 // A picture from the network through the disk cache. While it loads the caller's loading widget is
-// shown in the middle of the box; then the picture, or the fallback when it cannot be loaded. The
-// view may go at any time: the load it started finishes on its own (and still fills the cache).
+// shown in the middle of the box; then the picture, or the fallback when it cannot be loaded. A
+// picture in memory shows at once; any other is fetched as the view is made, or, when it is made
+// while a LoadWhenDrawn lives, once it is first drawn. The view may go at any time: the load it
+// started finishes on its own (and still fills the cache).
+// While one lives (on the UI thread), the network images made wait until they are first drawn before
+// they fetch their pictures: a list's cards are built for the rows around what it shows, and many
+// are never seen.
+class LoadWhenDrawn {
+ public:
+  LoadWhenDrawn();
+  ~LoadWhenDrawn();
+  LoadWhenDrawn(const LoadWhenDrawn&) = delete;
+  LoadWhenDrawn& operator=(const LoadWhenDrawn&) = delete;
+};
+
 class NetworkImage : public QWidget {
   Q_OBJECT
  public:
@@ -55,6 +68,8 @@ class NetworkImage : public QWidget {
   const QString& errorText() const { return m_error; }
 
   QSize sizeHint() const override;
+  // Starts the load now, drawn or not (once; nothing when the picture is had already).
+  void startLoad();
 
  signals:
   void stateChanged(platform::NetworkImage::State state);
@@ -76,6 +91,9 @@ class NetworkImage : public QWidget {
   QString m_error;
   QPointer<QWidget> m_loading;
   QPixmap m_rendered;  // m_picture laid into the current size, redrawn when either changes
+  QPointer<ImageCache> m_cache;
+  QSize m_decodeSize;
+  bool m_started = false;
 };
 
 }  // namespace platform

@@ -9,10 +9,12 @@
 #include "model/design/responsive.h"
 #include "model/function/handlingwidget.h"
 
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/network_image.h"
 
 #include <QBuffer>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace testing_support;
@@ -73,6 +75,7 @@ class TestItems : public QObject {
   void aCardPictureThatCannotLoadShowsThePlaceholder();
   void widthLimitedOnWideWindows_data();
   void widthLimitedOnWideWindows();
+  void picturesAreFetchedForTheCardsInViewOnly();
 };
 
 void TestItems::recordReadsAndWritesTheTenKeys() {
@@ -322,6 +325,38 @@ void TestItems::widthLimitedOnWideWindows() {
     QVERIFY(onPage.width() >= ResponsiveDesign::kMaxWidth - 60);
     QVERIFY(qAbs(onPage.left() - (limit->width() - onPage.right())) <= 4);
   }
+}
+
+// A long catalogue fetches the pictures of the products it shows, not of every product it holds nor
+// of the cards built around what shows; scrolled on, it fetches those that come into view.
+void TestItems::picturesAreFetchedForTheCardsInViewOnly() {
+  QList<QJsonObject> rows;
+  for (int id = 1; id <= 1000; ++id) rows << product(id, QStringLiteral("Product %1").arg(id));
+  Catalogue s(rowsReply(rows));
+  auto* list = s.find<platform::CardList>("itemsList");
+  QVERIFY(list);
+  const auto pictures = [&s] {
+    int fetched = 0;
+    for (int id = 1; id <= 1000; ++id)
+      fetched += s.backend.count(QStringLiteral("/API2/upload/products/p%1.png").arg(id));
+    return fetched;
+  };
+  const auto inView = [list] {
+    const auto [first, last] = list->rowsInView();
+    return last - first + 1;
+  };
+  QTRY_VERIFY(pictures() > 0);
+  QTest::qWait(100);
+  QVERIFY2(list->cards().size() > inView(), "cards are built around what shows too");
+  QCOMPARE(pictures(), inView());
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+  QTRY_VERIFY(list->cardAt(list->rowsInView().first));
+  QTest::qWait(100);
+  const auto [first, last] = list->rowsInView();
+  QVERIFY(first > 100);
+  for (int row = first; row <= last; ++row)
+    QCOMPARE(s.backend.count(QStringLiteral("/API2/upload/products/p%1.png").arg(row + 1)), 1);
+  QVERIFY(pictures() < 60);
 }
 
 QTEST_MAIN(TestItems)

@@ -10,7 +10,8 @@
 #                    end, with the figures of each screen; then 20 visits of each of four screens,
 #                    with the memory after each visit
 #
-#   scripts/stall-probe.sh [runs]          (default 5 runs of each session on each platform)
+#   scripts/stall-probe.sh [runs]          (default 5 runs of each session on each platform, 1 of
+#                                          screens and visits, which take 10 to 30 minutes each)
 #   STALL_PROBE_SESSIONS="screens visits" ...        only these sessions (default "signin restart";
 #                                                    "all" for the four)
 #   STALL_PROBE_LIST_RECORDS=1000 ...                the long lists' length (default 5000)
@@ -22,6 +23,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
 runs="${1:-5}"
+long_runs="${1:-1}"
 display="${STALL_PROBE_DISPLAY:-:99}"
 platforms="${STALL_PROBE_PLATFORMS:-offscreen xcb}"
 sessions="${STALL_PROBE_SESSIONS:-signin restart}"
@@ -80,8 +82,8 @@ xvfb_pid=""
 # Runs `sessions` (their names after the first argument) on every platform, `runs` times; the
 # sessions of one run share its stores, in the order given.
 run_sessions() {
-  local label="$1"
-  shift
+  local label="$1" runs="$2"
+  shift 2
   for platform in $platforms; do
     env_platform=(QT_QPA_PLATFORM="$platform")
     if [ "$platform" = xcb ]; then
@@ -125,13 +127,13 @@ for session in $sessions; do
 done
 if [ ${#usual[@]} -gt 0 ]; then
   start_backend
-  run_sessions usual "${usual[@]}"
+  run_sessions usual "$runs" "${usual[@]}"
   stop_backend
 fi
 # Each of these signs in on stores of its own.
 for session in "${long[@]}"; do
   start_backend --list-records "$records"
-  run_sessions "$session" "$session"
+  run_sessions "$session" "$long_runs" "$session"
   stop_backend
 done
 

@@ -3,7 +3,9 @@
 #include "session_driver.h"
 #include "stall_monitor.h"
 
+#include <QGuiApplication>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,10 +29,15 @@ void signIn(SessionDriver& driver, const QString& email) {
 }
 
 // One screen's figures: from the moment its tile is tapped (inside `steps`) to the home page again.
+// STALL_PROBE_SCREENS="gallery invoices" keeps only the screens named (to look at a few).
 void screen(SessionDriver& driver, StallMonitor& monitor, const QString& name, int visit,
             const std::function<void()>& steps) {
-  driver.call(QStringLiteral("screen ") + name,
-              [&monitor, name, visit] { monitor.beginScreen(name, visit); });
+  const QStringList only = qEnvironmentVariable("STALL_PROBE_SCREENS").split(u' ', Qt::SkipEmptyParts);
+  if (!only.isEmpty() && !only.contains(name)) return;
+  const QString session = visit > 0 ? QStringLiteral("visits") : QStringLiteral("screens");
+  driver.call(QStringLiteral("screen ") + name, [&monitor, session, name, visit] {
+    monitor.beginScreen(session, QGuiApplication::platformName(), name, visit);
+  });
   steps();
   driver.backHome(60000);
   driver.waitForContent(QStringLiteral("homePage"), 30000);
@@ -41,6 +48,7 @@ void screen(SessionDriver& driver, StallMonitor& monitor, const QString& name, i
 // A page's content waited for, then every list of it gone through.
 void goThrough(SessionDriver& driver, const QString& page) {
   driver.waitForContent(page, kContentMs);
+  driver.shot(page);
   driver.scrollLists(page);
 }
 
@@ -133,7 +141,7 @@ void everyScreenSession(SessionDriver& driver, StallMonitor& monitor) {
     goThrough(driver, QStringLiteral("nameWidget"));
     driver.tapRow(QStringLiteral("nameWidget"));
     goThrough(driver, QStringLiteral("analysisDetailsView"));
-    driver.press(QStringLiteral("dataTab"));
+    driver.choose(QStringLiteral("analysisTabs"), QStringLiteral("Data"));
     goThrough(driver, QStringLiteral("analysisDetailsView"));
   });
   one(QStringLiteral("msl_hub"), [&] {
@@ -163,12 +171,14 @@ void everyScreenSession(SessionDriver& driver, StallMonitor& monitor) {
     driver.waitForContent(QStringLiteral("drugStoreHome"), kContentMs);
     driver.click(QStringLiteral("drugStoreTile"), QStringLiteral("Invoices"));
     goThrough(driver, QStringLiteral("invoicesView"));
+    // Each page as it comes, then the whole list once it holds eleven.
     for (int page = 1; page <= 10; ++page) {
       driver.press(QStringLiteral("loadMoreInvoices"));
       driver.pause(300);
       driver.waitFor(QStringLiteral("loadMoreInvoices"), kContentMs);
-      goThrough(driver, QStringLiteral("invoicesView"));
+      driver.waitForContent(QStringLiteral("invoicesView"), kContentMs);
     }
+    goThrough(driver, QStringLiteral("invoicesView"));
   });
   one(QStringLiteral("invoice_check"), [&] {
     openTile(driver, QStringLiteral("Drug Store"));
@@ -176,7 +186,7 @@ void everyScreenSession(SessionDriver& driver, StallMonitor& monitor) {
     driver.click(QStringLiteral("drugStoreTile"), QStringLiteral("Check Invoice"));
     driver.waitForContent(QStringLiteral("checkInvoiceView"), kContentMs);
     driver.click(QStringLiteral("checkDrugStoreMenu"));
-    driver.tapRow(QStringLiteral("dropdownPanel"), QStringLiteral("مذخر الخليج"));
+    driver.tapRow(QStringLiteral("dropdownMenu"), QStringLiteral("مذخر الخليج"));
     driver.type(QStringLiteral("checkInvoiceNumberField"), QStringLiteral("5000"));
     driver.press(QStringLiteral("checkInvoice"));
     driver.waitFor(QStringLiteral("checkVerdict"), kContentMs);

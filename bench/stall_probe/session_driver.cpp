@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -157,10 +158,16 @@ void SessionDriver::click(const QString& objectName, const QString& accessibleNa
                      [this, objectName, accessibleName] {
                        QWidget* target = findNamed(objectName, accessibleName);
                        if (!target || !target->isEnabled()) return false;
-                       postClick(target, target->rect().center());
+                       // The mouse lands on whatever is drawn there: the widget's child under its middle.
+                       QPoint at = target->rect().center();
+                       if (QWidget* child = target->childAt(at)) {
+                         at = child->mapFrom(target, at);
+                         target = child;
+                       }
+                       postClick(target, at);
                        return true;
                      },
-                     timeoutMs});
+                     timeoutMs, true});
 }
 
 void SessionDriver::waitForContent(const QString& pageName, int timeoutMs) {
@@ -274,21 +281,28 @@ void SessionDriver::tapRow(const QString& pageName, const QString& text, int tim
                        }
                        return false;
                      },
-                     timeoutMs});
+                     timeoutMs, true});
 }
 
 void SessionDriver::choose(const QString& objectName, const QString& text, int timeoutMs) {
   m_steps.push_back({QStringLiteral("choose ") + text + QStringLiteral(" in ") + objectName,
                      [this, objectName, text] {
-                       auto* box = qobject_cast<QComboBox*>(find(objectName));
-                       const int index = box ? box->findText(text) : -1;
+                       QWidget* widget = find(objectName);
+                       auto* box = qobject_cast<QComboBox*>(widget);
+                       auto* tabs = qobject_cast<QTabBar*>(widget);
+                       int index = box ? box->findText(text) : -1;
+                       for (int i = 0; tabs && i < tabs->count(); ++i)
+                         if (tabs->tabText(i) == text) index = i;
                        if (index < 0) return false;
-                       // Queued: the choice's work is an event of its own, as a pick from the pop-up's is.
-                       const QPointer<QComboBox> guarded(box);
+                       // Queued: the choice's work is an event of its own, as a pick from the pop-up's
+                       // or a click on the tab is.
+                       const QPointer<QWidget> guarded(widget);
                        QMetaObject::invokeMethod(
-                           box,
+                           widget,
                            [guarded, index] {
-                             if (guarded) guarded->setCurrentIndex(index);
+                             if (auto* b = qobject_cast<QComboBox*>(guarded.data()))
+                               b->setCurrentIndex(index);
+                             if (auto* t = qobject_cast<QTabBar*>(guarded.data())) t->setCurrentIndex(index);
                            },
                            Qt::QueuedConnection);
                        return true;

@@ -45,7 +45,8 @@ class SessionDriver : public QObject {
   // A step of the probe's own, run once (marking where a screen's figures begin and end).
   void call(const QString& name, std::function<void()> action);
   // Clicks the visible widget `objectName` as a mouse does, at its middle; with `accessibleName`,
-  // the one of that name (the home tiles share their object name and differ by their title).
+  // the one of that name (the home tiles share their object name and differ by their title). Gives
+  // up after `timeoutMs`, as tapRow does.
   void click(const QString& objectName, const QString& accessibleName = {}, int timeoutMs = 30000);
   // Waits until the page `pageName` shows with its content: no page spinner ("waitingSpinner"), and
   // the lengths of its lists unchanged for 600 ms. Gives up after `timeoutMs`.
@@ -57,8 +58,8 @@ class SessionDriver : public QObject {
   // Taps the row of the first list of the page `pageName` that reads `text` (the first row when
   // `text` is empty), as a mouse click on it.
   void tapRow(const QString& pageName, const QString& text = {}, int timeoutMs = 60000);
-  // Chooses `text` in the visible drop-down list (QComboBox) `objectName`, as picking it from its
-  // pop-up does.
+  // Chooses `text` in the visible drop-down list (QComboBox) or tab bar `objectName`, as picking it
+  // from the list's pop-up or clicking the tab does.
   void choose(const QString& objectName, const QString& text, int timeoutMs = 30000);
   // Goes back (Alt+Left, the back gesture, once a second) until the page `pageName` shows.
   void backTo(const QString& pageName, int timeoutMs = 30000);

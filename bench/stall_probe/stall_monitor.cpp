@@ -127,7 +127,7 @@ void StallMonitor::endBusy() {
   if (m_turnWatcher) m_turnWatcher(stretch());
   // The probe's own screenshots are not the program's.
   if (m_phase.startsWith(QLatin1String("shot "))) return;
-  Screen* screen = m_inScreen ? &m_screens.back() : nullptr;
+  Screen* screen = m_inScreen ? &m_screen : nullptr;
   if (screen) {
     ++screen->iterations;
     screen->longestMs = std::max(screen->longestMs, wallMs);
@@ -184,34 +184,29 @@ void StallMonitor::messageHandler(QtMsgType type, const QMessageLogContext& cont
   if (g_monitor && g_monitor->m_previousHandler) g_monitor->m_previousHandler(type, context, message);
 }
 
-void StallMonitor::beginScreen(const QString& name, int visit) {
+void StallMonitor::beginScreen(const QString& session, const QString& platform, const QString& name,
+                               int visit) {
   endScreen();
-  m_screens.push_back({name, visit});
+  m_screen = Screen{session, platform, name, visit};
   m_inScreen = true;
 }
 
 void StallMonitor::endScreen() {
   if (!m_inScreen) return;
   m_inScreen = false;
-  m_screens.back().rssMiB = residentMiB();
-  m_screens.back().heapMiB = heapInUseMiB();
+  const Screen& screen = m_screen;
+  std::printf(
+      "screen session=%s platform=%s screen=%s visit=%d iterations=%lld over=%d over_cpu=%d longest=%.1f "
+      "rss_mib=%.1f heap_mib=%.1f complete=%d\n",
+      qPrintable(screen.session), qPrintable(screen.platform), qPrintable(screen.name), screen.visit,
+      screen.iterations, screen.over, screen.overCpu, screen.longestMs, residentMiB(), heapInUseMiB(),
+      screen.incomplete.isEmpty() ? 1 : 0);
+  for (const QString& why : screen.incomplete) std::printf("  gave up: %s\n", qPrintable(why));
+  std::fflush(stdout);
 }
 
 void StallMonitor::markIncomplete(const QString& why) {
-  if (m_inScreen) m_screens.back().incomplete << why;
-}
-
-void StallMonitor::reportScreens(const QString& session, const QString& platform) const {
-  for (const Screen& screen : m_screens) {
-    std::printf(
-        "screen session=%s platform=%s screen=%s visit=%d iterations=%lld over=%d over_cpu=%d longest=%.1f "
-        "rss_mib=%.1f heap_mib=%.1f complete=%d\n",
-        qPrintable(session), qPrintable(platform), qPrintable(screen.name), screen.visit, screen.iterations,
-        screen.over, screen.overCpu, screen.longestMs, screen.rssMiB, screen.heapMiB,
-        screen.incomplete.isEmpty() ? 1 : 0);
-    for (const QString& why : screen.incomplete) std::printf("  gave up: %s\n", qPrintable(why));
-  }
-  std::fflush(stdout);
+  if (m_inScreen) m_screen.incomplete << why;
 }
 
 void StallMonitor::report(const QString& session, const QString& platform) const {

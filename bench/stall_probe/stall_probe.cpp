@@ -106,7 +106,6 @@ int main(int argc, char** argv) {
       if (!done) std::fprintf(stderr, "stall_probe: the session stopped at \"%s\"\n", qPrintable(failedStep));
       monitor->endScreen();
       monitor->report(session, QGuiApplication::platformName());
-      monitor->reportScreens(session, QGuiApplication::platformName());
       QCoreApplication::exit(done ? 0 : 1);
     });
     driver->setOnGaveUp([&monitor](const QString& step) {

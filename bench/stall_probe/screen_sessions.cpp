@@ -24,8 +24,10 @@ void signIn(SessionDriver& driver, const QString& email) {
   driver.type(QStringLiteral("passwordField"), kPassword, 60);
   driver.press(QStringLiteral("signInButton"));
   driver.waitFor(QStringLiteral("homePage"), 60000);
-  // The first notification fetch comes a second after, and brings the long list.
-  driver.pause(3000);
+  // The first notification fetch comes a second after, and brings the long list: the bell counts
+  // them once it is in.
+  driver.waitFor(QStringLiteral("homeBellBadge"), 120000);
+  driver.pause(2000);
 }
 
 // One screen's figures: from the moment its tile is tapped (inside `steps`) to the home page again.

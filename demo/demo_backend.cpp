@@ -35,6 +35,12 @@ QString DemoBackend::errorString() const {
   return errors.join(QStringLiteral("; "));
 }
 
+void DemoBackend::addLargeLists(int records) {
+  if (records <= 0) return;
+  m_data.users += fixtures::moreUsers(m_data.users, records, m_now);
+  for (const auto& grow : m_largeLists) grow(records);
+}
+
 void DemoBackend::on(const QString& endpoint, const QString& database, Handler handler) {
   m_http.handle(QStringLiteral("/API2/") + endpoint, [database, handler](const Request& request) {
     const QString asked = request.field(QStringLiteral("dbName"));

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <vector>
 
 namespace demo {
 
@@ -59,6 +60,12 @@ class DemoBackend : public QObject {
 
   // `endpoint` lies under /API2/; a request whose "dbName" is not `database` gets a failure.
   void on(const QString& endpoint, const QString& database, Handler handler);
+  // The large lists, for measuring the client's lists at their longest (--list-records): `records`
+  // more users, then each feature's own share, as it registered it with onLargeLists. Once per run.
+  void addLargeLists(int records);
+  // A feature's share of the large lists: `grow` is called with the number of records asked for.
+  void onLargeLists(std::function<void(int records)> grow) { m_largeLists.push_back(std::move(grow)); }
+
   // A file under /API2/ that the client fetches with a GET (an uploaded invoice's PDF).
   void serveFile(const QString& path, Handler handler) {
     m_http.handle(QStringLiteral("/API2/") + path, std::move(handler));
@@ -75,6 +82,7 @@ class DemoBackend : public QObject {
   QDateTime m_now;
   DemoData m_data;
   mutable std::map<std::type_index, std::shared_ptr<void>> m_states;
+  std::vector<std::function<void(int)>> m_largeLists;
 };
 
 // Calls every feature's registration (generated from the features folder).

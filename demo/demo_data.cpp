@@ -270,6 +270,53 @@ QList<DemoDoctor> moreDoctors(const QList<DemoDoctor>& existing, const QList<Dem
   return list;
 }
 
+QList<DemoUser> moreUsers(const QList<DemoUser>& existing, int count, const QDateTime& now) {
+  static const QStringList first = {
+      QStringLiteral("علي"),   QStringLiteral("حسين"), QStringLiteral("محمد"),  QStringLiteral("فاطمة"),
+      QStringLiteral("زهراء"), QStringLiteral("كرار"), QStringLiteral("مصطفى"), QStringLiteral("سجاد"),
+      QStringLiteral("نور"),   QStringLiteral("رنا"),  QStringLiteral("عمر"),   QStringLiteral("ياسر"),
+      QStringLiteral("هدى"),   QStringLiteral("أمير"), QStringLiteral("ليلى"),  QStringLiteral("جعفر"),
+      QStringLiteral("مريم"),  QStringLiteral("حيدر"), QStringLiteral("آيات"),  QStringLiteral("عباس")};
+  static const QStringList fathers = {
+      QStringLiteral("عبد الرحمن"), QStringLiteral("كاظم"),  QStringLiteral("جاسم"), QStringLiteral("حسن"),
+      QStringLiteral("عبد الله"),   QStringLiteral("طارق"),  QStringLiteral("فاضل"), QStringLiteral("سالم"),
+      QStringLiteral("محمود"),      QStringLiteral("عدنان"), QStringLiteral("نوري"), QStringLiteral("هادي"),
+      QStringLiteral("صادق"),       QStringLiteral("رزاق"),  QStringLiteral("منذر"), QStringLiteral("ستار")};
+  static const QStringList families = {QStringLiteral("الموسوي"), QStringLiteral("الحسيني"),
+                                       QStringLiteral("العبيدي"), QStringLiteral("الربيعي"),
+                                       QStringLiteral("الخفاجي"), QStringLiteral("التميمي"),
+                                       QStringLiteral("الجبوري"), QStringLiteral("الساعدي"),
+                                       QStringLiteral("الزبيدي"), QStringLiteral("البياتي")};
+  const QStringList zones{kBasra, kBaghdadRusafa, kMaysan};
+  qint64 id = 0;
+  for (const DemoUser& u : existing) id = qMax(id, u.id);
+  Dice dice(20260402);
+  QList<DemoUser> list;
+  list.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    DemoUser u;
+    u.id = ++id;
+    u.name = QStringLiteral("%1 %2 %3").arg(dice.pick(first), dice.pick(fathers), dice.pick(families));
+    u.zone = zones.at(i % zones.size());
+    if (i % 20 == 19) {
+      u.position = i % 40 == 39 ? QStringLiteral("Supervisor") : QStringLiteral("Team leader");
+      u.rule = 1;
+    } else {
+      u.position = QStringLiteral("Medical Rep.");
+    }
+    u.email = QStringLiteral("user%1@zorv.demo").arg(u.id);
+    u.image = QStringLiteral("user%1.jpg").arg(u.id);
+    u.phone = QStringLiteral("0781%1").arg(u.id % 10000000, 7, 10, QChar(u'0'));
+    const QStringList regions = regionsOf(u.zone);
+    u.address = u.zone + QStringLiteral(" - ") + regions.at(dice.below(int(regions.size())));
+    u.birth = QDate(1975, 1, 1).addDays(dice.below(25 * 365)).toString(kDateFormat);
+    u.hiring = now.date().addDays(-1 - dice.below(10 * 365)).toString(kDateFormat);
+    u.approved = i % 10 != 9;
+    list.append(u);
+  }
+  return list;
+}
+
 QStringList products() {
   return {"Velocor 10 mg",   "Gastrolan 40 mg", "Dermaclin cream",  "Pedifen syrup",   "Neurobal 75 mg",
           "Cardiopril 5 mg", "Osteomax D3",     "Rhinoclear spray", "Glucomet XR 750", "Lipoverin 20 mg",
@@ -295,6 +342,28 @@ QList<DemoDrugStore> drugStores() {
 }
 
 }  // namespace fixtures
+
+QString fieldSentences(Dice& dice, int count) {
+  static const QStringList sentences = {
+      QStringLiteral(
+          "The pharmacies of the district ask for the new price list before the end of the month."),
+      QStringLiteral("يطلب الطبيب عينات إضافية من الدواء للمرضى المراجعين في العيادة المسائية."),
+      QStringLiteral("Two drug stores have run out of the syrup and the next delivery is not expected before "
+                     "Thursday."),
+      QStringLiteral("تم الاتفاق مع الصيدلية على عرض المنتج في الواجهة لمدة أسبوعين."),
+      QStringLiteral("A competitor offers a bonus of ten plus two on every order this week."),
+      QStringLiteral("الطبيب غير راضٍ عن تأخر وصول المواد التسويقية الجديدة."),
+      QStringLiteral("The doctor wants a scientific meeting with the medical team about the latest study."),
+      QStringLiteral("لاحظنا ارتفاع الطلب على المضادات الحيوية في المنطقة خلال الأسبوع الماضي."),
+      QStringLiteral("Please check the expiry dates of the samples before they are handed out."),
+      QStringLiteral("تحتاج الصيدليات إلى نشرات جديدة باللغة العربية للمرضى."),
+      QStringLiteral("The clinic moves to a new address next month; the visits stay on the same days."),
+      QStringLiteral("اشتكى أحد المرضى من الطعم، ويقترح الطبيب الشكل الدوائي الآخر."),
+  };
+  QStringList text;
+  for (int i = 0; i < count; ++i) text << dice.pick(sentences);
+  return text.join(u' ');
+}
 
 // The topic word of a zone, as the client forms topics.
 QString topicWord(const QString& zone) {

@@ -107,6 +107,11 @@ QList<DemoDoctor> moreDoctors(const QList<DemoDoctor>& existing, const QList<Dem
                               const QString& zone, int count);
 QStringList products();
 QList<DemoDrugStore> drugStores();
+// `count` more users of the firm, for the large lists (--list-records): representatives of the
+// three zones with a team leader or supervisor among every twenty, numbered after `existing`, each
+// with an e-mail "user<id>@zorv.demo" and the demo password, hired over the ten years before `now`;
+// one in ten waits for activation.
+QList<DemoUser> moreUsers(const QList<DemoUser>& existing, int count, const QDateTime& now);
 }  // namespace fixtures
 
 // What the fixture builders of every feature share. A small generator of our own: the standard
@@ -129,6 +134,10 @@ class Dice {
  private:
   quint32 m_state;
 };
+// `count` sentences of field talk, joined by spaces, each either Arabic or English as the firm's
+// people write them: the text of the large lists' posts, notifications and requests.
+QString fieldSentences(Dice& dice, int count);
+
 // The topic word of a zone, as the client forms topics.
 QString topicWord(const QString& zone);
 // A topic keeps letters, digits and '_'; the client turns every other character into '_'.

@@ -9,6 +9,11 @@
 
 #include <cstdio>
 
+namespace {
+// The size of --large-lists: what a busy firm's lists reach.
+constexpr int kLargeListRecords = 5000;
+}  // namespace
+
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("velmora-demo-backend"));
@@ -30,11 +35,32 @@ int main(int argc, char* argv[]) {
                      "zone (the stall probe uses 20000)."),
       QStringLiteral("count"));
   parser.addOption(zoneDoctors);
+  const QCommandLineOption largeLists(
+      QStringLiteral("large-lists"),
+      QStringLiteral("Serves the long lists the stall probe scrolls: %1 more of each of the firm's users "
+                     "(Family, Users Management), feedback posts, help requests to manager@zorv.demo, "
+                     "invoices (all of them found by checking \"مذخر الخليج\" number 5000), products and "
+                     "gallery products under \"Antibiotics\", and as many notifications arriving with "
+                     "each sign-in.")
+          .arg(kLargeListRecords));
+  parser.addOption(largeLists);
+  const QCommandLineOption listRecords(
+      QStringLiteral("list-records"),
+      QStringLiteral("The large lists with <count> records in each instead (for instance 1000); 0 serves "
+                     "the usual fixtures."),
+      QStringLiteral("count"));
+  parser.addOption(listRecords);
   parser.process(app);
   bool countOk = true;
   const int extraDoctors = parser.isSet(zoneDoctors) ? parser.value(zoneDoctors).toInt(&countOk) : 0;
   if (!countOk || extraDoctors < 0 || extraDoctors > 1000000) {
     std::fprintf(stderr, "velmora-demo-backend: --zone-doctors takes a count from 0 to 1000000\n");
+    return 2;
+  }
+  int records = parser.isSet(largeLists) ? kLargeListRecords : 0;
+  if (parser.isSet(listRecords)) records = parser.value(listRecords).toInt(&countOk);
+  if (!countOk || records < 0 || records > 100000) {
+    std::fprintf(stderr, "velmora-demo-backend: --list-records takes a count from 0 to 100000\n");
     return 2;
   }
   if (!parser.positionalArguments().isEmpty()) {
@@ -49,6 +75,8 @@ int main(int argc, char* argv[]) {
     data.doctors +=
         demo::fixtures::moreDoctors(data.doctors, data.pharmacies, QStringLiteral("البصرة"), extraDoctors);
   }
+  // After the doctors: the help requests name some of them.
+  backend.addLargeLists(records);
   if (!backend.isListening()) {
     std::fprintf(stderr, "velmora-demo-backend: cannot listen on 127.0.0.1 (%s)\n",
                  qPrintable(backend.errorString()));

@@ -1,11 +1,21 @@
 #include "session_driver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // The editor of a field: the widget itself when it edits text, else its first line editor.
@@ -18,6 +28,26 @@ QWidget* editorOf(QWidget* widget) {
 QAbstractButton* buttonOf(QWidget* widget) {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button;
   return widget ? widget->findChild<QAbstractButton*>() : nullptr;
+}
+
+// The lists of a page that have something to scroll, outermost first.
+QList<QAbstractScrollArea*> scrollingLists(QWidget* page) {
+  QList<QAbstractScrollArea*> lists;
+  if (!page) return lists;
+  for (QAbstractScrollArea* area : page->findChildren<QAbstractScrollArea*>())
+    if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) lists << area;
+  return lists;
+}
+
+// What changes while a page is still filling: its lists and how long they are, and its spinner.
+QString contentSignature(QWidget* page) {
+  QString signature;
+  for (QAbstractScrollArea* area : page->findChildren<QAbstractScrollArea*>())
+    if (area->isVisible())
+      signature += QString::number(area->verticalScrollBar()->maximum()) + QLatin1Char(',');
+  for (QWidget* spinner : page->findChildren<QWidget*>(QStringLiteral("waitingSpinner")))
+    if (spinner->isVisible()) signature += QLatin1Char('*');
+  return signature;
 }
 }  // namespace
 
@@ -32,6 +62,14 @@ QWidget* SessionDriver::find(const QString& objectName) const {
   const QList<QWidget*> all = m_window->findChildren<QWidget*>(objectName);
   for (QWidget* widget : all)
     if (widget->isVisible()) return widget;
+  return nullptr;
+}
+
+QWidget* SessionDriver::findNamed(const QString& objectName, const QString& accessibleName) const {
+  const QList<QWidget*> all = m_window->findChildren<QWidget*>(objectName);
+  for (QWidget* widget : all)
+    if (widget->isVisible() && (accessibleName.isEmpty() || widget->accessibleName() == accessibleName))
+      return widget;
   return nullptr;
 }
 
@@ -97,6 +135,202 @@ void SessionDriver::keyPress(const QString& objectName, int key, int times, int 
   }
 }
 
+void SessionDriver::postClick(QWidget* target, const QPoint& at) {
+  const QPointF local(at);
+  const QPointF scene(target->mapTo(target->window(), at));
+  const QPointF global(target->mapToGlobal(at));
+  QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, scene, global,
+                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, scene, global,
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void SessionDriver::call(const QString& name, std::function<void()> action) {
+  m_steps.push_back({name, [action = std::move(action)] {
+                       action();
+                       return true;
+                     }});
+}
+
+void SessionDriver::click(const QString& objectName, const QString& accessibleName, int timeoutMs) {
+  const QString name = accessibleName.isEmpty() ? objectName : objectName + QLatin1Char(' ') + accessibleName;
+  m_steps.push_back({QStringLiteral("click ") + name,
+                     [this, objectName, accessibleName] {
+                       QWidget* target = findNamed(objectName, accessibleName);
+                       if (!target || !target->isEnabled()) return false;
+                       // The mouse lands on whatever is drawn there: the widget's child under its middle.
+                       QPoint at = target->rect().center();
+                       if (QWidget* child = target->childAt(at)) {
+                         at = child->mapFrom(target, at);
+                         target = child;
+                       }
+                       postClick(target, at);
+                       return true;
+                     },
+                     timeoutMs, true});
+}
+
+void SessionDriver::waitForContent(const QString& pageName, int timeoutMs) {
+  struct Settling {
+    QString signature;
+    qint64 sinceMs = -1;
+  };
+  auto settling = std::make_shared<Settling>();
+  m_steps.push_back({QStringLiteral("content of ") + pageName,
+                     [this, pageName, settling] {
+                       QWidget* page = find(pageName);
+                       if (!page) return false;
+                       const QString signature = contentSignature(page);
+                       if (signature != settling->signature || settling->sinceMs < 0) {
+                         settling->signature = signature;
+                         settling->sinceMs = m_clock.elapsed();
+                         return false;
+                       }
+                       if (signature.contains(QLatin1Char('*'))) return false;
+                       if (m_clock.elapsed() - settling->sinceMs < 600) return false;
+                       *settling = {};  // the step may come round again in a loop of visits
+                       return true;
+                     },
+                     timeoutMs, true});
+}
+
+void SessionDriver::scrollLists(const QString& pageName, int timeoutMs) {
+  struct Progress {
+    bool started = false;
+    QList<QPointer<QAbstractScrollArea>> lists;
+    int index = 0;
+    bool goingUp = false;
+    int lastValue = -1;
+    int stuck = 0;
+  };
+  auto progress = std::make_shared<Progress>();
+  m_steps.push_back({QStringLiteral("scroll the lists of ") + pageName,
+                     [this, pageName, progress] {
+                       Progress& p = *progress;
+                       if (!p.started) {
+                         QWidget* page = find(pageName);
+                         if (!page) return false;
+                         for (QAbstractScrollArea* area : scrollingLists(page)) p.lists << area;
+                         p.started = true;
+                       }
+                       while (p.index < p.lists.size()) {
+                         QAbstractScrollArea* area = p.lists.at(p.index);
+                         QScrollBar* bar = area && area->isVisible() ? area->verticalScrollBar() : nullptr;
+                         const auto next = [&p] {
+                           ++p.index;
+                           p.goingUp = false;
+                           p.lastValue = -1;
+                           p.stuck = 0;
+                         };
+                         if (!bar) {
+                           next();
+                           continue;
+                         }
+                         // A list that does not move on is at its end, whatever its bar says.
+                         const int value = bar->value();
+                         p.stuck = value == p.lastValue ? p.stuck + 1 : 0;
+                         p.lastValue = value;
+                         if (!p.goingUp && (value >= bar->maximum() || p.stuck > 10)) {
+                           p.goingUp = true;
+                           p.stuck = 0;
+                         }
+                         if (p.goingUp && (value <= bar->minimum() || p.stuck > 10)) {
+                           next();
+                           continue;
+                         }
+                         if (!p.goingUp) {
+                           bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                           return false;
+                         }
+                         const int notch = std::max(1, bar->singleStep() * QApplication::wheelScrollLines());
+                         const int range = bar->maximum() - bar->minimum();
+                         const int notches = std::clamp(int(std::ceil(double(range) / (300.0 * notch))), 1,
+                                                        std::max(1, bar->pageStep() / notch));
+                         QWidget* viewport = area->viewport();
+                         const QPointF at(viewport->rect().center());
+                         QCoreApplication::postEvent(
+                             viewport, new QWheelEvent(at, viewport->mapToGlobal(at), QPoint(),
+                                                       QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                                                       Qt::NoScrollPhase, false));
+                         return false;
+                       }
+                       *progress = {};
+                       return true;
+                     },
+                     timeoutMs, true});
+}
+
+void SessionDriver::tapRow(const QString& pageName, const QString& text, int timeoutMs) {
+  m_steps.push_back({QStringLiteral("tap the row ") + (text.isEmpty() ? QStringLiteral("#1") : text) +
+                         QStringLiteral(" of ") + pageName,
+                     [this, pageName, text] {
+                       QWidget* page = find(pageName);
+                       if (!page) return false;
+                       for (QAbstractItemView* list : page->findChildren<QAbstractItemView*>()) {
+                         if (!list->isVisible() || !list->model() || list->model()->rowCount() == 0) continue;
+                         QModelIndex row = list->model()->index(0, 0);
+                         if (!text.isEmpty()) {
+                           const QModelIndexList found =
+                               list->model()->match(row, Qt::DisplayRole, text, 1, Qt::MatchExactly);
+                           if (found.isEmpty()) continue;
+                           row = found.first();
+                         }
+                         list->scrollTo(row);
+                         postClick(list->viewport(), list->visualRect(row).center());
+                         return true;
+                       }
+                       return false;
+                     },
+                     timeoutMs, true});
+}
+
+void SessionDriver::choose(const QString& objectName, const QString& text, int timeoutMs) {
+  m_steps.push_back({QStringLiteral("choose ") + text + QStringLiteral(" in ") + objectName,
+                     [this, objectName, text] {
+                       QWidget* widget = find(objectName);
+                       auto* box = qobject_cast<QComboBox*>(widget);
+                       auto* tabs = qobject_cast<QTabBar*>(widget);
+                       int index = box ? box->findText(text) : -1;
+                       for (int i = 0; tabs && i < tabs->count(); ++i)
+                         if (tabs->tabText(i) == text) index = i;
+                       if (index < 0) return false;
+                       // Queued: the choice's work is an event of its own, as a pick from the pop-up's
+                       // or a click on the tab is.
+                       const QPointer<QWidget> guarded(widget);
+                       QMetaObject::invokeMethod(
+                           widget,
+                           [guarded, index] {
+                             if (auto* b = qobject_cast<QComboBox*>(guarded.data()))
+                               b->setCurrentIndex(index);
+                             if (auto* t = qobject_cast<QTabBar*>(guarded.data())) t->setCurrentIndex(index);
+                           },
+                           Qt::QueuedConnection);
+                       return true;
+                     },
+                     timeoutMs});
+}
+
+void SessionDriver::backTo(const QString& pageName, int timeoutMs) {
+  auto lastMs = std::make_shared<qint64>(-1);
+  m_steps.push_back({QStringLiteral("back to ") + pageName,
+                     [this, pageName, lastMs] {
+                       if (find(pageName)) {
+                         *lastMs = -1;
+                         return true;
+                       }
+                       // One gesture, then time for its page to go before the next.
+                       if (*lastMs < 0 || m_clock.elapsed() - *lastMs > 1000) {
+                         *lastMs = m_clock.elapsed();
+                         QCoreApplication::postEvent(
+                             m_window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier));
+                         QCoreApplication::postEvent(
+                             m_window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Left, Qt::AltModifier));
+                       }
+                       return false;
+                     },
+                     timeoutMs});
+}
+
 void SessionDriver::shot(const QString& name) {
   m_steps.push_back({QStringLiteral("shot ") + name, [this, name] {
                        const QString folder = qEnvironmentVariable("STALL_PROBE_SHOTS");
@@ -120,6 +354,12 @@ void SessionDriver::tick() {
     }
     if (!step.done()) {
       if (m_clock.elapsed() - m_stepStartMs > step.timeoutMs) {
+        if (step.soft) {
+          if (m_onGaveUp) m_onGaveUp(step.name);
+          ++m_next;
+          m_stepStartMs = -1;
+          return;
+        }
         m_timer.stop();
         emit finished(false, step.name);
       }

@@ -41,6 +41,16 @@ double statusMiB(const char* field) {
 
 double residentMiB() { return statusMiB("VmRSS"); }
 
+// The heap in use: what a screen that keeps memory after it has gone adds to, whatever the
+// allocator holds free.
+double heapInUseMiB() {
+#if defined(__GLIBC__)
+  return double(mallinfo2().uordblks) / (1 << 20);
+#else
+  return 0;
+#endif
+}
+
 // Where the resident memory goes: mapped files (libraries, fonts), shared memory (the window's
 // buffers), and the heap, split into what is in use and what the allocator holds free.
 QString memoryBreakdown() {
@@ -116,8 +126,18 @@ void StallMonitor::endBusy() {
   };
   if (m_turnWatcher) m_turnWatcher(stretch());
   // The probe's own screenshots are not the program's.
-  if (wallMs <= m_budgetMs || m_phase.startsWith(QLatin1String("shot "))) return;
+  if (m_phase.startsWith(QLatin1String("shot "))) return;
+  Screen* screen = m_inScreen ? &m_screen : nullptr;
+  if (screen) {
+    ++screen->iterations;
+    screen->longestMs = std::max(screen->longestMs, wallMs);
+  }
+  if (wallMs <= m_budgetMs) return;
   m_stalls.push_back(stretch());
+  if (screen) {
+    ++screen->over;
+    if (m_stalls.back().cpuMs > m_budgetMs) ++screen->overCpu;
+  }
 }
 
 bool StallMonitor::notify(QObject* receiver, QEvent* event) {
@@ -162,6 +182,31 @@ void StallMonitor::messageHandler(QtMsgType type, const QMessageLogContext& cont
     return;
   }
   if (g_monitor && g_monitor->m_previousHandler) g_monitor->m_previousHandler(type, context, message);
+}
+
+void StallMonitor::beginScreen(const QString& session, const QString& platform, const QString& name,
+                               int visit) {
+  endScreen();
+  m_screen = Screen{session, platform, name, visit};
+  m_inScreen = true;
+}
+
+void StallMonitor::endScreen() {
+  if (!m_inScreen) return;
+  m_inScreen = false;
+  const Screen& screen = m_screen;
+  std::printf(
+      "screen session=%s platform=%s screen=%s visit=%d iterations=%lld over=%d over_cpu=%d longest=%.1f "
+      "rss_mib=%.1f heap_mib=%.1f complete=%d\n",
+      qPrintable(screen.session), qPrintable(screen.platform), qPrintable(screen.name), screen.visit,
+      screen.iterations, screen.over, screen.overCpu, screen.longestMs, residentMiB(), heapInUseMiB(),
+      screen.incomplete.isEmpty() ? 1 : 0);
+  for (const QString& why : screen.incomplete) std::printf("  gave up: %s\n", qPrintable(why));
+  std::fflush(stdout);
+}
+
+void StallMonitor::markIncomplete(const QString& why) {
+  if (m_inScreen) m_screen.incomplete << why;
 }
 
 void StallMonitor::report(const QString& session, const QString& platform) const {

@@ -45,6 +45,16 @@ class StallMonitor : public QApplication {
   // Prints every stall and a summary line, tagged with the session and the platform.
   void report(const QString& session, const QString& platform) const;
 
+  // A screen of the session, from opening it to being back home: its own count of the turns over
+  // the budget (by wall time and by processor time), its longest, and the memory when it ends,
+  // printed then as one line tagged with `session` and `platform` (so that a session cut short
+  // keeps the screens it went through). `visit` numbers the visits of a screen that the session
+  // opens again and again (0: once).
+  void beginScreen(const QString& session, const QString& platform, const QString& name, int visit = 0);
+  void endScreen();
+  // The screen under way was not gone through to its end (a step that gave up, named).
+  void markIncomplete(const QString& why);
+
  private:
   void beginBusy();
   void endBusy();
@@ -64,5 +74,18 @@ class StallMonitor : public QApplication {
   qint64 m_iterations = 0;
   double m_longestMs = 0;
   QtMessageHandler m_previousHandler = nullptr;
+  struct Screen {
+    QString session;
+    QString platform;
+    QString name;
+    int visit = 0;
+    qint64 iterations = 0;
+    int over = 0;
+    int overCpu = 0;
+    double longestMs = 0;
+    QStringList incomplete;
+  };
+  Screen m_screen;
+  bool m_inScreen = false;
   std::function<void(const Stall&)> m_turnWatcher;
 };

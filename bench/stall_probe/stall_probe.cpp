@@ -4,11 +4,16 @@
 //   stall_probe signin    fresh stores: sign in, home, the report form, ten doctor searches (the
 //                         first fills the doctor cache), page moves
 //   stall_probe restart   the stores the last sign-in left: start signed in, the same screens
+//   stall_probe screens   fresh stores, as the manager: every screen the home tiles reach, each list
+//                         scrolled end to end, with the figures of each screen (screen_sessions.h)
+//   stall_probe visits    fresh stores, as the manager: 20 visits of each of four screens, with the
+//                         memory after each
 //
 // The stores are the program's own (XDG_DATA_HOME, XDG_CONFIG_HOME: scripts/stall-probe.sh gives
 // it a folder of its own) and the backend is the build's demo backend, which must serve the
-// doctors (velmora-demo-backend --zone-doctors 20000). Runs on whatever platform Qt is given
-// (offscreen, or xcb under a real X server).
+// doctors (velmora-demo-backend --zone-doctors 20000), and for the last two the long lists as well
+// (--large-lists). Runs on whatever platform Qt is given (offscreen, or xcb under a real X server).
+#include "screen_sessions.h"
 #include "session_driver.h"
 #include "stall_monitor.h"
 #include "support/doctor_searches.h"
@@ -55,7 +60,9 @@ void reportFormAndSearches(SessionDriver& driver) {
   driver.pause(1000);
 }
 
-void script(SessionDriver& driver, const QString& session) {
+void script(SessionDriver& driver, StallMonitor& monitor, const QString& session) {
+  if (session == QLatin1String("screens")) return everyScreenSession(driver, monitor);
+  if (session == QLatin1String("visits")) return visitsSession(driver, monitor);
   if (session == QLatin1String("signin")) {
     driver.waitFor(QStringLiteral("signInPage"));
     driver.pause(600);
@@ -76,8 +83,10 @@ void script(SessionDriver& driver, const QString& session) {
 
 int main(int argc, char** argv) {
   const QString session = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  if (session != QLatin1String("signin") && session != QLatin1String("restart")) {
-    std::fprintf(stderr, "usage: stall_probe signin|restart\n");
+  const QStringList sessions{QStringLiteral("signin"), QStringLiteral("restart"), QStringLiteral("screens"),
+                             QStringLiteral("visits")};
+  if (!sessions.contains(session)) {
+    std::fprintf(stderr, "usage: stall_probe signin|restart|screens|visits\n");
     return 2;
   }
   StallMonitor* monitor = nullptr;
@@ -95,10 +104,15 @@ int main(int argc, char** argv) {
     QObject::connect(driver, &SessionDriver::finished, driver, [&](bool done, const QString& failedStep) {
       ok = done;
       if (!done) std::fprintf(stderr, "stall_probe: the session stopped at \"%s\"\n", qPrintable(failedStep));
+      monitor->endScreen();
       monitor->report(session, QGuiApplication::platformName());
       QCoreApplication::exit(done ? 0 : 1);
     });
-    script(*driver, session);
+    driver->setOnGaveUp([&monitor](const QString& step) {
+      std::fprintf(stderr, "stall_probe: gave up at \"%s\"\n", qPrintable(step));
+      monitor->markIncomplete(step);
+    });
+    script(*driver, *monitor, session);
     driver->run();
   };
   const int status = runner::run(argc, argv, options);

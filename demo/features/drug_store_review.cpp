@@ -5,6 +5,7 @@
 #include "demo_replies.h"
 #include "features/drug_store.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 namespace demo::features {
@@ -66,6 +67,70 @@ testing_support::ScriptedReply pageOf(const DemoBackend& demo, const DemoBackend
     rows.append(rowOf(demo, invoices.at(i)));
   }
   return success(rows);
+}
+
+// The large lists' invoices (--list-records): `records` more of the pharmacies of every zone,
+// uploaded by their zone's representatives one every three hours back from the start, older than
+// the fixtures, in every state of the two approvals. Each names one or two drug-store invoices,
+// and every one of them "مذخر الخليج-5000" besides, so that checking that number finds them all.
+void addMany(DemoBackend& backend, int records) {
+  const DemoData& data = backend.data();
+  QHash<QString, QList<const DemoUser*>> repsOfZone;
+  for (const DemoUser& user : data.users)
+    if (user.position == QLatin1String("Medical Rep.")) repsOfZone[splitZones(user.zone).value(0)] << &user;
+  QHash<QString, QList<const DemoDrugStore*>> storesOfZone;
+  for (const DemoDrugStore& store : data.drugStores) storesOfZone[store.zone] << &store;
+  const QList<const char*> products = {"Velocor 10 mg", "Gastrolan 40 mg", "Ferrovit drops", "Cefzora 1 g",
+                                       "Osteomax D3",   "Pedifen syrup",   "Lipoverin 20 mg"};
+  const QList<QPair<const char*, const char*>> approvals = {
+      {"Pending", "Pending"},
+      {"Approved By - علي جاسم", "Pending"},
+      {"Approved By - علي جاسم", "Approved By - مصطفى عبد الله"},
+      {"Approved By - علي جاسم", "Rejection"},
+  };
+  Dice dice(20260406);
+  QList<DemoInvoice>& invoices = backend.state<DrugStoreInvoices>().list;
+  qint64 id = 0;
+  for (const DemoInvoice& invoice : invoices) id = qMax(id, invoice.id);
+  QList<DemoInvoice> older;
+  older.reserve(records);
+  const QByteArray pdf = samplePdf("Invoice");
+  for (int i = 0; i < records; ++i) {
+    const DemoPharmacy& pharmacy = data.pharmacies.at(i % data.pharmacies.size());
+    const QList<const DemoUser*> reps = repsOfZone.value(pharmacy.zone);
+    const QList<const DemoDrugStore*> stores = storesOfZone.value(pharmacy.zone);
+    if (reps.isEmpty() || stores.isEmpty()) continue;
+    const DemoUser& rep = *dice.pick(reps);
+    DemoInvoice invoice;
+    invoice.id = ++id;
+    invoice.timestamp =
+        backend.startedAt().addDays(-7).addSecs(-3LL * 3600 * (records - i)).toString(kDateTimeFormat);
+    invoice.pharmacyId = QString::number(pharmacy.id);
+    invoice.pharmacy = pharmacy.name;
+    QStringList entries{QStringLiteral("%1-%2").arg(dice.pick(stores)->name).arg(6000 + i)};
+    if (dice.chance(30)) entries << QStringLiteral("%1-%2").arg(dice.pick(stores)->name).arg(20000 + i);
+    entries << QStringLiteral("مذخر الخليج-5000");
+    invoice.drugStores = entries.join(QStringLiteral(", "));
+    QStringList items;
+    for (int n = 1 + dice.below(4); n > 0; --n)
+      items << QStringLiteral("%1: %2+%3")
+                   .arg(QString::fromUtf8(dice.pick(products)))
+                   .arg(5 + dice.below(40))
+                   .arg(dice.below(6));
+    invoice.items = items.join(QStringLiteral(", "));
+    invoice.generalBounce = QString::number(5 + dice.below(25));
+    invoice.invoiceBy = rep.name;
+    invoice.invoiceById = QString::number(rep.id);
+    if (dice.chance(20)) invoice.notes = fieldSentences(dice, 1);
+    const auto& [approve1, approve2] = approvals.at(i % approvals.size());
+    invoice.approve1 = QString::fromUtf8(approve1);
+    invoice.approve2 = QString::fromUtf8(approve2);
+    invoice.pdf = pdf;
+    older.append(invoice);
+    servePdf(backend, invoice);
+  }
+  // Oldest first, as the list keeps them.
+  invoices = older + invoices;
 }
 
 DemoInvoice* invoiceById(DemoBackend& demo, const QString& id) {
@@ -130,6 +195,8 @@ void drug_store_review(DemoBackend& backend) {
     invoices.append(invoice);
     servePdf(backend, invoice);
   }
+
+  backend.onLargeLists([demo](int records) { addMany(*demo, records); });
 
   backend.on(QStringLiteral("drug_store/invoices_data_manager.php"), kDrugStoreDatabase,
              [demo](const DemoBackend::Request& request) {

@@ -144,11 +144,53 @@ void seed(DemoBackend& backend) {
     board.posts.append(post);
   }
 }
+
+// The large lists' posts: `records` more, by the firm's users in turn under every category, from a
+// sentence to a paragraph, a few liked by many and one in eight with an attachment, one every
+// twenty minutes back from the start and older than the fixtures' own.
+void seedMany(DemoBackend& backend, int records) {
+  static const QStringList categories = {QStringLiteral("Competitor Bonus or Discount"),
+                                         QStringLiteral("Doctor Complaining"),
+                                         QStringLiteral("Drug Store Price Issue"),
+                                         QStringLiteral("Inside Activity"),
+                                         QStringLiteral("Marketing Materials"),
+                                         QStringLiteral("Out of Stock (market opportunity)"),
+                                         QStringLiteral("Outside Activity"),
+                                         QStringLiteral("Pharmacovigilance Report"),
+                                         QStringLiteral("Pharmacy Price Issue"),
+                                         QStringLiteral("Price Change/Price Update"),
+                                         QStringLiteral("Other Issues")};
+  FeedbackBoard& board = backend.state<FeedbackBoard>();
+  const QList<DemoUser>& users = backend.data().users;
+  Dice dice(20260403);
+  QList<DemoPost> older;
+  older.reserve(records);
+  const QByteArray pdf = samplePdf("Feedback attachment");
+  for (int i = 0; i < records; ++i) {
+    const DemoUser& author = users.at(i % users.size());
+    DemoPost post;
+    post.id = board.nextId++;
+    post.timestamp = backend.startedAt()
+                         .addSecs(-3600LL * 24 * 8 - 1200LL * (records - i))
+                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    post.category = dice.pick(categories);
+    post.message = fieldSentences(dice, 1 + dice.below(5));
+    post.by = author.name;
+    post.byId = author.id;
+    const int likes = dice.chance(10) ? 5 + dice.below(40) : dice.below(4);
+    for (int l = 0; l < likes; ++l) post.likers << users.at((i + 1 + l * 7) % users.size()).name;
+    if (i % 8 == 0) post.attachment = store(backend, post.id, pdf);
+    older.append(post);
+  }
+  // Oldest first, as the board keeps them: the large set lies before the fixtures.
+  board.posts = older + board.posts;
+}
 }  // namespace
 
 void feedback(DemoBackend& backend) {
   seed(backend);
   DemoBackend* demo = &backend;
+  backend.onLargeLists([demo](int records) { seedMany(*demo, records); });
   const auto board = [demo]() -> FeedbackBoard& { return demo->state<FeedbackBoard>(); };
 
   backend.on(QStringLiteral("feedback/feedback_view.php"), kTenant,

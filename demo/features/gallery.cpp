@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <utility>
+
 namespace demo::features {
 
 namespace {
@@ -145,11 +147,60 @@ void addFixtures(DemoBackend& backend) {
     gallery.products.append(product);
   }
 }
+
+// The large lists' products (--list-records): `records` more under "Antibiotics", the category of
+// the demo's Arabic product, added by the four accounts that keep the gallery in turn, one every
+// six hours back from the start. They share eight pictures and one document: the files of a
+// product that is changed or deleted go only when no other product names them.
+void addMany(DemoBackend& backend, int records) {
+  static const QStringList names = {QStringLiteral("Amoxal"),      QStringLiteral("فيلوكس"),
+                                    QStringLiteral("Cefzora"),     QStringLiteral("Azithro"),
+                                    QStringLiteral("سيفترياكسون"), QStringLiteral("Clarimax"),
+                                    QStringLiteral("Doxilin"),     QStringLiteral("ميروبينيم")};
+  static const QStringList scientific = {
+      QStringLiteral("Amoxicillin 500 mg"), QStringLiteral("Levofloxacin 750 mg"),
+      QStringLiteral("Cefuroxime 1 g"),     QStringLiteral("Azithromycin 250 mg"),
+      QStringLiteral("Ceftriaxone 1 g"),    QStringLiteral("Clarithromycin 500 mg"),
+      QStringLiteral("Doxycycline 100 mg"), QStringLiteral("Meropenem 1 g")};
+  static const QStringList keepers = {QStringLiteral("مصطفى عبد الله"), QStringLiteral("مريم عباس"),
+                                      QStringLiteral("أحمد كريم"), QStringLiteral("نور الهدى سالم")};
+  static const quint32 colours[] = {0xe57373, 0x64b5f6, 0xffb74d, 0x81c784,
+                                    0xba68c8, 0xfff176, 0x4db6ac, 0xa1887f};
+  QStringList pictures;
+  for (const quint32 colour : colours)
+    pictures << store(backend, QStringLiteral("large"), QStringLiteral("png"), plainPicture(colour));
+  const QString document =
+      store(backend, QStringLiteral("large"), QStringLiteral("pdf"), samplePdf("Antibiotics"));
+  Gallery& gallery = backend.state<Gallery>();
+  Dice dice(20260407);
+  for (int i = 0; i < records; ++i) {
+    const int kind = i % int(names.size());
+    GalleryProduct product;
+    product.id = gallery.nextId++;
+    product.name = QStringLiteral("%1 %2").arg(names.at(kind)).arg(i + 1);
+    product.sci = scientific.at(kind);
+    product.category = QStringLiteral("Antibiotics");
+    product.description = fieldSentences(dice, 1 + dice.below(3));
+    product.by = keepers.at(i % keepers.size());
+    product.date = backend.startedAt().addSecs(-6LL * 3600 * (i + 1)).toString(kDateTimeFormat);
+    product.image = pictures.at(kind);
+    product.file = document;
+    gallery.products.append(product);
+  }
+}
+
+// Forgets the file `name` unless a product still names it.
+void release(Gallery& gallery, const QString& name) {
+  for (const GalleryProduct& product : gallery.products)
+    if (product.file == name || product.image == name) return;
+  gallery.files.remove(name);
+}
 }  // namespace
 
 void gallery(DemoBackend& backend) {
   addFixtures(backend);
   DemoBackend* demo = &backend;
+  backend.onLargeLists([demo](int records) { addMany(*demo, records); });
 
   backend.on(QStringLiteral("gallery/galleryviewbycategories.php"), kTenant,
              [demo](const DemoBackend::Request&) {
@@ -189,28 +240,28 @@ void gallery(DemoBackend& backend) {
       });
 
   // The change names the files stored now; a new file of either kind takes the old one's place.
-  backend.on(QStringLiteral("gallery/galleryupdate.php"), kTenant,
-             [demo](const DemoBackend::Request& request) {
-               Gallery& gallery = demo->state<Gallery>();
-               GalleryProduct* product = productWithId(gallery, request.field(QStringLiteral("id")));
-               if (!product || !hasTexts(request)) return failure();
-               const testing_support::RecordedPart* filePart = uploaded(request, QStringLiteral("file"));
-               const testing_support::RecordedPart* imagePart = uploaded(request, QStringLiteral("image"));
-               const QString document = extensionOf(filePart, kDocumentExtensions);
-               const QString picture = extensionOf(imagePart, kPictureExtensions);
-               if ((filePart && document.isEmpty()) || (imagePart && picture.isEmpty())) return failure();
-               takeTexts(*product, request);
-               const QString stem = QStringLiteral("product%1").arg(product->id);
-               if (filePart) {
-                 gallery.files.remove(product->file);
-                 product->file = store(*demo, stem, document, filePart->bytes);
-               }
-               if (imagePart) {
-                 gallery.files.remove(product->image);
-                 product->image = store(*demo, stem, picture, imagePart->bytes);
-               }
-               return success();
-             });
+  backend.on(
+      QStringLiteral("gallery/galleryupdate.php"), kTenant, [demo](const DemoBackend::Request& request) {
+        Gallery& gallery = demo->state<Gallery>();
+        GalleryProduct* product = productWithId(gallery, request.field(QStringLiteral("id")));
+        if (!product || !hasTexts(request)) return failure();
+        const testing_support::RecordedPart* filePart = uploaded(request, QStringLiteral("file"));
+        const testing_support::RecordedPart* imagePart = uploaded(request, QStringLiteral("image"));
+        const QString document = extensionOf(filePart, kDocumentExtensions);
+        const QString picture = extensionOf(imagePart, kPictureExtensions);
+        if ((filePart && document.isEmpty()) || (imagePart && picture.isEmpty())) return failure();
+        takeTexts(*product, request);
+        const QString stem = QStringLiteral("product%1").arg(product->id);
+        if (filePart) {
+          const QString old = std::exchange(product->file, store(*demo, stem, document, filePart->bytes));
+          release(gallery, old);
+        }
+        if (imagePart) {
+          const QString old = std::exchange(product->image, store(*demo, stem, picture, imagePart->bytes));
+          release(gallery, old);
+        }
+        return success();
+      });
 
   backend.on(QStringLiteral("gallery/gallerydelete.php"), kTenant,
              [demo](const DemoBackend::Request& request) {
@@ -218,9 +269,11 @@ void gallery(DemoBackend& backend) {
                const GalleryProduct* product = productWithId(gallery, request.field(QStringLiteral("id")));
                if (!product) return failure();
                const qint64 id = product->id;
-               gallery.files.remove(product->file);
-               gallery.files.remove(product->image);
+               const QString file = product->file;
+               const QString image = product->image;
                gallery.products.removeIf([id](const GalleryProduct& p) { return p.id == id; });
+               release(gallery, file);
+               release(gallery, image);
                return success();
              });
 }

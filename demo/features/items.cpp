@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <iterator>
+
 namespace demo::features {
 
 namespace {
@@ -35,6 +37,53 @@ QJsonObject row(const DemoProduct& product) {
           {"pro_benefit", QString::fromUtf8(product.benefit)}};
 }
 
+// The rows items/items.php lists.
+struct Catalogue {
+  QJsonArray rows;
+};
+
+// The large lists' products (--list-records): `records` more, each a strength or pack of one of a
+// few molecules, with the fixtures' pictures.
+void addMany(DemoBackend& backend, int records) {
+  struct Molecule {
+    const char* trade;
+    const char* scientific;
+    const char* form;
+    const char* benefit;
+  };
+  static const Molecule molecules[] = {
+      {"Velocor", "Rosuvastatin", "Tablets", "Lowers cholesterol and the risk of heart attack and stroke."},
+      {"Gastrolan", "Esomeprazole", "Capsules", "Heals the stomach lining and eases heartburn."},
+      {"فيروفيت", "Ferrous sulfate", "Drops", "يعالج فقر الدم الناتج عن نقص الحديد عند الأطفال والبالغين."},
+      {"Cefzora", "Cefuroxime", "Vial", "Second-generation cephalosporin for chest and urinary infections."},
+      {"Neurobal", "Pregabalin", "Capsules", "Relieves nerve pain and helps sleep."},
+      {"أوستيوماكس", "Cholecalciferol", "Tablets", "مكمل فيتامين د لتقوية العظام."},
+  };
+  static const char* const doses[] = {"5 mg", "10 mg", "20 mg", "40 mg", "250 mg", "500 mg", "1 g"};
+  static const char* const packs[] = {"Blister", "Bottle", "Box of 3 strips", "Tube 30 g"};
+  QJsonArray& rows = backend.state<Catalogue>().rows;
+  Dice dice(20260408);
+  for (int i = 0; i < records; ++i) {
+    const Molecule& molecule = molecules[i % std::size(molecules)];
+    const int id = int(rows.size()) + 1;
+    const QString dose = QString::fromLatin1(doses[dice.below(int(std::size(doses)))]);
+    rows.append(QJsonObject{
+        {"pro_id", id},
+        {"pro_trade", QStringLiteral("%1 %2").arg(QString::fromUtf8(molecule.trade), dose)},
+        {"pro_price", QStringLiteral("%1,%2 IQD")
+                          .arg(2 + dice.below(40))
+                          .arg(dice.chance(50) ? QStringLiteral("000") : QStringLiteral("500"))},
+        {"pro_scien", QString::fromLatin1(molecule.scientific)},
+        {"pro_dose", dose},
+        {"pro_quan", QString::fromLatin1(packs[dice.below(int(std::size(packs)))])},
+        {"pro_dosage", QString::fromLatin1(molecule.form)},
+        {"pro_box", QString::number(1 + dice.below(30))},
+        {"pro_image", QStringLiteral("product%1.png").arg(1 + i % 4)},
+        {"pro_benefit",
+         QString::fromUtf8(molecule.benefit) + QLatin1Char(' ') + fieldSentences(dice, dice.below(2))}});
+  }
+}
+
 }  // namespace
 
 void items(DemoBackend& backend) {
@@ -48,7 +97,7 @@ void items(DemoBackend& backend) {
       {4, "Gastrolin", "6,250 IQD", "Omeprazole", "20 mg", "Bottle", "Capsules", "14",
        "Reduces stomach acid.", 0x9c27b0},
   };
-  QJsonArray rows;
+  QJsonArray& rows = backend.state<Catalogue>().rows;
   for (const DemoProduct& product : products) {
     rows.append(row(product));
     const QByteArray bytes = plainPicture(product.colour);
@@ -57,11 +106,13 @@ void items(DemoBackend& backend) {
                         return testing_support::ScriptedReply{200, "image/png", bytes};
                       });
   }
+  DemoBackend* demo = &backend;
+  backend.onLargeLists([demo](int records) { addMany(*demo, records); });
   backend.on(QStringLiteral("items/items.php"), kTenant,
-             [rows](const DemoBackend::Request&) { return success(rows); });
-  backend.on(QStringLiteral("items/itemdetails.php"), kTenant, [rows](const DemoBackend::Request& request) {
+             [demo](const DemoBackend::Request&) { return success(demo->state<Catalogue>().rows); });
+  backend.on(QStringLiteral("items/itemdetails.php"), kTenant, [demo](const DemoBackend::Request& request) {
     QJsonArray found;
-    for (const QJsonValue& row : rows)
+    for (const QJsonValue& row : demo->state<Catalogue>().rows)
       if (QString::number(row.toObject().value(QStringLiteral("pro_id")).toInt()) ==
           request.field(QStringLiteral("id")))
         found.append(row);

@@ -3,6 +3,8 @@
 #include "demo_backend.h"
 #include "demo_replies.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace demo {
@@ -73,12 +75,49 @@ QList<DemoNotification> helpRequests(const DemoData& data, const QDateTime& now)
   return list;
 }
 
+QList<DemoNotification> manyHelpRequests(const DemoData& data, const QDateTime& now, int count) {
+  const DemoUser& manager = userWithEmail(data.users, accounts::kManager);
+  QList<const DemoUser*> reps;
+  for (const DemoUser& u : data.users)
+    if (u.position == QLatin1String("Medical Rep.") && u.approved) reps << &u;
+  QHash<QString, QStringList> doctorsOfZone;
+  for (const DemoDoctor& d : data.doctors)
+    if (doctorsOfZone[d.zone].size() < 50) doctorsOfZone[d.zone] << d.name;
+  Dice dice(20260405);
+  QList<DemoNotification> list;
+  list.reserve(count);
+  for (int i = 0; i < count && !reps.isEmpty(); ++i) {
+    const DemoUser& rep = *reps.at(i % reps.size());
+    const QString zone = splitZones(rep.zone).value(0);
+    const QStringList doctors = doctorsOfZone.value(zone, {QStringLiteral("Dr. Hassan")});
+    DemoNotification n;
+    n.timestamp = now.addSecs(-1800LL * (i + 1)).toString(kDateTimeFormat);
+    n.title = QStringLiteral("New Request");
+    n.body = kRaisedBy + rep.name;
+    n.topic = QStringLiteral("user") + QString::number(manager.id);
+    n.content = QStringLiteral("Issue descripition on ") + dice.pick(doctors) + QStringLiteral(" from ") +
+                zone + QStringLiteral(" zone:\n") + fieldSentences(dice, 1 + dice.below(3));
+    n.type = kNeed;
+    n.page = QStringLiteral("Manager, ") + manager.name;
+    list.append(n);
+  }
+  return list;
+}
+
 }  // namespace fixtures
 
 namespace features {
 
 void needs(DemoBackend& backend) {
-  const DemoBackend* demo = &backend;
+  DemoBackend* demo = &backend;
+  backend.onLargeLists([demo](int records) {
+    Notifications& sent = demo->state<Notifications>();
+    qint64 id = sent.nextId();
+    for (DemoNotification n : fixtures::manyHelpRequests(demo->data(), demo->startedAt(), records)) {
+      n.id = id++;
+      sent.list.append(n);
+    }
+  });
 
   // The representative's own: those whose body names them.
   backend.on(

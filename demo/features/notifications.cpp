@@ -107,6 +107,39 @@ QList<DemoNotification> arrivals(const DemoUser& user, const QDateTime& at) {
   return list;
 }
 
+QList<DemoNotification> manyArrivals(const DemoUser& user, const QDateTime& at, int count) {
+  struct Kind {
+    QString title;
+    QString body;
+  };
+  const QList<Kind> kinds{
+      {QStringLiteral("Daily reports"), QStringLiteral("Please send your daily reports before 8 PM.")},
+      {QStringLiteral("Vacation approved"), QStringLiteral("Your vacation request was approved.")},
+      {QStringLiteral("اجتماع المنطقة"),
+       QStringLiteral("اجتماع فريق المنطقة يوم الأحد في الساعة العاشرة صباحاً")},
+      {QStringLiteral("New product samples"), QStringLiteral("New samples wait for you at the office.")},
+      {QStringLiteral("Call targets"), QStringLiteral("This month's call targets are in the plan.")},
+      {QStringLiteral("تذكير"), QStringLiteral("لا تنس تحديث خطة الأسبوع القادم قبل يوم الخميس")},
+      {QStringLiteral("Feedback"), QStringLiteral("A colleague answered your feedback on the board.")},
+  };
+  Dice dice(20260404);
+  QList<DemoNotification> list;
+  list.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const Kind& kind = kinds.at(i % kinds.size());
+    DemoNotification n;
+    n.timestamp = at.toString(kDateTimeFormat);
+    n.title = kind.title;
+    n.body = i % 3 == 0 ? kind.body + QLatin1Char(' ') + fieldSentences(dice, 1 + dice.below(3)) : kind.body;
+    n.topic = QStringLiteral("user") + QString::number(user.id);
+    n.content = fieldSentences(dice, 1 + dice.below(4));
+    n.type = QStringLiteral("none");
+    n.page = QStringLiteral("none");
+    list.append(n);
+  }
+  return list;
+}
+
 }  // namespace fixtures
 
 qint64 Notifications::nextId() const {
@@ -118,6 +151,14 @@ qint64 Notifications::nextId() const {
 void Notifications::raiseArrivals(const DemoUser& user, const QDateTime& at) {
   for (DemoNotification n : fixtures::arrivals(user, at)) {
     n.id = nextId();
+    list.append(n);
+  }
+}
+
+void Notifications::raiseManyArrivals(const DemoUser& user, const QDateTime& at, int count) {
+  qint64 id = nextId();
+  for (DemoNotification n : fixtures::manyArrivals(user, at, count)) {
+    n.id = id++;
     list.append(n);
   }
 }
@@ -137,6 +178,13 @@ void notifications(DemoBackend& backend) {
   QObject::connect(&backend, &DemoBackend::sessionOpened, &backend, [demo](qint64 id) {
     if (const DemoUser* user = demo->data().userById(id))
       demo->state<Notifications>().raiseArrivals(*user, QDateTime::currentDateTime());
+  });
+  // With the large lists, many more after the few: the notification list at its longest.
+  backend.onLargeLists([demo](int records) {
+    QObject::connect(demo, &DemoBackend::sessionOpened, demo, [demo, records](qint64 id) {
+      if (const DemoUser* user = demo->data().userById(id))
+        demo->state<Notifications>().raiseManyArrivals(*user, QDateTime::currentDateTime(), records);
+    });
   });
 
   backend.on(QStringLiteral("notification/send_notfication.php"), kTenant,

@@ -30,6 +30,9 @@ QList<DemoNotification> notifications(const QList<DemoUser>& users, const QDateT
 // What reaches `user` shortly after each sign-in, sent at `at` to the user's own topic: everything
 // in notifications() is older than any sign-in, and a session is only shown what came after it.
 QList<DemoNotification> arrivals(const DemoUser& user, const QDateTime& at);
+// The large lists' share (--list-records): `count` more that reach `user` with each sign-in, sent
+// at `at` like arrivals(), of every kind the firm sends, with bodies from a line to a paragraph.
+QList<DemoNotification> manyArrivals(const DemoUser& user, const QDateTime& at, int count);
 }  // namespace fixtures
 
 // Every notification sent so far, the fixtures first.
@@ -39,6 +42,8 @@ struct Notifications {
   qint64 nextId() const;
   // Appends fixtures::arrivals() for `user`, numbered after the notifications so far.
   void raiseArrivals(const DemoUser& user, const QDateTime& at);
+  // Appends fixtures::manyArrivals() for `user`, numbered after the notifications so far.
+  void raiseManyArrivals(const DemoUser& user, const QDateTime& at, int count);
 };
 
 }  // namespace demo

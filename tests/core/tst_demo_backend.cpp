@@ -84,6 +84,9 @@ class TestDemoBackend : public QObject {
   void notificationsArriveAfterSignIn();
   void helpServesNothing_data();
   void helpServesNothing();
+  void largeListsServeTheirCounts_data();
+  void largeListsServeTheirCounts();
+  void largeListsOfNotificationsArriveWithEachSignIn();
 
  private:
   Answer post(const QString& endpoint, const FormFields& fields);
@@ -616,6 +619,8 @@ void TestDemoBackend::helpServesNothing_data() {
   QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage:";
   QTest::newRow("an unknown option") << QStringList{"--port=1"} << 1 << "Unknown option";
   QTest::newRow("an argument") << QStringList{"serve"} << 2 << "unexpected argument serve";
+  QTest::newRow("a list size that is no count")
+      << QStringList{"--list-records", "many"} << 2 << "--list-records takes a count";
 }
 
 void TestDemoBackend::helpServesNothing() {
@@ -634,6 +639,83 @@ void TestDemoBackend::helpServesNothing() {
   QVERIFY2(output.contains(said), qPrintable(output));
   QVERIFY(!output.contains("Velmora demo backend on"));
   if (exitCode == 0) QVERIFY(output.contains(QString::number(VELMORA_DEMO_PORT_FOR_TESTS)));
+}
+
+void TestDemoBackend::largeListsServeTheirCounts_data() {
+  QTest::addColumn<QString>("endpoint");
+  QTest::addColumn<FormFields>("fields");
+  QTest::addColumn<int>("usual");  // the rows without the large lists
+  QTest::addColumn<QString>("idKey");
+
+  QTest::newRow("Family") << "users/users.php" << FormFields{{"dbName", "users"}, {"co", "zorv"}, {"id", "8"}}
+                          << 11 << "users_id";
+  QTest::newRow("users management") << "dashbord/dashbord.php"
+                                    << FormFields{{"dbName", "users"}, {"co", "zorv"}} << 11 << "users_id";
+  QTest::newRow("feedback board") << "feedback/feedback_view.php"
+                                  << FormFields{{"dbName", "zorv"}, {"userID", "8"}} << 7 << "feedback_id";
+  QTest::newRow("help requests to the manager")
+      << "needs/new_needs.php" << FormFields{{"dbName", "zorv"}, {"userID", "user8"}} << 0
+      << "notification_id";
+  QTest::newRow("invoices, every page")
+      << "drug_store/invoices_data_manager.php" << FormFields{{"dbName", "drug_store"}} << 5 << "invoice_id";
+  QTest::newRow("the invoice check") << "drug_store/new_check_invoice.php"
+                                     << FormFields{{"dbName", "drug_store"},
+                                                   {"searchBy", "Invoice No."},
+                                                   {"query", "مذخر الخليج-5000"}}
+                                     << 0 << "invoice_id";
+  QTest::newRow("product catalogue") << "items/items.php" << FormFields{{"dbName", "zorv"}} << 4 << "pro_id";
+  QTest::newRow("gallery's antibiotics")
+      << "gallery/galleryitemview.php" << FormFields{{"dbName", "zorv"}, {"category", "Antibiotics"}} << 2
+      << "gallery_id";
+}
+
+// Each list that --list-records grows has that many more rows, every one with an id of its own.
+void TestDemoBackend::largeListsServeTheirCounts() {
+  QFETCH(QString, endpoint);
+  QFETCH(FormFields, fields);
+  QFETCH(int, usual);
+  QFETCH(QString, idKey);
+  const int records = 1200;
+  m_backend->addLargeLists(records);
+
+  const bool paged = endpoint.endsWith(QLatin1String("invoices_data_manager.php"));
+  QJsonArray rows;
+  for (int offset = 0;; offset += 200) {
+    FormFields asked = fields;
+    if (paged)
+      asked << qMakePair(QStringLiteral("offset"), QString::number(offset))
+            << qMakePair(QStringLiteral("limit"), QStringLiteral("200"));
+    const Answer answer = post(endpoint, asked);
+    const QJsonArray page = answer.rows();
+    if (!paged || !page.isEmpty()) QCOMPARE(answer.state(), "success");
+    for (const QJsonValue& row : page) rows.append(row);
+    if (!paged || page.isEmpty()) break;
+  }
+  QCOMPARE(rows.size(), usual + records);
+  const QList<qint64> ids = idsOf(rows, idKey);
+  QVERIFY(!ids.contains(-1));
+  QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), ids.size());
+}
+
+// The notification list is what arrived after the sign-in: with the large lists, each sign-in
+// brings that many more after the usual three.
+void TestDemoBackend::largeListsOfNotificationsArriveWithEachSignIn() {
+  const int records = 1200;
+  m_backend->addLargeLists(records);
+  QDateTime entered = QDateTime::currentDateTime();
+  entered = entered.addMSecs(-entered.time().msec());
+  const FormFields fetch{
+      {"dbName", "zorv"}, {"topic", "zorv,user8"}, {"time", entered.toString(demo::kDateTimeFormat)}};
+  const FormFields signIn{
+      {"dbName", "users"}, {"email", demo::accounts::kManager}, {"password", demo::kPassword}};
+  for (int session = 1; session <= 2; ++session) {
+    post("auth/new_sign_in.php", signIn);
+    QTRY_COMPARE(post("notification/fetch_notifications.php", fetch).rows().size(), session * (3 + records));
+  }
+  const QJsonArray rows = post("notification/fetch_notifications.php", fetch).rows();
+  QVERIFY(std::any_of(rows.begin(), rows.end(), [](const QJsonValue& row) {
+    return hasArabicLetters(row.toObject().value("notification_title").toString());
+  }));
 }
 
 QTEST_GUILESS_MAIN(TestDemoBackend)

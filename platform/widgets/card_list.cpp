@@ -95,8 +95,7 @@ void CardList::setRows(Rows rows) {
       if (times > 0) id += u'\x1f' + QString::number(times);
     }
   }
-  m_rows = std::move(rows);
-  m_rows.count = n;
+  rows.count = n;
 
   const bool sameRecords = ids.size() == m_slots.size() &&
                            std::equal(ids.begin(), ids.end(), m_slots.begin(),
@@ -114,6 +113,10 @@ void CardList::setRows(Rows rows) {
       m_anchorPending = false;
       m_toTop = true;
     }
+  }
+  // From here on the rows are the new ones (the anchor above was read from the old ones).
+  m_rows = std::move(rows);
+  if (!sameRecords) {
     QHash<QString, int> rowOfId;
     rowOfId.reserve(n);
     for (int i = 0; i < n; ++i) rowOfId.insert(ids[size_t(i)], i);
@@ -442,7 +445,7 @@ void CardList::relayout() {
 
   if (inPage) {
     // As high as all its rows: the page around it scrolls them.
-    const int height = contentHeight();
+    const int height = qMin(contentHeight(), QWIDGETSIZE_MAX);
     if (maximumHeight() != height || minimumHeight() != height) setFixedHeight(height);
   } else {
     bar->setRange(0, qMax(0, contentHeight() - view));

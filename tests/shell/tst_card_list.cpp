@@ -207,6 +207,8 @@ class TestCardList : public QObject {
     QVERIFY(value > 0);
     QWidget* shown = page.list->cardAt(120);
     const int y = shown->y();
+    // Handed over while its rows' places are to be worked out again (the spacing set anew).
+    page.list->setSpacing(6);
     for (int i = 200; i < 250; ++i)
       page.records << Record{QStringLiteral("r%1").arg(i), QStringLiteral("Record %1").arg(i)};
     page.show();

@@ -4,6 +4,23 @@
 #include "model/theme/apptextstyle.h"
 
 #include <QLabel>
+#include <QPixmapCache>
+
+namespace {
+// The no-data picture at its shown height, decoded and scaled once (kept in the pixmap cache, which
+// goes with the application): nearly every page has a HandlingWidget, and the picture would
+// otherwise be read again with each.
+QPixmap noDataPicture() {
+  static const QString key = QStringLiteral("velmora:noData:300");
+  QPixmap picture;
+  if (QPixmapCache::find(key, &picture)) return picture;
+  const QPixmap whole(QStringLiteral(":/assets/img/No_data.png"));
+  if (whole.isNull()) return whole;
+  picture = whole.scaledToHeight(300, Qt::SmoothTransformation);
+  QPixmapCache::insert(key, picture);
+  return picture;
+}
+}  // namespace
 
 HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* parent)
     : QStackedWidget(parent), m_status(status), m_child(child) {
@@ -12,8 +29,8 @@ HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* pa
   auto* picture = new QLabel;
   picture->setObjectName(QStringLiteral("noDataPicture"));
   picture->setAlignment(Qt::AlignCenter);
-  const QPixmap noData(QStringLiteral(":/assets/img/No_data.png"));
-  if (!noData.isNull()) picture->setPixmap(noData.scaledToHeight(300, Qt::SmoothTransformation));
+  const QPixmap noData = noDataPicture();
+  if (!noData.isNull()) picture->setPixmap(noData);
   m_noData = picture;
   auto* offline = new QLabel(QStringLiteral("No internet"));
   offline->setObjectName(QStringLiteral("noInternetText"));

@@ -336,6 +336,16 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   print(screen.name, count, "open", open);
   platform::CardList* list = listOf();
   if (!list) return;
+  // BENCH_SHOTS=<folder>: a picture of the window as the list opened, and half way down it.
+  const QString shots = qEnvironmentVariable("BENCH_SHOTS");
+  const auto shoot = [&](const char* when) {
+    if (shots.isEmpty()) return;
+    fixture.page()->window()->grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                                              .arg(shots, QLatin1String(screen.name))
+                                              .arg(count)
+                                              .arg(QLatin1String(when)));
+  };
+  shoot("open");
   if (screen.before) {
     // Ten more pages, each through "Load More" at the end of the list.
     for (int page = 1; page <= 10; ++page) {
@@ -356,6 +366,12 @@ void run(const Screen& screen, int count, TurnClock& clock) {
           }));
       print(screen.name, wanted, qPrintable(QStringLiteral("load more %1").arg(page)), more);
     }
+  }
+  if (!shots.isEmpty()) {
+    list->showRow(list->count() / 2);
+    clock.record([] {}, [] { return true; });
+    shoot("middle");
+    list->verticalScrollBar()->setValue(0);
   }
   const double opened = residentMiB();
   print(screen.name, list->count(), "page steps", scrollEndToEnd(clock, list, false));

@@ -8,8 +8,10 @@
 #include "model/design/customtextformfield.h"
 #include "model/function/handlingwidget.h"
 
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/network_image.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -54,6 +56,7 @@ class TestFamily : public QObject {
   void photoNamesStayInTheUploadFolder_data() { addClimbingNames(); }
   void photoNamesStayInTheUploadFolder();
   void backGoesHome();
+  void tenThousandColleagues();
 };
 
 void TestFamily::listsTheFirmsUsers() {
@@ -236,6 +239,32 @@ void TestFamily::backGoesHome() {
   Directory s;
   s.router().backGesture();
   QTRY_COMPARE(s.pageRoutes(), QStringList{"/home"});
+}
+
+// A firm of 10,000: the directory opens with the cards in view only; a search finds the 9,999th,
+// whose card the keyboard reaches from the search field and opens with that colleague's details.
+void TestFamily::tenThousandColleagues() {
+  QList<QJsonObject> rows;
+  for (int id = 1; id <= 10000; ++id) rows << userRow(id, QStringLiteral("زميل %1").arg(id));
+  Directory s(rowsReply(rows));
+  auto* list = s.find<platform::CardList>("familyList");
+  QVERIFY(list);
+  QCOMPARE(list->count(), 10000);
+  QVERIFY(s.page()->findChildren<QWidget*>("familyCard").size() < 30);
+  s.search()->setFocus();
+  s.search()->insert(QStringLiteral("زميل 9999"));
+  QTRY_COMPARE(list->count(), 1);
+  QCOMPARE(s.names(), QStringList{"زميل 9999"});
+  QWidget* window = s.page()->window();
+  QApplication::setActiveWindow(window);
+  // The search field, its clear button, then the card.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("familySearchClear"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTRY_COMPARE(QApplication::focusWidget(), list->cardAt(0));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTRY_COMPARE(s.router().currentRoute(), QStringLiteral("/info"));
+  QTRY_COMPARE(s.labels("userEmail"), QStringList{"user9999@zorv.demo"});
 }
 
 QTEST_MAIN(TestFamily)

@@ -12,6 +12,7 @@
 
 #include "platform/feedback/feedback.h"
 #include "platform/state/nested_navigator.h"
+#include "platform/widgets/card_list.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -106,6 +107,7 @@ class TestFeedback : public QObject {
   void likeOnTheWire_data();
   void likeOnTheWire();
   void likeShowsItsMarkWhileItRuns();
+  void aLikeOnTheLastOfTenThousandRedrawsItsCardAlone();
   void likedBy_data();
   void likedBy();
   void ownPostRights();
@@ -615,6 +617,35 @@ void TestFeedback::picturesOfTheBoard() {
   QVERIFY(f.showOwn());
   QTest::qWait(350);  // the tab's entrance
   QVERIFY(window->grab().save(testing_support::picturePath("feedback-own" + suffix)));
+}
+
+// 10,000 posts: the board builds the cards in view only, reaches the last, and a like there builds
+// that card again, and no other, when its mark shows and again when the like has gone through.
+void TestFeedback::aLikeOnTheLastOfTenThousandRedrawsItsCardAlone() {
+  QList<Post> posts;
+  for (int id = 1; id <= 10000; ++id) posts << Post{.id = id, .message = QStringLiteral("Post %1").arg(id)};
+  Board f(posts);
+  QVERIFY(f.ready);
+  auto* list = f.tabPage()->findChild<platform::CardList*>("feedbackList");
+  QVERIFY(list);
+  QCOMPARE(list->count(), 10000);
+  QVERIFY(f.cards().size() < 30);
+  QWidget* last = list->showRow(9999);
+  QVERIFY(last);
+  QCOMPARE(last->findChildren<QLabel*>("invoiceWidgetText").value(3)->text(), QStringLiteral("Post 10000"));
+  ScriptedReply slow = ScriptedReply::json(kSuccess);
+  slow.delayMs = 300;
+  f.backend.script(kLike, slow);
+  const QList<QWidget*> before = list->cards();
+  const int builds = list->buildCount();
+  last->findChild<QAbstractButton*>("likeButton")->click();
+  QTRY_VERIFY(list->cardAt(9999) && list->cardAt(9999)->findChild<QWidget*>("likeBusy"));
+  QCOMPARE(list->buildCount(), builds + 1);
+  QTRY_VERIFY(list->cardAt(9999)->findChild<QWidget*>("likeButton"));
+  QCOMPARE(list->buildCount(), builds + 2);
+  QCOMPARE(f.backend.requestsTo(kLike).first().field("feedbackID"), QStringLiteral("10000"));
+  for (QWidget* card : list->cards())
+    if (card != list->cardAt(9999)) QVERIFY(before.contains(card));
 }
 
 QTEST_MAIN(TestFeedback)

@@ -30,8 +30,9 @@ void Card::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Card::keyPressEvent(QKeyEvent* event) {
-  // Space activates the focused control.
-  if (event->key() == Qt::Key_Space && m_onTap) {
+  // Space and Enter activate the focused control.
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && m_onTap) {
     emit tapped();
     m_onTap();
     return;

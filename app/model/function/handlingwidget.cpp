@@ -12,9 +12,8 @@ HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* pa
   auto* picture = new QLabel;
   picture->setObjectName(QStringLiteral("noDataPicture"));
   picture->setAlignment(Qt::AlignCenter);
-  const QPixmap noData(QStringLiteral(":/assets/img/No_data.png"));
-  if (!noData.isNull()) picture->setPixmap(noData.scaledToHeight(300, Qt::SmoothTransformation));
   m_noData = picture;
+  setNoDataHeight(300);
   auto* offline = new QLabel(QStringLiteral("No internet"));
   offline->setObjectName(QStringLiteral("noInternetText"));
   offline->setAlignment(Qt::AlignCenter);
@@ -25,6 +24,16 @@ HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* pa
   addWidget(m_noInternet);
   if (child) addWidget(child);
   setStatus(status);
+}
+
+void HandlingWidget::setNoDataHeight(int height) {
+  const QPixmap noData(QStringLiteral(":/assets/img/No_data.png"));
+  if (noData.isNull()) return;
+  // Decoded at the screen's density, so that it is as high on every screen and sharp on a dense one.
+  const qreal ratio = devicePixelRatioF();
+  QPixmap shown = noData.scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation);
+  shown.setDevicePixelRatio(ratio);
+  static_cast<QLabel*>(m_noData)->setPixmap(shown);
 }
 
 void HandlingWidget::setStatus(StatusRequest status) {

@@ -38,10 +38,12 @@ QPushButton* answerButton(const QString& text, const QColor& colour, const QStri
 QWidget* buildSnackbar(AppHost& host, const QString& title, const QString& message, bool success) {
   auto* box = new QWidget;
   box->setAttribute(Qt::WA_StyledBackground);
-  QColor background = AppColors::accent();
-  background.setAlphaF(0.5);
+  // The accent at half strength, as it looks over a white page, but opaque: over a dark page, a
+  // card's text or a button, a see-through snackbar's black text cannot be read.
+  const QColor accent = AppColors::accent();
+  const QColor background((accent.red() + 255) / 2, (accent.green() + 255) / 2, (accent.blue() + 255) / 2);
   box->setStyleSheet(QStringLiteral("QWidget#snackbar { background: %1; border-radius: 8px; }")
-                         .arg(background.name(QColor::HexArgb)));
+                         .arg(background.name(QColor::HexRgb)));
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(14, 10, 10, 10);
   row->setSpacing(12);

@@ -32,5 +32,6 @@ class ItemsView : public QWidget {
   AppHost& m_host;
   QPointer<ItemsCon> m_controller;
   HandlingWidget* m_handling = nullptr;
+  QWidget* m_search = nullptr;
   platform::Section* m_list = nullptr;
 };

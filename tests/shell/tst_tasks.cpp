@@ -2,8 +2,10 @@
 // burst of saves, the form's checks as a table (a daylight-saving gap under a fixed zone among
 // them), and on the screen a task saved with its reminder, deleted with it, and of two tasks of
 // older builds that share an id the one whose icon was pressed.
+#include "picture_checks.h"
 #include "screen_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/myservice/my_service.h"
 #include "control/notification/notification_service.h"
@@ -53,15 +55,17 @@ struct RemindersFolder {
 };
 
 struct Tasks : RemindersFolder, ScreenFixture {
-  explicit Tasks(const QList<platform::OrderedMap>& stored = {}) : ScreenFixture(options(this)) {
+  explicit Tasks(const QList<platform::OrderedMap>& stored = {}, bool dark = false)
+      : ScreenFixture(options(this, dark)) {
     platform::Box* box = store()->box(QStringLiteral("task"));
     if (!box) box = store()->openBox(QStringLiteral("task"));
     for (const platform::OrderedMap& task : stored) box->add(QVariant::fromValue(task));
     open(QStringLiteral("/TaskAndNotesView"));
     QTRY_VERIFY(tasksPage() && controller() && controller()->box && !controller()->isLoading);
   }
-  static Options options(Tasks* self) {
+  static Options options(Tasks* self, bool dark) {
     Options options;
+    options.session.insert("isDarkMode", dark);
     options.beforeStart = [self](AppHost& host) {
       timezone_plugin::registerWith(host.channels(), QStringLiteral("Asia/Baghdad"));
       LocalNotificationsOptions reminders;
@@ -156,6 +160,8 @@ class TestTasks : public QObject {
   void savedWithReminderAndDeletedWithIt();
   void sharedIdsDeleteOnlyThePressedTask();
   void closingTheFormAddsNothing();
+  void formLabelsReadInBothThemes_data();
+  void formLabelsReadInBothThemes();
   void datePickedWithinItsYears_data();
   void datePickedWithinItsYears();
   void timePicked_data();
@@ -362,6 +368,25 @@ void TestTasks::closingTheFormAddsNothing() {
   QTRY_VERIFY(w.tasksPage());
   QTest::qWait(20);
   QCOMPARE(w.box()->size(), 0);
+}
+
+void TestTasks::formLabelsReadInBothThemes_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+void TestTasks::formLabelsReadInBothThemes() {
+  QFETCH(bool, dark);
+  Tasks w({}, dark);
+  QVERIFY(openForm(w));
+  w.waitForShownPage();
+  QVERIFY(w.app->window().grab().save(picturePath(dark ? "task-form-dark.png" : "task-form-light.png")));
+  const QList<QLabel*> labels = w.page()->findChildren<QLabel*>("taskFormLabel");
+  QCOMPARE(labels.size(), 4);
+  for (QLabel* label : labels)
+    QVERIFY2(readability(label) >= 4.5,
+             qPrintable(label->text() + ": " + QString::number(readability(label))));
 }
 
 void TestTasks::datePickedWithinItsYears_data() {

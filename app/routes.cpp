@@ -47,6 +47,7 @@
 #include "view/notification/notification_page_view.h"
 #include "view/plan/plan_admin_view.h"
 #include "view/plan/plan_by_zone_view.h"
+#include "view/plan/plan_calendar_page.h"
 #include "view/plan/plan_form_page.h"
 #include "view/plan/plan_start_view.h"
 #include "view/plan/plan_start_view2.h"
@@ -123,8 +124,10 @@ void registerRoutes(AppHost& host, platform::RouteTable& routes) {
   add(host, routes, "/ViewTrainingDetailsView", &ViewTrainingDetailsView::build);
   add(host, routes, "/TrainingDataView", &TrainingDataView::build);
   add(host, routes, "/DrAnalysisView", &DrAnalysisView::build);
+  add(host, routes, "/TeamPlanView", &TeamPlanView::build);
   add(host, routes, "/ExportInvoicesView", &ExportInvoicesView::build);
   add(host, routes, "/InvoicesView", &InvoicesView::build);
+  add(host, routes, "/MyPlanView", &MyPlanView::build);
   add(host, routes, "/DrugStoreHome", &DrugStoreHome::build);
   add(host, routes, "/CheckInvoiceView", &CheckInvoiceView::build);
   add(host, routes, "/FieldReportFormView", &FieldReportFormView::build);

@@ -6,7 +6,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 prefix="${PREFIX:-$HOME/.local}"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# Only what is installed: the program and its libraries, not the tests and benchmarks of build/.
+VELMORA_TARGETS=velmora-installed "$root/scripts/build.sh"
 cmake --install "$root/build" --prefix "$prefix" --strip
 # Menus that keep a cache of the entries see the new one at once.
 if command -v update-desktop-database >/dev/null 2>&1; then

@@ -7,6 +7,7 @@ target_sources(App PRIVATE
   model/design/page_scaffold.h model/design/page_scaffold.cpp
   model/design/myappbar.h model/design/myappbar.cpp
   model/design/responsive.h model/design/responsive.cpp
+  model/design/wrapping_row.h model/design/wrapping_row.cpp
   model/design/card.h model/design/card.cpp
   model/design/list_rows.h model/design/list_rows.cpp
   model/design/search_list.h model/design/search_list.cpp

@@ -33,6 +33,7 @@ void Navigator::addPage(QWidget* page, Transition transition, int durationMs) {
   animateIn(page, transition, durationMs);
   if (below) below->hide();
   if (!m_transition) focusPage(page);
+  m_snackbars->setPage(page);
 }
 
 void Navigator::removePage(QWidget* page) {
@@ -48,6 +49,7 @@ void Navigator::removePage(QWidget* page) {
     focusPage(top);
   }
   restack();
+  m_snackbars->setPage(topPage());
 }
 
 void Navigator::addDialogLayer(QWidget* layer) {

@@ -144,10 +144,13 @@ bool Router::offNamed(const QString& name, const QVariant& arguments) {
         this, [this, name, arguments] { offNamed(name, arguments); }, Qt::QueuedConnection);
     return true;
   }
+  SnackbarHost* bars = snackbars();
+  if (bars) bars->beginHandover();
   const int top = topPageIndex();
   if (top >= 0)
     while (int(m_entries.size()) > top) removeAt(m_entries.size() - 1, {});
   push(*route, name, arguments, parameters);
+  if (bars) bars->endHandover();
   emit stackChanged();
   return true;
 }
@@ -164,8 +167,11 @@ bool Router::offAllNamed(const QString& name, const QVariant& arguments) {
         this, [this, name, arguments] { offAllNamed(name, arguments); }, Qt::QueuedConnection);
     return true;
   }
+  SnackbarHost* bars = snackbars();
+  if (bars) bars->beginHandover();
   while (!m_entries.empty()) removeAt(m_entries.size() - 1, {});
   push(*route, name, arguments, parameters);
+  if (bars) bars->endHandover();
   emit stackChanged();
   return true;
 }

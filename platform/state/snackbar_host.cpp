@@ -13,6 +13,7 @@ SnackbarHost::SnackbarHost(QWidget* host) : QObject(host), m_host(host) {
 }
 
 void SnackbarHost::show(SnackbarRequest request) {
+  request.page = m_page;
   m_waiting.append(std::move(request));
   if (!m_current) showNext();
   emit changed();
@@ -47,6 +48,28 @@ void SnackbarHost::closeAll() {
   if (any) emit changed();
 }
 
+void SnackbarHost::beginHandover() { ++m_handovers; }
+
+void SnackbarHost::endHandover() {
+  if (m_handovers == 0 || --m_handovers > 0) return;
+  if (m_current) m_current->page = m_page;
+  for (SnackbarRequest& request : m_waiting) request.page = m_page;
+}
+
+void SnackbarHost::setPage(QWidget* page) {
+  if (m_page == page) return;
+  m_page = page;
+  if (m_handovers > 0) return;
+  const auto ofAnotherPage = [page](const SnackbarRequest& request) { return request.page != page; };
+  const qsizetype waiting = m_waiting.size();
+  m_waiting.removeIf(ofAnotherPage);
+  if (m_current && ofAnotherPage(*m_current)) {
+    closeCurrent();  // tells, and shows the next of this page's, if any
+  } else if (m_waiting.size() != waiting) {
+    emit changed();
+  }
+}
+
 void SnackbarHost::showNext() {
   if (m_current || m_waiting.isEmpty()) return;
   m_current = m_waiting.takeFirst();
@@ -73,11 +96,8 @@ void SnackbarHost::relayout() {
 QWidget* SnackbarHost::buildPlain(const SnackbarRequest& request) {
   auto* box = new QWidget;
   box->setAttribute(Qt::WA_StyledBackground);
-  // Grey at 85 % over the host's own colour, painted opaque: what lies under it never shows through.
-  const QColor under = m_host->palette().color(QPalette::Window);
-  const auto mix = [](int grey, int below) { return qRound(grey * 0.85 + below * 0.15); };
-  const QColor grey(mix(128, under.red()), mix(128, under.green()), mix(128, under.blue()));
-  box->setStyleSheet(QStringLiteral("background: %1; border-radius: 15px; color: white;").arg(grey.name()));
+  // Opaque: the text must read over whatever the page shows beneath.
+  box->setStyleSheet(QStringLiteral("background: #616161; border-radius: 15px; color: white;"));
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(16, 12, 16, 12);
   auto* title = new QLabel(request.title);

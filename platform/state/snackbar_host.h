@@ -24,10 +24,16 @@ struct SnackbarRequest {
   int margin = 10;                  // from the window's sides and its top or bottom edge
   // Builds the snackbar's widget; the host positions it. Without one, a plain snackbar is drawn.
   std::function<QWidget*(SnackbarHost&)> build;
+  // The page on top when it was raised (the host notes it).
+  QPointer<QWidget> page = {};
 };
 
 // Shows snackbars one at a time, inside the host widget, in the order they were raised: one raised
-// while another shows waits until that one closes (by its own button or its time running out).
+// while another shows waits until that one closes (by its own button or its time running out). A
+// snackbar tells about the page that was on top when it was raised: once another page is on top
+// (one opened over it, or the page closed), it closes, and the waiting ones of that page go. A page
+// replaced by another (the stack replaced at the end of the start-up, after a sign-out) hands them
+// on to the page that takes its place: the move is the outcome they tell of.
 class SnackbarHost : public QObject {
   Q_OBJECT
  public:
@@ -46,6 +52,12 @@ class SnackbarHost : public QObject {
 
   // Keeps the widget in place as the host is resized.
   void relayout();
+  // The page now on top (the navigator tells); null when none is.
+  void setPage(QWidget* page);
+  // Between the two, the pages change as one replacement: what shows stays, for the page on top
+  // at the end (the router's replacing moves).
+  void beginHandover();
+  void endHandover();
 
  signals:
   void changed();
@@ -55,6 +67,8 @@ class SnackbarHost : public QObject {
   QWidget* buildPlain(const SnackbarRequest& request);
 
   QWidget* m_host;
+  QPointer<QWidget> m_page;
+  int m_handovers = 0;
   std::optional<SnackbarRequest> m_current;
   QPointer<QWidget> m_widget;
   QList<SnackbarRequest> m_waiting;

@@ -341,7 +341,9 @@ class GridDelegate : public QStyledItemDelegate {
     if (m_summary && table && table->columnSpan(index.row(), index.column()) > 1)
       content = contentRect(column, opt.rect.intersected(table->viewport()->rect()));
     painter->save();
-    painter->setFont(opt.font);
+    QFont font = opt.font;
+    if (column && !m_summary && column->cell.bold) font.setBold(true);
+    painter->setFont(font);
     const bool selected = opt.state & QStyle::State_Selected;
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     if (column && !m_summary && !column->actions.isEmpty()) {
@@ -357,7 +359,7 @@ class GridDelegate : public QStyledItemDelegate {
       const Qt::Alignment alignment =
           column ? column->cell.alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
       painter->drawText(content, int(alignment) | Qt::TextSingleLine,
-                        opt.fontMetrics.elidedText(text, Qt::ElideRight, content.width()));
+                        painter->fontMetrics().elidedText(text, Qt::ElideRight, content.width()));
     }
     painter->restore();
 
@@ -383,6 +385,11 @@ class GridDelegate : public QStyledItemDelegate {
     const GridColumn* column = columnOf(index);
     const int padding = column ? std::max(0, column->cell.padding) : 8;
     int width = opt.fontMetrics.horizontalAdvance(opt.text);
+    if (column && !m_summary && column->cell.bold) {
+      QFont bold = opt.font;
+      bold.setBold(true);
+      width = QFontMetrics(bold).horizontalAdvance(opt.text);
+    }
     if (column && !m_summary && !column->actions.isEmpty()) {
       width = 0;
       for (const GridAction& action : column->actions)
@@ -390,7 +397,8 @@ class GridDelegate : public QStyledItemDelegate {
       width -= kActionSpacing;
     }
     // One pixel more than the text so it is never elided by rounding.
-    return {width + 2 * padding + 1, opt.fontMetrics.height()};
+    const int gap = column && !m_summary ? std::max(0, column->cell.gap) : 0;
+    return {width + 2 * padding + gap + 1, opt.fontMetrics.height()};
   }
 
  protected:

@@ -30,7 +30,11 @@ struct GridCell {
   // The value's text; QVariant::toString() when empty. Text columns sort by this text.
   std::function<QString(const QVariant& value)> text;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-  int padding = 8;  // left and right
+  int padding = 8;    // left and right
+  bool bold = false;  // the text is bold, and the column is fitted to it so
+  // Room added to the fitted width beside the content (which is centred in it, or aligned), so
+  // that the widest text of a column does not run on into the next column's.
+  int gap = 0;
   // Paints the cell's content instead of the text (the background and grid line are drawn already).
   std::function<void(QPainter* painter, const QRect& rect, const QVariant& value, const QVariant& record)>
       paint;

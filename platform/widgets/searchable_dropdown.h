@@ -225,7 +225,12 @@ inline void DropdownFieldBox::layoutChildren() {
                           size.height());
     left = size.width() + 6;
   }
-  const QSize arrow = m_arrow->sizeHint();
+  // A glyph's arrow takes the glyph's own room: a tool button's size hint would add the style's
+  // margins around its text, taken from the shown choice.
+  const QSize arrow = m_arrow->text().isEmpty()
+                          ? m_arrow->sizeHint()
+                          : QSize(m_arrow->fontMetrics().horizontalAdvance(m_arrow->text()) + 4,
+                                  m_arrow->fontMetrics().height());
   m_arrow->setGeometry(area.right() - arrow.width() + 1, area.center().y() - arrow.height() / 2 + 1,
                        arrow.width(), arrow.height());
   const int right = arrow.width() + 4;

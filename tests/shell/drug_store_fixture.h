@@ -103,7 +103,7 @@ inline void headedByPicture(ScreenFixture& f, const QString& picture, const QStr
 // A representative of the firm on the invoice form, opened from the drug-store home, with three
 // products, two Basra pharmacies and three drug stores on the backend.
 struct InvoiceForm : ScreenFixture {
-  InvoiceForm() : ScreenFixture(options()) {
+  explicit InvoiceForm(bool dark = false) : ScreenFixture(options(dark)) {
     backend.script(kItems, ScriptedReply::json(R"({"status":"success","data":[)"
                                                R"({"pro_merg":"Velocor 10 mg","pro_price":"1500"},)"
                                                R"({"pro_merg":"Gastrolan 40 mg","pro_price":"1000"},)"
@@ -126,9 +126,9 @@ struct InvoiceForm : ScreenFixture {
     ready = QTest::qWaitFor([this] { return form() && form()->productNames.size() == 3; });
     backend.clear();
   }
-  static Options options() {
+  static Options options(bool dark = false) {
     Options options;
-    options.session = {{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}};
+    options.session = {{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}, {"isDarkMode", dark}};
     options.configure = [](AppConfig& config) {
       config.timeQueryTimeoutMs = 30000;
       config.probeTimeoutMs = 30000;

@@ -7,6 +7,7 @@
 
 #include "control/plan/new_plan_con.h"
 #include "control/plan/plan_data_source.h"
+#include "model/design/app_icons.h"
 #include "view/plan/plan_calendar_page.h"
 #include "view/plan/plan_start_view2.h"
 
@@ -174,6 +175,11 @@ void TestCalendarPlans::bothTabsShowTheSamePlans() {
   QCOMPARE(c.backend.requestsTo(kPlans).first().fields, (Fields{{"dbName", "zorv"}}));
   QCOMPARE(c.calendar()->indicatorCount(QDate::currentDate()), 2);
   QCOMPARE(c.calendar()->agenda()->model()->rowCount(), 2);
+  // Each tab with its icon before its name: a person for the own plans, a group for the team's.
+  QCOMPARE(c.screen()->findChild<QPushButton*>("planTabMy")->text(),
+           AppIcons::glyph(AppIcons::kPerson) + QStringLiteral(" My Plan"));
+  QCOMPARE(c.screen()->findChild<QPushButton*>("planTabTeam")->text(),
+           AppIcons::glyph(AppIcons::kGroups) + QStringLiteral(" Team Plan"));
   c.screen()->findChild<QPushButton*>("planTabTeam")->click();
   QTRY_COMPARE(c.screen()->navigator()->router().stackNames().last(), QStringLiteral("/TeamPlanView"));
   QTRY_VERIFY(c.calendarPage() && qobject_cast<TeamPlanView*>(c.calendarPage()));

@@ -1,8 +1,11 @@
 // The drug-store home with its tiles by role, and the registration of a pharmacy.
 #include "drug_store_fixture.h"
+#include "picture_checks.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/drug_store/pharmacy_form_con.h"
+#include "model/design/customdropmenu.h"
 
 #include <QTest>
 
@@ -53,6 +56,7 @@ struct PharmacyForm : ScreenFixture {
 class TestDrugStore : public QObject {
   Q_OBJECT
  private slots:
+  void chosenZoneReadsRightAndClearsItsMessage();
   void tilesByRole_data();
   void tilesByRole();
   void tileOpensItsPage();
@@ -225,6 +229,45 @@ void TestDrugStore::anotherZoneClearsTheRegion() {
   QCOMPARE(f.backend.count(kInsertPharmacy), 0);
   QTRY_COMPARE(f.find<platform::SearchableDropdownBase>("pharmacyRegionMenu")->errorText(),
                QStringLiteral("Please select region"));
+}
+
+// "Please select zone" stays under the zone only while no zone is chosen, and the chosen zone
+// reads from the right, as the Arabic names of the list do.
+void TestDrugStore::chosenZoneReadsRightAndClearsItsMessage() {
+  PharmacyForm f;
+  await(f.form()->insertPharmacy());
+  auto* zone = f.find<platform::SearchableDropdownBase>("pharmacyZoneMenu");
+  QTRY_COMPARE(zone->errorText(), QStringLiteral("Please select zone"));
+  QVERIFY(zone->findChild<QLabel*>("dropdownError")->isVisible());
+  QVERIFY(choose(zone, QStringLiteral("البصرة")));
+  QTRY_COMPARE(zone->errorText(), QString());
+  QVERIFY(!zone->hasError());
+  QVERIFY(!zone->findChild<QLabel*>("dropdownError")->isVisible());
+  // The region, chosen later, clears its own message the same way.
+  QTRY_VERIFY(f.find("pharmacyRegionMenu"));
+  auto* region = f.find<CustomDropMenu>("pharmacyRegionMenu");
+  QVERIFY(region && !region->validate());
+  QVERIFY(choose(region, QStringLiteral("العشار")));
+  QTRY_VERIFY(!region->hasError());
+
+  f.waitForShownPage();
+  QVERIFY(f.app->window().grab().save(picturePath("pharmacy-form.png")));
+  auto* field = zone->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  const QImage shot = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor fill = commonColor(shot, shot.rect());
+  // The ink of the name: its columns lie in the right half of the field, left of the arrow.
+  int left = shot.width();
+  int right = -1;
+  const int arrow = shot.width() - 40;
+  for (int x = 8; x < arrow; ++x)
+    for (int y = 6; y < shot.height() - 6; ++y)
+      if (contrast(QColor::fromRgb(shot.pixel(x, y)), fill) > 3) {
+        left = qMin(left, x);
+        right = qMax(right, x);
+      }
+  QVERIFY2(left > shot.width() / 2,
+           qPrintable(QStringLiteral("the name starts at %1 of %2").arg(left).arg(shot.width())));
+  QVERIFY(right >= 0);
 }
 
 QTEST_MAIN(TestDrugStore)

@@ -1,11 +1,14 @@
 // The invoice form: the bounce arithmetic, the item rows, the pickers over the cached lists and the
 // submit's checks in their order.
 #include "drug_store_fixture.h"
+#include "picture_checks.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/drug_store/bounce.h"
 #include "view/drug_store/drug_store_form_view.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 using namespace drug_store_testing;
@@ -30,6 +33,8 @@ class TestInvoiceForm : public QObject {
   void submitChecks_data();
   void submitChecks();
   void dateRangeOffersTheInvoiceYears();
+  void countAndPictureReadInBothThemes_data();
+  void countAndPictureReadInBothThemes();
 };
 
 void TestInvoiceForm::bounce_data() {
@@ -309,6 +314,42 @@ void TestInvoiceForm::dateRangeOffersTheInvoiceYears() {
   chooseTheInvoiceYears(f, "dateRangeField");
   if (QTest::currentTestFailed()) return;
   QCOMPARE(f.form()->dateRangeController.text(), QStringLiteral("2025-01-01 To 2030-01-01"));
+}
+
+void TestInvoiceForm::countAndPictureReadInBothThemes_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+// The number of items fits its box whole, also once the window has been made narrow and wide
+// again, and "No image selected." reads on the page in both themes.
+void TestInvoiceForm::countAndPictureReadInBothThemes() {
+  QFETCH(bool, dark);
+  InvoiceForm f(dark);
+  QVERIFY(f.ready);
+  DurgStoreFormCon* c = f.form();
+  for (int i = c->itemCount(); i < 12; ++i) c->increment();
+  auto* count = f.find<QLineEdit>("itemCountBox");
+  QTRY_COMPARE(count->text(), QStringLiteral("12"));
+  f.app->window().resize(360, 700);
+  QTest::qWait(20);
+  f.app->window().resize(1000, 700);
+  QTRY_COMPARE(f.app->window().width(), 1000);
+  f.waitForShownPage();
+  QVERIFY2(count->fontMetrics().horizontalAdvance(count->text()) <= textRoom(count),
+           qPrintable(QStringLiteral("%1 wide in %2")
+                          .arg(count->fontMetrics().horizontalAdvance(count->text()))
+                          .arg(textRoom(count))));
+  QVERIFY(readability(count) >= 4.5);
+
+  auto* none = f.find<QLabel>("noPicture");
+  QVERIFY(none);
+  f.page()->findChild<QScrollArea*>()->ensureWidgetVisible(none);
+  QTRY_VERIFY(none->isVisible());
+  QVERIFY(
+      f.app->window().grab().save(picturePath(dark ? "invoice-form-dark.png" : "invoice-form-light.png")));
+  QVERIFY2(readability(none) >= 4.5, qPrintable(QString::number(readability(none))));
 }
 
 QTEST_MAIN(TestInvoiceForm)

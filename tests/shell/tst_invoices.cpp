@@ -1,9 +1,12 @@
 // The invoice list: paging and search, who approves which approval, the approval and the rejection
 // on the wire and on the card, and the download and opening of an invoice's PDF.
 #include "drug_store_fixture.h"
+#include "picture_checks.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/drug_store/invoices_con.h"
+#include "model/design/customdropmenu.h"
 #include "model/function/download_and_open.h"
 #include "model/function/handlingwidget.h"
 #include "view/drug_store/invoice_widget.h"
@@ -70,15 +73,16 @@ const QJsonArray kThree{invoiceRow(101, "Al Noor", "A-1201, B-77"),
 // The invoice list opened from the drug-store home by a user of `rule` and `position`.
 struct Invoices : ScreenFixture {
   explicit Invoices(const QString& rule = "1", const QString& position = "Supervisor",
-                    const QJsonArray& first = kThree)
-      : ScreenFixture(options(rule, position)) {
+                    const QJsonArray& first = kThree, bool dark = false)
+      : ScreenFixture(options(rule, position, dark)) {
     backend.script(rule == "2" ? kAllPage : kZonePage, pageOf(first));
     openAlone("/DrugStoreHome");
     open("/InvoicesView");
     ready = QTest::qWaitFor([this] { return list() && list()->statusRequest == StatusRequest::success; });
   }
-  static Options options(const QString& rule, const QString& position) {
+  static Options options(const QString& rule, const QString& position, bool dark = false) {
     Options options = InvoiceForm::options();
+    options.session.insert("isDarkMode", dark);
     options.session.insert("rule", rule);
     options.session.insert("position", position);
     options.session.insert("zone", "البصرة, ذي قار");
@@ -119,6 +123,10 @@ class TestInvoices : public QObject {
   void search_data();
   void search();
   void cardsShowTheRecord();
+  void searchRowReadsWhole_data();
+  void searchRowReadsWhole();
+  void cardHeadingReadsInBothThemes_data();
+  void cardHeadingReadsInBothThemes();
   void approvalRule_data();
   void approvalRule();
   void approvalOnTheWire_data();
@@ -258,6 +266,64 @@ void TestInvoices::cardsShowTheRecord() {
   QCOMPARE(first->color(), QColor::fromRgba(0xFF4CAF50));
   QCOMPARE(second->label()->text(), QStringLiteral("Rejection"));
   QCOMPARE(second->color(), QColor::fromRgba(0xFFF44336));
+}
+
+void TestInvoices::searchRowReadsWhole_data() {
+  QTest::addColumn<int>("width");
+  QTest::newRow("narrow window") << 360;
+  QTest::newRow("wide window") << 1000;
+}
+
+// Each criterion reads whole in its choice, which stays in the window and off the search field.
+void TestInvoices::searchRowReadsWhole() {
+  QFETCH(int, width);
+  Invoices f;
+  QVERIFY(f.ready);
+  QWidget* window = &f.app->window();
+  window->resize(width, 700);
+  f.waitForShownPage();
+  const auto shown = [&f](const char* name) -> QWidget* {
+    for (QWidget* widget : f.page()->findChildren<QWidget*>(name))
+      if (widget->isVisible()) return widget;
+    return nullptr;
+  };
+  for (const QString& criterion : InvoicesCon::filters) {
+    f.list()->updateSelectedFilter(criterion);
+    QTRY_VERIFY(shown("invoiceFilterMenu") &&
+                qobject_cast<CustomDropMenu*>(shown("invoiceFilterMenu"))->selectedItem() == criterion);
+    QTest::qWait(20);  // laid out
+    QWidget* menu = shown("invoiceFilterMenu");
+    auto* field = menu->findChild<QLineEdit*>("dropdownField");
+    QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <= textRoom(field),
+             qPrintable(QStringLiteral("%1 in %2").arg(field->text()).arg(textRoom(field))));
+    const QRect choice(menu->mapTo(window, QPoint(0, 0)), menu->size());
+    QWidget* search = shown("invoiceSearchField");
+    const QRect searchField(search->mapTo(window, QPoint(0, 0)), search->size());
+    QVERIFY2(
+        choice.right() < window->width(),
+        qPrintable(QStringLiteral("%1: %2 of %3").arg(criterion).arg(choice.right()).arg(window->width())));
+    QVERIFY(!choice.intersects(searchField));
+  }
+  QVERIFY(window->grab().save(picturePath(QStringLiteral("invoices-search-%1.png").arg(width))));
+}
+
+void TestInvoices::cardHeadingReadsInBothThemes_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+void TestInvoices::cardHeadingReadsInBothThemes() {
+  QFETCH(bool, dark);
+  Invoices f("1", "Supervisor", kThree, dark);
+  QVERIFY(f.ready);
+  QTRY_VERIFY(f.card(0) && f.card(0)->isVisible());
+  f.waitForShownPage();
+  auto* heading = f.card(0)->findChild<InvoiceWidget*>("invoiceHeading");
+  QVERIFY(heading);
+  QCOMPARE(heading->label()->text(), QStringLiteral("Al Noor"));
+  QVERIFY(f.app->window().grab().save(picturePath(dark ? "invoices-dark.png" : "invoices-light.png")));
+  QVERIFY2(readability(heading->label()) >= 4.5, qPrintable(QString::number(readability(heading->label()))));
 }
 
 void TestInvoices::approvalRule_data() {

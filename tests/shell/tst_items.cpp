@@ -63,6 +63,7 @@ class TestItems : public QObject {
   void listsTheCatalogue();
   void answers_data();
   void answers();
+  void searchHiddenWhileLoading();
   void searchIgnoresLetterCase_data();
   void searchIgnoresLetterCase();
   void clearingByHandShowsAllInOrder();
@@ -141,10 +142,23 @@ void TestItems::answers() {
   QCOMPARE(handling->currentWidget() == handling->child() ? QStringLiteral("content")
                                                           : handling->currentWidget()->objectName(),
            area);
-  QVERIFY(s.find<CustomTextFormField>("itemsSearchField"));
+  // The search stands over the catalogue only, not over the no-data picture.
+  QCOMPARE(s.find<CustomTextFormField>("itemsSearchField")->isVisibleTo(s.page()), area == "content");
   QCOMPARE(s.labels("itemsTitle").size(), cards);
   QTRY_COMPARE(s.toldDialogs(), dialogs);
   QCOMPARE(s.probe->shownSnackbars().size(), snackbars);
+}
+
+void TestItems::searchHiddenWhileLoading() {
+  UsersScreen s;
+  ScriptedReply reply = rowsReply(Catalogue::defaultRows());
+  reply.delayMs = 60000;  // not within the test
+  s.backend.script(kList, reply);
+  s.openAlone("/items");
+  QTRY_COMPARE(s.backend.count(kList), 1);
+  QVERIFY(s.controller<ItemsCon>()->statusRequest == StatusRequest::loading);
+  QVERIFY(s.find("handlingWidget")->isVisibleTo(s.page()));
+  QVERIFY(!s.find<CustomTextFormField>("itemsSearchField")->isVisibleTo(s.page()));
 }
 
 void TestItems::searchIgnoresLetterCase_data() {

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "app_probe.h"
+#include "picture_checks.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -13,25 +14,34 @@
 #include "model/design/form_state.h"
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
+#include "model/design/page_scaffold.h"
 #include "model/design/responsive.h"
 #include "model/design/shown_picture.h"
 #include "model/design/validators.h"
 #include "model/function/handlingwidget.h"
+#include "model/function/page_actions.h"
+#include "model/function/snackexception.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptheme.h"
 
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
+#include "platform/state/snackbar_host.h"
 #include "platform/state/text_controller.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +94,11 @@ class TestKit : public QObject {
   void actionButtonVisibility_data();
   void actionButtonVisibility();
   void floatingButtonOpensItsRoute();
+  void floatingButtonKeepsClearOfTheBodyAndSnackbars_data();
+  void floatingButtonKeepsClearOfTheBodyAndSnackbars();
+  void checkBoxShowsItsTick_data();
+  void checkBoxShowsItsTick();
+  void darkScrollBarsAreDark();
   void clipPathWave();
   void picturesDecodedOnceAtTheirShownHeight_data();
   void picturesDecodedOnceAtTheirShownHeight();
@@ -430,6 +445,114 @@ void TestKit::floatingButtonOpensItsRoute() {
   });
   QTest::mouseClick(button, Qt::LeftButton);
   QCOMPARE(app.router().stackNames(), (QStringList{"/kit", "/vacationinsert"}));
+}
+
+void TestKit::floatingButtonKeepsClearOfTheBodyAndSnackbars_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+// The floating button leaves the body's last line in sight (a grid's summary row sits there), and
+// stands above a snackbar at the bottom; the snackbar's text reads over the dark content beneath.
+void TestKit::floatingButtonKeepsClearOfTheBodyAndSnackbars() {
+  QFETCH(bool, dark);
+  AppFixture app({360, 640}, {{"isDarkMode", dark}});
+  QWidget* body = nullptr;
+  QPushButton* button = nullptr;
+  app.addPage("/kit", [&](platform::PageContext&, QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    body = new QLabel("Total vacations : 8 ");
+    body->setObjectName("body");
+    body->setAutoFillBackground(true);
+    QPalette palette = body->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    body->setPalette(palette);
+    button = CustomFloatingButton(app.host(), {}, "/kit", "Add new vacation", AppIcons::kAdd);
+    layout->addWidget(new PageScaffold({.body = body, .floatingButton = button, .scroll = false}));
+  });
+  app.router().offAllNamed("/kit");
+  QTRY_VERIFY(button && button->isVisible());
+  QWidget* window = &app.window();
+  const auto inWindow = [window](QWidget* widget) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  };
+  QVERIFY(!inWindow(button).intersects(inWindow(body)));
+  QCOMPARE(inWindow(body).bottom() < inWindow(button).top(), true);
+
+  snackException(app.host(), "The data has been failed to upload");
+  QWidget* snackbar = app.router().snackbars()->currentWidget();
+  QTRY_VERIFY(snackbar && snackbar->isVisible());
+  QTRY_VERIFY(!inWindow(button).intersects(inWindow(snackbar)));
+  QVERIFY(inWindow(button).bottom() < inWindow(snackbar).top());
+  QVERIFY(inWindow(snackbar).intersects(inWindow(body)));  // it lies over the body's dark content
+  QVERIFY(window->grab().save(picturePath(dark ? "kit-snackbar-dark.png" : "kit-snackbar-light.png")));
+  auto* message = snackbar->findChild<QLabel*>("snackbarMessage");
+  QVERIFY2(readability(message) >= 4.5, qPrintable(QString::number(readability(message))));
+  // Closed, it gives the button its place back.
+  closeAllSnackbarsAction(app.host());
+  QTRY_COMPARE(button->geometry().bottom(), button->parentWidget()->height() - 16 - 1);
+}
+
+void TestKit::checkBoxShowsItsTick_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+// A ticked box shows a tick inside it, not only its fill.
+void TestKit::checkBoxShowsItsTick() {
+  QFETCH(bool, dark);
+  AppFixture app({400, 300}, {{"isDarkMode", dark}});
+  QCheckBox* box = nullptr;
+  onPage(app, [&] {
+    box = new QCheckBox("Alternative Item 1");
+    return box;
+  });
+  QTRY_VERIFY(box && box->isVisible());
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+  const QRect inside = indicator.adjusted(3, 3, -3, -3);
+  QImage unticked = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QVERIFY(!holdsColor(unticked, inside, AppColors::accent(), 12));
+  box->setChecked(true);
+  const QImage ticked = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QVERIFY(ticked.save(picturePath(dark ? "kit-checkbox-dark.png" : "kit-checkbox-light.png")));
+  const QColor fill = commonColor(ticked, inside);
+  QVERIFY(contrast(fill, AppColors::accent()) < 1.1);
+  QVERIFY2(contrast(inkColor(ticked, inside, fill), fill) >= 4.5, "no tick in the box");
+}
+
+// On the dark pages the scroll bars are dark too, with a handle that can be seen.
+void TestKit::darkScrollBarsAreDark() {
+  AppFixture app({400, 300}, {{"isDarkMode", true}});
+  QScrollArea* area = nullptr;
+  onPage(app, [&] {
+    area = new QScrollArea;
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(2000);
+    area->setWidget(tall);
+    area->setMinimumHeight(250);
+    return area;
+  });
+  QTRY_VERIFY(area && area->verticalScrollBar()->isVisible());
+  QScrollBar* bar = area->verticalScrollBar();
+  const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QVERIFY(shot.save(picturePath("kit-scrollbar-dark.png")));
+  const QColor track = commonColor(shot, shot.rect());
+  QVERIFY2(contrast(track, Qt::black) < 2.0, qPrintable(track.name()));
+  // The handle is a filled bar that stands out from the track, not an outline: down the middle of
+  // the bar, a long run of pixels in another colour than the track's.
+  int longest = 0;
+  int run = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    run = contrast(QColor::fromRgb(shot.pixel(shot.width() / 2, y)), track) >= 1.8 ? run + 1 : 0;
+    longest = qMax(longest, run);
+  }
+  QVERIFY2(longest >= 20, qPrintable(QString::number(longest)));
 }
 
 void TestKit::picturesDecodedOnceAtTheirShownHeight_data() {

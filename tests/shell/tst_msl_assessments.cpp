@@ -1,8 +1,10 @@
 // The assessments of representatives: the list opened on the latest quartile, the quartile choice,
 // the rights of the position "MSL", the form's score check, the confirmation of the total, the
 // insert and edit bodies, the refusal of a second send while one runs, the delete.
+#include "picture_checks.h"
 #include "screen_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/msl/assessment_details_con.h"
 #include "control/msl/assessment_form_con.h"
@@ -18,6 +20,7 @@
 #include <QAbstractItemModel>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -124,6 +127,8 @@ class TestMslAssessments : public QObject {
   void secondSubmissionIsRefused();
   void rowsReadStrictly_data();
   void rowsReadStrictly();
+  void quartileChoiceReadsWhole_data();
+  void quartileChoiceReadsWhole();
 };
 
 void TestMslAssessments::opensOnTheLatestQuartile() {
@@ -429,6 +434,46 @@ void TestMslAssessments::rowsReadStrictly() {
                               "assessment_a4", "assessment_a5", "assessment_a6", "assessment_total",
                               "assessment_by", "assessment_updated_by"}));
   QCOMPARE(toJsonObject(assessment.toJson()), row);
+}
+
+void TestMslAssessments::quartileChoiceReadsWhole_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("narrow, light") << 360 << false;
+  QTest::newRow("narrow, dark") << 360 << true;
+  QTest::newRow("wide, dark") << 1000 << true;
+}
+
+// The quartile and the year read whole, hints and choices, side by side when the form is wide
+// enough for both and one under the other when it is not, and always within the window.
+void TestMslAssessments::quartileChoiceReadsWhole() {
+  QFETCH(int, width);
+  QFETCH(bool, dark);
+  ScreenFixture::Options options = Screen::options(QStringLiteral("MSL"));
+  options.session.insert("isDarkMode", dark);
+  options.windowSize = QSize(width, 760);
+  ScreenFixture s(options);
+  s.open("/AssessmentFormView");
+  QTRY_VERIFY(s.find("quartilePartMenu") && s.find("quartilePartMenu")->isVisible());
+  s.waitForShownPage();
+  QWidget* window = &s.app->window();
+  QVERIFY(window->grab().save(
+      picturePath(QStringLiteral("assessment-form-%1-%2.png").arg(width).arg(dark ? "dark" : "light"))));
+  QList<QRect> places;
+  for (const char* name : {"quartilePartMenu", "yearPartMenu"}) {
+    auto* menu = s.find<CustomDropMenu>(name);
+    auto* field = menu->findChild<QLineEdit*>("dropdownField");
+    const QFontMetrics metrics = field->fontMetrics();
+    QStringList texts{field->placeholderText()};
+    for (const QVariant& item : menu->items()) texts << item.toString();
+    for (const QString& text : texts)
+      QVERIFY2(metrics.horizontalAdvance(text) <= textRoom(field),
+               qPrintable(QStringLiteral("%1 in %2").arg(text).arg(textRoom(field))));
+    places << QRect(menu->mapTo(window, QPoint(0, 0)), menu->size());
+    QVERIFY2(places.last().right() < window->width(), name);
+  }
+  QVERIFY(!places[0].intersects(places[1]));
+  if (width >= 1000) QCOMPARE(places[0].top(), places[1].top());
 }
 
 QTEST_MAIN(TestMslAssessments)

@@ -21,6 +21,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +106,7 @@ class TestMslTrainings : public QObject {
   void noTraineeShowsTheSearchOverNoData();
   void firstLoadOfflineShowsNoData();
   void rowOpensTheSummary();
+  void summaryOfflineShowsNoData();
   void summary_data();
   void summary();
   void rightsFollowMslVisibility_data();
@@ -161,6 +163,21 @@ void TestMslTrainings::firstLoadOfflineShowsNoData() {
   s.open("/TrainingDataView");
   QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::fail);
   QCOMPARE(s.probe->told().last().title, QStringLiteral("No Internet"));
+  auto* picture = s.find("trainingState")->findChild<QLabel*>("noDataPicture", Qt::FindDirectChildrenOnly);
+  QVERIFY(picture && picture->isVisibleTo(s.page()));
+  QCOMPARE(picture->pixmap().deviceIndependentSize().height(), 200.0);
+}
+
+void TestMslTrainings::summaryOfflineShowsNoData() {
+  Screen s;
+  s.backend.stopListening();
+  s.open("/ViewTrainingDetailsView", QVariantMap{{"id", "5"}, {"name", "Sara"}});
+  QTRY_VERIFY(s.controller<ViewTrainingDetailsCon>() &&
+              s.controller<ViewTrainingDetailsCon>()->statusRequest() == StatusRequest::fail);
+  auto* picture =
+      s.find("trainingSummaryState")->findChild<QLabel*>("noDataPicture", Qt::FindDirectChildrenOnly);
+  QVERIFY(picture && picture->isVisibleTo(s.page()));
+  QCOMPARE(picture->pixmap().deviceIndependentSize().height(), 200.0);
 }
 
 void TestMslTrainings::rowOpensTheSummary() {
@@ -179,6 +196,15 @@ void TestMslTrainings::rowOpensTheSummary() {
   QCOMPARE(s.backend.requestsTo(kSummary).first().fields, (Fields{{"dbName", "zorv"}, {"userID", "5"}}));
   QCOMPARE(s.controller<ViewTrainingDetailsCon>()->summaries().size(), 1);
   QTRY_VERIFY(s.find("showTrainingDetails"));
+  // On the card the labels are bold and what they introduce is not.
+  QStringList bold;
+  QStringList plain;
+  for (QLabel* label : s.find("trainingSummaryCard")->findChildren<QLabel*>())
+    (label->font().bold() ? bold : plain) << label->text();
+  QCOMPARE(bold, (QStringList{"Name: ", "Zone: ", "Last Training At ", "Items Training:",
+                              "Item Training Counts:", "Type Of Training:", "Evaluation Average:"}));
+  QCOMPARE(plain, (QStringList{"Sara", "Basra", "2026-12-1", "ZORVEX", "ZORVEX: 1 times",
+                               "Role Play: 1 times", "8.00/ 10"}));
   QTest::mouseClick(s.find<QPushButton>("showTrainingDetails")
                         ? s.find<QPushButton>("showTrainingDetails")
                         : s.find("showTrainingDetails")->findChild<QPushButton*>(),

@@ -10,6 +10,7 @@
 #include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
+#include "platform/tasks/spawn.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -78,6 +79,7 @@ class TestNavigation : public QObject {
   void desktopBackGestures();
   void staleDialogHandle();
   void snackbarsShowInOrder();
+  void aSnackbarStaysWithItsPage();
   void closeDialogActionPrefersTheSnackbar();
   void innerNavigatorById();
   void openingDuringABuildWaitsForIt();
@@ -381,6 +383,44 @@ void TestNavigation::snackbarsShowInOrder() {
   QVERIFY(!snackbars->isShowing());
   QVERIFY(snackbars->waiting().isEmpty());
   closeAllSnackbarsAction(app.host());  // nothing to close: nothing happens
+}
+
+// A snackbar tells about the page it was raised over; the pages after it do not carry it.
+void TestNavigation::aSnackbarStaysWithItsPage() {
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage("/details");
+  app.addPage("/other");
+  app.router().offAllNamed("/home");
+  platform::spawn("opening the details", app.router().toNamed("/details"));
+  platform::SnackbarHost* snackbars = app.router().snackbars();
+  snackbars->show(snack("Failed", "on the details", 60000));
+  snackbars->show(snack("Failed", "also on the details", 60000));
+  // A dialog over the page is no other page.
+  const platform::DialogHandle dialog = app.router().showDialog(dialogContent("x"), {true, "x"});
+  QCOMPARE(snackbars->current()->message, QStringLiteral("on the details"));
+  app.router().closeDialog(dialog);
+  // Another page opened over it: its snackbars go, the waiting one too.
+  platform::spawn("opening another page", app.router().toNamed("/other"));
+  QVERIFY(!snackbars->isShowing());
+  QVERIFY(snackbars->waiting().isEmpty());
+  // One raised as a page closes, over the page below, stays there.
+  app.router().back();
+  snackbars->show(snack("Success", "over the details", 60000));
+  QCOMPARE(app.router().stackNames().last(), QStringLiteral("/details"));
+  QVERIFY(snackbars->isShowing());
+  QVERIFY(snackbars->currentWidget()->isVisible());
+  // The page closing takes it.
+  app.router().back();
+  QVERIFY(!snackbars->isShowing());
+  // A page replaced by another hands its snackbar on (the end of the start-up tells so), and the
+  // page that took it over keeps it only while it is on top.
+  snackbars->show(snack("Update Error", "over home", 60000));
+  app.router().offAllNamed("/home");
+  QVERIFY(snackbars->isShowing());
+  QCOMPARE(snackbars->current()->message, QStringLiteral("over home"));
+  platform::spawn("opening the details", app.router().toNamed("/details"));
+  QVERIFY(!snackbars->isShowing());
 }
 
 void TestNavigation::closeDialogActionPrefersTheSnackbar() {

@@ -3,6 +3,7 @@
 // network time (listed anyway; a typed note kept in the dialog until it can be stored).
 #include "keyboard.h"
 #include "screen_fixture.h"
+#include "test_paths.h"
 
 #include "control/myservice/my_service.h"
 #include "control/tasks/notes_controller.h"
@@ -30,8 +31,9 @@ namespace {
 enum class NotesFile { whole, damaged, unusable };
 
 struct Notes : ScreenFixture {
-  explicit Notes(const QList<NotesModel>& stored, bool networkTime = true,
-                 NotesFile file = NotesFile::whole) {
+  explicit Notes(const QList<NotesModel>& stored, bool networkTime = true, NotesFile file = NotesFile::whole,
+                 int width = 1000)
+      : ScreenFixture(sized(width)) {
     const QString path = store()->filePath(QStringLiteral("notesbox"));
     if (file == NotesFile::damaged) {
       QFile garbage(path);
@@ -49,6 +51,11 @@ struct Notes : ScreenFixture {
     QTRY_VERIFY(screen());
     QTest::mouseClick(screen()->findChild<QPushButton*>("tabNotes"), Qt::LeftButton);
     QTRY_VERIFY(notesPage() && controller() && controller()->box);
+  }
+  static Options sized(int width) {
+    Options options;
+    options.windowSize = QSize(width, 700);
+    return options;
   }
   platform::BoxStore* store() { return host().registry().find<MyService>()->boxStore(); }
   platform::Box* box() { return store()->box(QStringLiteral("notesbox")); }
@@ -91,6 +98,8 @@ class TestNotes : public QObject {
   void withoutNetworkTimeNotesListAndTypedNoteStays();
   void aNoteThatCannotBeStoredKeepsTheDialog();
   void aDamagedNotesFileIsToldOnce();
+  void textIsCutWhereTheCardEnds_data();
+  void textIsCutWhereTheCardEnds();
 };
 
 void TestNotes::listedNewestFirstAndDeletedByCard() {
@@ -210,6 +219,38 @@ void TestNotes::addNoteFromTheKeyboard() {
   QCOMPARE(w.storedNotes().first().title, QStringLiteral("Visit"));
   QCOMPARE(w.storedNotes().first().content, QStringLiteral("Call back"));
   QCOMPARE(focused(), add);
+}
+
+void TestNotes::textIsCutWhereTheCardEnds_data() {
+  QTest::addColumn<int>("width");
+  QTest::newRow("narrow window") << 360;
+  QTest::newRow("wide window") << 1000;
+}
+
+// A long note's text runs on one line to the card's date column and ends there in an ellipsis,
+// on a narrow window as on a wide one.
+void TestNotes::textIsCutWhereTheCardEnds() {
+  QFETCH(int, width);
+  QString text;
+  for (int i = 0; i < 12; ++i) text += QStringLiteral("ملاحظة طويلة عن زيارة الطبيب في العيادة ");
+  Notes w({{QStringLiteral("long"), text, QStringLiteral("2025-01-02 10:00:00")}}, true, NotesFile::whole,
+          width);
+  QTRY_COMPARE(w.shownTitles(), QStringList{"long"});
+  QWidget* card = w.notesPage()->findChild<QWidget*>("noteCard");
+  auto* content = card->findChild<QLabel*>("noteContent");
+  auto* date = card->findChild<QLabel*>("noteDate");
+  QTRY_VERIFY(content->isVisible() && content->width() > 0);
+  w.waitForShownPage();
+  QVERIFY(w.app->window().grab().save(picturePath(QStringLiteral("notes-%1.png").arg(width))));
+  QVERIFY(content->text().endsWith(QChar(0x2026)));
+  // The shown part fills the line and stays out of the date's column.
+  const int shown = content->fontMetrics().horizontalAdvance(content->text());
+  QVERIFY2(shown <= content->width(), qPrintable(QStringLiteral("%1 > %2").arg(shown).arg(content->width())));
+  QVERIFY(shown >= content->width() - content->fontMetrics().averageCharWidth() * 4);
+  const QRect textRect(content->mapTo(card, QPoint(0, 0)), content->size());
+  const QRect dateRect(date->mapTo(card, QPoint(0, 0)), date->size());
+  QVERIFY(!textRect.intersects(dateRect));
+  QVERIFY(card->rect().contains(textRect));
 }
 
 QTEST_MAIN(TestNotes)

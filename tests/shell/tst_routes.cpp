@@ -1,6 +1,5 @@
 // The route table: every name of the application's pages, in the order the root registers them,
-// each opening its own screen with its own transition. Pages of the features not built yet are
-// not registered at all, so their names resolve to no page.
+// each opening its own screen with its own transition. Every page of the table is registered.
 #include "screen_fixture.h"
 
 #include "platform/state/navigator.h"
@@ -163,6 +162,8 @@ void TestRoutes::registeredInTheTablesOrder() {
   ScreenFixture s;
   const QStringList registered = s.host().routes().paths();
   const QStringList all = tableRoutes();
+  for (const QString& path : all)
+    QVERIFY2(registered.contains(path), qPrintable(path + " is not registered"));
   // Every registered name is one of the table's, each once, and they come in the table's order.
   qsizetype last = -1;
   for (const QString& path : registered) {
@@ -176,18 +177,16 @@ void TestRoutes::registeredInTheTablesOrder() {
 void TestRoutes::everyRouteOpensItsScreen_data() {
   QTest::addColumn<QString>("route");
   QTest::addColumn<QString>("screen");
-  QTest::addColumn<int>("subsystem");
   QTest::addColumn<Transition>("transition");
   QTest::addColumn<int>("durationMs");
   for (const Entry& entry : table())
     QTest::newRow(entry.route) << QString::fromLatin1(entry.route) << QString::fromLatin1(entry.screen)
-                               << entry.subsystem << entry.transition << entry.durationMs;
+                               << entry.transition << entry.durationMs;
 }
 
 void TestRoutes::everyRouteOpensItsScreen() {
   QFETCH(QString, route);
   QFETCH(QString, screen);
-  QFETCH(int, subsystem);
   QFETCH(Transition, transition);
   QFETCH(int, durationMs);
   const auto found = sharedScreens().constFind(screen);
@@ -196,11 +195,7 @@ void TestRoutes::everyRouteOpensItsScreen() {
   options.session = {{"rule", shared ? shared->rule : QStringLiteral("0")}};
   ScreenFixture s(options);
   const platform::RouteDefinition* entry = s.host().routes().resolve(route);
-  if (!entry) {
-    // Only the pages of the features still to come may be missing; nothing stands in for them.
-    QVERIFY2(subsystem >= 4, qPrintable(route + " is not registered"));
-    return;
-  }
+  QVERIFY2(entry, qPrintable(route + " is not registered"));
   QCOMPARE(entry->path, route);
   QCOMPARE(int(entry->transition), int(transition));
   QCOMPARE(entry->durationMs, durationMs);
@@ -238,7 +233,7 @@ void TestRoutes::everyRouteBuildsItsPageInsideTheWindow() {
   options.session = {{"rule", found != sharedScreens().constEnd() ? found->rule : QStringLiteral("0")}};
   ScreenFixture s(options);
   const platform::RouteDefinition* entry = s.host().routes().resolve(route);
-  if (!entry) return;  // a page still to come: the table test above holds it to that
+  QVERIFY2(entry, qPrintable(route + " is not registered"));
   QWidget window;
   QWidget* page = nullptr;
   {

@@ -27,6 +27,7 @@
 #include "platform/widgets/async_button.h"
 #include "platform/widgets/autocomplete_field.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/searchable_dropdown.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -151,6 +152,7 @@ class TestSurvey : public QObject {
   void failedUpdateIsTold_data();
   void failedUpdateIsTold();
   void fullUpdatePatchesTheCache();
+  void updateFormShowsItsHints();
   void shortUpdateOfAnUncachedDoctor();
   void statusesHelp();
   void reportFormLinks();
@@ -349,10 +351,23 @@ void TestSurvey::emptyAddFormIsRefused() {
   await(c->addSurvey());
   QVERIFY(s.toldTitle("You have forgotten some requirements."));
   QCOMPARE(s.backend.count(kInsert), 0);
-  QCOMPARE(s.find<CustomTextFormField>("doctorName")->errorText(),
-           std::optional<QString>("This is required"));
-  QCOMPARE(s.find<QLabel>("regionError")->text(), QStringLiteral("This is required"));
-  QCOMPARE(s.find<CustomTextFormField>("doctorNotes")->errorText(), std::nullopt);
+  // The message under each of the ten fields, in the form's order: the text checks and the choice
+  // checks differ in their capitals, and the notes are optional.
+  const auto messageUnder = [&s](const QString& name) -> QString {
+    if (auto* text = s.find<CustomTextFormField>(name)) return text->errorText().value_or(QString());
+    if (auto* choice = s.find<platform::SearchableDropdownBase>(name)) return choice->errorText();
+    if (name == QLatin1String("region")) return s.find<QLabel>("regionError")->text();
+    return QStringLiteral("(no field %1)").arg(name);
+  };
+  const QList<QPair<QString, QString>> expected{
+      {"doctorName", "This is required"},       {"doctorClass", "This Is Required"},
+      {"doctorSpeciality", "This Is Required"}, {"doctorPharmacy", "This is required"},
+      {"region", "This is required"},           {"doctorZone", "This Is Required"},
+      {"doctorClinicTime", "This Is Required"}, {"doctorDayOff", "This is required"},
+      {"doctorStatus", "This is required"},     {"doctorNotes", ""},
+  };
+  for (const auto& [name, message] : expected)
+    QCOMPARE(std::make_pair(name, messageUnder(name)), std::make_pair(name, message));
 }
 
 void TestSurvey::addSendsTheDoctor() {
@@ -562,6 +577,20 @@ void TestSurvey::fullUpdatePatchesTheCache() {
   QTRY_COMPARE(s.backend.count(kNotify), 1);
   QCOMPARE(s.backend.requestsTo(kNotify).first().field("body"),
            QStringLiteral("Update Doctor information by Sara Ali"));
+}
+
+// The update form's choices say what they hold while empty: the days off by their own name.
+void TestSurvey::updateFormShowsItsHints() {
+  Survey s;
+  s.open("/surveyedit", QVariantMap{{"id", "77"}, {"name", "Hassan Ali"}, {"zone", "البصرة"}, {"off", ""}});
+  QTRY_VERIFY(s.controller<SurveyEditCon>() && s.find("doctorDayOff"));
+  const auto placeholder = [&s](const char* name) {
+    auto* field = s.find(name)->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return field ? field->placeholderText() : QStringLiteral("(no field)");
+  };
+  QCOMPARE(placeholder("doctorDayOff"), QStringLiteral("Day off"));
+  QCOMPARE(placeholder("doctorClinicTime"), QStringLiteral("Clinic Time"));
+  QCOMPARE(placeholder("doctorStatus"), QStringLiteral("Choose from list"));
 }
 
 void TestSurvey::shortUpdateOfAnUncachedDoctor() {

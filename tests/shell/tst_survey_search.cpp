@@ -189,6 +189,15 @@ void TestSurveySearch::noResult() {
   QTRY_VERIFY(s.find("noSearchResult"));
   QVERIFY(!s.find("searchLoading"));
   QCOMPARE(bool(s.find("noSearchResultPicture")), picture);
+  if (picture) {
+    // 300 high on the screen, drawn from as many pixels as the screen has there (the program runs
+    // again at twice the scale, see cmake/survey.cmake).
+    auto* label = s.find<QLabel>("noSearchResultPicture");
+    const QPixmap shown = label->pixmap();
+    QCOMPARE(shown.deviceIndependentSize().height(), 300.0);
+    QCOMPARE(shown.devicePixelRatio(), label->devicePixelRatioF());
+    QCOMPARE(label->sizeHint().height(), 300);
+  }
   QCOMPARE(s.find<QLabel>("noSearchResultText")->text(),
            picture
                ? QStringLiteral("Unfortunately, your search didn't return any results. Try using different "

@@ -2,8 +2,10 @@
 // burst of saves, the form's checks as a table (a daylight-saving gap under a fixed zone among
 // them), and on the screen a task saved with its reminder, deleted with it, and of two tasks of
 // older builds that share an id the one whose icon was pressed.
+#include "picture_checks.h"
 #include "screen_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/myservice/my_service.h"
 #include "control/notification/notification_service.h"
@@ -58,8 +60,9 @@ struct RemindersFolder {
 enum class TaskFile { whole, damaged, unusable };
 
 struct Tasks : RemindersFolder, ScreenFixture {
-  explicit Tasks(const QList<platform::OrderedMap>& stored = {}, TaskFile file = TaskFile::whole)
-      : ScreenFixture(options(this)) {
+  explicit Tasks(const QList<platform::OrderedMap>& stored = {}, TaskFile file = TaskFile::whole,
+                 bool dark = false)
+      : ScreenFixture(options(this, dark)) {
     const QString path = store()->filePath(QStringLiteral("task"));
     if (file == TaskFile::damaged) {
       QFile garbage(path);
@@ -75,8 +78,9 @@ struct Tasks : RemindersFolder, ScreenFixture {
     open(QStringLiteral("/TaskAndNotesView"));
     QTRY_VERIFY(tasksPage() && controller() && controller()->box && !controller()->isLoading);
   }
-  static Options options(Tasks* self) {
+  static Options options(Tasks* self, bool dark) {
     Options options;
+    options.session.insert("isDarkMode", dark);
     options.beforeStart = [self](AppHost& host) {
       timezone_plugin::registerWith(host.channels(), QStringLiteral("Asia/Baghdad"));
       LocalNotificationsOptions reminders;
@@ -173,6 +177,8 @@ class TestTasks : public QObject {
   void closingTheFormAddsNothing();
   void aTaskThatCannotBeStoredKeepsTheForm();
   void aDamagedTaskFileIsToldOnce();
+  void formLabelsReadInBothThemes_data();
+  void formLabelsReadInBothThemes();
   void datePickedWithinItsYears_data();
   void datePickedWithinItsYears();
   void timePicked_data();
@@ -415,6 +421,25 @@ void TestTasks::aDamagedTaskFileIsToldOnce() {
   QTRY_VERIFY(w.tasksPage() && w.controller() && !w.controller()->isLoading);
   QTest::qWait(50);
   QCOMPARE(w.probe->toldDialogs().size(), 1);
+}
+
+void TestTasks::formLabelsReadInBothThemes_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+void TestTasks::formLabelsReadInBothThemes() {
+  QFETCH(bool, dark);
+  Tasks w({}, TaskFile::whole, dark);
+  QVERIFY(openForm(w));
+  w.waitForShownPage();
+  QVERIFY(w.app->window().grab().save(picturePath(dark ? "task-form-dark.png" : "task-form-light.png")));
+  const QList<QLabel*> labels = w.page()->findChildren<QLabel*>("taskFormLabel");
+  QCOMPARE(labels.size(), 4);
+  for (QLabel* label : labels)
+    QVERIFY2(readability(label) >= 4.5,
+             qPrintable(label->text() + ": " + QString::number(readability(label))));
 }
 
 void TestTasks::datePickedWithinItsYears_data() {

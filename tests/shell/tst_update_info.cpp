@@ -2,7 +2,9 @@
 // and its checks, the form's rules, the upload's parts in order, and every answer against the
 // dialogs, the photo button and the move back to sign-in.
 #include "account_screen.h"
+#include "picture_checks.h"
 #include "scripted_file_picker.h"
+#include "test_paths.h"
 
 #include "control/auth/updateinfocon.h"
 #include "model/design/customdropmenu.h"
@@ -12,9 +14,11 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 
 using namespace testing_support;
@@ -29,8 +33,9 @@ const QString kForgot = QStringLiteral("I think you forget some requirment|");
 
 struct UpdateInfo : AccountScreen {
   // Signed out with the id sign-in's "Update" wrote, the page opened alone as that choice does.
-  UpdateInfo()
-      : AccountScreen("/UpdateInfoView", {}, {{"id", "17"}}, {"/SignIn"}), picker(host().channels()) {}
+  explicit UpdateInfo(bool dark = false)
+      : AccountScreen("/UpdateInfoView", {}, {{"id", "17"}, {"isDarkMode", dark}}, {"/SignIn"}),
+        picker(host().channels()) {}
 
   ScriptedFilePicker picker;
   QTemporaryDir folder;
@@ -89,6 +94,8 @@ class TestUpdateInfo : public QObject {
   void replies();
   void datesOpenTheirDecades_data();
   void datesOpenTheirDecades();
+  void logoReadsInBothThemes_data();
+  void logoReadsInBothThemes();
 };
 
 void TestUpdateInfo::theFormGoesInOneUploadAndLeadsToSignIn() {
@@ -288,6 +295,32 @@ void TestUpdateInfo::datesOpenTheirDecades() {
                     Qt::LeftButton);
   QTRY_VERIFY(s.router().openDialogs().isEmpty());
   QCOMPARE(s.editor(field)->text(), QString());
+}
+
+void TestUpdateInfo::logoReadsInBothThemes_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+// The logo's "Velmora" stands out from the page, white on the dark one and dark on the white one.
+void TestUpdateInfo::logoReadsInBothThemes() {
+  QFETCH(bool, dark);
+  UpdateInfo s(dark);
+  s.waitForShownPage();
+  auto* logo = s.find<QLabel>("updateInfoLogo");
+  QTRY_VERIFY(logo && logo->isVisible());
+  QVERIFY(s.app->window().grab().save(picturePath(dark ? "update-info-dark.png" : "update-info-light.png")));
+  // The name is the right part of the picture, beside the accent square of the icon.
+  const QRect picture = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                            logo->pixmap().deviceIndependentSize().toSize(), logo->rect());
+  QWidget* window = logo->window();
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect name(logo->mapTo(window, picture.topLeft()) + QPoint(picture.width() / 3, 0),
+                   QSize(picture.width() * 2 / 3, picture.height() * 2 / 3));
+  const QColor page = commonColor(shot, name);
+  QVERIFY2(contrast(inkColor(shot, name, page), page) >= 4.5,
+           qPrintable(QString::number(contrast(inkColor(shot, name, page), page))));
 }
 
 QTEST_MAIN(TestUpdateInfo)

@@ -2,16 +2,20 @@
 // decision colours, the total of days, the decision menu (none for field users, the row shown
 // after sorting), the two-step decision as a table of role and backend answer with every
 // notification it sends, and the refusal reason.
+#include "picture_checks.h"
 #include "screen_fixture.h"
+#include "test_paths.h"
 
 #include "control/vacation/vacation_data_table.h"
 #include "control/vacation/vacation_viewcon.h"
 #include "model/design/row_popup_menu.h"
 #include "model/function/handlingwidget.h"
+#include "model/theme/app_colors.h"
 #include "view/vacation/vacation_view.h"
 
 #include "platform/feedback/feedback.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/typed_items.h"
 
 #include <QAbstractItemModel>
 #include <QJsonArray>
@@ -175,22 +179,85 @@ void TestVacations::badgesAndColours_data() {
   QTest::newRow("unforeseen texts") << "later"
                                     << "maybe"
                                     << "Approved";
+  QTest::newRow("Arabic names") << "Approved By - زينب علي حسين الموسوي"
+                                << "Refused By - هدى سالم عبد الكريم"
+                                << "Refused";
 }
 
+// The badge and the decisions as the grid draws them: a refusal or a request waiting for both
+// decisions shows a red icon beside a red tag, a first approval a black tick on yellow, a final
+// one a white double tick on green; "Pending" and refusals are written red, approvals green, each
+// whole.
 void TestVacations::badgesAndColours() {
   QFETCH(QString, first);
   QFETCH(QString, second);
   QFETCH(QString, status);
-  VacationModel vacation;
-  vacation.vacation_first = first;
-  vacation.vacation_second = second;
-  QCOMPARE(VacationDataTable::statusText(VacationDataTable::status(vacation)), status);
-  const QColor red = VacationDataTable::decisionColor(QStringLiteral("Pending"));
-  for (const QString& decision : {first, second})
-    QCOMPARE(VacationDataTable::decisionColor(decision) == red,
-             decision == QLatin1String("Pending") || decision.contains(QLatin1String("Refuse")));
-  QVERIFY(VacationDataTable::decisionColor(QStringLiteral("Refused By - Huda")) == red);
-  QVERIFY(VacationDataTable::decisionColor(QStringLiteral("Approved By - Huda")) != red);
+  Vacations screen("1", rows({vacationRow(1, QStringLiteral("زينب علي حسين"), 2, first, second)}));
+  QTRY_COMPARE(screen.grid()->rowCount(), 1);
+  QTableView* table = screen.grid()->view();
+  screen.grid()->fitColumns();
+  const VacationModel vacation = platform::itemAs<VacationModel>(screen.grid()->recordAt(0));
+  const VacationStatus shown = VacationDataTable::status(vacation);
+  QCOMPARE(VacationDataTable::statusText(shown), status);
+  const QImage picture = table->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QVERIFY(picture.save(picturePath("vacation-row-" + status + ".png")));
+  const auto near = [](const QColor& a, const QColor& b) {
+    return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 &&
+           qAbs(a.blue() - b.blue()) <= 24;
+  };
+  const QColor red = AppColors::destructiveRed();
+  const QColor green(0x2E, 0x7D, 0x32);
+  const QColor yellow(0xFF, 0xEB, 0x3B);
+  const QColor base = table->palette().color(QPalette::Base);
+
+  const QRect cell = table->visualRect(table->model()->index(0, 0)).adjusted(24, 0, -24, 0);
+  const VacationDataTable::BadgeParts parts =
+      VacationDataTable::badgeParts(cell, table->fontMetrics(), shown);
+  const bool alarm = shown == VacationStatus::refused || shown == VacationStatus::pending;
+  const QColor fill = alarm ? red : shown == VacationStatus::waiting ? yellow : green;
+  const QColor ink = shown == VacationStatus::waiting ? QColor(Qt::black) : QColor(Qt::white);
+  if (alarm) {
+    // The icon itself is red, on the row's own background.
+    QVERIFY(near(commonColor(picture, parts.icon), base));
+    QVERIFY(holdsColor(picture, parts.icon, red));
+  } else {
+    QVERIFY(near(commonColor(picture, parts.icon), fill));
+    QVERIFY(holdsColor(picture, parts.icon, ink));
+  }
+  QVERIFY(near(commonColor(picture, parts.tag), fill));
+  QVERIFY(holdsColor(picture, parts.tag, ink));
+
+  QFont bold = table->font();
+  bold.setBold(true);
+  for (const auto& [column, decision] : {std::pair{7, first}, std::pair{8, second}}) {
+    const QRect rect = table->visualRect(table->model()->index(0, column));
+    const bool alarming = decision == QLatin1String("Pending") || decision.contains(QLatin1String("Refuse"));
+    QVERIFY2(holdsColor(picture, rect, alarming ? red : green), qPrintable(decision));
+    QVERIFY(!holdsColor(picture, rect, alarming ? green : red));
+    // Fitted to the bold text: nothing of it is cut.
+    QVERIFY2(QFontMetrics(bold).horizontalAdvance(decision) <= rect.width(), qPrintable(decision));
+  }
+  // Every text keeps clear of its cell's edges: an Arabic name, whose letters join up to its ends,
+  // does not run on into the next column.
+  for (int column = 1; column < table->model()->columnCount(); ++column) {
+    const QRect rect = table->visualRect(table->model()->index(0, column));
+    if (!picture.rect().contains(rect)) continue;  // scrolled out of the window
+    int left = rect.right();
+    int right = rect.left();
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      for (int y = rect.top() + 2; y < rect.bottom() - 2; ++y)
+        if (contrast(QColor::fromRgb(picture.pixel(x, y)), base) > 2) {
+          left = qMin(left, x);
+          right = qMax(right, x);
+        }
+    QVERIFY2(left - rect.left() >= 4 && rect.right() - right >= 4,
+             qPrintable(QStringLiteral("column %1: ink from %2 to %3 in %4 to %5")
+                            .arg(column)
+                            .arg(left)
+                            .arg(right)
+                            .arg(rect.left())
+                            .arg(rect.right())));
+  }
 }
 
 void TestVacations::gridAndTotal() {
@@ -215,6 +282,14 @@ void TestVacations::fieldUsersGetNoMenu() {
   Vacations leader("1");
   leader.tap(0);
   QTRY_VERIFY(leader.view()->rowMenu());
+  // The decisions' icons in their colours: Approve a green check, Refuse a red cancel.
+  const QList<QPushButton*> entries = leader.view()->rowMenu()->entries();
+  QCOMPARE(entries.size(), 2);
+  const QImage approve = entries[0]->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage refuse = entries[1]->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+  QVERIFY(holdsColor(approve, approve.rect(), QColor(0x4C, 0xAF, 0x50), 8));
+  QVERIFY(!holdsColor(approve, approve.rect(), Qt::black, 40));
+  QVERIFY(holdsColor(refuse, refuse.rect(), AppColors::destructiveRed(), 8));
 }
 
 void TestVacations::decision_data() {

@@ -1,9 +1,12 @@
 // The user's own weekly plans and their forms: Edit and Delete act on the plan shown in the row
 // after sorting, the delete question, the new plan's required fields and what each form sends.
+#include "picture_checks.h"
 #include "screen_fixture.h"
 
 #include "control/plan/plan_form_con.h"
 #include "control/plan/plan_user_view_con.h"
+#include "model/design/row_popup_menu.h"
+#include "model/theme/app_colors.h"
 #include "view/plan/plan_user_view.h"
 
 #include "platform/feedback/feedback.h"
@@ -11,6 +14,7 @@
 #include "platform/widgets/data_grid.h"
 
 #include <QAbstractItemModel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -90,6 +94,14 @@ void TestWeeklyPlanForms::editActsOnTheSortedRow() {
   OwnPlans plans;
   plans.backend.script(kEdit, ScriptedReply::json(R"({"status":"success"})"));
   plans.menuOnFirstSortedRow();
+  // Edit's icon in the accent, Delete's in red, whichever entry holds the focus.
+  const QList<QPushButton*> entries = plans.view()->rowMenu()->entries();
+  QCOMPARE(entries.size(), 2);
+  const QImage editIcon = entries[0]->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage remove = entries[1]->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+  QVERIFY(holdsColor(editIcon, editIcon.rect(), AppColors::accent(), 8));
+  QVERIFY(!holdsColor(editIcon, editIcon.rect(), Qt::black, 40));
+  QVERIFY(holdsColor(remove, remove.rect(), AppColors::destructiveRed(), 8));
   plans.view()->rowMenu()->choose(QStringLiteral("1"));
   QTRY_COMPARE(plans.router().stackNames().last(), QStringLiteral("/planedit"));
   auto* edit = plans.controller<PlanEditCon>();

@@ -2,6 +2,7 @@
 
 #include "session_access.h"
 
+#include "platform/state/navigator.h"
 #include "platform/state/page_context.h"
 #include "platform/state/page_transition.h"
 #include "platform/state/route_table.h"
@@ -67,6 +68,12 @@ void ScreenFixture::open(const QString& route, const QVariant& arguments) {
 void ScreenFixture::openAlone(const QString& route, const QVariant& arguments) {
   router().offAllNamed(route, arguments);
   waitForCompletePage();
+}
+
+void ScreenFixture::waitForShownPage() const {
+  waitForCompletePage();
+  if (!QTest::qWaitFor([this] { return !router().view() || !router().view()->transition(); }, 5000))
+    qWarning("the page on show did not end its entrance");
 }
 
 void ScreenFixture::waitForCompletePage() const {

@@ -71,6 +71,9 @@ class ScreenFixture {
   void openAlone(const QString& route, const QVariant& arguments = {});
   // Runs the event loop until the page on show has all its content.
   void waitForCompletePage() const;
+  // ... and until it has entered: the live page is drawn in the window, not its picture (for a
+  // test that reads the window's pixels).
+  void waitForShownPage() const;
 
   // The widget of the page on show named `name`.
   template <class T = QWidget>

@@ -15,45 +15,51 @@ constexpr char16_t kDoneAll = 0xE877;    // done_all
 const QColor kGreen(0x2E, 0x7D, 0x32);
 const QColor kYellow(0xFF, 0xEB, 0x3B);
 
+// The icon, and the word on its tag. A refusal or a request still waiting for both decisions
+// shows its icon itself in red; the others show it on a round badge of the tag's colour.
 struct Badge {
   char16_t icon;
-  QColor fill;
-  QColor ink;
+  QColor fill;  // the tag's (and the round badge's)
+  QColor ink;   // the word's (and the icon's on a round badge)
+  bool round;
 };
 
 Badge badgeOf(VacationStatus status) {
   switch (status) {
     case VacationStatus::refused:
-      return {AppIcons::kCancel, AppColors::destructiveRed(), Qt::white};
+      return {AppIcons::kCancel, AppColors::destructiveRed(), Qt::white, false};
     case VacationStatus::pending:
-      return {kHourglass, AppColors::destructiveRed(), Qt::white};
+      return {kHourglass, AppColors::destructiveRed(), Qt::white, false};
     case VacationStatus::waiting:
-      return {AppIcons::kDone, kYellow, Qt::black};
+      return {AppIcons::kDone, kYellow, Qt::black, true};
     case VacationStatus::approved:
       break;
   }
-  return {kDoneAll, kGreen, Qt::white};
+  return {kDoneAll, kGreen, Qt::white, true};
 }
 
-// The badge and its word, centred in the cell.
 void paintBadge(QPainter* painter, const QRect& rect, VacationStatus status) {
   const Badge badge = badgeOf(status);
-  const QString word = VacationDataTable::statusText(status);
-  const QFontMetrics metrics(painter->font());
-  const int height = qMin(rect.height() - 6, metrics.height() + 8);
-  const int width = height + metrics.horizontalAdvance(word) + 12;
-  const QRect box(rect.center().x() - width / 2, rect.center().y() - height / 2, width, height);
+  const VacationDataTable::BadgeParts parts =
+      VacationDataTable::badgeParts(rect, QFontMetrics(painter->font()), status);
   painter->setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(box, height / 2.0, height / 2.0);
-  painter->fillPath(path, badge.fill);
-  painter->setPen(badge.ink);
   const QFont text = painter->font();
-  painter->setFont(AppIcons::font(height - 8));
-  painter->drawText(QRect(box.left() + 4, box.top(), height - 4, height), Qt::AlignCenter,
-                    AppIcons::glyph(badge.icon));
+  painter->setFont(AppIcons::font(parts.icon.height() - (badge.round ? 6 : 2)));
+  if (badge.round) {
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(badge.fill);
+    painter->drawEllipse(parts.icon);
+    painter->setPen(badge.ink);
+  } else {
+    painter->setPen(badge.fill);
+  }
+  painter->drawText(parts.icon, Qt::AlignCenter, AppIcons::glyph(badge.icon));
+  QPainterPath tag;
+  tag.addRoundedRect(parts.tag, parts.tag.height() / 2.0, parts.tag.height() / 2.0);
+  painter->fillPath(tag, badge.fill);
   painter->setFont(text);
-  painter->drawText(QRect(box.left() + height, box.top(), width - height - 6, height), Qt::AlignCenter, word);
+  painter->setPen(badge.ink);
+  painter->drawText(parts.tag, Qt::AlignCenter, VacationDataTable::statusText(status));
 }
 
 template <class Member>
@@ -69,11 +75,10 @@ platform::GridColumn column(const char* title, Member member, bool numeric = fal
 
 platform::GridColumn decisionColumn(const char* title, QString VacationModel::*member) {
   platform::GridColumn grid = column(title, member);
+  // Bold, and fitted so: the grid measures the cells in the font they are drawn in.
+  grid.cell.bold = true;
   grid.cell.paint = [](QPainter* painter, const QRect& rect, const QVariant& value, const QVariant&) {
     const QString decision = value.toString();
-    QFont bold = painter->font();
-    bold.setBold(true);
-    painter->setFont(bold);
     painter->setPen(VacationDataTable::decisionColor(decision));
     painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
                       painter->fontMetrics().elidedText(decision, Qt::ElideRight, rect.width()));
@@ -93,6 +98,15 @@ VacationStatus VacationDataTable::status(const VacationModel& vacation) {
       vacation.vacation_second == pending)
     return VacationStatus::waiting;
   return VacationStatus::approved;
+}
+
+VacationDataTable::BadgeParts VacationDataTable::badgeParts(const QRect& cell, const QFontMetrics& metrics,
+                                                            VacationStatus status) {
+  const int height = qMin(cell.height() - 6, metrics.height() + 8);
+  const int tagWidth = metrics.horizontalAdvance(statusText(status)) + 12;
+  const int width = height + 4 + tagWidth;
+  const QRect icon(cell.center().x() - width / 2, cell.center().y() - height / 2, height, height);
+  return {icon, QRect(icon.right() + 1 + 4, icon.top(), tagWidth, height)};
 }
 
 QString VacationDataTable::statusText(VacationStatus status) {
@@ -123,7 +137,7 @@ QList<platform::GridColumn> VacationDataTable::buildRow() {
       [](const VacationModel& vacation) { return QVariant(statusText(status(vacation))); });
   badge.cell = centeredTextCell();
   // Room for the badge's icon and rounded ends beside its word, which the column is fitted to.
-  badge.cell.padding = 22;
+  badge.cell.padding = 24;
   badge.cell.paint = [](QPainter* painter, const QRect& rect, const QVariant&, const QVariant& record) {
     paintBadge(painter, rect, status(platform::itemAs<VacationModel>(record)));
   };

@@ -5,7 +5,9 @@
 #include "platform/widgets/data_grid.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 // Where a request stands, as its badge shows it.
@@ -25,6 +27,13 @@ class VacationDataTable {
   // the final one "Pending"; anything else, a final approval without a first one included.
   static VacationStatus status(const VacationModel& vacation);
   static QString statusText(VacationStatus status);  // "Refused", "Pending", ...
+  // Where a status cell draws its badge: the icon, and the tag with the word beside it, centred
+  // together in `cell`.
+  struct BadgeParts {
+    QRect icon;
+    QRect tag;
+  };
+  static BadgeParts badgeParts(const QRect& cell, const QFontMetrics& metrics, VacationStatus status);
   // A decision cell's colour: red for "Pending" and any refusal, green otherwise.
   static QColor decisionColor(const QString& decision);
 

@@ -19,5 +19,8 @@ platform::GridCell centeredTextCell() {
   cell.text = cellValueText;
   cell.alignment = Qt::AlignCenter;
   cell.padding = 0;
+  // No margin inside the cell, but a column is fitted wider than its widest text: names in Arabic,
+  // whose letters touch the cell's edges, would read as one with the next column.
+  cell.gap = 12;
   return cell;
 }

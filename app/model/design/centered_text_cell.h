@@ -3,7 +3,8 @@
 #include "platform/widgets/data_grid.h"
 
 // How the grids of the application show a cell: the value turned into text (plain text), centred
-// in the cell, without padding. Every feature grid gives it to its columns:
+// in the cell, without padding; the column fitted 12 wider than its widest text. Every feature grid gives it
+// to its columns:
 //   platform::GridColumn{"Name", [](const QVariant& r) { return r.toMap().value("name"); }, false,
 //                        centeredTextCell()}
 platform::GridCell centeredTextCell();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include "platform/widgets/widget_care.h"
 
+#include <QLayout>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -30,6 +31,10 @@ QLabel* prefixGlyph(char16_t glyph) {
   return icon;
 }
 }  // namespace
+
+Qt::Alignment shownAlignment(Qt::Alignment textAlign) {
+  return textAlign & Qt::AlignRight ? textAlign | Qt::AlignAbsolute : textAlign;
+}
 
 platform::DropdownLooks formDropdownLooks() {
   const bool dark = isDarkModeInForce();
@@ -89,7 +94,7 @@ CustomDropMenu::CustomDropMenu(CustomDropMenuOptions options, FormState* form, Q
     platform::DropdownLooks looks = formDropdownLooks();
     looks.padding = QMargins(m_options.horizontalPadding, m_options.verticalPadding,
                              m_options.horizontalPadding, m_options.verticalPadding);
-    looks.textAlignment = m_options.textAlign;
+    looks.textAlignment = shownAlignment(m_options.textAlign);
     setLooks(looks);
   };
   applyLooks();
@@ -129,9 +134,16 @@ CustomDropMenu::CustomDropMenu(CustomDropMenuOptions options, FormState* form, Q
       if (holder) holder->clear();
     });
   }
-  connect(this, &SearchableDropdown::itemChosen, this, [changed = m_options.onChanged](const QVariant& item) {
-    if (changed) platform::guarded(lcDropMenu(), "the choice's action", [&] { changed(item); });
-  });
+  connect(this, &SearchableDropdown::itemChosen, this,
+          [this, changed = m_options.onChanged](const QVariant& item) {
+            // A message under the field answers the choice it saw: with recheckOnChoice a new choice is
+            // checked again once its action has stored it, so that "Please select ..." goes once something
+            // is chosen. The action may have rebuilt the form, and this field with it.
+            const bool recheck = m_options.recheckOnChoice && hasError();
+            const QPointer<CustomDropMenu> self(this);
+            if (changed) platform::guarded(lcDropMenu(), "the choice's action", [&] { changed(item); });
+            if (recheck && self) validate();
+          });
   if (form) form->add(this, this);
 }
 
@@ -143,6 +155,18 @@ bool CustomDropMenu::validate() {
   else
     clearError();
   return !message;
+}
+
+int CustomDropMenu::wholeTextWidth() const {
+  const QLineEdit* field = fieldBox();
+  field->ensurePolished();  // the style sheet's padding counts
+  const QFontMetrics metrics = field->fontMetrics();
+  int text = metrics.horizontalAdvance(hint());
+  for (const QVariant& item : items()) text = qMax(text, metrics.horizontalAdvance(labelFor(item)));
+  // A line edit asks for the room of 17 "x" besides its frame, padding, margins and the arrow's room.
+  const int around = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+  const QMargins outer = layout() ? layout()->contentsMargins() : QMargins();
+  return outer.left() + around + text + 2 + outer.right();
 }
 
 void CustomDropMenu::save() {

@@ -31,7 +31,10 @@ struct CustomDropMenuOptions {
   platform::DropdownEmptyView emptyView;  // default: "Not Found"
   int horizontalPadding = 20;
   int verticalPadding = 10;
-  Qt::Alignment textAlign = Qt::AlignLeading;  // of the shown choice; right for Arabic lists
+  Qt::Alignment textAlign = Qt::AlignLeading;  // of the shown choice; right (the edge) for Arabic lists
+  // A message shown under the field is checked again at each choice; otherwise it stays until the
+  // form is validated again.
+  bool recheckOnChoice = false;
 };
 
 // The single-choice dropdown of the forms, on the platform's searchable dropdown: the shown choice
@@ -52,9 +55,17 @@ class CustomDropMenu : public platform::SearchableDropdown, public FormField {
   bool validate() override;
   void save() override;
 
+  // The narrowest width at which the hint and every fixed item are shown whole, frame, padding
+  // and arrow included: a field of a few short choices is given it so that none is cut.
+  int wholeTextWidth() const;
+
  private:
   CustomDropMenuOptions m_options;
 };
+
+// The alignment a field shows its choice with: right means the right edge, also for a choice in
+// Arabic (whose own direction would otherwise turn the right into its start, the left).
+Qt::Alignment shownAlignment(Qt::Alignment textAlign);
 
 // The looks both dropdowns of the forms share, read from the theme in force at the call.
 platform::DropdownLooks formDropdownLooks();

@@ -15,7 +15,7 @@ CustomDropMenuMulti::CustomDropMenuMulti(CustomDropMenuMultiOptions options, For
   const auto applyLooks = [this] {
     platform::DropdownLooks looks = formDropdownLooks();
     looks.padding = QMargins(20, 10, 20, 10);
-    looks.textAlignment = m_options.textAlign;
+    looks.textAlignment = shownAlignment(m_options.textAlign);
     looks.verticalAlignment = m_options.verticalAlign;
     looks.menuBackground = isDarkModeInForce() ? QColor(Qt::black) : QColor(Qt::white);
     setLooks(looks);

@@ -1,8 +1,17 @@
 #include "model/design/page_scaffold.h"
 
+#include "platform/state/navigator.h"
+#include "platform/state/snackbar_host.h"
+
+#include <QEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kFloatingMargin = 16;  // from the page's right and bottom edges
+constexpr int kFloatingGap = 8;      // above the button, to the body or a snackbar
+}  // namespace
 
 PageScaffold::PageScaffold(Parts parts, QWidget* parent)
     : QWidget(parent), m_body(parts.body), m_floating(parts.floatingButton), m_bottom(parts.bottomBar) {
@@ -13,6 +22,7 @@ PageScaffold::PageScaffold(Parts parts, QWidget* parent)
   // anew), so the scroll area joins the page before the body joins the scroll area, and the body
   // is polished once, when the page is shown.
   auto* column = new QVBoxLayout(this);
+  m_column = column;
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   if (parts.appBar) column->addWidget(parts.appBar);
@@ -33,12 +43,16 @@ PageScaffold::PageScaffold(Parts parts, QWidget* parent)
     m_content = nullptr;
     column->addStretch(1);
   }
-  if (m_bottom) column->addWidget(m_bottom);
-  if (scroll) scroll->setWidget(m_body);
   if (m_floating) {
+    // The button's strip: the body ends above the button, whatever it holds at its bottom.
     m_floating->setParent(this);
+    const int strip = m_floating->sizeHint().expandedTo(m_floating->minimumSize()).height() +
+                      kFloatingMargin + kFloatingGap;
+    column->addSpacing(strip);
     m_floating->raise();
   }
+  if (m_bottom) column->addWidget(m_bottom);
+  if (scroll) scroll->setWidget(m_body);
 }
 
 void PageScaffold::resizeEvent(QResizeEvent* event) {
@@ -46,10 +60,49 @@ void PageScaffold::resizeEvent(QResizeEvent* event) {
   placeFloating();
 }
 
+void PageScaffold::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  watchSnackbars();
+  placeFloating();
+}
+
+// The snackbars of the navigators the page is shown in: the button makes way for them.
+void PageScaffold::watchSnackbars() {
+  if (!m_floating) return;
+  for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+    auto* navigator = qobject_cast<platform::Navigator*>(widget);
+    if (!navigator || m_snackbars.contains(navigator->snackbars())) continue;
+    m_snackbars.append(navigator->snackbars());
+    connect(navigator->snackbars(), &platform::SnackbarHost::changed, this, &PageScaffold::placeFloating);
+  }
+}
+
+bool PageScaffold::eventFilter(QObject* watched, QEvent* event) {
+  // The snackbar is laid out after the page when the window is resized.
+  if (watched == m_watchedSnackbar && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    placeFloating();
+  return QWidget::eventFilter(watched, event);
+}
+
 void PageScaffold::placeFloating() {
   if (!m_floating) return;
   const QSize size = m_floating->sizeHint().expandedTo(m_floating->minimumSize());
-  const int bottom = height() - (m_bottom ? m_bottom->height() : 0) - 16;
-  m_floating->setGeometry(width() - size.width() - 16, bottom - size.height(), size.width(), size.height());
+  int bottom = height() - (m_bottom ? m_bottom->height() : 0) - kFloatingMargin;
+  const int left = width() - size.width() - kFloatingMargin;
+  QWidget* shown = nullptr;
+  for (const QPointer<platform::SnackbarHost>& host : std::as_const(m_snackbars)) {
+    QWidget* snackbar = host ? host->currentWidget() : nullptr;
+    if (!snackbar || !snackbar->isVisible()) continue;
+    shown = snackbar;
+    const QRect area(mapFromGlobal(snackbar->mapToGlobal(QPoint(0, 0))), snackbar->size());
+    const QRect button(left, bottom - size.height(), size.width(), size.height());
+    if (area.intersects(button)) bottom = area.top() - kFloatingGap;
+  }
+  if (shown != m_watchedSnackbar) {
+    if (m_watchedSnackbar) m_watchedSnackbar->removeEventFilter(this);
+    m_watchedSnackbar = shown;
+    if (shown) shown->installEventFilter(this);
+  }
+  m_floating->setGeometry(left, bottom - size.height(), size.width(), size.height());
   m_floating->raise();
 }

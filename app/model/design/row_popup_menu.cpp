@@ -24,7 +24,8 @@ RowPopupMenu::RowPopupMenu(QWidget* parent, const QList<PopupMenuItem>& items,
   const bool dark = isDarkModeInForce();
   const QColor surface = dark ? AppColors::darkSurface() : QColor(Qt::white);
   const QColor ink = dark ? QColor(Qt::white) : QColor(Qt::black);
-  const QColor hover = dark ? QColor(0x42, 0x42, 0x42) : QColor(0xF1, 0xCC, 0xB3);
+  // A grey, not the accent: an icon drawn in the accent stays visible on the entry in focus.
+  const QColor hover = dark ? QColor(0x42, 0x42, 0x42) : QColor(0xE6, 0xE6, 0xE6);
   setStyleSheet(QStringLiteral("#rowPopupMenu { background: %1; border: 1px solid %2; border-radius: 8px; }")
                     .arg(surface.name(), QColor(0, 0, 0, 60).name(QColor::HexArgb)));
   auto* column = new QVBoxLayout(this);
@@ -39,7 +40,7 @@ RowPopupMenu::RowPopupMenu(QWidget* parent, const QList<PopupMenuItem>& items,
     entry->setFont(font);
     entry->setCursor(Qt::PointingHandCursor);
     if (item.icon) {
-      entry->setIcon(fontIcon(item.icon, 20, color));
+      entry->setIcon(fontIcon(item.icon, 20, item.iconColor.isValid() ? item.iconColor : color));
       entry->setIconSize(QSize(20, 20));
     }
     // A push button's text is no markup, and "&" would be a mnemonic: it is doubled to stay itself.

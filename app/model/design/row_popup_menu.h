@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QList>
 #include <QPoint>
@@ -10,12 +11,14 @@
 class QPushButton;
 
 // One entry of a row's pop-up menu: what it reports when chosen, its text (plain) and icon glyph;
-// a destructive one has its icon and text in red.
+// a destructive one has its icon and text in red. The icon takes `iconColor` when one is given,
+// else the text's colour.
 struct PopupMenuItem {
   QString id;
   QString text;
   char16_t icon = 0;
   bool destructive = false;
+  QColor iconColor = {};
 };
 
 // The small menu a tap on a grid row opens at the tap: one entry per line, white (the dark surface

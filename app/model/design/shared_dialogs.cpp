@@ -39,15 +39,12 @@ QPushButton* answerButton(const QString& text, const QColor& colour, const QStri
 QWidget* buildSnackbar(AppHost& host, const QString& title, const QString& message, bool success) {
   auto* box = new QWidget;
   box->setAttribute(Qt::WA_StyledBackground);
-  // The accent at half opacity over the page's own colour, painted opaque: the fields and texts of
-  // the page under it never show through it.
-  const QWidget* surface = host.router() ? host.router()->view() : nullptr;
-  const QColor page = surface ? surface->palette().color(QPalette::Window) : QColor(Qt::white);
+  // The accent at half strength, as it looks over a white page, but opaque: over a dark page, a
+  // card's text or a button, a see-through snackbar's black text cannot be read.
   const QColor accent = AppColors::accent();
-  const QColor background((accent.red() + page.red()) / 2, (accent.green() + page.green()) / 2,
-                          (accent.blue() + page.blue()) / 2);
+  const QColor background((accent.red() + 255) / 2, (accent.green() + 255) / 2, (accent.blue() + 255) / 2);
   box->setStyleSheet(QStringLiteral("QWidget#snackbar { background: %1; border-radius: 8px; }")
-                         .arg(background.name(QColor::HexArgb)));
+                         .arg(background.name(QColor::HexRgb)));
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(14, 10, 10, 10);
   row->setSpacing(12);

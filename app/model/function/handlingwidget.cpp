@@ -7,16 +7,17 @@
 #include <QPixmapCache>
 
 namespace {
-// The no-data picture at its shown height, decoded and scaled once (kept in the pixmap cache, which
-// goes with the application): nearly every page has a HandlingWidget, and the picture would
-// otherwise be read again with each.
-QPixmap noDataPicture() {
-  static const QString key = QStringLiteral("velmora:noData:300");
+// The no-data picture `height` high at the density `ratio`, decoded and scaled once for each (kept
+// in the pixmap cache, which goes with the application): nearly every page has a HandlingWidget,
+// and the picture would otherwise be read again with each.
+QPixmap noDataPicture(int height, qreal ratio) {
+  const QString key = QStringLiteral("velmora:noData:%1@%2").arg(height).arg(ratio);
   QPixmap picture;
   if (QPixmapCache::find(key, &picture)) return picture;
   const QPixmap whole(QStringLiteral(":/assets/img/No_data.png"));
   if (whole.isNull()) return whole;
-  picture = whole.scaledToHeight(300, Qt::SmoothTransformation);
+  picture = whole.scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation);
+  picture.setDevicePixelRatio(ratio);
   QPixmapCache::insert(key, picture);
   return picture;
 }
@@ -29,9 +30,8 @@ HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* pa
   auto* picture = new QLabel;
   picture->setObjectName(QStringLiteral("noDataPicture"));
   picture->setAlignment(Qt::AlignCenter);
-  const QPixmap noData = noDataPicture();
-  if (!noData.isNull()) picture->setPixmap(noData);
   m_noData = picture;
+  setNoDataHeight(300);
   auto* offline = new QLabel(QStringLiteral("No internet"));
   offline->setObjectName(QStringLiteral("noInternetText"));
   offline->setAlignment(Qt::AlignCenter);
@@ -42,6 +42,12 @@ HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* pa
   addWidget(m_noInternet);
   if (child) addWidget(child);
   setStatus(status);
+}
+
+void HandlingWidget::setNoDataHeight(int height) {
+  // Decoded at the screen's density, so that it is as high on every screen and sharp on a dense one.
+  const QPixmap shown = noDataPicture(height, devicePixelRatioF());
+  if (!shown.isNull()) static_cast<QLabel*>(m_noData)->setPixmap(shown);
 }
 
 void HandlingWidget::setStatus(StatusRequest status) {

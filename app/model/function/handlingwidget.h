@@ -15,6 +15,8 @@ class HandlingWidget : public QStackedWidget {
   void setStatus(StatusRequest status);
   StatusRequest status() const { return m_status; }
   QWidget* child() const { return m_child; }
+  // The no-data picture's height on the screen; 300 unless a screen asks for another.
+  void setNoDataHeight(int height);
 
  private:
   StatusRequest m_status;

@@ -39,10 +39,29 @@ QString styleSheetFor(bool dark) {
              "QWidget[appBar=\"true\"] { background: %1; }"
              "QFrame[divider=\"true\"] { background: %2; border: none; min-height: 2px; max-height: 2px; }")
              .arg(surface, accent);
+  // Check boxes drawn whole by the sheet: a style sheet that fills the checked box leaves the
+  // style's own tick out, so the tick is a picture of its own.
   css += QStringLiteral(
-             "QCheckBox::indicator:checked { background: %1; border: 1px solid #000000; }"
+             "QCheckBox::indicator { width: 16px; height: 16px; border-radius: 3px; background: %1;"
+             " border: 1px solid %2; }"
+             "QCheckBox::indicator:checked { background: %3; border: 1px solid #000000;"
+             " image: url(:/assets/img/check.svg); }"
+             "QCheckBox::indicator:disabled { border: 1px solid palette(mid); }"
              "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }")
-             .arg(accent);
+             .arg(fill, dark ? QStringLiteral("#bdbdbd") : QStringLiteral("#616161"), accent);
+  // The style's scroll bars are light whatever the palette: on the dark pages a dark track with a
+  // grey handle, without arrow buttons.
+  if (dark) {
+    css += QStringLiteral(
+        "QScrollBar:vertical { background: #1e1e1e; width: 12px; margin: 0; border: none; }"
+        "QScrollBar:horizontal { background: #1e1e1e; height: 12px; margin: 0; border: none; }"
+        "QScrollBar::handle { background: #6b6b6b; border-radius: 4px; margin: 2px; }"
+        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: #8c8c8c; }"
+        "QScrollBar::handle:vertical { min-height: 28px; }"
+        "QScrollBar::handle:horizontal { min-width: 28px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+  }
   return css;
 }
 

@@ -15,6 +15,7 @@
 #include "model/design/validators.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "model/theme/apptheme.h"
 #include "view/auth/account_fields.h"
 #include "view/auth/auth_picture.h"
 #include "view/page_controller.h"
@@ -55,8 +56,11 @@ UpdateInfoView::UpdateInfoView(AppHost& host, platform::PageContext& context)
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(10, 16, 10, 16);
   column->setSpacing(12);
-  column->addWidget(
-      authPicture(QStringLiteral(":/assets/img/l3.png"), 100, QStringLiteral("updateInfoLogo")));
+  // The logo with its name in white on the dark page and in black on the white one, as on the
+  // home page.
+  column->addWidget(authPicture(
+      isDarkModeInForce() ? QStringLiteral(":/assets/img/l3.png") : QStringLiteral(":/assets/img/l2.png"),
+      100, QStringLiteral("updateInfoLogo")));
   if (m_controller) column->addWidget(buildCard());
   column->addStretch(1);
 

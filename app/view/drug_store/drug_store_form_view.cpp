@@ -28,6 +28,7 @@
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/section.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,7 +429,11 @@ QWidget* DrugStoreFormView::buildPicture() {
   if (!c->pdfFile) {
     QLabel* none = plainLabel(QStringLiteral("No image selected."), QStringLiteral("noPicture"));
     none->setAlignment(Qt::AlignCenter);
-    fontStyleDefault().applyTo(none);
+    // The default style's weight and size in the page's own text colour: its black is lost on the
+    // dark page.
+    TextStyle style = fontStyleDefault();
+    style.color = QApplication::palette().color(QPalette::WindowText);
+    style.applyTo(none);
     column->addWidget(none);
     return box;
   }
@@ -468,6 +473,9 @@ QWidget* DrugStoreFormView::buildCounter() {
   m_count->setFocusPolicy(Qt::NoFocus);
   m_count->setAlignment(Qt::AlignCenter);
   m_count->setFixedWidth(50);
+  // The fields' side padding would leave a 50 wide box too little room for two digits, and the
+  // line would scroll them out of sight.
+  m_count->setStyleSheet(QStringLiteral("QLineEdit { padding-left: 2px; padding-right: 2px; }"));
   row->addWidget(m_count);
   QToolButton* plus = iconButton(AppIcons::kAdd, 24, AppColors::accent(), QStringLiteral("addItem"),
                                  QStringLiteral("One item more"));

@@ -6,6 +6,7 @@
 #include "model/theme/app_colors.h"
 #include "view/drug_store/invoice_widget.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -47,11 +48,17 @@ QWidget* invoiceCard(const InvoicesModel& invoice, QWidget* actions) {
   auto* column = new QVBoxLayout;
   column->setSpacing(2);
 
+  // The pharmacy's icon in the accent, its name in the card's own text colour: the pale accent
+  // cannot be read on a white card.
   auto* heading = new InvoiceWidget(text(invoice.invoicePharmacy), kPharmacy, AppColors::accent());
+  heading->setObjectName(QStringLiteral("invoiceHeading"));
   QFont bold = heading->label()->font();
   bold.setPixelSize(18);
   bold.setBold(true);
   heading->label()->setFont(bold);
+  QPalette ink = heading->label()->palette();
+  ink.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+  heading->label()->setPalette(ink);
   column->addWidget(heading);
   column->addWidget(new InvoiceWidget(number(invoice.invoiceId), kNumbers));
   column->addWidget(new InvoiceWidget(lines(invoice.invoiceDrugstoreName), kStore));

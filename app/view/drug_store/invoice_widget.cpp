@@ -31,8 +31,9 @@ InvoiceWidget::InvoiceWidget(const QString& text, char16_t icon, std::optional<Q
   row->addWidget(glyph, 0, Qt::AlignTop);
   m_label = plainLabel(text, QStringLiteral("invoiceWidgetText"));
   m_label->setWordWrap(true);
-  // Arabic names would run to the far edge, away from their icon.
-  m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Arabic names would run to the far edge, away from their icon: the left edge, whatever the
+  // text's own direction.
+  m_label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
   QFont font = m_label->font();
   font.setPixelSize(16);
   m_label->setFont(font);

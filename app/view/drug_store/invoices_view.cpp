@@ -12,6 +12,7 @@
 #include "model/design/page_scaffold.h"
 #include "model/design/search_list.h"
 #include "model/design/waiting.h"
+#include "model/design/wrapping_row.h"
 #include "model/function/handlingwidget.h"
 #include "model/theme/app_colors.h"
 #include "view/drug_store/invoice_card.h"
@@ -136,10 +137,10 @@ void InvoicesView::refreshFooter() {
 QWidget* InvoicesView::buildSearchRow() {
   InvoicesCon* c = m_controller;
   const QPointer<InvoicesCon> controller(c);
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
+  // The criterion beside the search, or under it on a window too narrow for both.
+  auto* row = new WrappingRow(8);
+  row->setObjectName(QStringLiteral("invoiceSearchRow"));
+  WrappingRow* layout = row;
   CustomTextFormField::Options search;
   search.label = QStringLiteral("Search By ") + c->selectedFilter;
   search.maxLines = 1;
@@ -150,7 +151,10 @@ QWidget* InvoicesView::buildSearchRow() {
     if (controller) controller->filterInvoices(text, controller->selectedFilter);
   };
   search.objectName = QStringLiteral("invoiceSearchField");
-  layout->addWidget(new CustomTextFormField(&c->searchText, search), 1);
+  auto* field = new CustomTextFormField(&c->searchText, search);
+  // Room for its label and a few characters; narrower, it goes on a line of its own.
+  field->setMinimumWidth(200);
+  layout->addWidget(field, 1);
   CustomDropMenuOptions filter;
   filter.items = variants(InvoicesCon::filters);
   filter.selectedItem = c->selectedFilter;
@@ -159,7 +163,8 @@ QWidget* InvoicesView::buildSearchRow() {
   };
   auto* menu = new CustomDropMenu(filter);
   menu->setObjectName(QStringLiteral("invoiceFilterMenu"));
-  menu->setFixedWidth(150);
+  // 150 wide, or as wide as "Pharmacy Name" needs to be read whole.
+  menu->setFixedWidth(qMax(150, menu->wholeTextWidth()));
   layout->addWidget(menu);
   return row;
 }

@@ -66,6 +66,8 @@ QWidget* PharmacyFormView::buildForm() {
   CustomDropMenuOptions zone;
   zone.label = QStringLiteral("Pharmacy Zone");
   zone.textAlign = Qt::AlignRight;
+  // "Please select zone" goes as soon as a zone is chosen.
+  zone.recheckOnChoice = true;
   zone.items = variants(AppList::zonesList());
   zone.itemView = [](const QVariant& item, bool selected) -> QWidget* {
     auto* label = new QLabel(item.toString());
@@ -145,6 +147,7 @@ QWidget* PharmacyFormView::buildRegionMenu() {
   CustomDropMenuOptions region;
   region.label = QStringLiteral("Pharmacy Region");
   region.textAlign = Qt::AlignRight;
+  region.recheckOnChoice = true;
   region.searchable = true;
   region.loadItems = [controller](QString search) -> QCoro::Task<QVariantList> {
     if (!controller) co_return QVariantList();

@@ -50,16 +50,16 @@ ItemsView::ItemsView(AppHost& host, platform::PageContext& context)
   column->setSpacing(8);
   if (m_controller) {
     QPointer<ItemsCon> controller = m_controller;
-    column->addWidget(listSearchField(
-        &m_controller->searchInput, QStringLiteral("items"),
-        [controller](const QString& text) {
-          if (controller) controller->filterData(text);
-        },
-        [controller] {
-          if (!controller) return;
-          controller->searchInput.clear();
-          platform::spawn("loading the catalogue again", controller->getData());
-        }));
+    column->addWidget(m_search = listSearchField(
+                          &m_controller->searchInput, QStringLiteral("items"),
+                          [controller](const QString& text) {
+                            if (controller) controller->filterData(text);
+                          },
+                          [controller] {
+                            if (!controller) return;
+                            controller->searchInput.clear();
+                            platform::spawn("loading the catalogue again", controller->getData());
+                          }));
   }
   m_list = cardList(QStringLiteral("itemsList"));
   m_handling = new HandlingWidget(StatusRequest::loading, m_list);
@@ -78,6 +78,9 @@ ItemsView::ItemsView(AppHost& host, platform::PageContext& context)
 void ItemsView::rebuild() {
   if (!m_controller) return;
   m_handling->setStatus(m_controller->statusRequest);
+  // The search belongs to the catalogue: not over the waiting indicator, nor over the picture of a
+  // failed load.
+  if (m_search) m_search->setVisible(m_controller->statusRequest == StatusRequest::success);
   m_list->setRows(platform::cardRows(
       m_controller->shownItems,
       [](const ItemsModel& item) { return item.proId ? QString::number(*item.proId) : QString(); }, shownKey,

@@ -31,5 +31,6 @@ class ItemsView : public QWidget {
   AppHost& m_host;
   QPointer<ItemsCon> m_controller;
   HandlingWidget* m_handling = nullptr;
+  QWidget* m_search = nullptr;
   platform::CardList* m_list = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/wrapping_row.h"
 #include "model/theme/app_colors.h"
 #include "view/msl/msl_pickers.h"
 #include "view/page_controller.h"
@@ -53,10 +54,11 @@ CustomDropMenu* partChoice(const QStringList& items, const QString& hint, const 
   options.onChanged = [onChosen = std::move(onChosen)](const QVariant& item) { onChosen(item.toString()); };
   auto* menu = new CustomDropMenu(options, form);
   menu->setObjectName(name);
-  // Side by side at 170 each, narrower in a small window.
-  menu->setMaximumWidth(170);
-  menu->setMinimumWidth(90);
-  menu->setSizePolicy(QSizePolicy::Expanding, menu->sizePolicy().verticalPolicy());
+  // Side by side at 170 each, narrower in a small window, but never so narrow as to cut the hint
+  // or a choice.
+  menu->setMaximumWidth(qMax(170, menu->wholeTextWidth()));
+  menu->setSizePolicy(QSizePolicy::Preferred, menu->sizePolicy().verticalPolicy());
+  menu->setMinimumWidth(menu->wholeTextWidth());
   return menu;
 }
 }  // namespace
@@ -111,10 +113,9 @@ QWidget* AssessmentFormView::buildCard() {
   }
 
   column->addWidget(CustomTextLabel(QStringLiteral("Select quartile")));
-  auto* parts = new QWidget;
-  auto* line = new QHBoxLayout(parts);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(10);
+  // Side by side, or the year under the quartile on a window too narrow for both.
+  auto* line = new WrappingRow(10);
+  line->setObjectName(QStringLiteral("quartileParts"));
   line->addWidget(partChoice(
       AppList::quartileList(), QStringLiteral("Quartile"), c->isEdit ? c->quartilePart.text() : QString(),
       QStringLiteral("Please select a quartile"), form,
@@ -130,7 +131,7 @@ QWidget* AssessmentFormView::buildCard() {
       },
       QStringLiteral("yearPartMenu")));
   line->addStretch(1);
-  column->addWidget(parts);
+  column->addWidget(line);
 
   for (int i = 0; i < 6; ++i) {
     QWidget* label = CustomTextLabel(QString::fromLatin1(kScores[i].label));

@@ -63,6 +63,7 @@ TrainingDataView::TrainingDataView(AppHost& host, platform::PageContext& context
   column->addWidget(m_rows, 1);
   m_state = new HandlingWidget(StatusRequest::loading, content);
   m_state->setObjectName(QStringLiteral("trainingState"));
+  m_state->setNoDataHeight(200);
 
   QPushButton* add = nullptr;
   if (mslVisibility(host)) {

@@ -15,32 +15,56 @@
 #include "platform/state/page_context.h"
 #include "platform/widgets/card_list.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-// A line of the card; the headings bold, the values plain.
-enum class Line { heading, value };
+// A line of the card: its label in the bold style, then its value in the plain one (either may be
+// empty).
+struct Line {
+  QString label;
+  QString value;
+};
 
-QList<QPair<Line, QString>> cardLines(const TrainingSummary& s) {
-  QList<QPair<Line, QString>> lines{
-      {Line::heading, QStringLiteral("Name: ") + s.name},
-      {Line::heading, QStringLiteral("Zone: ") + s.zone},
-      {Line::heading, QStringLiteral("Last Training At ") + s.lastDate},
-      {Line::heading, QStringLiteral("Items Training:")},
-      {Line::value, s.uniqueItems},
-      {Line::heading, QStringLiteral("Item Training Counts:")},
+QList<Line> cardLines(const TrainingSummary& s) {
+  QList<Line> lines{
+      {QStringLiteral("Name: "), s.name},
+      {QStringLiteral("Zone: "), s.zone},
+      {QStringLiteral("Last Training At "), s.lastDate},
+      {QStringLiteral("Items Training:"), {}},
+      {{}, s.uniqueItems},
+      {QStringLiteral("Item Training Counts:"), {}},
   };
   for (const auto& [item, count] : s.itemCounts)
-    lines.append(
-        {Line::value, item + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" times")});
-  lines.append({Line::heading, QStringLiteral("Type Of Training:")});
+    lines.append({{}, item + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" times")});
+  lines.append({QStringLiteral("Type Of Training:"), {}});
   for (const auto& [type, count] : s.typeCounts)
-    lines.append(
-        {Line::value, type + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" times")});
-  lines.append({Line::heading, QStringLiteral("Evaluation Average:")});
-  lines.append({Line::value, s.average});
+    lines.append({{}, type + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" times")});
+  lines.append({QStringLiteral("Evaluation Average:"), {}});
+  lines.append({{}, s.average});
   return lines;
+}
+
+QWidget* cardLine(const Line& line) {
+  auto* box = new QWidget;
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  if (!line.label.isEmpty()) {
+    QLabel* label = plainLabel(line.label, QStringLiteral("trainingSummaryLabel"));
+    fontStyle15Bold().applyTo(label);
+    row->addWidget(label, 0, Qt::AlignTop);
+  }
+  if (!line.value.isEmpty()) {
+    QLabel* value = plainLabel(line.value, QStringLiteral("trainingSummaryValue"));
+    value->setWordWrap(true);
+    fontStyle15().applyTo(value);
+    row->addWidget(value, 1, Qt::AlignTop);
+  } else {
+    row->addStretch(1);
+  }
+  return box;
 }
 }  // namespace
 
@@ -50,7 +74,7 @@ QWidget* ViewTrainingDetailsView::build(AppHost& host, platform::PageContext& co
 
 QStringList ViewTrainingDetailsView::summaryLines(const TrainingSummary& summary) {
   QStringList texts;
-  for (const auto& [kind, text] : cardLines(summary)) texts.append(text);
+  for (const Line& line : cardLines(summary)) texts.append(line.label + line.value);
   return texts;
 }
 
@@ -63,6 +87,7 @@ ViewTrainingDetailsView::ViewTrainingDetailsView(AppHost& host, platform::PageCo
   m_cards->setContentMargins(QMargins(10, 10, 10, 10));
   m_state = new HandlingWidget(StatusRequest::loading, m_cards);
   m_state->setObjectName(QStringLiteral("trainingSummaryState"));
+  m_state->setNoDataHeight(200);
   const QString title = context.arguments.toMap().value(QStringLiteral("name")).toString();
   auto* scaffold =
       new PageScaffold({.appBar = new MyAppBar(host, title, true), .body = m_state, .scroll = false});
@@ -89,12 +114,7 @@ QWidget* ViewTrainingDetailsView::card(const TrainingSummary& summary) {
   card->setObjectName(QStringLiteral("trainingSummaryCard"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(16, 12, 16, 12);
-  for (const auto& [kind, text] : cardLines(summary)) {
-    QLabel* label = plainLabel(text);
-    label->setWordWrap(true);
-    (kind == Line::heading ? fontStyle15Bold() : fontStyle15()).applyTo(label);
-    column->addWidget(label);
-  }
+  for (const Line& line : cardLines(summary)) column->addWidget(cardLine(line));
   QWidget* show = CustomElevatedButton(
       [controller, summary] {
         if (controller) controller->openSessions(summary);

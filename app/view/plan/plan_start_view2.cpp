@@ -2,6 +2,7 @@
 
 #include "app_host.h"
 #include "control/plan/new_plan_con.h"
+#include "model/design/app_icons.h"
 #include "model/design/myappbar.h"
 #include "model/design/navigator_tabs.h"
 #include "model/design/page_scaffold.h"
@@ -34,9 +35,11 @@ PlanStartView2::PlanStartView2(AppHost& host, platform::PageContext& context) : 
             platform::Transition::Default, 0});
   m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QStringLiteral("/MyPlanView"));
 
-  const QList<NavigatorTab> entries{
-      {QStringLiteral("My Plan"), 0, QStringLiteral("/MyPlanView"), QStringLiteral("planTabMy")},
-      {QStringLiteral("Team Plan"), 0, QStringLiteral("/TeamPlanView"), QStringLiteral("planTabTeam")}};
+  // The icons of the weekly plans' tiles of the same names.
+  const QList<NavigatorTab> entries{{QStringLiteral("My Plan"), AppIcons::kPerson,
+                                     QStringLiteral("/MyPlanView"), QStringLiteral("planTabMy")},
+                                    {QStringLiteral("Team Plan"), AppIcons::kGroups,
+                                     QStringLiteral("/TeamPlanView"), QStringLiteral("planTabTeam")}};
   QWidget* tabBar = navigatorTabs(m_navigator, entries);
 
   MyAppBar::Options bar;

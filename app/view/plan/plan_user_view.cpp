@@ -6,6 +6,7 @@
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/function/handlingwidget.h"
+#include "model/theme/app_colors.h"
 #include "view/page_controller.h"
 #include "view/plan/plan_banner.h"
 
@@ -72,8 +73,9 @@ void PlanUserView::rebuild() {
 void PlanUserView::openRowMenu(const PlanModel& plan, QPoint globalPos) {
   if (!m_controller) return;
   if (m_menu) m_menu->close();
-  const QList<PopupMenuItem> items{{QStringLiteral("1"), QStringLiteral("Edit"), AppIcons::kEdit, false},
-                                   {QStringLiteral("2"), QStringLiteral("Delete"), AppIcons::kDelete, true}};
+  const QList<PopupMenuItem> items{
+      {QStringLiteral("1"), QStringLiteral("Edit"), AppIcons::kEdit, false, AppColors::accent()},
+      {QStringLiteral("2"), QStringLiteral("Delete"), AppIcons::kDelete, true}};
   QPointer<PlanUserViewCon> controller = m_controller;
   m_menu = new RowPopupMenu(this, items, [controller, plan](const QString& action) {
     if (!controller) return;

@@ -259,12 +259,12 @@ void DoctorFormBuilder::choice(const Choice& choice, TextController* target) {
   m_column->addWidget(menu);
 }
 
-void DoctorFormBuilder::daysOff(const QString& label, const QString& popupTitle, TextController* target,
-                                bool valueRequired, const QString& objectName) {
+void DoctorFormBuilder::daysOff(const QString& label, const QString& hint, const QString& popupTitle,
+                                TextController* target, bool valueRequired, const QString& objectName) {
   m_column->addWidget(CustomTextLabel(label));
   CustomDropMenuMultiOptions options;
   options.items = variants(AppList::dayOff());
-  options.hint = QStringLiteral("Choose from list");
+  options.hint = hint;
   options.popupTitle = popupTitle;
   const QString joined = target->text();
   options.selectedItems = variants(joined.isEmpty() ? QStringList() : joined.split(kSeparator));

@@ -87,8 +87,8 @@ class DoctorFormBuilder {
   };
   void choice(const Choice& choice, TextController* target);
   // The days off, written into `target` joined by ", "; `valueRequired` refuses an empty choice.
-  void daysOff(const QString& label, const QString& popupTitle, TextController* target, bool valueRequired,
-               const QString& objectName);
+  void daysOff(const QString& label, const QString& hint, const QString& popupTitle, TextController* target,
+               bool valueRequired, const QString& objectName);
   void region(const QString& label, DoctorFormCon* controller, const QString& hint);
 
  private:

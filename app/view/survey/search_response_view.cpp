@@ -102,8 +102,13 @@ QWidget* SearchResponsePage::buildNoResult() const {
   if (quick) {
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("noSearchResultPicture"));
-    picture->setPixmap(QPixmap(QStringLiteral(":/assets/img/No_result.png"))
-                           .scaledToHeight(300 * devicePixelRatioF(), Qt::SmoothTransformation));
+    // 300 high on the screen: decoded at the screen's density and marked so, else a dense screen
+    // would show every one of its pixels as one of the page's.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap shown = QPixmap(QStringLiteral(":/assets/img/No_result.png"))
+                        .scaledToHeight(qRound(300 * ratio), Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    picture->setPixmap(shown);
     picture->setAlignment(Qt::AlignCenter);
     column->addWidget(picture);
   }

@@ -74,7 +74,8 @@ SurveyEditView::SurveyEditView(AppHost& host, platform::PageContext& context)
                        .chosen = c->day.text(),
                        .objectName = QStringLiteral("doctorClinicTime")},
                       &c->day);
-          form.daysOff(QStringLiteral("Day off"), QString(), &c->off, false, QStringLiteral("doctorDayOff"));
+          form.daysOff(QStringLiteral("Day off"), QStringLiteral("Day off"), QString(), &c->off, false,
+                       QStringLiteral("doctorDayOff"));
           form.choice({.label = QStringLiteral("Dr's situation"),
                        .items = AppList::drStatus(),
                        .hint = QStringLiteral("Choose from list"),

@@ -70,8 +70,8 @@ SurveyInsertView::SurveyInsertView(AppHost& host, platform::PageContext& context
                      .hint = QStringLiteral("Choose from list"),
                      .objectName = QStringLiteral("doctorClinicTime")},
                     &c->day);
-        form.daysOff(QStringLiteral("Day off"), QStringLiteral("Chose the day(s) off"), &c->off, true,
-                     QStringLiteral("doctorDayOff"));
+        form.daysOff(QStringLiteral("Day off"), QStringLiteral("Choose from list"),
+                     QStringLiteral("Chose the day(s) off"), &c->off, true, QStringLiteral("doctorDayOff"));
         form.choice({.label = QStringLiteral("Dr's Status"),
                      .items = AppList::drStatus(),
                      .hint = QStringLiteral("Choose from list"),

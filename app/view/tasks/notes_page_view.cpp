@@ -7,6 +7,7 @@
 #include "model/design/card.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/dialog_frame.h"
+#include "model/design/list_rows.h"
 #include "model/design/search_list.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
@@ -104,10 +105,9 @@ QWidget* NotesPageView::noteCard(const NotesModel& note, int position) {
   QLabel* title = plain(note.title, QStringLiteral("noteTitle"));
   fontStyleDefaultBold().applyTo(title);
   texts->addWidget(title);
-  // One line, cut with an ellipsis: the whole text is in the note's dialog.
-  QLabel* content = plain(QString(), QStringLiteral("noteContent"));
+  // One line, cut with an ellipsis where the card ends: the whole text is in the note's dialog.
   const QString oneLine = QString(note.content).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  content->setText(content->fontMetrics().elidedText(oneLine, Qt::ElideRight, 220));
+  QLabel* content = elidedLabel(oneLine, QStringLiteral("noteContent"));
   content->setToolTip(QString());
   texts->addWidget(content);
   row->addLayout(texts, 1);

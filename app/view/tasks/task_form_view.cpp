@@ -11,6 +11,7 @@
 #include "model/design/page_scaffold.h"
 #include "model/function/own_page.h"
 #include "model/theme/apptextstyle.h"
+#include "model/theme/apptheme.h"
 #include "view/page_controller.h"
 
 #include "platform/state/router.h"
@@ -26,10 +27,15 @@
 #include <QVBoxLayout>
 
 namespace {
+// The label style's size, in the accent on the dark page and in black on the white one, where the
+// pale accent cannot be read.
 QLabel* label(const QString& text) {
   auto* shown = new QLabel(text);
+  shown->setObjectName(QStringLiteral("taskFormLabel"));
   shown->setTextFormat(Qt::PlainText);
-  fontStyleForLabel().applyTo(shown);
+  TextStyle style = fontStyleForLabel();
+  if (!isDarkModeInForce()) style.color = Qt::black;
+  style.applyTo(shown);
   return shown;
 }
 }  // namespace

@@ -88,7 +88,8 @@ void VacationView::openRowMenu(const VacationModel& vacation, QPoint globalPos) 
   if (!m_controller || !m_controller->decides()) return;
   if (m_menu) m_menu->close();
   const QList<PopupMenuItem> items{
-      {QStringLiteral("approve"), QStringLiteral("Approve"), AppIcons::kCheckCircle, false},
+      {QStringLiteral("approve"), QStringLiteral("Approve"), AppIcons::kCheckCircle, false,
+       QColor::fromRgba(0xFF4CAF50)},
       {QStringLiteral("refuse"), QStringLiteral("Refuse"), AppIcons::kCancel, true}};
   QPointer<VacationView> self(this);
   m_menu = new RowPopupMenu(this, items, [self, vacation](const QString& action) {

@@ -39,14 +39,15 @@ QList<QAbstractScrollArea*> scrollingLists(QWidget* page) {
   return lists;
 }
 
-// What changes while a page is still filling: its lists and how long they are, and its spinner.
+// What changes while a page is still filling: its lists and how long they are, and the spinners
+// on screen (a card built just past a list's edge keeps its picture's spinner until it is drawn).
 QString contentSignature(QWidget* page) {
   QString signature;
   for (QAbstractScrollArea* area : page->findChildren<QAbstractScrollArea*>())
     if (area->isVisible())
       signature += QString::number(area->verticalScrollBar()->maximum()) + QLatin1Char(',');
   for (QWidget* spinner : page->findChildren<QWidget*>(QStringLiteral("waitingSpinner")))
-    if (spinner->isVisible()) signature += QLatin1Char('*');
+    if (spinner->isVisible() && !spinner->visibleRegion().isEmpty()) signature += QLatin1Char('*');
   return signature;
 }
 }  // namespace

@@ -70,6 +70,8 @@ class CardList : public QAbstractScrollArea {
   QWidget* showRow(int row);
   // The rows at least partly in view.
   std::pair<int, int> rowsInView() const;
+  // True while rows of the band around the view wait for their cards (built over the next turns).
+  bool hasRowsToBuild() const { return m_unbuiltShown; }
   // How many cards have been built since the list was made (a measure of the work done).
   int buildCount() const { return m_buildCount; }
 

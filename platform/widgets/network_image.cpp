@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -177,9 +178,20 @@ void NetworkImage::paintEvent(QPaintEvent*) {
   const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
   if (m_rendered.isNull() || m_rendered.size() != pixels) {
     const bool failed = m_state == State::Failed;
-    m_rendered = QPixmap::fromImage(
-        layInto(m_picture, pixels, failed ? m_options.fallbackFit : m_options.fit, m_options.oval));
-    m_rendered.setDevicePixelRatio(ratio);
+    const ImageFit fit = failed ? m_options.fallbackFit : m_options.fit;
+    // The fallback is the same for every picture that failed: laid out once per size and shape.
+    const QString key = failed ? QStringLiteral("velmora-fallback:%1:%2x%3:%4:%5")
+                                     .arg(m_picture.cacheKey())
+                                     .arg(pixels.width())
+                                     .arg(pixels.height())
+                                     .arg(int(fit))
+                                     .arg(int(m_options.oval))
+                               : QString();
+    if (!failed || !QPixmapCache::find(key, &m_rendered)) {
+      m_rendered = QPixmap::fromImage(layInto(m_picture, pixels, fit, m_options.oval));
+      m_rendered.setDevicePixelRatio(ratio);
+      if (failed) QPixmapCache::insert(key, m_rendered);
+    }
   }
   QPainter painter(this);
   painter.drawPixmap(0, 0, m_rendered);

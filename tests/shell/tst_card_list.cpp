@@ -49,6 +49,8 @@ struct Page {
     show();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The margin's cards may come over the next turns on a busy machine.
+    QTRY_VERIFY(!list->hasRowsToBuild());
   }
 
   void show() {

@@ -630,7 +630,10 @@ void TestFeedback::aLikeOnTheLastOfTenThousandRedrawsItsCardAlone() {
   QVERIFY(list);
   QCOMPARE(list->count(), 10000);
   QVERIFY(f.cards().size() < 30);
-  QWidget* last = list->showRow(9999);
+  QVERIFY(list->showRow(9999));
+  // The cards around it come over the next turns; the count below is of what the like builds.
+  QTRY_VERIFY(!list->hasRowsToBuild());
+  QWidget* last = list->cardAt(9999);
   QVERIFY(last);
   QCOMPARE(last->findChildren<QLabel*>("invoiceWidgetText").value(3)->text(), QStringLiteral("Post 10000"));
   ScriptedReply slow = ScriptedReply::json(kSuccess);

@@ -359,17 +359,17 @@ void TestItems::picturesAreFetchedForTheCardsInViewOnly() {
     const auto [first, last] = list->rowsInView();
     return last - first + 1;
   };
-  QTRY_VERIFY(pictures() > 0);
+  QTRY_VERIFY(!list->hasRowsToBuild());
+  QTRY_COMPARE(pictures(), inView());
   QTest::qWait(100);
   QVERIFY2(list->cards().size() > inView(), "cards are built around what shows too");
   QCOMPARE(pictures(), inView());
   list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
-  QTRY_VERIFY(list->cardAt(list->rowsInView().first));
-  QTest::qWait(100);
+  QTRY_VERIFY(list->cardAt(list->rowsInView().first) && !list->hasRowsToBuild());
   const auto [first, last] = list->rowsInView();
   QVERIFY(first > 100);
   for (int row = first; row <= last; ++row)
-    QCOMPARE(s.backend.count(QStringLiteral("/API2/upload/products/p%1.png").arg(row + 1)), 1);
+    QTRY_COMPARE(s.backend.count(QStringLiteral("/API2/upload/products/p%1.png").arg(row + 1)), 1);
   QVERIFY(pictures() < 60);
 }
 

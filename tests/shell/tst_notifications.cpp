@@ -100,8 +100,8 @@ void TestNotifications::mergeKeepsStoredFlags() {
   w.store({{5, true}, {3, false}});
   w.backend.script(kFetch, ScriptedReply::json(reply({row(7, "New"), row(5, "Again")})));
   NotificationController* c = w.controller();
-  // The stored list and its unread count, before any fetch.
-  QCOMPARE(ids(*c), (QList<qint64>{5, 3}));
+  // The stored list and its unread count, before any fetch (read on a worker).
+  QTRY_COMPARE(ids(*c), (QList<qint64>{5, 3}));
   QCOMPARE(c->unreadCount(), 1);
   await(c->fetchNotifications());
   QCOMPARE(ids(*c), (QList<qint64>{7, 5, 3}));
@@ -149,12 +149,16 @@ void TestNotifications::noSessionNoRequest() {
 void TestNotifications::markAsRead() {
   World w;
   w.store({{5, false}, {3, false}});
+  w.box()->put("lastNotificationTimestamp", "kept");
   NotificationController* c = w.controller();
+  QTRY_COMPARE(c->unreadCount(), 2);
   c->markAsRead("99");
   QCOMPARE(c->unreadCount(), 2);
   c->markAsRead("3");
   QCOMPARE(c->unreadCount(), 1);
-  QVERIFY(w.box()->get("notifications").toList()[1].toMap().value("isRead").toBool());
+  // Written in the background; the timestamp stored beside the list stays.
+  QTRY_VERIFY(w.box()->get("notifications").toList().value(1).toMap().value("isRead").toBool());
+  QCOMPARE(w.box()->get("lastNotificationTimestamp"), QVariant("kept"));
 }
 
 void TestNotifications::deleteFetchesFirst() {

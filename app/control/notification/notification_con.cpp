@@ -9,6 +9,7 @@
 
 #include "platform/boxstore/box_store.h"
 #include "platform/net/clock.h"
+#include "platform/tasks/on_worker.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -35,16 +36,18 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
 }
 
 void NotificationController::onInit() {
-  notificationList = stored();
   // Stored unread notifications show on the bell before (and without) any fetch.
-  recount();
+  platform::spawn("reading the stored notifications", loadStored(QPointer<NotificationController>(this)));
   m_firstFetch.start();
 }
 
-QList<NotificationsModel> NotificationController::stored() const {
+// The stored list runs to thousands for a firm: it is read and written on a worker, from and to a
+// copy of the box's value, and the UI thread only swaps the results in.
+QList<NotificationsModel> NotificationController::readStored(const QVariant& value) {
   QList<NotificationsModel> list;
-  if (!notificationsBox) return list;
-  for (const QVariant& entry : notificationsBox->get(kListKey).toList()) {
+  const QVariantList entries = value.toList();
+  list.reserve(entries.size());
+  for (const QVariant& entry : entries) {
     try {
       list.append(NotificationsModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
     } catch (const std::exception& error) {
@@ -54,13 +57,42 @@ QList<NotificationsModel> NotificationController::stored() const {
   return list;
 }
 
+QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController> self) {
+  if (!self || !self->notificationsBox) co_return;
+  const QPointer<platform::Box> box = self->notificationsBox;
+  co_await box->loaded();
+  if (!self || !box) co_return;
+  const QVariant value = box->get(kListKey);
+  const quint64 generation = self->m_generation;
+  std::function<QList<NotificationsModel>()> read = [value] { return readStored(value); };
+  QList<NotificationsModel> list = co_await platform::onWorker(std::move(read));
+  // A fetch or a change that came first has the newer list.
+  if (!self || self->m_generation != generation) co_return;
+  self->notificationList = std::move(list);
+  self->recount();
+  self->update();
+}
+
 void NotificationController::store() {
-  if (!notificationsBox) return;
-  QVariantList maps;
-  for (const NotificationsModel& model : std::as_const(notificationList))
-    maps.append(QVariant::fromValue(model.toJson()));
+  ++m_generation;
+  platform::spawn("storing the notifications", write(notificationsBox, notificationList, QVariant()));
+}
+
+QCoro::Task<> NotificationController::write(QPointer<platform::Box> box, QList<NotificationsModel> list,
+                                            QVariant last) {
+  if (!box) co_return;
+  if (!last.isValid()) last = box->get(kLastKey);
+  std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [list = std::move(list), last] {
+    QVariantList maps;
+    maps.reserve(list.size());
+    for (const NotificationsModel& model : list) maps.append(QVariant::fromValue(model.toJson()));
+    QList<QPair<platform::BoxKey, QVariant>> entries{{platform::BoxKey(kListKey), maps}};
+    if (last.isValid()) entries.append({platform::BoxKey(kLastKey), last});
+    return entries;
+  };
   try {
-    notificationsBox->put(kListKey, maps);
+    // A newer write started meanwhile holds the newer list: this one is dropped then.
+    co_await box->replaceEntriesInBackground(std::move(make));
   } catch (const std::exception& error) {
     qCWarning(lcNotifications) << "the notifications cannot be stored:" << error.what();
   }
@@ -101,27 +133,33 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
   }
   if (!self) co_return false;
   if (!failed) {
-    if (reply.isEmpty()) {
-      self->notificationList = self->stored();
-    } else {
-      // Read the box now, after the reply: an overlapping fetch may have written it meanwhile.
-      const QList<NotificationsModel> known = self->stored();
+    // Merged with the box as it is now, after the reply: an overlapping fetch may have written it
+    // meanwhile. The reading, merging and writing of the lists happen on workers.
+    const QPointer<platform::Box> box = self->notificationsBox;
+    const QVariant storedValue = box ? box->get(kListKey) : QVariant();
+    std::function<QList<NotificationsModel>()> merge = [storedValue, reply] {
+      const QList<NotificationsModel> known = readStored(storedValue);
+      if (reply.isEmpty()) return known;
       // One look-up per new item: a long reply over a long stored list stays one pass of each.
       QSet<qint64> seen;
       seen.reserve(known.size());
       for (const NotificationsModel& k : known) seen.insert(k.notificationId);
       QList<NotificationsModel> merged;
+      merged.reserve(reply.size() + known.size());
       for (const NotificationsModel& item : reply)
         if (!seen.contains(item.notificationId)) merged.append(item);
       merged.append(known);
-      self->notificationList = merged;
-      self->store();
-      if (self->notificationsBox) {
-        try {
-          self->notificationsBox->put(kLastKey, reply.first().notificationTimestamp);
-        } catch (const std::exception&) {
-        }
-      }
+      return merged;
+    };
+    QList<NotificationsModel> merged =
+        co_await crud_detail::onWorkerFor(QPointer<AppHost>(host), std::move(merge));
+    if (!self) co_return false;
+    self->notificationList = merged;
+    ++self->m_generation;
+    if (!reply.isEmpty()) {
+      const QVariant last = reply.first().notificationTimestamp;
+      co_await write(box, std::move(merged), last);
+      if (!self) co_return false;
     }
     self->recount();
   }

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 
 class AppHost;
@@ -40,10 +41,15 @@ class NotificationController : public platform::Controller {
  private:
   // One fetch and merge; false when the request failed.
   static QCoro::Task<bool> fetch(QPointer<NotificationController> self);
-  QList<NotificationsModel> stored() const;
+  static QList<NotificationsModel> readStored(const QVariant& value);
+  static QCoro::Task<> loadStored(QPointer<NotificationController> self);
+  // Writes the list (and the last fetched timestamp, or the stored one) in the background.
   void store();
+  static QCoro::Task<> write(QPointer<platform::Box> box, QList<NotificationsModel> list, QVariant last);
   void recount();
 
   AppHost& m_host;
   QTimer m_firstFetch;
+  // Counts the changes of the list: a read of the box that ends after one of them is dropped.
+  quint64 m_generation = 0;
 };

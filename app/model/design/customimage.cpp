@@ -23,7 +23,11 @@ platform::ImageCache& imageCache(AppHost& host) {
   });
 }
 
-QImage placeholderPicture() { return QImage(QStringLiteral(":/assets/img/l1.png")); }
+QImage placeholderPicture() {
+  // Decoded once: every picture of a long list falls back to it, and the copies share the pixels.
+  static const QImage picture(QStringLiteral(":/assets/img/l1.png"));
+  return picture;
+}
 
 namespace {
 platform::NetworkImageOptions fillOptions(std::optional<int> height, std::optional<int> width) {

@@ -373,12 +373,16 @@ void run(const Screen& screen, int count, TurnClock& clock) {
     shoot("middle");
     list->verticalScrollBar()->setValue(0);
   }
+  // What the fake backend (in this process) recorded of the requests is not the list's memory.
+  fixture.backend.clear();
   const double opened = residentMiB();
   print(screen.name, list->count(), "page steps", scrollEndToEnd(clock, list, false));
   print(screen.name, list->count(), "wheel", scrollEndToEnd(clock, list, true));
-  if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+  if (qEnvironmentVariableIsSet("BENCH_STEPS")) {
+    fixture.backend.clear();
     std::printf("    widgets alive %d, memory opened %.1f, after scrolling %.1f MiB\n",
                 int(QApplication::allWidgets().size()), opened, residentMiB());
+  }
   if (screen.search) {
     QWidget* field = fixture.page()->findChild<QWidget*>(QString::fromLatin1(screen.search));
     QLineEdit* editor = field ? field->findChild<QLineEdit*>() : nullptr;
@@ -389,6 +393,7 @@ void run(const Screen& screen, int count, TurnClock& clock) {
       print(screen.name, before, "a letter typed", typed);
     }
   }
+  fixture.backend.clear();
   std::printf("%-14s %6d  memory: %.1f MiB over the empty screen (%.1f MiB in all)\n", screen.name,
               list->count(), residentMiB() - empty, residentMiB());
   std::fflush(stdout);

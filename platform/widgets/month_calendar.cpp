@@ -111,13 +111,13 @@ class MonthGrid : public QWidget {
       painter.setFont(font);
       painter.drawText(cell.adjusted(0, 2, 0, -10), Qt::AlignHCenter | Qt::AlignTop,
                        QString::number(day.day()));
-      const QList<CalendarEntry> entries = m_calendar->entriesOn(day);
-      const int dots = qMin<int>(entries.size(), MonthCalendar::kMaxIndicators);
+      const QList<qsizetype> places = m_calendar->m_byDay.value(day);
+      const int dots = m_calendar->indicatorCount(day);
       const int size = 6;
       int x = cell.center().x() - (dots * (size + 3) - 3) / 2;
       painter.setPen(Qt::NoPen);
       for (int k = 0; k < dots; ++k, x += size + 3) {
-        painter.setBrush(entries[k].color);
+        painter.setBrush(m_calendar->m_entries.at(places[k]).color);
         painter.drawEllipse(QRect(x, cell.top() + numberHeight + 8, size, size));
       }
     }
@@ -230,6 +230,9 @@ void MonthCalendar::setFirstDayOfWeek(Qt::DayOfWeek day) {
 
 void MonthCalendar::setEntries(QList<CalendarEntry> entries) {
   m_entries = std::move(entries);
+  // A firm's plans run to tens of thousands: each cell and the agenda look up their day's alone.
+  m_byDay.clear();
+  for (qsizetype i = 0; i < m_entries.size(); ++i) m_byDay[m_entries[i].start.date()].append(i);
   m_grid->update();
   refreshAgenda();
 }
@@ -264,13 +267,14 @@ QList<QDate> MonthCalendar::shownDays() const {
 
 QList<CalendarEntry> MonthCalendar::entriesOn(QDate day) const {
   QList<CalendarEntry> on;
-  for (const CalendarEntry& entry : m_entries)
-    if (entry.start.date() == day) on << entry;
+  const QList<qsizetype> places = m_byDay.value(day);
+  on.reserve(places.size());
+  for (qsizetype place : places) on << m_entries.at(place);
   return on;
 }
 
 int MonthCalendar::indicatorCount(QDate day) const {
-  return qMin<int>(entriesOn(day).size(), kMaxIndicators);
+  return qMin<int>(int(m_byDay.value(day).size()), kMaxIndicators);
 }
 
 QString MonthCalendar::title() const { return m_title->text(); }

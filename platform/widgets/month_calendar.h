@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QVariant>
 #include <QWidget>
@@ -76,6 +77,7 @@ class MonthCalendar : public QWidget {
 
   Qt::DayOfWeek m_firstDay = Qt::Monday;
   QList<CalendarEntry> m_entries;
+  QHash<QDate, QList<qsizetype>> m_byDay;  // the places in m_entries of each day's entries, in order
   QDate m_selected;
   QDate m_month;
   int m_longPressMs = 500;

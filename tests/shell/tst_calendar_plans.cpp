@@ -13,6 +13,7 @@
 
 #include "model/design/customtextformfield.h"
 
+#include "platform/boxstore/box.h"
 #include "platform/feedback/feedback.h"
 #include "platform/state/nested_navigator.h"
 #include "platform/tasks/spawn.h"
@@ -319,6 +320,9 @@ void TestCalendarPlans::plansLoadOnEveryVisitAndTheBoxServesOffline() {
   QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
   QCOMPARE(c.backend.count(kPlans), 2);
   QCOMPARE(c.controller()->plans.size(), 2);
+  // Kept in the background: the tenant and the two plans.
+  QVERIFY(c.controller()->box);
+  QTRY_COMPARE(c.controller()->box->size(), 3);
   // Without an answer, the plans of the last visit.
   c.backend.script(kPlans, ScriptedReply::json("<html>"));
   c.openAlone("/home");

@@ -4,6 +4,7 @@
 #include "control/crud/crud.h"
 #include "control/myservice/my_service.h"
 #include "control/myservice/session.h"
+#include "control/plan/plan_data_source.h"
 #include "control/plan/plan_requests.h"
 #include "model/function/snackexception.h"
 
@@ -53,10 +54,22 @@ platform::Box* NewPlanCon::openBox() {
 void NewPlanCon::keep(const QList<QVariantMap>& fetched, const QString& tenant) {
   platform::Box* stored = openBox();
   if (!stored) return;
-  QList<QPair<platform::BoxKey, QVariant>> entries;
-  entries.append({platform::BoxKey(kTenantKey), tenant});
-  for (qsizetype i = 0; i < fetched.size(); ++i) entries.append({platform::BoxKey(qint64(i)), fetched[i]});
-  stored->replaceEntries(entries);
+  // Written on a worker: a firm's plans run to tens of thousands. A newer list written meanwhile
+  // wins; a write that fails leaves the last list kept.
+  std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [fetched, tenant] {
+    QList<QPair<platform::BoxKey, QVariant>> entries;
+    entries.reserve(fetched.size() + 1);
+    entries.append({platform::BoxKey(kTenantKey), tenant});
+    for (qsizetype i = 0; i < fetched.size(); ++i) entries.append({platform::BoxKey(qint64(i)), fetched[i]});
+    return entries;
+  };
+  platform::spawn("keeping the calendar plans", [](QCoro::Task<bool> writing) -> QCoro::Task<> {
+    try {
+      co_await std::move(writing);
+    } catch (const std::exception& error) {
+      qCWarning(lcCalendarPlans) << "the calendar plans could not be kept:" << error.what();
+    }
+  }(stored->replaceEntriesInBackground(std::move(make))));
 }
 
 QList<QVariantMap> NewPlanCon::kept(const QString& tenant) const {
@@ -79,8 +92,13 @@ QCoro::Task<> NewPlanCon::load(QPointer<NewPlanCon> self) {
   try {
     CrudUpdate crud(*host);
     QList<QVariantMap> fetched = co_await crud.fetchDataWithModelAndList<QVariantMap>(request, &planMap);
+    std::function<QList<platform::CalendarEntry>()> read = [fetched] {
+      return PlanDataSource(fetched).appointments;
+    };
+    QList<platform::CalendarEntry> appointments = co_await crud_detail::onWorkerFor(host, std::move(read));
     if (!self) co_return;
     self->plans = fetched;
+    self->appointments = std::move(appointments);
     self->keep(fetched, tenant);
     if (self->plans.isEmpty())
       snackException(*host, QStringLiteral("No plans found yet."), false, QStringLiteral("No Data"));
@@ -89,7 +107,10 @@ QCoro::Task<> NewPlanCon::load(QPointer<NewPlanCon> self) {
     if (!self) co_return;
     // The last plans of this tenant, when this installation has any.
     self->openBox();
-    if (const QList<QVariantMap> stored = self->kept(tenant); !stored.isEmpty()) self->plans = stored;
+    if (const QList<QVariantMap> stored = self->kept(tenant); !stored.isEmpty()) {
+      self->plans = stored;
+      self->appointments = PlanDataSource(stored).appointments;
+    }
     snackException(*host, QStringLiteral("Error loading plans."), false, QStringLiteral("Error"));
   }
   self->isLoading = false;

@@ -2,6 +2,7 @@
 
 #include "platform/state/controller.h"
 #include "platform/state/text_controller.h"
+#include "platform/widgets/month_calendar.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -29,6 +30,8 @@ class NewPlanCon : public platform::Controller {
   TextController dateController;    // "yyyy-MM-dd"
   TextController regionController;  // kept between dialogs until an insert succeeds
   QList<QVariantMap> plans;
+  // The plans as the calendar shows them, read from `plans` on a worker whenever they change.
+  QList<platform::CalendarEntry> appointments;
   platform::Box* box = nullptr;
 
   // Reads the session ("id", "username"; nothing loads without them) and loads.

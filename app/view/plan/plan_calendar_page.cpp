@@ -39,7 +39,7 @@ PlanCalendarPage::PlanCalendarPage(AppHost& host, NewPlanCon* controller, QWidge
 void PlanCalendarPage::rebuild() {
   if (!m_controller) return;
   m_stack->setCurrentIndex(m_controller->isLoading ? 0 : 1);
-  m_calendar->setEntries(PlanDataSource(m_controller->plans).appointments);
+  m_calendar->setEntries(m_controller->appointments);
 }
 
 void PlanCalendarPage::longPress(QDate day) {

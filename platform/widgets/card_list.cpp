@@ -4,7 +4,6 @@
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/widget_care.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -25,27 +24,12 @@ namespace platform {
 namespace {
 // Before anything is measured, a row counts this high.
 constexpr int kFirstEstimate = 120;
-// The cards built in one turn of the event loop, by every list, stop after this long (the rest
-// follow in the next turns, drawn as placeholders meanwhile), so that the turn and its paint fit
-// in a frame.
+// The cards built in one turn stop after this long (the rest follow in the next turns, drawn as
+// placeholders meanwhile), so that the turn and its paint fit in a frame.
 constexpr int kBuildBudgetMs = 8;
 // How soon the next turn's cards are built: long enough for the loop to wait in between (a
 // zero-time timer would keep it from ever waiting, and input from being read).
 constexpr int kNextBuildMs = 1;
-
-// What the lists have spent building in this turn of the event loop (the UI thread's): a turn may
-// lay out more than once (a scroll, then a card's posted layout request) and more than one list,
-// and all of it shares the one budget. It starts again each time the loop wakes or waits.
-double g_spentThisTurnMs = 0;
-
-void countTurns() {
-  static bool counting = false;
-  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  if (counting || !dispatcher) return;
-  counting = true;
-  QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [] { g_spentThisTurnMs = 0; });
-  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { g_spentThisTurnMs = 0; });
-}
 
 bool takesTab(const QWidget* widget) {
   return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();
@@ -71,7 +55,6 @@ CardList::CardList(QWidget* parent) : QAbstractScrollArea(parent) {
   m_chainAnchor->hide();
   verticalScrollBar()->setSingleStep(30);
   connect(qApp, &QApplication::focusChanged, this, &CardList::onFocusChanged);
-  countTurns();
 }
 
 CardList::~CardList() = default;
@@ -390,8 +373,7 @@ void CardList::relayout() {
   const auto take = [&](int row, bool inView) -> bool {  // true when the row's height changed
     auto found = m_built.find(row);
     if (found == m_built.end() || !found->second.widget) {
-      if (row != m_mustBuild && !(whole && inView) &&
-          g_spentThisTurnMs + double(clock.nsecsElapsed()) / 1e6 >= kBuildBudgetMs) {
+      if (row != m_mustBuild && !(whole && inView) && clock.elapsed() >= kBuildBudgetMs) {
         deferred = true;
         return false;
       }
@@ -426,7 +408,6 @@ void CardList::relayout() {
     if (!inPage) value = top(anchor) + qMin(offset, rowHeight(anchor));
     if (!changed) break;
   }
-  g_spentThisTurnMs += double(clock.nsecsElapsed()) / 1e6;
   if (!inPage) value = qBound(0, value, qMax(0, contentHeight() - view));
 
   // Cards out of the band leave (the one holding the focus stays until the focus moves on).

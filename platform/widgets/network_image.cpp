@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
-#include <QTimer>
 
 #include <cmath>
 
@@ -173,12 +172,7 @@ void NetworkImage::resizeEvent(QResizeEvent* event) {
 }
 
 void NetworkImage::paintEvent(QPaintEvent*) {
-  if (m_state == State::Loading && !m_started && !m_startQueued) {
-    // Started on the next turn, not inside the paint: a page of new cards paints at once, and a
-    // card scrolled past within the turn never fetches.
-    m_startQueued = true;
-    QTimer::singleShot(0, this, &NetworkImage::startLoad);
-  }
+  if (m_state == State::Loading) startLoad();
   if (m_picture.isNull() || m_state == State::Loading) return;
   const qreal ratio = devicePixelRatioF();
   const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));

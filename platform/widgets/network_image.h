@@ -94,7 +94,6 @@ class NetworkImage : public QWidget {
   QPointer<ImageCache> m_cache;
   QSize m_decodeSize;
   bool m_started = false;
-  bool m_startQueued = false;  // drawn once while loading: the load starts on the next turn
 };
 
 }  // namespace platform

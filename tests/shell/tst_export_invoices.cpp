@@ -229,13 +229,14 @@ void TestExportInvoices::workbookNoApplicationOpensIsSavedAndSaysWhere() {
 namespace {
 // The threads the named steps of the program ran on, while it stands.
 struct StepThreads {
+  // A filter rather than rules: the test runner's QT_LOGGING_RULES would win over rules.
   StepThreads() {
-    QLoggingCategory::setFilterRules(QStringLiteral("velmora.steps.debug=true"));
     s_previous = qInstallMessageHandler(&StepThreads::note);
+    s_previousFilter = QLoggingCategory::installFilter(&StepThreads::filter);
   }
   ~StepThreads() {
+    QLoggingCategory::installFilter(s_previousFilter);
     qInstallMessageHandler(s_previous);
-    QLoggingCategory::setFilterRules(QStringLiteral("velmora.steps.debug=false"));
   }
   StepThreads(const StepThreads&) = delete;
   StepThreads& operator=(const StepThreads&) = delete;
@@ -257,7 +258,12 @@ struct StepThreads {
     }
     if (s_previous) s_previous(type, context, message);
   }
+  static void filter(QLoggingCategory* category) {
+    if (s_previousFilter) s_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "velmora.steps") == 0) category->setEnabled(QtDebugMsg, true);
+  }
   static inline QtMessageHandler s_previous = nullptr;
+  static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
   static inline QMutex s_guard;
   static inline QList<QPair<QString, QThread*>> s_steps;
 };

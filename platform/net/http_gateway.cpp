@@ -1,5 +1,7 @@
 #include "platform/net/http_gateway.h"
 
+#include "platform/net/reply_body_reader.h"
+
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 
 Q_LOGGING_CATEGORY(lcHttp, "velmora.http")
 
@@ -137,7 +140,10 @@ QCoro::Task<bool> HttpGateway::probe() {
 }
 
 QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply, const char* method) {
-  co_await reply;
+  // The body is taken as it comes, a piece a turn, rather than copied out whole at the end: a list
+  // reply of tens of megabytes would be one long turn of the UI thread.
+  auto* body = new ReplyBodyReader(reply);
+  if (!body->isComplete()) co_await qCoro(body, &ReplyBodyReader::complete);
   HttpReply result;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   // A status followed by a broken exchange (the connection reset or closed before the whole body, or
@@ -148,7 +154,7 @@ QCoro::Task<HttpReply> HttpGateway::finish(QNetworkReply* reply, const char* met
                       (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure);
   result.answered = status.isValid() && status.toInt() > 0 && !broken;
   result.status = status.toInt();
-  if (reply->isOpen()) result.body = reply->readAll();  // an aborted exchange has nothing to read
+  result.body = body->takeBody();  // an aborted exchange has nothing to read
   result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
   if (!result.answered) result.errorText = reply->errorString();
   qCDebug(lcHttp).noquote() << method << reply->url().toDisplayString(QUrl::RemoveQuery) << "->"

@@ -199,6 +199,8 @@ class TestRequestLayer : public QObject {
   void checkNetCountsAnyStatus_data();
   void checkNetCountsAnyStatus();
   void stalledPostFails();
+  void largeBodiesArriveWhole_data();
+  void largeBodiesArriveWhole();
   void replyCharsets_data();
   void replyCharsets();
   void uploadedFileAddresses();
@@ -637,6 +639,55 @@ void TestRequestLayer::stalledPostFails() {
   QVERIFY_THROWS_EXCEPTION(AppException,
                            await(CrudUpdate(app.host()).postData(app.host().api("report/slow.php"), {})));
   QCOMPARE(probe.shownSnackbarMessages(), QStringList{"Unknown error"});
+}
+
+void TestRequestLayer::largeBodiesArriveWhole_data() {
+  QTest::addColumn<int>("framing");
+  QTest::addColumn<qint64>("pieceBytes");
+  QTest::addColumn<QString>("how");  // "form", "multipart" or "get"
+  using Framing = ScriptedReply::Framing;
+  QTest::newRow("one write, its length given") << int(Framing::Length) << qint64(0) << "form";
+  QTest::newRow("many small pieces, its length given") << int(Framing::Length) << qint64(7919) << "form";
+  QTest::newRow("pieces larger than a turn's share") << int(Framing::Length) << qint64(700000) << "form";
+  QTest::newRow("no length, ended by the close") << int(Framing::Close) << qint64(65536) << "form";
+  QTest::newRow("chunked") << int(Framing::Chunked) << qint64(100003) << "form";
+  QTest::newRow("chunked, with progress") << int(Framing::Chunked) << qint64(100003) << "multipart";
+  QTest::newRow("no length, with progress") << int(Framing::Close) << qint64(65536) << "multipart";
+  QTest::newRow("a download in pieces") << int(Framing::Length) << qint64(50000) << "get";
+}
+
+// A multi-megabyte body however it comes, in one write or in many pieces, with or without its
+// length: the reply holds every byte in order, and a transfer with progress reports it all.
+void TestRequestLayer::largeBodiesArriveWhole() {
+  QFETCH(int, framing);
+  QFETCH(qint64, pieceBytes);
+  QFETCH(QString, how);
+  QByteArray body;
+  body.reserve(5 << 20);
+  for (int i = 0; body.size() < (5 << 20) + 12345; ++i) body += QByteArray::number(i * 7919) + ',';
+  FakeBackend backend;
+  ScriptedReply reply = ScriptedReply::json(body);
+  reply.framing = ScriptedReply::Framing(framing);
+  reply.pieceBytes = pieceBytes;
+  backend.script("/API2/report/large.php", reply);
+  backend.setFallback(reply);
+  AppFixture app(against(backend));
+  platform::HttpGateway& gateway = app.host().gateway();
+  qint64 received = 0;
+  const auto onReceive = [&received](qint64 done, qint64) { received = qMax(received, done); };
+  const QUrl url = app.host().api("report/large.php");
+  platform::HttpReply got;
+  if (how == "form")
+    got = await(gateway.postForm(url, {{"id", "7"}}), 30000);
+  else if (how == "multipart")
+    got = await(gateway.postMultipart(url, {{"id", "7"}}, {}, {}, onReceive), 30000);
+  else
+    got = await(gateway.get(app.host().gateway().uploadedFile("drug_store", "large.pdf"), onReceive), 30000);
+  QVERIFY2(got.answered, qPrintable(got.errorText));
+  QCOMPARE(got.status, 200);
+  QCOMPARE(got.body.size(), body.size());
+  QVERIFY(got.body == body);
+  if (how != "form") QCOMPARE(received, body.size());
 }
 
 void TestRequestLayer::replyCharsets_data() {

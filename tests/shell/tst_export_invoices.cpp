@@ -17,12 +17,41 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QTest>
+#include <QThread>
+#include <QUuid>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace drug_store_testing;
 
 namespace {
 const char* kExport = "/API2/drug_store/export/export_by_all.php";
+
+// While it stands, no file of the process grows past `bytes`: a write past that fails the way a
+// full disk fails it (EFBIG rather than ENOSPC), whoever the test runs as.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_before);
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, m_before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_signal);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit m_before{};
+  void (*m_signal)(int) = nullptr;
+};
 
 struct Export : ScreenFixture {
   explicit Export(const QVariant& rule, const QVariant& zone) : ScreenFixture(options(rule, zone)) {
@@ -54,6 +83,9 @@ class TestExportInvoices : public QObject {
   void failedExportTellsNoData_data();
   void failedExportTellsNoData();
   void workbookNoApplicationOpensIsSavedAndSaysWhere();
+  void workbookIsWrittenOffTheUiThread();
+  void failedWriteLeavesNothingBehind_data();
+  void failedWriteLeavesNothingBehind();
   void noZoneExportsNothing();
   void headedByItsPictureAndDateOffersTheInvoiceYears();
   void regionChoicesShowTheirZone();
@@ -192,6 +224,107 @@ void TestExportInvoices::workbookNoApplicationOpensIsSavedAndSaysWhere() {
   // The progress line ends rather than stand at a percentage.
   QCOMPARE(f.con()->progress.get(), 100.0);
   QTRY_COMPARE(f.find<QLabel>("exportProgress")->text(), QStringLiteral("Download Complete!"));
+}
+
+namespace {
+// The threads the named steps of the program ran on, while it stands.
+struct StepThreads {
+  // A filter rather than rules: the test runner's QT_LOGGING_RULES would win over rules.
+  StepThreads() {
+    s_previous = qInstallMessageHandler(&StepThreads::note);
+    s_previousFilter = QLoggingCategory::installFilter(&StepThreads::filter);
+  }
+  ~StepThreads() {
+    QLoggingCategory::installFilter(s_previousFilter);
+    qInstallMessageHandler(s_previous);
+  }
+  StepThreads(const StepThreads&) = delete;
+  StepThreads& operator=(const StepThreads&) = delete;
+  // The threads of every step whose text starts with `name`.
+  static QList<QThread*> of(const QString& name) {
+    const QMutexLocker lock(&s_guard);
+    QList<QThread*> threads;
+    for (const auto& [text, thread] : std::as_const(s_steps))
+      if (text.startsWith(name)) threads << thread;
+    return threads;
+  }
+
+ private:
+  static void note(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category && qstrcmp(context.category, "velmora.steps") == 0) {
+      const QMutexLocker lock(&s_guard);
+      s_steps.append({message, QThread::currentThread()});
+      return;
+    }
+    if (s_previous) s_previous(type, context, message);
+  }
+  static void filter(QLoggingCategory* category) {
+    if (s_previousFilter) s_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "velmora.steps") == 0) category->setEnabled(QtDebugMsg, true);
+  }
+  static inline QtMessageHandler s_previous = nullptr;
+  static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
+  static inline QMutex s_guard;
+  static inline QList<QPair<QString, QThread*>> s_steps;
+};
+}  // namespace
+
+// The workbook is written by a worker: the screen goes on being drawn and answering meanwhile.
+void TestExportInvoices::workbookIsWrittenOffTheUiThread() {
+  Export f("1", "البصرة");
+  QVERIFY(f.ready);
+  const auto opened = f.recordOpens();
+  f.backend.script(
+      kExport,
+      ScriptedReply::json(R"({"status":"success","data":[{"invoice_id":3,"name":"Velocor","quantity":2}]})"));
+  f.con()->setDateRange("2026-12-01", "2026-12-15");
+  const StepThreads steps;
+  await(f.con()->generateExcelFromApi());
+  QCOMPARE(opened->size(), 1);
+  const QList<QThread*> writers = StepThreads::of("write the workbook");
+  QCOMPARE(writers.size(), 1);
+  QVERIFY(writers.first() != qApp->thread());
+}
+
+void TestExportInvoices::failedWriteLeavesNothingBehind_data() {
+  QTest::addColumn<QString>("obstacle");
+  // A folder of that name, with something in it: it can be neither removed nor replaced by a file.
+  QTest::newRow("a folder stands in the workbook's place") << "folder";
+  QTest::newRow("the disk fills while it is written") << "full disk";
+}
+
+// A workbook that cannot be written tells the user so, opens nothing and leaves no partial file in
+// the folder, however often it is tried.
+void TestExportInvoices::failedWriteLeavesNothingBehind() {
+  QFETCH(QString, obstacle);
+  Export f("1", "البصرة");
+  QVERIFY(f.ready);
+  const auto opened = f.recordOpens();
+  const QDir folder(QDir(f.app->testEngine().temporaryFolder()).filePath("files"));
+  QVERIFY(folder.mkpath("."));
+  QList<QByteArray> rows;
+  for (int i = 0; i < 3000; ++i)
+    rows << QStringLiteral(R"({"invoice_id":%1,"name":"Velocor %2","quantity":%3,"pharmacy_name":"%4"})")
+                .arg(i)
+                .arg(i * 7919 % 100003)
+                .arg(i % 50)
+                .arg(QUuid::createUuid().toString())
+                .toUtf8();
+  f.backend.script(kExport, ScriptedReply::json(R"({"status":"success","data":[)" + rows.join(',') + "]}"));
+  f.con()->setDateRange("2026-12-01", "2026-12-15");
+  if (obstacle == "folder") QVERIFY(folder.mkpath("Invoices.xlsx/kept"));
+  for (int run = 0; run < 2; ++run) {
+    if (obstacle == "full disk") {
+      const FileSizeLimit limit(8 * 1024);
+      await(f.con()->generateExcelFromApi());
+    } else {
+      await(f.con()->generateExcelFromApi());
+    }
+    QCOMPARE(lastTold(f), QStringLiteral("The workbook could not be saved. Please try again."));
+    QVERIFY(opened->isEmpty());
+    QCOMPARE(folder.entryList({"*.part*"}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList());
+  }
+  if (obstacle == "folder") QVERIFY(QFileInfo(folder.filePath("Invoices.xlsx/kept")).isDir());
 }
 
 void TestExportInvoices::noZoneExportsNothing() {

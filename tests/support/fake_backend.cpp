@@ -237,6 +237,8 @@ struct FakeBackend::PendingReply {
   QPointer<QTcpSocket> socket;
   ScriptedReply reply;
   bool head;
+  qint64 sent = 0;  // of the body, when it leaves piece by piece
+  QMetaObject::Connection written;
 };
 
 FakeBackend::FakeBackend(QObject* parent) : FakeBackend(QHostAddress(QHostAddress::LocalHost), 0, parent) {
@@ -261,6 +263,8 @@ FakeBackend::~FakeBackend() {
   // The responders go before the server and its sockets do.
   m_pending.clear();
   m_held.clear();
+  for (const std::shared_ptr<PendingReply>& p : std::as_const(m_streaming)) QObject::disconnect(p->written);
+  m_streaming.clear();
 }
 
 QUrl FakeBackend::baseUrl() const {
@@ -319,9 +323,7 @@ void FakeBackend::clear() { m_requests.clear(); }
 
 int FakeBackend::releaseHeld() {
   const QList<std::shared_ptr<PendingReply>> held = std::exchange(m_held, {});
-  for (const std::shared_ptr<PendingReply>& p : held)
-    if (p->socket && p->socket->state() == QAbstractSocket::ConnectedState)
-      answer(p->responder, p->reply, p->head);
+  for (const std::shared_ptr<PendingReply>& p : held) deliver(p);
   return int(held.size());
 }
 
@@ -331,6 +333,8 @@ void FakeBackend::stopListening() {
   for (QTcpServer* server : m_server->servers()) server->close();
   m_pending.clear();
   m_held.clear();
+  for (const std::shared_ptr<PendingReply>& p : std::as_const(m_streaming)) QObject::disconnect(p->written);
+  m_streaming.clear();
   // The accepted connections live below the server object; closing them makes a kept-alive client
   // connection fail over to a new one, which is then refused.
   for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>()) socket->abort();
@@ -366,25 +370,74 @@ void FakeBackend::serve(const RecordedRequest& request, QHttpServerResponder&& r
   auto pending = std::make_shared<PendingReply>(
       PendingReply{std::move(responder), guard, nextReply(request), request.method == QLatin1String("HEAD")});
 
-  const auto send = [](PendingReply& p) {
-    if (p.socket && p.socket->state() == QAbstractSocket::ConnectedState)
-      answer(p.responder, p.reply, p.head);
-  };
   if (pending->reply.held) {
     m_held.append(pending);
     return;
   }
   if (pending->reply.delayMs <= 0) {
-    send(*pending);
+    deliver(pending);
     return;
   }
   m_pending.append(pending);
-  QTimer::singleShot(pending->reply.delayMs, this, [this, weak = std::weak_ptr<PendingReply>(pending), send] {
+  QTimer::singleShot(pending->reply.delayMs, this, [this, weak = std::weak_ptr<PendingReply>(pending)] {
     const std::shared_ptr<PendingReply> p = weak.lock();
     if (!p) return;  // dropped by stopListening()
     m_pending.removeOne(p);
-    send(*p);
+    deliver(p);
   });
+}
+
+void FakeBackend::deliver(const std::shared_ptr<PendingReply>& p) {
+  if (!p->socket || p->socket->state() != QAbstractSocket::ConnectedState) return;
+  const ScriptedReply& reply = p->reply;
+  if (p->head || (reply.framing == ScriptedReply::Framing::Length && reply.pieceBytes <= 0)) {
+    answer(p->responder, reply, p->head);
+    return;
+  }
+  p->responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+  if (!reply.contentType.isEmpty()) p->responder.writeHeader("Content-Type", reply.contentType);
+  switch (reply.framing) {
+    case ScriptedReply::Framing::Length:
+      p->responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+      break;
+    case ScriptedReply::Framing::Chunked:
+      p->responder.writeHeader("Transfer-Encoding", "chunked");
+      break;
+    case ScriptedReply::Framing::Close:
+      p->responder.writeHeader("Connection", "close");
+      break;
+  }
+  m_streaming.append(p);
+  // The next piece once the socket has handed the last one to the system.
+  p->written =
+      connect(p->socket, &QTcpSocket::bytesWritten, this, [this, weak = std::weak_ptr<PendingReply>(p)] {
+        const std::shared_ptr<PendingReply> pending = weak.lock();
+        if (pending && pending->socket && pending->socket->bytesToWrite() == 0) sendNextPiece(pending);
+      });
+  sendNextPiece(p);
+}
+
+void FakeBackend::sendNextPiece(const std::shared_ptr<PendingReply>& p) {
+  const ScriptedReply& reply = p->reply;
+  const qint64 total = reply.body.size();
+  const qint64 piece = reply.pieceBytes > 0 ? reply.pieceBytes : total;
+  const bool chunked = reply.framing == ScriptedReply::Framing::Chunked;
+  if (p->sent < total) {
+    const qint64 size = qMin(piece, total - p->sent);
+    const QByteArray bytes = reply.body.mid(p->sent, size);
+    p->sent += size;
+    if (chunked)
+      p->responder.writeBody(QByteArray::number(size, 16) + "\r\n" + bytes + "\r\n");
+    else
+      p->responder.writeBody(bytes);
+    return;
+  }
+  // Everything has left: the end of the body, told as its framing tells it.
+  QObject::disconnect(p->written);
+  if (chunked) p->responder.writeBody(QByteArrayLiteral("0\r\n\r\n"));
+  if (total == 0 && !chunked) p->responder.writeBody(QByteArray());
+  if (reply.framing == ScriptedReply::Framing::Close && p->socket) p->socket->disconnectFromHost();
+  m_streaming.removeOne(p);
 }
 
 }  // namespace testing_support

@@ -55,6 +55,13 @@ struct ScriptedReply {
   // The reply waits until releaseHeld(), however long, without holding up other requests: the
   // reply to an earlier request can so be made to arrive after the one to a later request.
   bool held = false;
+  // How the body's end is told: by its length (Content-Length), by chunked transfer encoding, or by
+  // closing the connection after it (no length given at all).
+  enum class Framing { Length, Chunked, Close };
+  Framing framing = Framing::Length;
+  // Above 0, the body leaves in pieces of this many bytes, each once the one before has left the
+  // socket, the way a slow or distant server sends a large body.
+  qint64 pieceBytes = 0;
 
   static ScriptedReply json(const QByteArray& body, int status = 200);
 };
@@ -127,6 +134,10 @@ class FakeBackend : public QObject {
 
   struct PendingReply;  // a delayed reply waiting for its timer
 
+  // Sends `pending` on its socket, when that is still connected: at once, or piece by piece.
+  void deliver(const std::shared_ptr<PendingReply>& pending);
+  void sendNextPiece(const std::shared_ptr<PendingReply>& pending);
+
   void serve(const RecordedRequest& request, QHttpServerResponder&& responder, QTcpSocket* socket);
   ScriptedReply nextReply(const RecordedRequest& request);
 
@@ -141,7 +152,8 @@ class FakeBackend : public QObject {
   QList<RecordedRequest> m_requests;
   // Owned here rather than by their timers, so that none outlives the server and its sockets.
   QList<std::shared_ptr<PendingReply>> m_pending;
-  QList<std::shared_ptr<PendingReply>> m_held;  // waiting for releaseHeld()
+  QList<std::shared_ptr<PendingReply>> m_held;       // waiting for releaseHeld()
+  QList<std::shared_ptr<PendingReply>> m_streaming;  // sending their bodies piece by piece
 };
 
 }  // namespace testing_support

@@ -12,8 +12,9 @@
 #include "model/function/app_files.h"
 #include "model/function/snackexception.h"
 
+#include "platform/tasks/on_worker.h"
+
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QLoggingCategory>
 
@@ -167,14 +168,15 @@ QCoro::Task<> ExportCon::generate(Self self) {
   QString path;
   try {
     const QString folder = co_await applicationTemporaryFolder(*host);
-    path = QDir(folder).filePath(QStringLiteral("Invoices.xlsx"));
-    // Written whole under another name, then put in place: an open copy is never half-written.
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    std::visit([&](const auto& list) { writeInvoicesWorkbook(partial, dates, list); }, *rows);
-    QFile::remove(path);
-    if (!QFile::rename(partial, path))
-      throw AppException(QStringLiteral("the workbook could not be put in place"));
+    const QString target = QDir(folder).filePath(QStringLiteral("Invoices.xlsx"));
+    // Written on a worker, from copies: ten thousand rows take the better part of a second, which
+    // the screen would stand still for. The progress line keeps the transfer's figure meanwhile.
+    std::function<bool()> write = [target, dates, written = std::move(*rows)] {
+      saveInvoicesWorkbook(target, dates, written);
+      return true;
+    };
+    co_await platform::onWorker(std::move(write));
+    path = target;
   } catch (const std::exception& error) {
     qCInfo(lcExport) << "the workbook was not written:" << error.what();
     path.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/drug_store/invoice_workbook.h"
 #include "model/class/export_model.h"
 
 #include "platform/state/controller.h"
@@ -46,11 +47,12 @@ class ExportCon : public platform::Controller {
   // Nothing when the user is not company-wide and has no zone: such an export would get every zone.
   std::optional<QString> exportZone() const;
 
-  using Rows = std::variant<QList<ExportModel>, QList<SummaryExportModel>>;
+  using Rows = InvoiceRows;
   QCoro::Task<Rows> fetchInvoicesByDate();
-  // Fetches, writes and opens the workbook. Invoices that cannot be had end in the "No Data"
-  // snackbar, a workbook that cannot be written in a snackbar of its own; a workbook written that
-  // no application opens is complete, and the user is told where it was saved.
+  // Fetches, writes (on a worker) and opens the workbook. Invoices that cannot be had end in the
+  // "No Data" snackbar, a workbook that cannot be written in a snackbar of its own (and no partial
+  // file left); a workbook written that no application opens is complete, and the user is told
+  // where it was saved.
   QCoro::Task<> generateExcelFromApi();
 
  private:

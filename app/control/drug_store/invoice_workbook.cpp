@@ -2,10 +2,14 @@
 
 #include "model/class/app_exception.h"
 
+#include "platform/tasks/step_trace.h"
 #include "platform/workbook/workbook_writer.h"
 
+#include <QFile>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
 #include <variant>
 
 namespace {
@@ -113,4 +117,21 @@ void writeInvoicesWorkbook(const QString& path, const QString& dateText,
     ++row;
   }
   finish(writer);
+}
+
+void saveInvoicesWorkbook(const QString& path, const QString& dateText, const InvoiceRows& rows) {
+  const platform::StepTrace step("write the workbook");
+  const QString partial = path + QStringLiteral(".part");
+  QFile::remove(partial);  // one left by a run that ended while it wrote
+  try {
+    std::visit([&](const auto& list) { writeInvoicesWorkbook(partial, dateText, list); }, rows);
+    // The system's rename replaces the file in its place in one step, where QFile::rename would
+    // have the old one removed first (and lost, were the rename then to fail).
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+      throw AppException(QStringLiteral("the workbook could not be put in place: ") + qt_error_string(errno));
+  } catch (...) {
+    // A failure part of the way leaves a part of a workbook, which nothing would ever open.
+    QFile::remove(partial);
+    throw;
+  }
 }

@@ -818,24 +818,14 @@ void CardList::showEvent(QShowEvent* event) {
 
 void CardList::hideEvent(QHideEvent* event) {
   QAbstractScrollArea::hideEvent(event);
-  QWidget* focused = QApplication::focusWidget();
-  if (!focused || !isAncestorOf(focused) || event->spontaneous()) return;
   // Left where it is, the focus would go on to the next control of the window (the app bar's back
   // button, which the next Space would press): it goes nowhere until the list shows again, or a
   // dialog opened meanwhile gives it back.
-  FocusPlace::rememberLost(window(), FocusPlace(focused));
-  focused->clearFocus();
+  if (!event->spontaneous()) m_hiddenFocus.leave(this);
 }
 
 void CardList::takeBackLostFocus() {
-  if (!isVisible() || QApplication::focusWidget()) return;
-  const FocusPlace place = FocusPlace::takeLost(window());
-  QWidget* control = place.find();
-  if (control && isAncestorOf(control)) {
-    control->setFocus(Qt::OtherFocusReason);
-  } else if (!place.isEmpty()) {
-    FocusPlace::rememberLost(window(), place);  // someone else's
-  }
+  if (isVisible()) m_hiddenFocus.comeBack(this);
 }
 
 void CardList::paintEvent(QPaintEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/focus_place.h"
+
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QMargins>
@@ -185,6 +187,7 @@ class CardList : public QAbstractScrollArea {
   QPointer<QAbstractScrollArea> m_pageArea;
   // Hidden with the focus (while it reloads), the list takes it back when it shows again.
   void takeBackLostFocus();
+  FocusKeeper m_hiddenFocus;
 };
 
 // The rows of a list of records. The list reads a copy of the records (shared with the caller's until

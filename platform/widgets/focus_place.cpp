@@ -2,6 +2,8 @@
 
 #include "platform/widgets/card_list.h"
 
+#include <QApplication>
+
 namespace platform {
 
 namespace {
@@ -115,6 +117,27 @@ FocusPlace FocusPlace::takeLost(QWidget* window) {
   g_lost = {};
   g_lostWindow = nullptr;
   return place;
+}
+
+void FocusKeeper::leave(QWidget* part) {
+  QWidget* focused = QApplication::focusWidget();
+  if (!part || !focused || (focused != part && !part->isAncestorOf(focused))) return;
+  m_place = FocusPlace(focused);
+  FocusPlace::rememberLost(focused->window(), m_place);
+  focused->clearFocus();
+}
+
+void FocusKeeper::comeBack(QWidget* holder) {
+  if (m_place.isEmpty() || !holder) return;
+  if (QApplication::focusWidget()) {
+    m_place = {};  // taken meanwhile (a dialog, the user): not ours to move
+    return;
+  }
+  QWidget* control = m_place.find();
+  if (!control || (control != holder && !holder->isAncestorOf(control))) return;
+  FocusPlace::takeLost(holder->window());
+  m_place = {};
+  control->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace platform

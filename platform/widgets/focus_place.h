@@ -46,4 +46,22 @@ class FocusPlace {
   std::vector<Step> m_steps;  // from the control up to (not including) its window
 };
 
+// Keeps the focus of a part of a page that is hidden or built again for a while (a list hidden
+// while it reloads, a choice built again after a change): while the part is away the focus goes
+// nowhere, rather than on to the next control of the window (the app bar's back button, which the
+// next Space would press); when the part is back, the focus goes to the same control in it, unless
+// something else took the focus meanwhile.
+class FocusKeeper {
+ public:
+  // Before `part` is hidden or retired: takes the focus out of it, when it is there.
+  void leave(QWidget* part);
+  // Once the part is back under `holder` (shown again, or built again): gives the focus back when
+  // the control is there again; else keeps waiting for the next time.
+  void comeBack(QWidget* holder);
+  bool isWaiting() const { return !m_place.isEmpty(); }
+
+ private:
+  FocusPlace m_place;
+};
+
 }  // namespace platform

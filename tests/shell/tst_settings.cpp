@@ -24,6 +24,7 @@
 #include "platform/widgets/focus_ring.h"
 #include "plugins/share/share_plugin.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -31,9 +32,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrlQuery>
@@ -88,6 +91,9 @@ class TestSettings : public QObject {
   void fitsAtTheMinimumSize();
   void tabFollowsTheReadingOrder();
   void focusedControlShowsIt();
+  void theRingIsForTheKeyboardOnly();
+  void theStyleDrawsNoSecondFrame_data();
+  void theStyleDrawsNoSecondFrame();
   void settingsDialogDefaults();
   void settingsDialogWrites();
   void aSettingThatCannotBeSavedSaysSo();
@@ -225,6 +231,72 @@ void TestSettings::focusedControlShowsIt() {
   // On to the next row.
   QTest::keyClick(row, Qt::Key_Tab);
   QTRY_COMPARE(ring->widget(), s.tab()->findChild<QWidget*>("rowContactUs"));
+}
+
+// A click gives the focus without a ring; the keyboard brings it back, round around a round button.
+void TestSettings::theRingIsForTheKeyboardOnly() {
+  Settings s;
+  s.app->window().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&s.app->window()));
+  QTRY_VERIFY(!s.app->router().view()->transition());
+  auto* bell = s.app->router().currentPage()->findChild<QWidget*>("homeBell");
+  QWidget* row = s.tab()->findChild<QWidget*>("rowChangeMode");
+  QVERIFY(bell && row);
+  // Pressed, and let go outside it (no click: nothing opens).
+  const auto pressOnly = [&s](QWidget* widget) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, widget->rect().center());
+    QTest::mouseRelease(&s.app->window(), Qt::LeftButton, {}, QPoint(2, s.app->window().height() - 2));
+  };
+  pressOnly(row);
+  QTRY_COMPARE(QApplication::focusWidget(), row);
+  auto* ring = platform::FocusRing::instance();
+  QVERIFY(!ring || !ring->shownAround());
+  QTest::keyClick(row, Qt::Key_Backtab);
+  ring = platform::FocusRing::instance();
+  QVERIFY(ring);
+  QTRY_COMPARE(ring->shownAround(), bell);
+  // Round: the middle of its top edge is drawn; a fifth of the way along, where the top edge of a
+  // rounded square still runs, it is not.
+  QVERIFY(ring->width() >= 30);
+  const QImage picture = s.app->window().grab().toImage();
+  const QPoint top = ring->mapTo(&s.app->window(), QPoint(ring->width() / 2, 1));
+  const QPoint corner = ring->mapTo(&s.app->window(), QPoint(ring->width() / 5, 1));
+  QCOMPARE(picture.pixelColor(top).rgb(), ring->color().rgb());
+  QVERIFY(picture.pixelColor(corner).rgb() != ring->color().rgb());
+  QTest::keyClick(bell, Qt::Key_Tab);
+  QTRY_COMPARE(ring->shownAround(), row);
+  // A click elsewhere hides it again.
+  pressOnly(s.tab()->findChild<QWidget*>("rowAbout"));
+  QTRY_VERIFY(!ring->shownAround());
+}
+
+void TestSettings::theStyleDrawsNoSecondFrame_data() {
+  QTest::addColumn<bool>("inAList");
+  QTest::newRow("a button") << false;
+  QTest::newRow("a list's current row") << true;
+}
+
+// The focus ring is the one frame of a focused control: the style draws none of its own inside
+// it, but for the current row of a list, which only it marks.
+void TestSettings::theStyleDrawsNoSecondFrame() {
+  QFETCH(bool, inAList);
+  Settings s;
+  QPushButton button(QStringLiteral("OK"));
+  QListView list;
+  QWidget* widget = inAList ? static_cast<QWidget*>(&list) : &button;
+  QImage picture(80, 30, QImage::Format_ARGB32);
+  picture.fill(Qt::white);
+  QStyleOptionFocusRect option;
+  option.initFrom(widget);
+  option.rect = QRect(4, 4, 72, 22);
+  option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  {
+    QPainter painter(&picture);
+    QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+  }
+  QImage blank(picture.size(), picture.format());
+  blank.fill(Qt::white);
+  QCOMPARE(picture != blank, inAList);
 }
 
 void TestSettings::settingsDialogDefaults() {

@@ -28,6 +28,8 @@ class RingStyle : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
     if (hint == SH_FocusFrame_AboveWidget) return 1;
+    // No mask of a square band: it would cut a round ring where it curves in.
+    if (hint == SH_FocusFrame_Mask) return 0;
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {

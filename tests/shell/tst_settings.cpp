@@ -2,6 +2,7 @@
 // switch and sign-out.
 #include "screen_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/homepage/homepagecon.h"
 #include "control/myservice/my_service.h"
@@ -263,6 +264,20 @@ void TestSettings::theRingIsForTheKeyboardOnly() {
   const QPoint corner = ring->mapTo(&s.app->window(), QPoint(ring->width() / 5, 1));
   QCOMPARE(picture.pixelColor(top).rgb(), ring->color().rgb());
   QVERIFY(picture.pixelColor(corner).rgb() != ring->color().rgb());
+  // Whole: drawn at the middle of its sides and where it curves, too.
+  const auto drawnNear = [&](QPointF at) {
+    const QPoint middle = ring->mapTo(&s.app->window(), at.toPoint());
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        if (picture.pixelColor(middle + QPoint(dx, dy)).rgb() == ring->color().rgb()) return true;
+    return false;
+  };
+  const QPointF centre(ring->width() / 2.0, ring->height() / 2.0);
+  const qreal radius = qMin(ring->width(), ring->height()) / 2.0 - 1;
+  for (const QPointF way : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, 1), QPointF(-0.7071, -0.7071),
+                            QPointF(0.7071, -0.7071), QPointF(-0.7071, 0.7071), QPointF(0.7071, 0.7071)})
+    QVERIFY2(drawnNear(centre + way * radius), qPrintable(QStringLiteral("%1,%2").arg(way.x()).arg(way.y())));
+  QVERIFY(picture.save(picturePath("focus-ring-round.png")));
   QTest::keyClick(bell, Qt::Key_Tab);
   QTRY_COMPARE(ring->shownAround(), row);
   // A click elsewhere hides it again.

@@ -193,7 +193,12 @@ void DialogLayer::showEvent(QShowEvent* event) {
   if (m_opened) return;
   m_opened = true;
   QWidget* focused = focusedIn(window());
-  if (focused && focused != this && !isAncestorOf(focused)) m_opener = focused;
+  if (focused && focused != this && !isAncestorOf(focused)) {
+    m_opener = focused;
+    m_openerPlace = FocusPlace(focused);
+  } else if (!focused) {
+    m_openerPlace = FocusPlace::takeLost(window());
+  }
   focusFirst();
 }
 
@@ -206,8 +211,10 @@ void DialogLayer::hideEvent(QHideEvent* event) {
   if (focused && focused != this && !isAncestorOf(focused)) return;  // the focus has moved on already
   DialogLayer* below = guard->top(window(), this);
   const bool openerShown = m_opener && m_opener->isVisible() && m_opener->isEnabled();
-  if (openerShown && !(below && liesAbove(below, m_opener))) {
-    m_opener->setFocus(Qt::PopupFocusReason);
+  // Built again meanwhile: the same control in what took its place.
+  QWidget* opener = openerShown ? m_opener.data() : m_openerPlace.find();
+  if (opener && !(below && liesAbove(below, opener))) {
+    opener->setFocus(Qt::PopupFocusReason);
   } else if (below) {
     below->takeFocus();
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/focus_place.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -22,7 +24,10 @@ namespace platform {
 // - no key, and no shortcut, reaches the page (or a dialog) below it: a key sent there is handed
 //   to the dialog's focused control instead, a shortcut of a widget below does nothing, and the
 //   focus is taken back when something below takes it;
-// - closed, it gives the focus back to the control that had it when the dialog opened.
+// - closed, it gives the focus back to the control that had it when the dialog opened, or, when
+//   that control was built again meanwhile (its card after the action), to the same control of the
+//   same record; a dialog that opened while the focus was lost with a list hidden for a reload gives
+//   it back to where it was in the list.
 // Escape is the back gesture's (BackGesture), which closes a dismissible dialog.
 class DialogLayer : public QWidget {
   Q_OBJECT
@@ -60,6 +65,7 @@ class DialogLayer : public QWidget {
   std::function<void()> m_onOutsideTap;
   qreal m_scale = 1.0;
   QPointer<QWidget> m_opener;
+  FocusPlace m_openerPlace;       // where the opener was, to find its successor
   QPointer<QWidget> m_lastFocus;  // inside the dialog
   bool m_opened = false;
 };

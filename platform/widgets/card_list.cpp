@@ -1,6 +1,7 @@
 #include "platform/widgets/card_list.h"
 
 #include "platform/tasks/step_trace.h"
+#include "platform/widgets/focus_place.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/widget_care.h"
 
@@ -30,6 +31,8 @@ constexpr int kBuildBudgetMs = 8;
 // How soon the next turn's cards are built: long enough for the loop to wait in between (a
 // zero-time timer would keep it from ever waiting, and input from being read).
 constexpr int kNextBuildMs = 1;
+// How many records before and after the view stand in for the records in view when those go.
+constexpr int kAnchorsAround = 16;
 
 bool takesTab(const QWidget* widget) {
   return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();
@@ -74,10 +77,27 @@ void CardList::setContentMargins(const QMargins& margins) {
 
 void CardList::setFooter(QWidget* footer) {
   if (footer == m_footer) return;
+  // The footer pressed ("Load More") gives way to another (a spinner while the page loads): the
+  // focus waits on the list, not on the next control of the window, for the footer's control to
+  // come back, or else for the first of the cards that came meanwhile.
+  if (m_footer && within(QApplication::focusWidget(), m_footer)) {
+    parkFocus(m_footer);
+    m_footerFocusRow = m_rows.count;
+  }
   if (m_footer) platform::retire(m_footer);
   m_footer = footer;
   if (footer) footer->setParent(viewport());
   m_chainDirty = true;
+  if (m_footerFocusRow >= 0 && QApplication::focusWidget() != this) m_footerFocusRow = -1;  // moved on
+  if (m_footerFocusRow >= 0) {
+    if (QWidget* control = footer ? firstFocusable(footer) : nullptr) {
+      m_focusAfterLayout = control;
+      m_footerFocusRow = -1;
+    } else if (!footer && m_rows.count > 0) {
+      m_focusAfterLayout = firstFocusable(showRow(qMin(m_footerFocusRow, m_rows.count - 1)));
+      m_footerFocusRow = -1;
+    }
+  }
   relayout();
 }
 
@@ -100,21 +120,10 @@ void CardList::setRows(Rows rows) {
   const bool sameRecords = ids.size() == m_slots.size() &&
                            std::equal(ids.begin(), ids.end(), m_slots.begin(),
                                       [](const QString& id, const Slot& slot) { return id == slot.id; });
-  if (!sameRecords) {
-    // The record at the top of the view stays there, unless the view was at its top.
-    const QScrollBar* bar = verticalScrollBar();
-    if (!m_slots.empty() && bar->value() > 0) {
-      if (m_topsDirty) refreshTops();
-      const int anchor = rowAt(bar->value());
-      m_anchorId = m_slots[size_t(anchor)].id;
-      m_anchorOffset = bar->value() - top(anchor);
-      m_anchorPending = true;
-    } else {
-      m_anchorPending = false;
-      m_toTop = true;
-    }
-  }
-  // From here on the rows are the new ones (the anchor above was read from the old ones).
+  const bool newSelection = rows.selection != m_selection;
+  if (!sameRecords || newSelection) captureAnchors(rows.selection);
+  m_selection = rows.selection;
+  // From here on the rows are the new ones (the anchors above were read from the old ones).
   m_rows = std::move(rows);
   if (!sameRecords) {
     QHash<QString, int> rowOfId;
@@ -134,19 +143,36 @@ void CardList::setRows(Rows rows) {
         m_measuredSum += slot.height;
         ++m_measuredCount;
       }
+    // The card holding the focus whose record went gives it to the card that takes its row (or
+    // the last one), once that is built.
+    int focusRow = -1;
+    QString focusName;
+    int focusIndex = -1;
     std::map<int, Built> built;
     for (auto& [row, card] : m_built) {
       const auto found = rowOfId.constFind(m_slots[size_t(row)].id);
-      if (found == rowOfId.cend())
+      if (found == rowOfId.cend()) {
+        if (within(QApplication::focusWidget(), card.widget)) {
+          std::tie(focusName, focusIndex) = parkFocus(card.widget);
+          focusRow = row;
+        }
         retire(card.widget);
-      else
+      } else {
         built.emplace(*found, card);
+      }
     }
     m_slots = std::move(fresh);
     m_built = std::move(built);
+    m_rowOfId = std::move(rowOfId);
     m_topsDirty = true;
     m_chainDirty = true;
     m_showWhole = true;
+    if (focusRow >= 0 && n > 0) {
+      // The rows before it that went too move it up.
+      int row = qMin(focusRow, n - 1);
+      QWidget* card = ensureBuilt(row);
+      m_focusAfterLayout = sameControl(card, focusName, focusIndex);
+    }
   }
   refreshKeys();
   relayout();
@@ -154,36 +180,94 @@ void CardList::setRows(Rows rows) {
 
 void CardList::refreshKeys() {
   if (!m_rows.key) return;
-  QWidget* focused = QApplication::focusWidget();
   for (auto& [row, built] : m_built) {
     const QString key = m_rows.key(row);
     if (key == built.key && built.widget) continue;
     // The card shows something else now: a new one takes its place, with the focus where it was.
-    QString focusName;
-    int focusIndex = -1;
-    if (within(focused, built.widget)) {
-      const QList<QWidget*> focusables = focusablesOf(built.widget);
-      focusIndex = int(focusables.indexOf(focused));
-      focusName = focused->objectName();
-    }
+    QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus = within(focused, built.widget);
+    auto [focusName, focusIndex] = parkFocus(built.widget);
+    // Still on the stand-in of a control the last build lacked: that control is the one wanted.
+    if (hadFocus && !built.focusWanted.isEmpty() && focused == built.standIn) focusName = built.focusWanted;
     retire(built.widget);
     built.widget = buildCard(row, key);
     built.key = key;
     built.measuredAt = -1;
+    built.focusWanted.clear();
+    built.standIn = nullptr;
     m_chainDirty = true;
-    if (focusIndex >= 0 || !focusName.isEmpty()) {
-      const QList<QWidget*> focusables = focusablesOf(built.widget);
-      QWidget* next = nullptr;
-      for (QWidget* widget : focusables)
-        if (!focusName.isEmpty() && widget->objectName() == focusName) {
-          next = widget;
-          break;
-        }
-      if (!next && !focusables.isEmpty())
-        next = focusables.at(qBound(0, focusIndex, int(focusables.size()) - 1));
-      m_focusAfterLayout = next ? next : built.widget.data();
+    if (hadFocus) {
+      QWidget* next = sameControl(built.widget, focusName, focusIndex);
+      if (!focusName.isEmpty() && next->objectName() != focusName) {
+        built.focusWanted = focusName;
+        built.standIn = next;
+      }
+      m_focusAfterLayout = next;
     }
   }
+}
+
+std::pair<QString, int> CardList::parkFocus(QWidget* card) {
+  QWidget* focused = QApplication::focusWidget();
+  if (!card || !within(focused, card)) return {QString(), -1};
+  const std::pair<QString, int> place{focused->objectName(), int(focusablesOf(card).indexOf(focused))};
+  // Hidden with the focus, the card would hand it to the next control in the Tab order, in the
+  // next card, and the view would scroll to show that one.
+  const QScopedValueRollback<bool> guard(m_redirectingFocus, true);
+  setFocus(Qt::OtherFocusReason);
+  return place;
+}
+
+QWidget* CardList::sameControl(QWidget* card, const QString& name, int index) const {
+  const QList<QWidget*> focusables = focusablesOf(card);
+  if (!name.isEmpty())
+    for (QWidget* widget : focusables)
+      if (widget->objectName() == name) return widget;
+  if (focusables.isEmpty()) return card;
+  return focusables.at(qBound(0, index, int(focusables.size()) - 1));
+}
+
+void CardList::captureAnchors(const QString& selection) {
+  // Emptied for a while (a reload shows nothing until its reply), the list still goes back to the
+  // records it showed before, when they come back.
+  if (m_anchorPending && m_slots.empty() && selection == m_selection) return;
+  m_anchors.clear();
+  m_anchorPending = false;
+  m_toTop = false;
+  const QScrollBar* bar = verticalScrollBar();
+  // Another search or filter, or a list at its top: the top of the results.
+  if (selection != m_selection || m_slots.empty() || bar->value() <= 0 || m_scrollsWithPage) {
+    m_toTop = true;
+    return;
+  }
+  // The first row in view, then those above it, then the rest in view and a few after it: the
+  // first of them still there after the change keeps its place on screen, so a card deleted in view
+  // closes up under the cards above it and the cards above it stay where they are.
+  if (m_topsDirty) refreshTops();
+  const int value = bar->value();
+  const int count = int(m_slots.size());
+  const int first = rowAt(value);
+  const int last = rowAt(value + qMax(1, viewport()->height()));
+  const auto keep = [&](int row) { m_anchors.push_back({m_slots[size_t(row)].id, value - top(row)}); };
+  keep(first);
+  for (int row = first - 1; row >= qMax(0, first - kAnchorsAround); --row) keep(row);
+  for (int row = first + 1; row < count && row <= last + kAnchorsAround; ++row) keep(row);
+  m_anchorPending = true;
+  m_toTop = false;
+}
+
+std::pair<int, int> CardList::applyAnchors() {
+  if (!m_anchorPending || m_rows.count == 0) return {-1, 0};
+  m_anchorPending = false;
+  std::pair<int, int> held{-1, 0};
+  for (const Anchor& anchor : m_anchors) {
+    const auto found = m_rowOfId.constFind(anchor.id);
+    if (found == m_rowOfId.cend()) continue;
+    held = {*found, anchor.offset};
+    break;
+  }
+  m_anchors.clear();
+  return held;
 }
 
 QWidget* CardList::cardAt(int row) const {
@@ -197,6 +281,17 @@ int CardList::rowOf(const QWidget* widget) const {
   for (const auto& [row, built] : m_built)
     if (built.widget == widget) return row;
   return -1;
+}
+
+QString CardList::recordAt(int row) const {
+  return row >= 0 && row < int(m_slots.size()) ? m_slots[size_t(row)].id : QString();
+}
+
+int CardList::rowOfRecord(const QString& id) const { return m_rowOfId.value(id, -1); }
+
+QWidget* CardList::showRecord(const QString& id) {
+  const int row = rowOfRecord(id);
+  return row < 0 ? nullptr : showRow(row);
 }
 
 QList<QWidget*> CardList::cards() const {
@@ -352,14 +447,10 @@ void CardList::relayout() {
     value = 0;
     m_toTop = false;
   }
-  if (m_anchorPending && !inPage) {
-    m_anchorPending = false;
-    for (int row = 0; row < n; ++row)
-      if (m_slots[size_t(row)].id == m_anchorId) {
-        value = top(row) + qMin(m_anchorOffset, rowHeight(row));
-        break;
-      }
-  }
+  // The record that keeps its place on screen through a new state of the rows, however the
+  // measures of the rows around it turn out.
+  const auto [heldRow, heldOffset] = inPage ? std::pair<int, int>{-1, 0} : applyAnchors();
+  if (heldRow >= 0) value = top(heldRow) + heldOffset;
 
   // The cards of the rows in view are built first, then those of the margin below and above, as
   // long as the turn's budget lasts (a row that must show now is built whatever the budget).
@@ -390,8 +481,8 @@ void CardList::relayout() {
   int last = -1;
   for (int pass = 0; pass < 4 && n > 0; ++pass) {
     if (!inPage) value = qBound(0, value, qMax(0, contentHeight() - view));
-    const int anchor = rowAt(value);
-    const int offset = value - top(anchor);
+    const int anchor = heldRow >= 0 ? heldRow : rowAt(value);
+    const int offset = heldRow >= 0 ? heldOffset : value - top(anchor);
     const int seenTop = inPage ? seen.top() : value;
     first = rowAt(qMax(0, seenTop - margin));
     const int firstSeen = rowAt(qMax(0, seenTop));
@@ -405,7 +496,7 @@ void CardList::relayout() {
     }
     for (int row = firstSeen - 1; row >= first; --row) changed |= take(row, false);
     if (m_topsDirty) refreshTops();
-    if (!inPage) value = top(anchor) + qMin(offset, rowHeight(anchor));
+    if (!inPage) value = top(anchor) + (heldRow >= 0 ? offset : qMin(offset, rowHeight(anchor)));
     if (!changed) break;
   }
   if (!inPage) value = qBound(0, value, qMax(0, contentHeight() - view));
@@ -721,6 +812,20 @@ void CardList::showEvent(QShowEvent* event) {
   QAbstractScrollArea::showEvent(event);
   m_showWhole = true;
   relayout();
+  // Once the rows of the same turn are handed over (a page shows its list, then gives it its rows).
+  QMetaObject::invokeMethod(this, &CardList::takeBackLostFocus, Qt::QueuedConnection);
+}
+
+void CardList::hideEvent(QHideEvent* event) {
+  QAbstractScrollArea::hideEvent(event);
+  // Left where it is, the focus would go on to the next control of the window (the app bar's back
+  // button, which the next Space would press): it goes nowhere until the list shows again, or a
+  // dialog opened meanwhile gives it back.
+  if (!event->spontaneous()) m_hiddenFocus.leave(this);
+}
+
+void CardList::takeBackLostFocus() {
+  if (isVisible()) m_hiddenFocus.comeBack(this);
 }
 
 void CardList::paintEvent(QPaintEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/focus_place.h"
+
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QMargins>
@@ -21,8 +23,9 @@ namespace platform {
 // The rows say, for each record: its identity (which stays with the record through every update:
 // its id), what its card shows now (a change builds that card again) and how to build the card.
 // Handing over a new state of the list (setRows) keeps every card whose record is still there and
-// shows the same, builds again only the cards in view whose key changed, and keeps the record at
-// the top of the view in place; a list that was at its top stays at its top. Rows may differ in
+// shows the same, builds again only the cards in view whose key changed, and keeps the first record
+// in view that is still there where it was on screen; a list that was at its top stays at its top,
+// and a new selection (another search or filter) starts at the top of its results. Rows may differ in
 // height: a row not yet measured counts as high as the measured ones are on average, and the view
 // keeps what it shows in place while the estimates give way to measures.
 //
@@ -30,7 +33,9 @@ namespace platform {
 // order, building and scrolling to the next card as they go, and leave the list after the last
 // (or before the first); a card with no control of its own takes the focus itself. Up and Down
 // move to the card above or below, Page Up and Page Down, Home and End scroll. A card that gets the
-// focus is scrolled into view.
+// focus is scrolled into view. When a card is built again, the focus that was in it goes to the
+// same control of the new card (by object name, else by place); when its record goes, to the card
+// that takes its row. The focus never passes through another card meanwhile, so nothing scrolls.
 class CardList : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -39,6 +44,10 @@ class CardList : public QAbstractScrollArea {
     std::function<QString(int row)> id;
     std::function<QString(int row)> key;
     std::function<QWidget*(int row)> build;
+    // What the rows are a selection of (the search text and filters that chose them): when it
+    // differs from the last one handed over, the list shows its results from the top. Within one
+    // selection, a change or a deletion keeps the cards around it where they are on screen.
+    QString selection;
   };
 
   explicit CardList(QWidget* parent = nullptr);
@@ -68,6 +77,12 @@ class CardList : public QAbstractScrollArea {
   // Scrolls so that `row` shows whole (or its top, when it is higher than the view) and returns its
   // card.
   QWidget* showRow(int row);
+  // The record id of `row` ("" when out of range), and the row of a record id (-1 for none).
+  QString recordAt(int row) const;
+  int rowOfRecord(const QString& id) const;
+  // The card of the record `id`, built and scrolled into view when it is not; null when the list
+  // has no such record.
+  QWidget* showRecord(const QString& id);
   // The rows at least partly in view.
   std::pair<int, int> rowsInView() const;
   // True while rows of the band around the view wait for their cards (built over the next turns).
@@ -83,6 +98,7 @@ class CardList : public QAbstractScrollArea {
   bool viewportEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
@@ -98,6 +114,15 @@ class CardList : public QAbstractScrollArea {
     QPointer<QWidget> widget;
     QString key;
     int measuredAt = -1;  // the width the card was measured at, -1 when it must be measured again
+    // The control the focus was on when the card was built again without it (an "Approve" become a
+    // spinner): it gets the focus back when a later build has it again, unless the focus moved on.
+    QString focusWanted;
+    QPointer<QWidget> standIn;  // what took the focus in its stead
+  };
+  // A record in view before a new state of the rows, and how far below the view's top it was.
+  struct Anchor {
+    QString id;
+    int offset = 0;
   };
 
   int cardWidth() const;
@@ -115,6 +140,12 @@ class CardList : public QAbstractScrollArea {
   void scheduleRelayout();
   void placeInFocusChain();
   void refreshKeys();
+  void captureAnchors(const QString& selection);
+  std::pair<int, int> applyAnchors();  // the row that keeps its place and its offset, -1 for none
+  // Takes the focus out of `card` before the card goes (onto the list itself, which scrolls
+  // nothing) and returns where it was: the control's name and its place among the card's controls.
+  std::pair<QString, int> parkFocus(QWidget* card);
+  QWidget* sameControl(QWidget* card, const QString& name, int index) const;
   QWidget* firstFocusable(QWidget* card) const;
   QWidget* lastFocusable(QWidget* card) const;
   QList<QWidget*> focusablesOf(QWidget* card) const;
@@ -144,15 +175,19 @@ class CardList : public QAbstractScrollArea {
   // Where the view goes once the rows are laid out again after setRows.
   bool m_toTop = false;
   bool m_anchorPending = false;
-  QString m_anchorId;
-  int m_anchorOffset = 0;
+  std::vector<Anchor> m_anchors;  // in row order; the first still there holds its place
+  QString m_selection;
+  QHash<QString, int> m_rowOfId;
   QPointer<QWidget> m_focusAfterLayout;
+  int m_footerFocusRow = -1;  // the footer had the focus when it went: the first row after it then
   bool m_scrollsWithPage = false;
-  int m_mustBuild = -1;  // a row whose card is wanted now, whatever the turn's budget
-  bool m_unbuiltShown = false;
-  bool m_showWhole = false;  // the next layout builds every row in view, whatever the budget  // rows in view
-                             // wait for their cards: placeholders are drawn
+  int m_mustBuild = -1;         // a row whose card is wanted now, whatever the turn's budget
+  bool m_unbuiltShown = false;  // rows in view wait for their cards: placeholders are drawn
+  bool m_showWhole = false;     // the next layout builds every row in view, whatever the budget
   QPointer<QAbstractScrollArea> m_pageArea;
+  // Hidden with the focus (while it reloads), the list takes it back when it shows again.
+  void takeBackLostFocus();
+  FocusKeeper m_hiddenFocus;
 };
 
 // The rows of a list of records. The list reads a copy of the records (shared with the caller's until

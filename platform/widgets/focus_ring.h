@@ -13,6 +13,12 @@ namespace platform {
 // One ring serves the whole application: it follows the focus from control to control, moves and
 // clips with the control (inside a scrolling page too) and hides while no such control has focus.
 //
+// It shows for the keyboard only: a control focused by a click shows no ring, nor does the focus
+// given back after a click (a dialog closed with the mouse); the next key shows it again. It lies
+// above the control's neighbours and containers (in the nearest scrolled view, else the window),
+// so that no container clips a part of it, and takes the shape of its control: round around a
+// round button, following the corners of the others.
+//
 // Object name: "focusRing".
 class FocusRing : public QFocusFrame {
   Q_OBJECT
@@ -25,6 +31,12 @@ class FocusRing : public QFocusFrame {
   QColor color() const { return m_color; }
   // Whether `widget` shows its focus itself, so that the ring leaves it alone.
   static bool showsItsOwnFocus(const QWidget* widget);
+  // The control the ring is around now, null while it shows none.
+  QWidget* shownAround() const;
+  // The corner radius of `control`, which the ring follows outside it; a radius of half the
+  // control's height or more makes the ring round (pill-shaped on a wide control).
+  static void setCornerRadius(QWidget* control, int radius);
+  static void setRound(QWidget* control);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -33,6 +45,7 @@ class FocusRing : public QFocusFrame {
   explicit FocusRing(const QColor& color);
   void follow(QWidget* now);
   QColor m_color;
+  friend class FocusRingWatch;
 };
 
 // Makes Tab go through the focusable controls of `parts` in that order, each part's controls in

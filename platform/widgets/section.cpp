@@ -18,6 +18,7 @@ bool Section::rebuild(const QVariant& key, const Build& build) {
   QWidget* shown = m_content;
   QWidget* next = build ? build(shown) : nullptr;
   if (next == shown && next) return true;
+  m_focus.leave(shown);
   retireContent();
   m_content = next;
   if (!next) return true;
@@ -26,6 +27,7 @@ bool Section::rebuild(const QVariant& key, const Build& build) {
   // is shown is shown with it; showing it now would polish it before the page reaches its window,
   // and the page would be polished again, whole, when it does.
   if (isVisible() || next->testAttribute(Qt::WA_WState_ExplicitShowHide)) next->show();
+  m_focus.comeBack(this);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/focus_place.h"
+
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -16,7 +18,8 @@ namespace platform {
 // field keeps its focus and typed text through every update that does not concern it.
 //
 // A content that goes leaves the page at once and is deleted later: a dropdown whose choice changed
-// the state is never deleted inside its own callback.
+// the state is never deleted inside its own callback. The focus that was in it goes to the same
+// control of the new content.
 class Section : public QWidget {
   Q_OBJECT
  public:
@@ -44,6 +47,7 @@ class Section : public QWidget {
   QVariant m_key;
   bool m_built = false;
   std::function<void(QWidget*)> m_onRetire;
+  FocusKeeper m_focus;
 };
 
 }  // namespace platform

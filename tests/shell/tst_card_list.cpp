@@ -3,6 +3,8 @@
 // an update rebuilds only the cards whose record changed; the keyboard reaches every card.
 #include "platform/widgets/card_list.h"
 
+#include "platform/state/dialog_layer.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -20,6 +22,7 @@ struct Record {
   QString id;
   QString text;
   bool pressable = true;
+  bool twoControls = false;  // another button before "act"
 };
 
 // A window with a field above the list and a button below it, the list showing `records`.
@@ -69,6 +72,11 @@ struct Page {
     text->setObjectName(QStringLiteral("text"));
     text->setWordWrap(true);
     column->addWidget(text);
+    if (record.pressable && record.twoControls) {
+      auto* other = new QPushButton(QStringLiteral("Other"));
+      other->setObjectName(QStringLiteral("other"));
+      column->addWidget(other);
+    }
     if (record.pressable) {
       auto* button = new QPushButton(QStringLiteral("Act"));
       button->setObjectName(QStringLiteral("act"));
@@ -294,6 +302,257 @@ class TestCardList : public QObject {
     QCOMPARE(focused()->objectName(), QStringLiteral("act"));
     QCOMPARE(page.list->cardAt(1)->findChild<QLabel*>(QStringLiteral("text"))->text(),
              QStringLiteral("Record 1 changed"));
+  }
+
+  // A deletion keeps the cards around it where they are on screen: the first card left of those in
+  // view keeps its place, whether the record went from the top of the view or its middle, and
+  // whether the list was emptied meanwhile (a reload that shows nothing until its reply).
+  void aDeletionKeepsThePlace_data() {
+    QTest::addColumn<int>("shownRow");  // scrolled to show this row
+    QTest::addColumn<int>("deleted");   // rows after the first in view
+    QTest::addColumn<bool>("emptiedMeanwhile");
+    QTest::newRow("the first in view, in the middle") << 500 << 0 << false;
+    QTest::newRow("further down the view, in the middle") << 500 << 2 << false;
+    QTest::newRow("near the end") << 985 << 1 << false;
+    QTest::newRow("after a reload that emptied the list") << 500 << 2 << true;
+    QTest::newRow("the first in view, after an emptying reload") << 500 << 0 << true;
+  }
+  void aDeletionKeepsThePlace() {
+    QFETCH(int, shownRow);
+    QFETCH(int, deleted);
+    QFETCH(bool, emptiedMeanwhile);
+    Page page(1000);
+    page.list->showRow(shownRow);
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    const int first = page.list->rowsInView().first;
+    // Where each card in view was, by record.
+    QHash<QString, int> placeOf;
+    for (int row = first - 1; row <= page.list->rowsInView().second; ++row)
+      placeOf.insert(page.records.at(row).id, page.list->cardAt(row)->y());
+    const QString gone = page.records.at(first + deleted).id;
+    page.records.removeAt(first + deleted);
+    if (emptiedMeanwhile) {
+      const QList<Record> all = page.records;
+      page.records.clear();
+      page.show();
+      page.records = all;
+    }
+    page.show();
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    // The cards above the one deleted (the one above the view among them) are where they were;
+    // the one after it closes the gap.
+    for (int row = first - 1; row < first + deleted; ++row) {
+      QVERIFY(page.list->cardAt(row));
+      QCOMPARE(page.list->cardAt(row)->y(), placeOf.value(page.records.at(row).id));
+    }
+    QWidget* after = page.list->cardAt(first + deleted);
+    QVERIFY(after);
+    QVERIFY(page.idOf(after) != gone);
+    QCOMPARE(after->y(), page.list->cardAt(first + deleted - 1)->geometry().bottom() + 1 + 6);
+  }
+
+  // A search or a filter shows its results from the top, wherever the list was scrolled; clearing
+  // it does too.
+  void aSearchStartsAtTheTop() {
+    Page page(2000);
+    page.list->showRow(1000);
+    QVERIFY(page.bar()->value() > 0);
+    const QList<Record> all = page.records;
+    QList<Record> found;
+    for (int i = 0; i < all.size(); i += 10) found << all.at(i);  // matches all the way down
+    page.records = found;
+    auto rows = [&page](const QString& selection) {
+      platform::CardList::Rows rows{.count = int(page.records.size()),
+                                    .id = [&page](int row) { return page.records.at(row).id; },
+                                    .key = [&page](int row) { return page.records.at(row).text; },
+                                    .build = [&page](int row) { return page.card(page.records.at(row)); }};
+      rows.selection = selection;
+      return rows;
+    };
+    page.list->setRows(rows(QStringLiteral("Sami")));
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    QCOMPARE(page.bar()->value(), 0);
+    QCOMPARE(page.list->rowsInView().first, 0);
+    // Within the same search, a deletion keeps the place again.
+    page.list->showRow(100);
+    const int value = page.bar()->value();
+    const QString top = page.records.at(page.list->rowsInView().first).id;
+    page.records.removeLast();
+    page.list->setRows(rows(QStringLiteral("Sami")));
+    QCOMPARE(page.bar()->value(), value);
+    QCOMPARE(page.idOf(page.list->cardAt(page.list->rowsInView().first)), top);
+    page.records = all;
+    page.list->setRows(rows(QString()));
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    QCOMPARE(page.bar()->value(), 0);
+  }
+
+  // A card built again while one of its controls has the focus stays where it is on screen: the
+  // focus goes to the same control of the new card and never passes through the card after it,
+  // which would scroll the view to show that one.
+  void aRebuiltCardStaysInPlace() {
+    const QString control = QStringLiteral("act");
+    Page page(100);
+    page.list->showRow(40);
+    // The last card whole in view, its successor cut by the view's bottom.
+    page.bar()->setValue(page.bar()->value() - 20);
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    const int last = page.list->rowsInView().second;
+    const int row = last - 1;
+    QWidget* card = page.list->cardAt(row);
+    card->findChild<QPushButton*>(control)->setFocus();
+    QTRY_COMPARE(page.idOf(focused()), page.records.at(row).id);
+    const int value = page.bar()->value();
+    const int y = card->y();
+    page.suffix.insert(page.records.at(row).id, QStringLiteral(" rejected"));
+    page.show();
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    QCOMPARE(page.bar()->value(), value);
+    QVERIFY(page.list->cardAt(row) != card);
+    QCOMPARE(page.list->cardAt(row)->y(), y);
+    QCOMPARE(page.idOf(focused()), page.records.at(row).id);
+    QCOMPARE(focused()->objectName(), control);
+  }
+
+  // A control the card lost in its new build (a button become a spinner) gets the focus back when
+  // a later build has it again; meanwhile the card holds it.
+  void theFocusComesBackToAControlThatReturns() {
+    Page page(10);
+    page.records[3].twoControls = true;
+    page.suffix.insert(QStringLiteral("r3"), QStringLiteral(" ready"));
+    page.show();
+    page.list->cardAt(3)->findChild<QPushButton*>(QStringLiteral("act"))->setFocus();
+    QTRY_COMPARE(page.idOf(focused()), QStringLiteral("r3"));
+    page.records[3].pressable = false;
+    page.suffix.insert(QStringLiteral("r3"), QStringLiteral(" busy"));
+    page.show();
+    QCOMPARE(focused(), page.list->cardAt(3));
+    page.records[3].pressable = true;
+    page.suffix.insert(QStringLiteral("r3"), QStringLiteral(" done"));
+    page.show();
+    QCOMPARE(page.idOf(focused()), QStringLiteral("r3"));
+    QCOMPARE(focused()->objectName(), QStringLiteral("act"));
+  }
+
+  // The focus in a card whose record goes moves to the same control of the card that takes its
+  // row.
+  void theFocusOfADeletedCardGoesToTheNext() {
+    Page page(30);
+    page.list->cardAt(4)->findChild<QPushButton*>(QStringLiteral("act"))->setFocus();
+    QTRY_COMPARE(page.idOf(focused()), QStringLiteral("r4"));
+    const int value = page.bar()->value();
+    page.records.removeAt(4);
+    page.show();
+    QCOMPARE(page.idOf(focused()), QStringLiteral("r5"));
+    QCOMPARE(focused()->objectName(), QStringLiteral("act"));
+    QCOMPARE(page.bar()->value(), value);
+  }
+
+  // A dialog opened from a card's control gives the focus back to the same control of the same
+  // record when the card was built again meanwhile (the action changed its record), when the list
+  // was hidden for a reload meanwhile, or when the dialog opened while the list was hidden.
+  void aDialogGivesTheFocusBackToTheRebuiltCard_data() {
+    QTest::addColumn<bool>("hiddenBeforeTheDialog");
+    QTest::addColumn<bool>("reloadedUnderTheDialog");
+    QTest::newRow("card built again under the dialog") << false << false;
+    QTest::newRow("list reloaded under the dialog") << false << true;
+    QTest::newRow("dialog opened during the reload") << true << false;
+  }
+  void aDialogGivesTheFocusBackToTheRebuiltCard() {
+    QFETCH(bool, hiddenBeforeTheDialog);
+    QFETCH(bool, reloadedUnderTheDialog);
+    Page page(300);
+    page.list->showRow(150);
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    const int row = page.list->rowsInView().first + 1;
+    const QString id = page.records.at(row).id;
+    page.list->cardAt(row)->findChild<QPushButton*>(QStringLiteral("act"))->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(page.idOf(focused()), id);
+    const QList<Record> all = page.records;
+    // A reload: the list hidden and emptied until the reply, then shown with the records changed.
+    const auto startReload = [&page] {
+      page.list->hide();
+      page.records.clear();
+      page.show();
+    };
+    const auto endReload = [&page, &all, &id] {
+      page.records = all;
+      page.suffix.insert(id, QStringLiteral(" (role changed)"));
+      page.list->show();
+      page.show();
+    };
+    if (hiddenBeforeTheDialog) startReload();
+    auto* content = new QPushButton(QStringLiteral("OK"));
+    content->setObjectName(QStringLiteral("dialogOk"));
+    auto* layer = new platform::DialogLayer(content, {}, &page.window);
+    layer->setGeometry(page.window.rect());
+    layer->show();
+    QTRY_COMPARE(focused(), content);
+    if (hiddenBeforeTheDialog) {
+      endReload();
+    } else if (reloadedUnderTheDialog) {
+      startReload();
+      endReload();
+    } else {
+      page.suffix.insert(id, QStringLiteral(" (role changed)"));
+      page.show();
+    }
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    layer->hide();
+    layer->deleteLater();
+    QTRY_VERIFY(focused());
+    QCOMPARE(page.idOf(focused()), id);
+    QCOMPARE(focused()->objectName(), QStringLiteral("act"));
+    QCOMPARE(
+        page.list->cardAt(page.list->rowOf(focused()))->findChild<QLabel*>(QStringLiteral("text"))->text(),
+        all.at(row).text + QStringLiteral(" (role changed)"));
+  }
+
+  // Hidden while it reloads, the list takes its focus back when it shows again, rather than letting
+  // it go on to the controls around it.
+  void theFocusWaitsForAListHiddenForAReload() {
+    Page page(50);
+    page.list->cardAt(2)->findChild<QPushButton*>(QStringLiteral("act"))->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(page.idOf(focused()), QStringLiteral("r2"));
+    page.list->hide();
+    QVERIFY(focused() != page.before && focused() != page.after);
+    page.list->show();
+    QTRY_COMPARE(page.idOf(focused()), QStringLiteral("r2"));
+  }
+
+  // The footer's control pressed gives way to a spinner, and comes back: the focus waits on the
+  // list, then goes back to it (or, when no footer comes back, to the first card that came).
+  void theFocusStaysWithLoadMore_data() {
+    QTest::addColumn<bool>("footerComesBack");
+    QTest::newRow("another page to load") << true;
+    QTest::newRow("the last page") << false;
+  }
+  void theFocusStaysWithLoadMore() {
+    QFETCH(bool, footerComesBack);
+    Page page(5);
+    auto* more = new QPushButton(QStringLiteral("Load More"));
+    more->setObjectName(QStringLiteral("more"));
+    page.list->setFooter(more);
+    QTRY_VERIFY(more->isVisible());
+    more->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focused(), more);
+    page.list->setFooter(new QLabel(QStringLiteral("Loading")));
+    QVERIFY(focused() != page.before && focused() != page.after);
+    for (int i = 5; i < 10; ++i)
+      page.records << Record{QStringLiteral("r%1").arg(i), QStringLiteral("Record %1").arg(i)};
+    page.show();
+    QWidget* again = nullptr;
+    if (footerComesBack) {
+      again = new QPushButton(QStringLiteral("Load More"));
+      again->setObjectName(QStringLiteral("more"));
+    }
+    page.list->setFooter(again);
+    QTRY_VERIFY(focused());
+    if (footerComesBack) {
+      QCOMPARE(focused(), again);
+    } else {
+      QCOMPARE(page.idOf(focused()), QStringLiteral("r5"));
+    }
   }
 
   // The footer comes after the last card, in place and in the Tab order.

@@ -12,6 +12,7 @@
 #include "view/drug_store/invoice_widget.h"
 
 #include "platform/widgets/card_list.h"
+#include "platform/widgets/focus_ring.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,8 @@ class TestInvoices : public QObject {
   void searchRowReadsWhole();
   void cardHeadingReadsInBothThemes_data();
   void cardHeadingReadsInBothThemes();
+  void cardControlsShowTheRingWhole_data();
+  void cardControlsShowTheRingWhole();
   void approvalRule_data();
   void approvalRule();
   void approvalOnTheWire_data();
@@ -324,6 +327,45 @@ void TestInvoices::cardHeadingReadsInBothThemes() {
   QCOMPARE(heading->label()->text(), QStringLiteral("Al Noor"));
   QVERIFY(f.app->window().grab().save(picturePath(dark ? "invoices-dark.png" : "invoices-light.png")));
   QVERIFY2(readability(heading->label()) >= 4.5, qPrintable(QString::number(readability(heading->label()))));
+}
+
+void TestInvoices::cardControlsShowTheRingWhole_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+// Each control of a card reached by the keyboard shows the focus ring all round it: no container
+// of the card clips a part of it.
+void TestInvoices::cardControlsShowTheRingWhole() {
+  QFETCH(bool, dark);
+  Invoices f("1", "Supervisor", kThree, dark);
+  QVERIFY(f.ready);
+  QTRY_VERIFY(f.card(0) && f.card(0)->isVisible());
+  f.waitForShownPage();
+  for (const char* name : {"approveInvoice", "rejectInvoice", "viewInvoicePdf"}) {
+    auto* control = f.card(0)->findChild<QPushButton*>(name);
+    QVERIFY2(control, name);
+    control->setFocus(Qt::TabFocusReason);
+    auto* ring = platform::FocusRing::instance();
+    QVERIFY(ring);
+    QTRY_VERIFY2(ring->shownAround() == control, name);
+    const QRect around(ring->mapTo(&f.app->window(), QPoint()), ring->size());
+    const QRect inside(control->mapTo(&f.app->window(), QPoint()), control->size());
+    QVERIFY2(around.contains(inside) && around != inside, name);
+    QCOMPARE(ring->visibleRegion().boundingRect(), ring->rect());
+    // Drawn on all four sides.
+    const QImage picture = f.app->window().grab().toImage();
+    const QRect seen = picture.rect();
+    for (const QPoint at :
+         {QPoint(around.center().x(), around.top() + 1), QPoint(around.center().x(), around.bottom() - 1),
+          QPoint(around.left() + 1, around.center().y()), QPoint(around.right() - 1, around.center().y())}) {
+      QVERIFY(seen.contains(at));
+      QCOMPARE(picture.pixelColor(at).rgb(), ring->color().rgb());
+    }
+    if (QByteArray(name) == "viewInvoicePdf")
+      QVERIFY(picture.save(picturePath(dark ? "invoices-ring-dark.png" : "invoices-ring-light.png")));
+  }
 }
 
 void TestInvoices::approvalRule_data() {

@@ -18,6 +18,7 @@
 #include "platform/widgets/typed_items.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -114,6 +115,7 @@ class TestMslAssessments : public QObject {
   void noQuartileShowsNoData();
   void quartileChoicesRepeatAsSent();
   void pickingAQuartileLoadsIt();
+  void theFocusStaysOnTheQuartileChoice();
   void rightsFollowThePosition_data();
   void rightsFollowThePosition();
   void deleteAsksThenReturnsToTheLatest();
@@ -196,6 +198,26 @@ void TestMslAssessments::pickingAQuartileLoadsIt() {
   QCOMPARE(s.backend.requestsTo(kList).first().fields,
            (Fields{{"dbName", "zorv"}, {"quartile", "Q3, 2026"}}));
   QCOMPARE(s.listCon()->quartile(), QStringLiteral("Q3, 2026"));
+}
+
+// The choice is built again with the quartile chosen, and hidden while its assessments load: the
+// focus comes back to it (where a Space opens the list again), not to the app bar's back button.
+void TestMslAssessments::theFocusStaysOnTheQuartileChoice() {
+  Screen s;
+  s.openList();
+  s.backend.clear();
+  s.backend.script(kList, ScriptedReply::json(QByteArray(R"({"status":"success","data":[)") +
+                                              assessmentRow(3, "Sara", "Q3, 2026", 1) + "]}"));
+  QWidget* before = s.find("quartileMenu");
+  before->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(QApplication::focusWidget() == before || before->isAncestorOf(QApplication::focusWidget()));
+  s.choose("quartileMenu", "Q3, 2026");
+  QTRY_COMPARE(s.list()->grid()->rowCount(), 1);
+  QTRY_VERIFY(QApplication::focusWidget());
+  QWidget* menu = s.find("quartileMenu");
+  QVERIFY(menu && menu != before);
+  QWidget* focused = QApplication::focusWidget();
+  QVERIFY2(focused == menu || menu->isAncestorOf(focused), qPrintable(focused->objectName()));
 }
 
 void TestMslAssessments::rightsFollowThePosition_data() {

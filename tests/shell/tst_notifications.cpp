@@ -8,11 +8,14 @@
 #include "platform/boxstore/box_store.h"
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
+#include "platform/widgets/card_list.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -93,6 +96,7 @@ class TestNotifications : public QObject {
   void timeAgo_data();
   void timeAgo();
   void thePage();
+  void deletingOnAScrolledListKeepsThePlace();
 };
 
 void TestNotifications::mergeKeepsStoredFlags() {
@@ -255,6 +259,48 @@ void TestNotifications::thePage() {
   w.app->router().closeAllDialogs();
   w.app->router().backGesture();
   QCOMPARE(w.app->router().stackNames(), QStringList{"/home"});
+}
+
+// Deleting a notification far down a long list (with the keyboard) leaves the cards above it where
+// they were and the focus on the delete button of the next one, through the fetch that comes first.
+void TestNotifications::deletingOnAScrolledListKeepsThePlace() {
+  World w;
+  QList<QPair<int, bool>> stored;
+  for (int id = 300; id > 0; --id) stored.append({id, id % 2 == 0});
+  w.store(stored);
+  w.backend.script(kFetch, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  QVERIFY(w.app->router().offAllNamed("/NotificationPage"));
+  QWidget* page = w.app->router().currentPage();
+  auto* list = page->findChild<platform::CardList*>("notificationList");
+  QVERIFY(list);
+  QTRY_COMPARE(list->count(), 300);
+  QTRY_COMPARE(w.backend.count(kFetch), 1);  // the page's own first fetch
+  auto* controller = w.app->host().registry().find<NotificationController>();
+  QTRY_VERIFY(!controller->isLoading);
+  list->showRow(150);
+  QTRY_VERIFY(!list->hasRowsToBuild());
+  const int first = list->rowsInView().first + 1;  // whole in view
+  const QString above = list->recordAt(first);
+  const int aboveY = list->cardAt(first)->y();
+  const QString gone = list->recordAt(first + 1);
+  const QString next = list->recordAt(first + 2);
+  auto* remove = list->cardAt(first + 1)->findChild<QToolButton*>("notificationDelete");
+  QVERIFY(remove);
+  remove->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(remove, Qt::Key_Space);
+  QTRY_COMPARE(list->count(), 299);
+  QTRY_COMPARE(w.backend.count(kFetch), 2);
+  QTRY_VERIFY(!controller->isLoading);
+  QTRY_VERIFY(!list->hasRowsToBuild());
+  QVERIFY(list->verticalScrollBar()->value() > 0);
+  QCOMPARE(list->recordAt(first), above);
+  QCOMPARE(list->cardAt(first)->y(), aboveY);
+  QCOMPARE(list->recordAt(first + 1), next);
+  QVERIFY(list->rowOfRecord(gone) < 0);
+  QWidget* focused = QApplication::focusWidget();
+  QVERIFY(focused);
+  QCOMPARE(focused->objectName(), QStringLiteral("notificationDelete"));
+  QCOMPARE(list->recordAt(list->rowOf(focused)), next);
 }
 
 QTEST_MAIN(TestNotifications)

@@ -2,6 +2,7 @@
 // switch and sign-out.
 #include "screen_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/homepage/homepagecon.h"
 #include "control/myservice/my_service.h"
@@ -24,6 +25,7 @@
 #include "platform/widgets/focus_ring.h"
 #include "plugins/share/share_plugin.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -31,9 +33,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrlQuery>
@@ -88,6 +92,9 @@ class TestSettings : public QObject {
   void fitsAtTheMinimumSize();
   void tabFollowsTheReadingOrder();
   void focusedControlShowsIt();
+  void theRingIsForTheKeyboardOnly();
+  void theStyleDrawsNoSecondFrame_data();
+  void theStyleDrawsNoSecondFrame();
   void settingsDialogDefaults();
   void settingsDialogWrites();
   void aSettingThatCannotBeSavedSaysSo();
@@ -225,6 +232,86 @@ void TestSettings::focusedControlShowsIt() {
   // On to the next row.
   QTest::keyClick(row, Qt::Key_Tab);
   QTRY_COMPARE(ring->widget(), s.tab()->findChild<QWidget*>("rowContactUs"));
+}
+
+// A click gives the focus without a ring; the keyboard brings it back, round around a round button.
+void TestSettings::theRingIsForTheKeyboardOnly() {
+  Settings s;
+  s.app->window().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&s.app->window()));
+  QTRY_VERIFY(!s.app->router().view()->transition());
+  auto* bell = s.app->router().currentPage()->findChild<QWidget*>("homeBell");
+  QWidget* row = s.tab()->findChild<QWidget*>("rowChangeMode");
+  QVERIFY(bell && row);
+  // Pressed, and let go outside it (no click: nothing opens).
+  const auto pressOnly = [&s](QWidget* widget) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, widget->rect().center());
+    QTest::mouseRelease(&s.app->window(), Qt::LeftButton, {}, QPoint(2, s.app->window().height() - 2));
+  };
+  pressOnly(row);
+  QTRY_COMPARE(QApplication::focusWidget(), row);
+  auto* ring = platform::FocusRing::instance();
+  QVERIFY(!ring || !ring->shownAround());
+  QTest::keyClick(row, Qt::Key_Backtab);
+  ring = platform::FocusRing::instance();
+  QVERIFY(ring);
+  QTRY_COMPARE(ring->shownAround(), bell);
+  // Round: the middle of its top edge is drawn; a fifth of the way along, where the top edge of a
+  // rounded square still runs, it is not.
+  QVERIFY(ring->width() >= 30);
+  const QImage picture = s.app->window().grab().toImage();
+  const QPoint top = ring->mapTo(&s.app->window(), QPoint(ring->width() / 2, 1));
+  const QPoint corner = ring->mapTo(&s.app->window(), QPoint(ring->width() / 5, 1));
+  QCOMPARE(picture.pixelColor(top).rgb(), ring->color().rgb());
+  QVERIFY(picture.pixelColor(corner).rgb() != ring->color().rgb());
+  // Whole: drawn at the middle of its sides and where it curves, too.
+  const auto drawnNear = [&](QPointF at) {
+    const QPoint middle = ring->mapTo(&s.app->window(), at.toPoint());
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        if (picture.pixelColor(middle + QPoint(dx, dy)).rgb() == ring->color().rgb()) return true;
+    return false;
+  };
+  const QPointF centre(ring->width() / 2.0, ring->height() / 2.0);
+  const qreal radius = qMin(ring->width(), ring->height()) / 2.0 - 1;
+  for (const QPointF way : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, 1), QPointF(-0.7071, -0.7071),
+                            QPointF(0.7071, -0.7071), QPointF(-0.7071, 0.7071), QPointF(0.7071, 0.7071)})
+    QVERIFY2(drawnNear(centre + way * radius), qPrintable(QStringLiteral("%1,%2").arg(way.x()).arg(way.y())));
+  QVERIFY(picture.save(picturePath("focus-ring-round.png")));
+  QTest::keyClick(bell, Qt::Key_Tab);
+  QTRY_COMPARE(ring->shownAround(), row);
+  // A click elsewhere hides it again.
+  pressOnly(s.tab()->findChild<QWidget*>("rowAbout"));
+  QTRY_VERIFY(!ring->shownAround());
+}
+
+void TestSettings::theStyleDrawsNoSecondFrame_data() {
+  QTest::addColumn<bool>("inAList");
+  QTest::newRow("a button") << false;
+  QTest::newRow("a list's current row") << true;
+}
+
+// The focus ring is the one frame of a focused control: the style draws none of its own inside
+// it, but for the current row of a list, which only it marks.
+void TestSettings::theStyleDrawsNoSecondFrame() {
+  QFETCH(bool, inAList);
+  Settings s;
+  QPushButton button(QStringLiteral("OK"));
+  QListView list;
+  QWidget* widget = inAList ? static_cast<QWidget*>(&list) : &button;
+  QImage picture(80, 30, QImage::Format_ARGB32);
+  picture.fill(Qt::white);
+  QStyleOptionFocusRect option;
+  option.initFrom(widget);
+  option.rect = QRect(4, 4, 72, 22);
+  option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  {
+    QPainter painter(&picture);
+    QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+  }
+  QImage blank(picture.size(), picture.format());
+  blank.fill(Qt::white);
+  QCOMPARE(picture != blank, inAList);
 }
 
 void TestSettings::settingsDialogDefaults() {

@@ -9,6 +9,7 @@
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/drop_shadow.h"
+#include "platform/widgets/focus_ring.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -21,6 +22,7 @@ QPushButton* flatButton(std::function<void()> onPressed, const QString& text, co
   style.applyTo(button);
   button->setFixedHeight(35);
   button->setCursor(Qt::PointingHandCursor);
+  platform::FocusRing::setCornerRadius(button, 17);
   button->setStyleSheet(
       QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 17px;"
                      " padding: 0 18px; }")
@@ -40,6 +42,7 @@ QPushButton* roundButton(char16_t glyph, int iconSize, const QString& tooltip, i
   button->setCursor(Qt::PointingHandCursor);
   const int edge = qMax(56, iconSize + 26);
   button->setFixedSize(edge, edge);
+  platform::FocusRing::setCornerRadius(button, qMin(radius, edge / 2));
   button->setStyleSheet(
       QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %2px; }")
           .arg(AppColors::accent().name(QColor::HexArgb))
@@ -64,6 +67,7 @@ QWidget* raised(std::function<void()> onPressed, const QString& text, const QCol
       QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
                      " padding: 10px; }")
           .arg(color.name(QColor::HexArgb), style.color.name(QColor::HexArgb)));
+  platform::FocusRing::setCornerRadius(button, 18);
   platform::attachDropShadow(
       button, {.blurRadius = 6, .offset = {0, 2}, .color = QColor(0, 0, 0, 70), .cornerRadius = 18});
   QObject::connect(button, &QPushButton::clicked, button, [onPressed = std::move(onPressed)] {

@@ -1,6 +1,7 @@
 #include "model/design/card.h"
 
 #include "platform/widgets/drop_shadow.h"
+#include "platform/widgets/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 Card::Card(QWidget* parent) : QFrame(parent) {
   setProperty("card", true);
   setAttribute(Qt::WA_StyledBackground);
+  platform::FocusRing::setCornerRadius(this, 4);
   // Painted under the card, not as an effect over it: the card's fields repaint at every caret
   // blink and keystroke.
   platform::attachDropShadow(

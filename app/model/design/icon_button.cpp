@@ -2,6 +2,8 @@
 
 #include "model/design/app_icons.h"
 
+#include "platform/widgets/focus_ring.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
@@ -15,6 +17,7 @@ QToolButton* iconButton(char16_t glyph, int size, const QColor& color, const QSt
   button->setToolTip(tooltip);
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
+  platform::FocusRing::setRound(button);  // a bare glyph, pressed as a round button
   button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }")
                             .arg(color.name(QColor::HexArgb)));
   return button;

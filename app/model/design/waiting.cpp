@@ -13,3 +13,10 @@ WaitingIndicator::WaitingIndicator(int size, Qt::Alignment alignment, QWidget* p
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new platform::FoldingCubeSpinner(size, AppColors::accent(), 2400), 0, 0, alignment);
 }
+
+WaitingIndicator::WaitingIndicator(int size, const QColor& color) : QWidget(nullptr), m_size(size) {
+  setObjectName(QStringLiteral("waitingIndicator"));
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new platform::FoldingCubeSpinner(size, color, 2400), 0, 0, Qt::AlignCenter);
+}

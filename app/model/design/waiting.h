@@ -9,6 +9,8 @@ class WaitingIndicator : public QWidget {
  public:
   explicit WaitingIndicator(int size = 50, Qt::Alignment alignment = Qt::AlignCenter,
                             QWidget* parent = nullptr);
+  // In `color` rather than the accent: where the accent is too pale to be seen (on a white card).
+  WaitingIndicator(int size, const QColor& color);
   int size() const { return m_size; }
 
  private:

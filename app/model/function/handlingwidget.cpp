@@ -52,6 +52,9 @@ void HandlingWidget::setNoDataHeight(int height) {
 
 void HandlingWidget::setStatus(StatusRequest status) {
   m_status = status;
+  const bool shown = status == StatusRequest::success || status == StatusRequest::serverException ||
+                     status == StatusRequest::offlinefailure;
+  if (!shown && m_child && currentWidget() == m_child) m_focus.leave(m_child);
   switch (status) {
     case StatusRequest::loading:
       setCurrentWidget(m_waiting);
@@ -68,5 +71,10 @@ void HandlingWidget::setStatus(StatusRequest status) {
     case StatusRequest::offlinefailure:
       if (m_child) setCurrentWidget(m_child);
       break;
+  }
+  if (m_focus.isWaiting() && currentWidget() == m_child) {
+    // Once the content has what this turn gives it (a list its rows, a section its choice).
+    QMetaObject::invokeMethod(
+        this, [this] { m_focus.comeBack(m_child); }, Qt::QueuedConnection);
   }
 }

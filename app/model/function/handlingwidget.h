@@ -2,12 +2,15 @@
 
 #include "model/class/statusrequest.h"
 
+#include "platform/widgets/focus_place.h"
+
 #include <QPointer>
 #include <QStackedWidget>
 
 // Shows what a screen's request state calls for: the waiting spinner while loading, the no-data
 // picture when it failed, "No internet" when the backend was not reached (or nothing was asked
-// yet), and the content in every other state.
+// yet), and the content in every other state. The focus in the content waits while the content is
+// away (a reload) and goes back to the same control when it shows again.
 class HandlingWidget : public QStackedWidget {
   Q_OBJECT
  public:
@@ -24,4 +27,5 @@ class HandlingWidget : public QStackedWidget {
   QWidget* m_waiting;
   QWidget* m_noData;
   QWidget* m_noInternet;
+  platform::FocusKeeper m_focus;
 };

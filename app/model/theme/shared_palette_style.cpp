@@ -1,5 +1,6 @@
 #include "model/theme/shared_palette_style.h"
 
+#include <QAbstractItemView>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -55,8 +56,20 @@ QPalette SharedPaletteStyle::shared(const QPalette& palette) const {
 
 void SharedPaletteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                        QPainter* painter, const QWidget* widget) const {
+  // The focus ring shows which control has the focus, once, shaped to it and for the keyboard
+  // only; the style's own frame would draw a second one inside it, after clicks too. Item views
+  // keep theirs: it marks their current row.
+  if (element == PE_FrameFocusRect && !marksCurrentItem(widget)) return;
   const Swap swap(*this, option);
   QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+bool SharedPaletteStyle::marksCurrentItem(const QWidget* widget) {
+  for (const QWidget* at = widget; at; at = at->parentWidget()) {
+    if (qobject_cast<const QAbstractItemView*>(at)) return true;
+    if (at->isWindow()) break;
+  }
+  return false;
 }
 
 void SharedPaletteStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -5,7 +5,8 @@
 #include <QPalette>
 #include <QProxyStyle>
 
-// The application's style: Fusion, drawing every control with one palette for each set of colours.
+// The application's style: Fusion, drawing every control with one palette for each set of colours,
+// and leaving the showing of the focus to the focus ring (but for the current item of a list).
 //
 // Fusion keeps what it draws of header sections, push buttons, combo and spin boxes and sliders in
 // the application's pixmap cache, under keys that name the identity of the palette drawn with
@@ -31,6 +32,8 @@ class SharedPaletteStyle : public QProxyStyle {
 
  private:
   class Swap;
+  // Whether `widget` draws the style's focus frame to mark its current item (a list, a table).
+  static bool marksCurrentItem(const QWidget* widget);
 
   // One per set of colours drawn with: a few (the two themes, disabled and red texts).
   mutable QList<QPalette> m_palettes;

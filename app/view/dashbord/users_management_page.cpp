@@ -104,13 +104,15 @@ void UsersManagementPage::rebuild() {
   m_list->setVisible(!loading && !empty);
   if (m_search) m_search->setVisible(!loading && !empty);
   if (!c) return;
-  m_list->setRows(platform::cardRows(
+  platform::CardList::Rows rows = platform::cardRows(
       loading ? QList<DashbordModel>() : c->shownUsers.get(),
       [](const DashbordModel& user) { return user.idText(); },
       [](const DashbordModel& user) {
         return QString::fromUtf8(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact));
       },
-      [this](const DashbordModel& user) { return card(user); }));
+      [this](const DashbordModel& user) { return card(user); });
+  rows.selection = c->searchText.text();
+  m_list->setRows(std::move(rows));
 }
 
 QWidget* UsersManagementPage::card(const DashbordModel& user) {

@@ -23,6 +23,7 @@
 #include "platform/widgets/card_list.h"
 #include "platform/widgets/section.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,14 @@ QPushButton* actionButton(const QString& text, char16_t icon, const QColor& icon
   button->setObjectName(QString::fromLatin1(name));
   button->setFlat(true);
   return button;
+}
+
+// What stands in an action's place while it runs: as large as the action's icon and in the card's
+// text colour (the accent is too pale on a white card to be seen).
+QWidget* actionSpinner() {
+  auto* spinner = new WaitingIndicator(24, QApplication::palette().color(QPalette::WindowText));
+  spinner->setMinimumHeight(32);
+  return spinner;
 }
 
 QVariantList variants(const QStringList& texts) {
@@ -101,7 +110,7 @@ void InvoicesView::refresh() {
   m_search->rebuild(c->selectedFilter, [this](QWidget*) { return buildSearchRow(); });
   m_handling->setStatus(c->statusRequest);
   const QPointer<InvoicesCon> controller(c);
-  m_cards->setRows(platform::cardRows(
+  platform::CardList::Rows rows = platform::cardRows(
       c->shownInvoices, [](const InvoicesModel& invoice) { return invoice.idText(); },
       [controller](const InvoicesModel& invoice) {
         return controller ? cardKey(*controller, invoice) : QString();
@@ -109,7 +118,9 @@ void InvoicesView::refresh() {
       [this](const InvoicesModel& invoice) -> QWidget* {
         if (!m_controller) return nullptr;
         return invoiceCard(invoice, buildActions(invoice));
-      }));
+      });
+  rows.selection = c->selectedFilter + u'\x1f' + c->searchText.text();
+  m_cards->setRows(std::move(rows));
   refreshFooter();
 }
 
@@ -182,7 +193,7 @@ QWidget* InvoicesView::buildActions(const InvoicesModel& invoice) {
   if (c->visibleApprov(invoice)) {
     auto* approval = new QVBoxLayout;
     if (c->loadingMap.contains(id)) {
-      approval->addWidget(new WaitingIndicator(20));
+      approval->addWidget(actionSpinner());
     } else {
       QPushButton* approve = actionButton(QStringLiteral("Approve"), kCheckCircle, kGreen, "approveInvoice");
       connect(approve, &QPushButton::clicked, this, [controller, id] {
@@ -191,7 +202,7 @@ QWidget* InvoicesView::buildActions(const InvoicesModel& invoice) {
       approval->addWidget(approve);
     }
     if (c->rejectLoadingMap.contains(id)) {
-      approval->addWidget(new WaitingIndicator(20));
+      approval->addWidget(actionSpinner());
     } else {
       QPushButton* reject = actionButton(QStringLiteral("Reject"), kCancel, kRed, "rejectInvoice");
       connect(reject, &QPushButton::clicked, this, [this, invoice] { askToReject(invoice); });

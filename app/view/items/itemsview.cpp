@@ -81,10 +81,12 @@ void ItemsView::rebuild() {
   // The search belongs to the catalogue: not over the waiting indicator, nor over the picture of a
   // failed load.
   if (m_search) m_search->setVisible(m_controller->statusRequest == StatusRequest::success);
-  m_list->setRows(platform::cardRows(
+  platform::CardList::Rows rows = platform::cardRows(
       m_controller->shownItems,
       [](const ItemsModel& item) { return item.proId ? QString::number(*item.proId) : QString(); }, shownKey,
-      [this](const ItemsModel& item) { return card(item); }));
+      [this](const ItemsModel& item) { return card(item); });
+  rows.selection = m_controller->searchInput.text();
+  m_list->setRows(std::move(rows));
 }
 
 QWidget* ItemsView::card(const ItemsModel& item) {

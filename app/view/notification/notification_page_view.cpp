@@ -66,7 +66,9 @@ NotificationPage::NotificationPage(AppHost& host, platform::PageContext& context
 
 void NotificationPage::rebuild() {
   NotificationController* c = m_controller;
-  const bool loading = !c || c->isLoading;
+  // A reload over notifications already listed (after a deletion, a pull) keeps showing them, so
+  // that the list keeps its place and the focus: only the first load waits on an empty page.
+  const bool loading = !c || (c->isLoading && c->notificationList.isEmpty());
   const bool empty = !loading && c->notificationList.isEmpty();
   m_waiting->setVisible(loading);
   m_empty->setVisible(empty);
@@ -74,7 +76,7 @@ void NotificationPage::rebuild() {
   if (!c) return;
   const QPointer<NotificationController> controller(c);
   m_list->setRows(platform::cardRows(
-      loading ? QList<NotificationsModel>() : c->notificationList,
+      c->notificationList,
       [](const NotificationsModel& item) { return QString::number(item.notificationId); },
       [controller](const NotificationsModel& item) {
         const QString ago = controller ? controller->formatTimeAgo(item.notificationTimestamp) : QString();

@@ -70,13 +70,15 @@ Family::Family(AppHost& host, platform::PageContext& context) : QWidget(context.
 void Family::rebuild() {
   if (!m_controller) return;
   m_handling->setStatus(m_controller->statusRequest);
-  m_list->setRows(platform::cardRows(
+  platform::CardList::Rows rows = platform::cardRows(
       m_controller->shownUsers,
       [](const QJsonObject& row) { return textForm(row.value(QStringLiteral("users_id"))); },
       [](const QJsonObject& row) {
         return QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
       },
-      [this](const QJsonObject& row) { return card(row); }));
+      [this](const QJsonObject& row) { return card(row); });
+  rows.selection = m_controller->searchInput.text();
+  m_list->setRows(std::move(rows));
 }
 
 QWidget* Family::card(const QJsonObject& row) {

@@ -100,6 +100,7 @@ class TestNotes : public QObject {
   void aDamagedNotesFileIsToldOnce();
   void textIsCutWhereTheCardEnds_data();
   void textIsCutWhereTheCardEnds();
+  void aLongTitleEndsInAnEllipsis();
 };
 
 void TestNotes::listedNewestFirstAndDeletedByCard() {
@@ -251,6 +252,26 @@ void TestNotes::textIsCutWhereTheCardEnds() {
   const QRect dateRect(date->mapTo(card, QPoint(0, 0)), date->size());
   QVERIFY(!textRect.intersects(dateRect));
   QVERIFY(card->rect().contains(textRect));
+}
+
+// On a narrow window a title longer than the card ends in an ellipsis, not mid-letter under the date.
+void TestNotes::aLongTitleEndsInAnEllipsis() {
+  const QString title = QStringLiteral("Quarterly visit plan for the northern pharmacies and clinics");
+  Notes w({{title, QStringLiteral("short"), QStringLiteral("2025-01-02 10:00:00")}}, true, NotesFile::whole,
+          360);
+  QTRY_COMPARE(w.notesPage()->findChildren<QWidget*>("noteCard").size(), 1);
+  QWidget* card = w.notesPage()->findChild<QWidget*>("noteCard");
+  auto* label = card->findChild<QLabel*>("noteTitle");
+  auto* date = card->findChild<QLabel*>("noteDate");
+  QTRY_VERIFY(label->isVisible() && label->text().endsWith(QChar(0x2026)));
+  w.waitForShownPage();
+  QVERIFY(w.app->window().grab().save(picturePath(QStringLiteral("notes-long-title-360.png"))));
+  QVERIFY(title.startsWith(label->text().chopped(1)));
+  QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+  const QRect titleRect(label->mapTo(card, QPoint(0, 0)), label->size());
+  const QRect dateRect(date->mapTo(card, QPoint(0, 0)), date->size());
+  QVERIFY(!titleRect.intersects(dateRect));
+  QVERIFY(card->rect().contains(titleRect));
 }
 
 QTEST_MAIN(TestNotes)

@@ -61,8 +61,8 @@ enum class TaskFile { whole, damaged, unusable };
 
 struct Tasks : RemindersFolder, ScreenFixture {
   explicit Tasks(const QList<platform::OrderedMap>& stored = {}, TaskFile file = TaskFile::whole,
-                 bool dark = false)
-      : ScreenFixture(options(this, dark)) {
+                 bool dark = false, int width = 1000)
+      : ScreenFixture(options(this, dark, width)) {
     const QString path = store()->filePath(QStringLiteral("task"));
     if (file == TaskFile::damaged) {
       QFile garbage(path);
@@ -78,8 +78,9 @@ struct Tasks : RemindersFolder, ScreenFixture {
     open(QStringLiteral("/TaskAndNotesView"));
     QTRY_VERIFY(tasksPage() && controller() && controller()->box && !controller()->isLoading);
   }
-  static Options options(Tasks* self, bool dark) {
+  static Options options(Tasks* self, bool dark, int width) {
     Options options;
+    options.windowSize = QSize(width, 700);
     options.session.insert("isDarkMode", dark);
     options.beforeStart = [self](AppHost& host) {
       timezone_plugin::registerWith(host.channels(), QStringLiteral("Asia/Baghdad"));
@@ -189,6 +190,7 @@ class TestTasks : public QObject {
   void tasksShownPerView();
   void arrowsMoveTheWeekAndTheMonth_data();
   void arrowsMoveTheWeekAndTheMonth();
+  void aLongSubjectEndsInAnEllipsis();
 };
 
 void TestTasks::initTestCase() {
@@ -644,6 +646,27 @@ void TestTasks::arrowsMoveTheWeekAndTheMonth() {
   // The month view has its own arrows: these leave with the views that hide it.
   page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(int(TasksPageView::Mode::month));
   QVERIFY(!next->isVisible());
+}
+
+// On a narrow window a subject longer than its card ends in an ellipsis, not mid-letter at the
+// delete button.
+void TestTasks::aLongSubjectEndsInAnEllipsis() {
+  const char* subject = "Visit the northern pharmacies and the clinics of the old town";
+  Tasks w({storedTask(7, subject, tomorrowAt(9))}, TaskFile::whole, false, 360);
+  w.tasksPage()->calendar()->setSelectedDate(QDate::currentDate().addDays(1));
+  QTRY_COMPARE(w.cards().size(), 1);
+  QWidget* card = w.cards().first();
+  auto* label = card->findChild<QLabel*>("taskSubject");
+  QTRY_VERIFY(label->isVisible() && label->text().endsWith(QChar(0x2026)));
+  w.waitForShownPage();
+  QVERIFY(w.app->window().grab().save(picturePath("tasks-long-subject-360.png")));
+  QVERIFY(QString::fromUtf8(subject).startsWith(label->text().chopped(1)));
+  QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+  auto* remove = card->findChild<QToolButton*>("taskDelete");
+  const QRect subjectRect(label->mapTo(card, QPoint(0, 0)), label->size());
+  const QRect removeRect(remove->mapTo(card, QPoint(0, 0)), remove->size());
+  QVERIFY(!subjectRect.intersects(removeRect));
+  QVERIFY(card->rect().contains(subjectRect));
 }
 
 QTEST_MAIN(TestTasks)

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "app_probe.h"
 #include "picture_checks.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -645,7 +646,7 @@ void TestKit::picturesOfTheKit() {
     });
     app.router().offAllNamed("/kit");
     form.validate();
-    QTest::qWait(350);
+    QVERIFY(waitForStillScreen(app.router()));
     QVERIFY(app.window().grab().save(picturePath(dark ? "kit-dark.png" : "kit-light.png")));
   }
 }

@@ -3,6 +3,7 @@
 // network time (listed anyway; a typed note kept in the dialog until it can be stored).
 #include "keyboard.h"
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_paths.h"
 
 #include "control/myservice/my_service.h"
@@ -154,7 +155,7 @@ void TestNotes::emptyTextsAddNothing() {
   QFETCH(QString, text);
   Notes w({});
   w.typeNote(title, text);
-  QTest::qWait(0);
+  QVERIFY(runPosted());
   QVERIFY(w.dialog());
   QVERIFY(w.storedNotes().isEmpty());
   QVERIFY(w.probe->told().isEmpty());
@@ -197,7 +198,7 @@ void TestNotes::aDamagedNotesFileIsToldOnce() {
   w.router().closeAllDialogs();
   QTest::mouseClick(w.screen()->findChild<QPushButton*>("tabNotes"), Qt::LeftButton);
   QTRY_VERIFY(w.notesPage() && w.controller() && w.controller()->box);
-  QTest::qWait(50);
+  QVERIFY(runPosted());
   QCOMPARE(w.probe->toldDialogs().size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -249,7 +250,7 @@ void TestNotifications::thePage() {
   QCOMPARE(probe.topDialog()->title, QStringLiteral("<b>Welcome</b>"));
   QCOMPARE(probe.topDialog()->text, QStringLiteral("Body <i>9</i> & more"));
   QCOMPARE(controller->unreadCount(), 1);
-  QTest::qWait(350);
+  QVERIFY(waitForStillScreen(w.app->router()));
   w.app->window().grab().save(picturePath("notifications.png"));
   // The back gesture leads home.
   w.app->router().closeAllDialogs();

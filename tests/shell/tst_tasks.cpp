@@ -4,6 +4,7 @@
 // older builds that share an id the one whose icon was pressed.
 #include "picture_checks.h"
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -324,7 +325,7 @@ void TestTasks::formChecks() {
     QTRY_VERIFY(!qobject_cast<TaskFormView*>(w.page()));
     QTRY_COMPARE(w.box()->size(), 1);
   } else {
-    QTest::qWait(50);
+    QVERIFY(runPosted());
     QVERIFY(qobject_cast<TaskFormView*>(w.page()));
     QCOMPARE(w.box()->size(), 0);
   }
@@ -385,7 +386,7 @@ void TestTasks::closingTheFormAddsNothing() {
   w.form()->titleController.setText("call");
   w.router().back();
   QTRY_VERIFY(w.tasksPage());
-  QTest::qWait(20);
+  QVERIFY(runPosted());
   QCOMPARE(w.box()->size(), 0);
 }
 
@@ -401,7 +402,7 @@ void TestTasks::aTaskThatCannotBeStoredKeepsTheForm() {
   QTRY_COMPARE(w.probe->toldDialogs(),
                QStringList{"Attention !!|The task could not be saved on this device. Please try again."});
   // The form stays with what was typed; nothing is kept, and no reminder of it is left.
-  QTest::qWait(50);
+  QVERIFY(runPosted());
   QVERIFY(qobject_cast<TaskFormView*>(w.page()));
   QCOMPARE(w.form()->titleController.text(), QStringLiteral("call"));
   QCOMPARE(w.form()->timeController.text(), QStringLiteral("9:00 AM"));
@@ -421,7 +422,7 @@ void TestTasks::aDamagedTaskFileIsToldOnce() {
   w.router().closeAllDialogs();
   QTest::mouseClick(w.screen()->findChild<QPushButton*>("tabTasks"), Qt::LeftButton);
   QTRY_VERIFY(w.tasksPage() && w.controller() && !w.controller()->isLoading);
-  QTest::qWait(50);
+  QVERIFY(runPosted());
   QCOMPARE(w.probe->toldDialogs().size(), 1);
 }
 

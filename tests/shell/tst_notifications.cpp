@@ -94,6 +94,7 @@ class TestNotifications : public QObject {
   void timeAgo_data();
   void timeAgo();
   void thePage();
+  void aLongTitleEndsInAnEllipsis();
 };
 
 void TestNotifications::mergeKeepsStoredFlags() {
@@ -256,6 +257,29 @@ void TestNotifications::thePage() {
   w.app->router().closeAllDialogs();
   w.app->router().backGesture();
   QCOMPARE(w.app->router().stackNames(), QStringList{"/home"});
+}
+
+// On a narrow window a title longer than its card ends in an ellipsis, not mid-letter at the
+// delete button.
+void TestNotifications::aLongTitleEndsInAnEllipsis() {
+  const QString title = QStringLiteral("The quarterly meeting of the northern sales team");
+  World w;
+  w.app->window().resize(360, 600);
+  w.backend.script(kFetch,
+                   ScriptedReply::json(reply({row(9, "The quarterly meeting of the northern sales team")})));
+  QVERIFY(w.app->router().offAllNamed("/NotificationPage"));
+  QWidget* page = w.app->router().currentPage();
+  QTRY_COMPARE(page->findChildren<QWidget*>("notificationCard").size(), 1);
+  QWidget* card = page->findChild<QWidget*>("notificationCard");
+  auto* label = card->findChild<QLabel*>("notificationTitle");
+  QTRY_VERIFY(label->isVisible() && label->text().endsWith(QChar(0x2026)));
+  QVERIFY(title.startsWith(label->text().chopped(1)));
+  QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+  QCOMPARE(shownToolTip(label), title);
+  auto* remove = card->findChild<QWidget*>("notificationDelete");
+  const QRect titleRect(label->mapTo(card, QPoint(0, 0)), label->size());
+  const QRect removeRect(remove->mapTo(card, QPoint(0, 0)), remove->size());
+  QVERIFY(!titleRect.intersects(removeRect));
 }
 
 QTEST_MAIN(TestNotifications)

@@ -6,6 +6,7 @@
 #include "platform/state/dialog_layer.h"
 #include "platform/state/navigator.h"
 #include "platform/state/router.h"
+#include "platform/widgets/card_list.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,6 +31,12 @@ bool anyExchangeUnderWay(AppHost& host) {
 
 bool isEntering(platform::Router& router) {
   if (router.view() && router.view()->transition()) return true;
+  // A change of theme fades a picture of the old colours out over the window.
+  if (router.view() && router.view()->window()->findChild<QWidget*>(QStringLiteral("themeFade"))) return true;
+  // A card list builds the cards that came into view over the next turns.
+  if (router.view())
+    for (const platform::CardList* list : router.view()->window()->findChildren<platform::CardList*>())
+      if (list->isVisible() && list->hasRowsToBuild()) return true;
   for (QWidget* content : router.openDialogs()) {
     const auto* layer = qobject_cast<platform::DialogLayer*>(content->parentWidget());
     if (layer && layer->isEntering()) return true;

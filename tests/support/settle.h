@@ -26,8 +26,9 @@ bool waitPast(int ms);
 // answered and handled (a reload, a dialog) by then.
 bool waitForQuietNetwork(AppHost& host, int timeoutMs = 10000);
 
-// Runs the event loop until the page on show and the dialogs over it have ended their entrances
-// and their layouts have settled: the moment to read the window's pixels or take its picture.
+// Runs the event loop until the page on show and the dialogs over it have ended their entrances, a
+// change of theme has faded in and the layouts have settled: the moment to read the window's pixels
+// or take its picture.
 bool waitForStillScreen(platform::Router& router, int timeoutMs = 5000);
 
 }  // namespace testing_support

@@ -14,7 +14,8 @@ class ElidedLabel : public QLabel {
  public:
   explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
 
-  // The whole text; text() is what is shown of it.
+  // The whole text; text() is what is shown of it. Change it with setFullText: QLabel::setText
+  // would be undone by the next eliding.
   QString fullText() const { return m_full; }
   void setFullText(const QString& text);
   // Whether the line is cut now.

@@ -264,6 +264,7 @@ void DialogLayer::enter() {
   if (!isVisible()) return;
   auto* effect = new QGraphicsOpacityEffect(m_content);
   m_content->setGraphicsEffect(effect);
+  m_entering = true;
   auto* animation = new QVariantAnimation(this);
   animation->setDuration(300);
   animation->setStartValue(0.0);
@@ -276,6 +277,7 @@ void DialogLayer::enter() {
     m_content->setGeometry(contentRect(m_scale));
   });
   connect(animation, &QVariantAnimation::finished, this, [this] {
+    m_entering = false;
     m_scale = 1.0;
     m_content->setGraphicsEffect(nullptr);
     m_content->setGeometry(contentRect(1.0));

@@ -36,6 +36,8 @@ class DialogLayer : public QWidget {
   ~DialogLayer() override;
   QWidget* content() const { return m_content; }
   void enter();
+  // True while the entrance runs: the content is not yet drawn whole at its full size.
+  bool isEntering() const { return m_entering; }
 
   // The control that had the focus when the dialog showed; it gets the focus back when it closes.
   QWidget* opener() const { return m_opener; }
@@ -68,6 +70,7 @@ class DialogLayer : public QWidget {
   FocusPlace m_openerPlace;       // where the opener was, to find its successor
   QPointer<QWidget> m_lastFocus;  // inside the dialog
   bool m_opened = false;
+  bool m_entering = false;
 };
 
 }  // namespace platform

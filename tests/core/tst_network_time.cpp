@@ -261,11 +261,14 @@ class TestNetworkTime : public QObject {
     FakeTimeServer server;
     server.setMode(FakeTimeServer::Mode::Refusing);
     NtpClient client(Clock::system());
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QVERIFY_THROWS_EXCEPTION(
-        NtpError, testing_support::await(client.queryOffset(server.host(), server.port(), 3000), 5000));
-    QVERIFY(elapsed.elapsed() < 3000);
+    // A limit no machine reaches: the query ends on the refusal itself, not on the limit.
+    QString failure;
+    try {
+      testing_support::await(client.queryOffset(server.host(), server.port(), 60000), 120000);
+    } catch (const NtpError& error) {
+      failure = QString::fromStdString(error.what());
+    }
+    QVERIFY2(failure.endsWith(QStringLiteral("refused to give the time")), qPrintable(failure));
   }
 
   void unansweredQueryFailsAtTheLimit() {

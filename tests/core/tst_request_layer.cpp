@@ -623,7 +623,10 @@ void TestRequestLayer::checkNetCountsAnyStatus() {
   QFETCH(bool, reachable);
   FakeBackend backend;
   backend.scriptHead({status, {}, {}, delayMs});
-  AppFixture app(against(backend));  // a probe limit of 1 second
+  AppFixture::Options options = against(backend);
+  // A limit shorter than the slow answer's delay, which no machine's speed changes.
+  if (delayMs > 0) options.config.probeTimeoutMs = 1000;
+  AppFixture app(options);
   QCOMPARE(await(checkNet(app.host())), reachable);
   QCOMPARE(backend.requests().last().method, QStringLiteral("HEAD"));
   QCOMPARE(backend.requests().last().path, QStringLiteral("/"));

@@ -1,4 +1,5 @@
 #include "session_access.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_engine.h"
 #include "test_paths.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 using testing_support::await;
+using testing_support::runPosted;
 using testing_support::SessionAccess;
 using testing_support::TestEngine;
 
@@ -108,7 +110,7 @@ void TestStartup::failedStartShowsTheMessageThenExits() {
   QVERIFY(box->text().contains(host.documentsFolder()));
   QCOMPARE(box->textFormat(), Qt::PlainText);
   // The process waits for the user; closing the dialog ends it with status 1.
-  QTest::qWait(50);
+  QVERIFY(runPosted());
   QVERIFY(exits.isEmpty());
   QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   QTRY_COMPARE(exits, QList<int>{1});

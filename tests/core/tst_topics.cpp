@@ -2,6 +2,7 @@
 #include "app_probe.h"
 #include "fake_backend.h"
 #include "fake_time_server.h"
+#include "settle.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -141,7 +142,7 @@ void TestTopics::signOutDropsAPendingSave() {
   session(app, {{"company", "zorv"}, {"id", "1"}});
   setupUserNotifications(app.host().registry().find<MyService>(), true);
   await(prefs(app)->clear());  // sign-out, before the save is due
-  QTest::qWait(700);
+  QVERIFY(waitPast(700));      // the save was due by then
   QVERIFY(!prefs(app)->containsKey("topicList"));
 }
 

@@ -223,8 +223,12 @@ void TestRequestFaults::brokenExchangeEndsAsTheTableSays() {
   BrokenBackend backend(fault);
   AppFixture::Options options;
   options.config.base = backend.base();
-  options.config.probeTimeoutMs = 300;
-  options.config.requestInactivityMs = 300;
+  // Short limits only where the backend stays silent, so they end the exchange whatever the
+  // machine's speed; an exchange that the backend ends itself gets limits no busy machine reaches.
+  const bool silentProbe = fault == "probeSilent";
+  const bool silentPost = fault == "silent" || fault == "halfBodyStalled";
+  options.config.probeTimeoutMs = silentProbe ? 300 : 30000;
+  options.config.requestInactivityMs = silentPost ? 300 : 30000;
   AppFixture app(options);
   const bool unreachable = fault == "probeSilent";
   for (const Expected& expected : unreachable ? kUnreachable : kBroken) {

@@ -1,5 +1,6 @@
 // The program's shell: the window that keeps its frame, the plugins in their order, the delegate's
 // lines and the end of the application with its last window.
+#include "settle.h"
 #include "test_paths.h"
 
 #include "app_delegate.h"
@@ -184,7 +185,7 @@ void TestRunner::failedRegistrationIsTheOnlyLine() {
   QTRY_COMPARE(written,
                QStringList{"Failed to register for remote notifications: remote notifications are not "
                            "available on this platform"});
-  QTest::qWait(20);
+  QVERIFY(testing_support::runPosted());  // a second answer would have come by now
   QCOMPARE(written.size(), 1);
   QVERIFY(push.apnsToken().isEmpty());
 }

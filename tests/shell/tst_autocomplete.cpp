@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "app_probe.h"
+#include "settle.h"
 
 #include "platform/state/text_controller.h"
 #include "platform/widgets/autocomplete_field.h"
@@ -25,6 +26,7 @@
 using platform::AutocompleteField;
 using platform::ItemListView;
 using testing_support::findByName;
+using testing_support::waitPast;
 
 namespace {
 constexpr int kDebounce = 50;
@@ -198,7 +200,7 @@ void TestAutocomplete::typingAsksOnceWithTheLastText() {
   QCOMPARE(form.text.text(), QStringLiteral("sar"));
   QTRY_COMPARE(form.queries(), QStringList{"sar"});
   QVERIFY(form.field->suggestionsOpen());
-  QTest::qWait(kSettle);
+  QVERIFY(waitPast(kSettle));
   QCOMPARE(form.calls.size(), size_t(1));  // once for the three letters
   // Another letter asks again, with the whole text as it stands.
   QTest::keyClicks(form.field->editor(), QStringLiteral("a "));
@@ -212,12 +214,12 @@ void TestAutocomplete::typingAsksOnceWithTheLastText() {
   QVERIFY(form.field->suggestionsOpen());
   form.calls.back()->answer({QStringLiteral("Dr. Sara"), QStringLiteral("Dr. Omar")});
   QTRY_COMPARE(form.rowTexts(), (QStringList{"Dr. Sara", "Dr. Omar"}));
-  QTest::qWait(kSettle);
+  QVERIFY(waitPast(kSettle));
   QCOMPARE(form.calls.size(), size_t(3));
   // Without a source typing asks nothing and opens nothing.
   form.field->setSource({});
   QTest::keyClicks(form.field->editor(), QStringLiteral("x"));
-  QTest::qWait(kSettle);
+  QVERIFY(waitPast(kSettle));
   QVERIFY(!form.field->suggestionsOpen());
 }
 
@@ -229,7 +231,7 @@ void TestAutocomplete::controllerTextShowsWithoutAsking() {
   QCOMPARE(form.field->editor()->text(), QStringLiteral("Dr. Omar"));
   form.text.clear();
   QCOMPARE(form.field->editor()->text(), QString());
-  QTest::qWait(kSettle);
+  QVERIFY(waitPast(kSettle));
   QVERIFY(form.calls.empty());
   QVERIFY(!form.field->suggestionsOpen());
   // A field of its own keeps its text in a controller of its own.
@@ -551,7 +553,7 @@ void TestAutocomplete::choosing() {
   const QString name = nameOf(threeDoctors()[chosenRow]);
   QCOMPARE(form.field->editor()->text(), name);
   // The text set by the choice opens nothing again.
-  QTest::qWait(kSettle);
+  QVERIFY(waitPast(kSettle));
   QVERIFY(!form.field->suggestionsOpen());
   QCOMPARE(form.calls.size(), size_t(1));
 }
@@ -573,7 +575,7 @@ void TestAutocomplete::choiceDropsAPendingDebounce() {
   QCOMPARE(form.text.text(), QStringLiteral("Dr. Omar"));
   // Shortening the interval restarts a timer still running: it would fire within the wait.
   form.field->setDebounceMs(kDebounce);
-  QTest::qWait(kSettle);
+  QVERIFY(waitPast(kSettle));
   QVERIFY(!form.field->suggestionsOpen());
   QCOMPARE(form.calls.size(), size_t(1));
 }

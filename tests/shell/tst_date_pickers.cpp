@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "keyboard.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -703,7 +704,7 @@ void TestDatePickers::pickerOwnsTheKeyboard() {
   const DateDialog dialog = singleDialog(app.router());
   QCOMPARE(testing_support::focused(), dialog.picker->grid());
   testing_support::press(window, Qt::Key_Return);  // no day chosen: "OK" does nothing yet
-  QTest::qWait(20);
+  QVERIFY(testing_support::runPosted());
   QCOMPARE(app.router().openDialogs().size(), 1);
   for (QWidget* next :
        {static_cast<QWidget*>(dialog.cancel), static_cast<QWidget*>(dialog.ok), dialog.picker->grid()}) {

@@ -1,6 +1,7 @@
 // The help requests through the demo backend: the representative's with their reminder, and the
 // leader's, marked done.
 #include "demo_session.h"
+#include "settle.h"
 
 #include "control/crud/crud.h"
 #include "control/needs/needs_request_con.h"
@@ -115,7 +116,8 @@ void TestDemoNeeds::pictures() {
       if (theme->isDark() != dark) theme->toggleTheme();
       for (const QSize size : {QSize(360, 560), QSize(1100, 760)}) {
         s.app->window().resize(size);
-        QTest::qWait(400);
+        QTRY_COMPARE(s.app->window().size(), size);
+        QVERIFY(waitForStillScreen(s.router()));
         const QString name = QStringLiteral("needs-%1-%2-%3.png")
                                  .arg(QString::fromLatin1(email).section(u'@', 0, 0), dark ? "dark" : "light")
                                  .arg(size.width());

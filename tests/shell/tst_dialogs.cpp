@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "app_probe.h"
 #include "keyboard.h"
+#include "settle.h"
 
 #include "model/design/dialog_with_btn.h"
 #include "model/design/dialog_without_btn.h"
@@ -134,7 +135,7 @@ void TestDialogs::tapOutsideRunsNeither() {
   bool ran = false;
   dialogWithBtn(
       app.host(), DialogKind::question, "Delete?", "Yes", [&] { ran = true; }, "No", [&] { ran = true; });
-  QTest::qWait(350);
+  QVERIFY(waitForStillScreen(app.router()));
   QWidget* layer = probe.topDialog()->content->parentWidget();
   QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(probe.dialogs().isEmpty());

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "settle.h"
 #include "test_paths.h"
 
 #include "model/design/app_icons.h"
@@ -37,6 +38,7 @@ using testing_support::findByName;
 using MenuState = platform::SearchableDropdownBase::MenuState;
 
 using testing_support::picturePath;
+using testing_support::waitPast;
 
 namespace {
 // Holds a loader back until the test lets it go.
@@ -274,7 +276,7 @@ void TestDropdowns::waitingThenList() {
   QVERIFY(!listOf(menu)->isVisible());
   // What is typed meanwhile applies once the items are there.
   type(menu, QStringLiteral("load"));
-  QTest::qWait(30);
+  QVERIFY(waitPast(30));  // the search timer has fired
   QCOMPARE(menu->menuState(), MenuState::Loading);
   QVERIFY(letThrough(gate));
   QCOMPARE(menu->menuState(), MenuState::List);
@@ -450,8 +452,8 @@ void TestDropdowns::searchWaitsOneSecondAfterTheLastKey() {
   // A precise timer never fires early, so this holds however slow the machine is.
   QVERIFY2(narrowed.first() >= 995, qPrintable(QString::number(narrowed.first())));
   QCOMPARE(menu->shownItems(), (QVariantList{"Baghdad", "Basra"}));
-  QTest::qWait(50);
-  QCOMPARE(narrowed.size(), 1);  // once for both keys
+  QVERIFY(waitPast(menu->searchDelay() * 11 / 10));  // a timer still running would have fired again
+  QCOMPARE(narrowed.size(), 1);                      // once for both keys
 }
 
 void TestDropdowns::emptyViews_data() {

@@ -2,6 +2,7 @@
 // visit and again after its own form), likes and unlikes with their marks on every outcome, the
 // likers, the rights on one's own posts, deletion, and the attachments' download and opening.
 #include "feedback_fixture.h"
+#include "settle.h"
 #include "test_paths.h"
 
 #include "control/feedback/feedback_user_view_con.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 
 using namespace feedback_testing;
+using testing_support::waitForQuietNetwork;
+using testing_support::waitForStillScreen;
 
 namespace {
 // A post of somebody else's with two likers, one with an attachment, one of the user's own.
@@ -473,7 +476,7 @@ void TestFeedback::deleteCancelled() {
   f.host().feedback().answerNext(1);  // "Cancel"
   f.inCard<QAbstractButton>(0, "deleteFeedback")->click();
   QTRY_COMPARE(f.probe->told().size(), 1);
-  QTest::qWait(20);
+  QVERIFY(waitForQuietNetwork(f.host()));
   QCOMPARE(f.backend.count(kDelete), 0);
   QVERIFY(f.ownList()->statusRequest == StatusRequest::success);
 }
@@ -491,7 +494,7 @@ void TestFeedback::formFromEachTabReloadsThatTabOnly() {
   QVERIFY(!f.opened.last().second.isValid());  // a new post: no arguments
   f.router().back(QStringLiteral("done"));
   QTRY_COMPARE(f.backend.count(kAll), 2);
-  QTest::qWait(20);
+  QVERIFY(waitForQuietNetwork(f.host()));
   QCOMPARE(f.backend.count(kOwn), 1);
   // A form that returns nothing fetches nothing.
   add = f.inTab<QAbstractButton>("addFeedback").value(0);
@@ -499,7 +502,7 @@ void TestFeedback::formFromEachTabReloadsThatTabOnly() {
   QTRY_COMPARE(f.router().stackNames().last(), QStringLiteral("/FeedbackForm"));
   f.router().back();
   QTRY_COMPARE(f.router().stackNames().last(), QStringLiteral("/FeedbackStart"));
-  QTest::qWait(20);
+  QVERIFY(waitForQuietNetwork(f.host()));
   QCOMPARE(f.backend.count(kAll), 2);
 }
 
@@ -606,16 +609,16 @@ void TestFeedback::picturesOfTheBoard() {
   // Every card fits the window: nothing is cut at the side.
   QTRY_VERIFY(f.cards().first()->isVisible());
   for (QWidget* card : f.cards()) QVERIFY(card->width() <= window->width());
-  QTest::qWait(350);  // the page's entrance
+  QVERIFY(waitForStillScreen(f.router()));
   QVERIFY(window->grab().save(testing_support::picturePath("feedback-board" + suffix)));
   f.inCard<QAbstractButton>(0, "likedByButton")->click();
   QTRY_VERIFY(f.probe->topDialog());
-  QTest::qWait(350);  // the dialog's entrance
+  QVERIFY(waitForStillScreen(f.router()));
   QVERIFY(window->grab().save(testing_support::picturePath("feedback-liked-by" + suffix)));
   f.router().back();
   QTRY_VERIFY(!f.probe->topDialog());
   QVERIFY(f.showOwn());
-  QTest::qWait(350);  // the tab's entrance
+  QVERIFY(waitForStillScreen(f.router()));
   QVERIFY(window->grab().save(testing_support::picturePath("feedback-own" + suffix)));
 }
 

@@ -2,6 +2,7 @@
 // attachment) and the notification after it, the checks, the refusals, the notification that fails
 // after a stored post, and the attachment made of the picked pictures.
 #include "feedback_fixture.h"
+#include "settle.h"
 #include "test_paths.h"
 
 #include "control/feedback/feedback_form_con.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 using namespace feedback_testing;
+using testing_support::waitForQuietNetwork;
+using testing_support::waitForStillScreen;
 
 namespace {
 // Opens the form as the lists do and keeps what it returns.
@@ -318,7 +321,7 @@ void TestFeedbackForm::formLeftWhileStoringStillTells() {
   QTRY_VERIFY(*f.closed);
   // Stored all the same: the tenant is told, and no other page is closed in the form's place.
   QTRY_COMPARE(f.backend.count(kNotify), 1);
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(f.host()));
   QCOMPARE(f.router().stackNames(), QStringList{"/home"});
 }
 
@@ -400,7 +403,7 @@ void TestFeedbackForm::picturesOfTheForm() {
   Form f(editOf("feedback_13.pdf"), options);
   QVERIFY(f.ready);
   QVERIFY(f.attach());
-  QTest::qWait(350);
+  QVERIFY(waitForStillScreen(f.router()));
   const QString suffix = QStringLiteral("-%1-%2.png").arg(dark ? "dark" : "light").arg(size.width());
   QVERIFY(f.page()->window()->grab().save(testing_support::picturePath("feedback-form" + suffix)));
 }

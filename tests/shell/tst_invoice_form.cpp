@@ -2,6 +2,7 @@
 // submit's checks in their order.
 #include "drug_store_fixture.h"
 #include "picture_checks.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -12,6 +13,7 @@
 #include <QTest>
 
 using namespace drug_store_testing;
+using testing_support::runPosted;
 
 namespace {
 std::optional<double> price(double value) { return value; }
@@ -333,7 +335,8 @@ void TestInvoiceForm::countAndPictureReadInBothThemes() {
   auto* count = f.find<QLineEdit>("itemCountBox");
   QTRY_COMPARE(count->text(), QStringLiteral("12"));
   f.app->window().resize(360, 700);
-  QTest::qWait(20);
+  QTRY_COMPARE(f.app->window().width(), 360);
+  QVERIFY(runPosted());  // laid out at that width
   f.app->window().resize(1000, 700);
   QTRY_COMPARE(f.app->window().width(), 1000);
   f.waitForShownPage();

@@ -2,6 +2,7 @@
 // on the wire and on the card, and the download and opening of an invoice's PDF.
 #include "drug_store_fixture.h"
 #include "picture_checks.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -22,6 +23,7 @@
 #include <QTest>
 
 using namespace drug_store_testing;
+using testing_support::runPosted;
 
 namespace {
 const char* kZonePage = "/API2/drug_store/invoices_data.php";
@@ -294,7 +296,7 @@ void TestInvoices::searchRowReadsWhole() {
     f.list()->updateSelectedFilter(criterion);
     QTRY_VERIFY(shown("invoiceFilterMenu") &&
                 qobject_cast<CustomDropMenu*>(shown("invoiceFilterMenu"))->selectedItem() == criterion);
-    QTest::qWait(20);  // laid out
+    QVERIFY(runPosted());  // laid out
     QWidget* menu = shown("invoiceFilterMenu");
     auto* field = menu->findChild<QLineEdit*>("dropdownField");
     QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <= textRoom(field),

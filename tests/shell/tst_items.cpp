@@ -1,5 +1,6 @@
 // The product catalogue: the list's request and how its answers show, the trade-name search in
 // either letter case, clearing the search by hand and by its button (which loads again).
+#include "settle.h"
 #include "users_screen.h"
 
 #include "control/items/itemscon.h"
@@ -361,7 +362,7 @@ void TestItems::picturesAreFetchedForTheCardsInViewOnly() {
   };
   QTRY_VERIFY(!list->hasRowsToBuild());
   QTRY_COMPARE(pictures(), inView());
-  QTest::qWait(100);
+  QVERIFY(waitForQuietNetwork(s.host()));
   QVERIFY2(list->cards().size() > inView(), "cards are built around what shows too");
   QCOMPARE(pictures(), inView());
   list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);

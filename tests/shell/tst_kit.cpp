@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "app_probe.h"
 #include "picture_checks.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -16,18 +17,21 @@
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/design/responsive.h"
+#include "model/design/search_list.h"
 #include "model/design/shown_picture.h"
 #include "model/design/validators.h"
 #include "model/function/handlingwidget.h"
 #include "model/function/page_actions.h"
 #include "model/function/snackexception.h"
 #include "model/theme/app_colors.h"
+#include "model/theme/apptextstyle.h"
 #include "model/theme/apptheme.h"
 
 #include "platform/preferences/preferences.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
 #include "platform/state/text_controller.h"
+#include "platform/widgets/card_list.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +40,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -105,6 +110,10 @@ class TestKit : public QObject {
   void toolTipsShowOutsideTextAsIs_data();
   void toolTipsShowOutsideTextAsIs();
   void picturesOfTheKit();
+  void elidedLinesKeepTheirInk_data();
+  void elidedLinesKeepTheirInk();
+  void appBarTitleEndsInAnEllipsis_data();
+  void appBarTitleEndsInAnEllipsis();
 };
 
 void TestKit::handlingWidgetStates_data() {
@@ -637,8 +646,132 @@ void TestKit::picturesOfTheKit() {
     });
     app.router().offAllNamed("/kit");
     form.validate();
-    QTest::qWait(350);
+    QVERIFY(waitForStillScreen(app.router()));
     QVERIFY(app.window().grab().save(picturePath(dark ? "kit-dark.png" : "kit-light.png")));
+  }
+}
+
+namespace {
+// The rows of `picture` that hold ink (any pixel not fully transparent): first and last.
+std::pair<int, int> inkRows(const QImage& picture) {
+  int first = -1;
+  int last = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      if (first < 0) first = y;
+      last = y;
+      break;
+    }
+  }
+  return {first, last};
+}
+
+// `text` in `font` drawn on a canvas far larger than its line: nothing of it is cut.
+std::pair<int, int> freeInkRows(const QString& text, const QFont& font) {
+  QImage canvas(2000, 300, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  QPainter painter(&canvas);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QPointF(10, 150), text);
+  painter.end();
+  return inkRows(canvas);
+}
+}  // namespace
+
+void TestKit::elidedLinesKeepTheirInk_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("bold");
+  const QString mixed = QStringLiteral(
+      "Reminder: the meeting \u0641\u064A \u0627\u0644\u0645\u0643\u062A\u0628 "
+      "tomorrow at nine, bring the quarterly figures and the visit plans");
+  QTest::newRow("English and Arabic") << mixed << false;
+  QTest::newRow("English and Arabic, bold") << mixed << true;
+  QTest::newRow("Arabic")
+      << QStringLiteral(
+             "\u0627\u062C\u062A\u0645\u0627\u0639 \u0641\u064A \u0627\u0644\u0645\u0643\u062A\u0628 "
+             "\u063A\u062F\u0627 \u0641\u064A \u0627\u0644\u062A\u0627\u0633\u0639\u0629 "
+             "\u0635\u0628\u0627\u062D\u0627 \u0645\u0639 \u062C\u0645\u064A\u0639 "
+             "\u0627\u0644\u0641\u0631\u064A\u0642 \u0648\u0627\u0644\u0645\u062F\u064A\u0631\u064A\u0646 "
+             "\u0641\u064A \u0627\u0644\u0634\u0631\u0643\u0629")
+      << false;
+  QTest::newRow("English") << QStringLiteral("Quarterly: judging the yearly figures, pages of graphs")
+                           << false;
+}
+
+// One line cut with an ellipsis is drawn whole in height, whatever scripts it mixes: its dots
+// under the baseline, and its tallest marks, are all there.
+void TestKit::elidedLinesKeepTheirInk() {
+  QFETCH(QString, text);
+  QFETCH(bool, bold);
+  AppFixture app({1280, 700});
+  QLabel* label = nullptr;
+  auto* list = qobject_cast<platform::CardList*>(onPage(app, [&]() -> QWidget* {
+    platform::CardList* cards = cardList("cards");
+    cards->setMinimumHeight(300);
+    cards->setRows({.count = 1,
+                    .id = [](int) { return QStringLiteral("one"); },
+                    .key = [](int) { return QStringLiteral("one"); },
+                    .build = [&](int) -> QWidget* {
+                      auto* card = new QWidget;
+                      auto* column = new QVBoxLayout(card);
+                      column->setSpacing(2);
+                      column->addWidget(plainLabel("Title"));
+                      label = elidedLabel(QStringList(5, text).join(u' '), "line");
+                      (bold ? fontStyle15Bold() : fontStyle15()).applyTo(label);
+                      column->addWidget(label);
+                      column->addWidget(plainLabel("an hour ago"));
+                      return card;
+                    }});
+    return cards;
+  }));
+  QVERIFY(list);
+  QTRY_VERIFY(label && label->isVisible() && label->text().endsWith(QChar(0x2026)));
+  QVERIFY(list->grab().save(
+      picturePath(QStringLiteral("elided-line-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'))));
+  QImage drawn(label->size(), QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  label->render(&drawn, {}, {}, QWidget::DrawChildren);
+  const auto [freeTop, freeBottom] = freeInkRows(label->text(), label->font());
+  const auto [top, bottom] = inkRows(drawn);
+  QVERIFY(top >= 0);
+  // As many rows of ink as the line drawn with nothing around it: none cut above or below.
+  QCOMPARE(bottom - top, freeBottom - freeTop);
+}
+
+void TestKit::appBarTitleEndsInAnEllipsis_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("360, light") << 360 << false << true;
+  QTest::newRow("360, dark") << 360 << true << true;
+  QTest::newRow("1280") << 1280 << false << false;
+}
+
+// A title longer than the bar's room between its buttons ends in an ellipsis, its start in place;
+// with room enough it is whole.
+void TestKit::appBarTitleEndsInAnEllipsis() {
+  QFETCH(int, width);
+  QFETCH(bool, dark);
+  QFETCH(bool, cut);
+  AppFixture app({width, 600}, {{"isDarkMode", dark}});
+  AppHost* host = &app.host();
+  auto* bar =
+      qobject_cast<MyAppBar*>(onPage(app, [host] { return new MyAppBar(*host, "Users Management", false); }));
+  QVERIFY(bar);
+  auto* title = bar->findChild<QLabel*>("appBarTitle");
+  QTRY_VERIFY(title->isVisible() && bar->width() == width);
+  QVERIFY(bar->grab().save(
+      picturePath(QStringLiteral("app-bar-%1-%2.png").arg(width).arg(dark ? "dark" : "light"))));
+  const int room = title->contentsRect().width();
+  QVERIFY2(title->fontMetrics().horizontalAdvance(title->text()) <= room, qPrintable(title->text()));
+  if (cut) {
+    QVERIFY(title->text().endsWith(QChar(0x2026)));
+    QVERIFY(title->text().startsWith("Users"));
+  } else {
+    QCOMPARE(title->text(), QStringLiteral("Users Management"));
   }
 }
 

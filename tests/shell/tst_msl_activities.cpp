@@ -2,6 +2,7 @@
 // its author-only row menu (after a sort too), the form's insert and edit bodies, the delete.
 #include "keyboard.h"
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 
 #include "control/msl/activity_details_con.h"
@@ -456,7 +457,7 @@ void TestMslActivities::keyboardOpensTheRowMenu() {
   // The row of someone else's activity opens none.
   view->setCurrentIndex(view->model()->index(1, 1));
   QTest::keyClick(view, Qt::Key_Space);
-  QTest::qWait(0);
+  QVERIFY(runPosted());
   QCOMPARE(s.list()->findChildren<QMenu*>("activityRowMenu").size(), 0);
 }
 

@@ -3,6 +3,7 @@
 // network time (listed anyway; a typed note kept in the dialog until it can be stored).
 #include "keyboard.h"
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_paths.h"
 
 #include "control/myservice/my_service.h"
@@ -100,6 +101,7 @@ class TestNotes : public QObject {
   void aDamagedNotesFileIsToldOnce();
   void textIsCutWhereTheCardEnds_data();
   void textIsCutWhereTheCardEnds();
+  void aLongTitleEndsInAnEllipsis();
 };
 
 void TestNotes::listedNewestFirstAndDeletedByCard() {
@@ -153,7 +155,7 @@ void TestNotes::emptyTextsAddNothing() {
   QFETCH(QString, text);
   Notes w({});
   w.typeNote(title, text);
-  QTest::qWait(0);
+  QVERIFY(runPosted());
   QVERIFY(w.dialog());
   QVERIFY(w.storedNotes().isEmpty());
   QVERIFY(w.probe->told().isEmpty());
@@ -196,7 +198,7 @@ void TestNotes::aDamagedNotesFileIsToldOnce() {
   w.router().closeAllDialogs();
   QTest::mouseClick(w.screen()->findChild<QPushButton*>("tabNotes"), Qt::LeftButton);
   QTRY_VERIFY(w.notesPage() && w.controller() && w.controller()->box);
-  QTest::qWait(50);
+  QVERIFY(runPosted());
   QCOMPARE(w.probe->toldDialogs().size(), 1);
 }
 
@@ -251,6 +253,26 @@ void TestNotes::textIsCutWhereTheCardEnds() {
   const QRect dateRect(date->mapTo(card, QPoint(0, 0)), date->size());
   QVERIFY(!textRect.intersects(dateRect));
   QVERIFY(card->rect().contains(textRect));
+}
+
+// On a narrow window a title longer than the card ends in an ellipsis, not mid-letter under the date.
+void TestNotes::aLongTitleEndsInAnEllipsis() {
+  const QString title = QStringLiteral("Quarterly visit plan for the northern pharmacies and clinics");
+  Notes w({{title, QStringLiteral("short"), QStringLiteral("2025-01-02 10:00:00")}}, true, NotesFile::whole,
+          360);
+  QTRY_COMPARE(w.notesPage()->findChildren<QWidget*>("noteCard").size(), 1);
+  QWidget* card = w.notesPage()->findChild<QWidget*>("noteCard");
+  auto* label = card->findChild<QLabel*>("noteTitle");
+  auto* date = card->findChild<QLabel*>("noteDate");
+  QTRY_VERIFY(label->isVisible() && label->text().endsWith(QChar(0x2026)));
+  w.waitForShownPage();
+  QVERIFY(w.app->window().grab().save(picturePath(QStringLiteral("notes-long-title-360.png"))));
+  QVERIFY(title.startsWith(label->text().chopped(1)));
+  QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+  const QRect titleRect(label->mapTo(card, QPoint(0, 0)), label->size());
+  const QRect dateRect(date->mapTo(card, QPoint(0, 0)), date->size());
+  QVERIFY(!titleRect.intersects(dateRect));
+  QVERIFY(card->rect().contains(titleRect));
 }
 
 QTEST_MAIN(TestNotes)

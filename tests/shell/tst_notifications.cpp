@@ -1,4 +1,5 @@
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -97,6 +98,7 @@ class TestNotifications : public QObject {
   void timeAgo();
   void thePage();
   void deletingOnAScrolledListKeepsThePlace();
+  void aLongTitleEndsInAnEllipsis();
 };
 
 void TestNotifications::mergeKeepsStoredFlags() {
@@ -253,7 +255,7 @@ void TestNotifications::thePage() {
   QCOMPARE(probe.topDialog()->title, QStringLiteral("<b>Welcome</b>"));
   QCOMPARE(probe.topDialog()->text, QStringLiteral("Body <i>9</i> & more"));
   QCOMPARE(controller->unreadCount(), 1);
-  QTest::qWait(350);
+  QVERIFY(waitForStillScreen(w.app->router()));
   w.app->window().grab().save(picturePath("notifications.png"));
   // The back gesture leads home.
   w.app->router().closeAllDialogs();
@@ -301,6 +303,29 @@ void TestNotifications::deletingOnAScrolledListKeepsThePlace() {
   QVERIFY(focused);
   QCOMPARE(focused->objectName(), QStringLiteral("notificationDelete"));
   QCOMPARE(list->recordAt(list->rowOf(focused)), next);
+}
+
+// On a narrow window a title longer than its card ends in an ellipsis, not mid-letter at the
+// delete button.
+void TestNotifications::aLongTitleEndsInAnEllipsis() {
+  const QString title = QStringLiteral("The quarterly meeting of the northern sales team");
+  World w;
+  w.app->window().resize(360, 600);
+  w.backend.script(kFetch,
+                   ScriptedReply::json(reply({row(9, "The quarterly meeting of the northern sales team")})));
+  QVERIFY(w.app->router().offAllNamed("/NotificationPage"));
+  QWidget* page = w.app->router().currentPage();
+  QTRY_COMPARE(page->findChildren<QWidget*>("notificationCard").size(), 1);
+  QWidget* card = page->findChild<QWidget*>("notificationCard");
+  auto* label = card->findChild<QLabel*>("notificationTitle");
+  QTRY_VERIFY(label->isVisible() && label->text().endsWith(QChar(0x2026)));
+  QVERIFY(title.startsWith(label->text().chopped(1)));
+  QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+  QCOMPARE(shownToolTip(label), title);
+  auto* remove = card->findChild<QWidget*>("notificationDelete");
+  const QRect titleRect(label->mapTo(card, QPoint(0, 0)), label->size());
+  const QRect removeRect(remove->mapTo(card, QPoint(0, 0)), remove->size());
+  QVERIFY(!titleRect.intersects(removeRect));
 }
 
 QTEST_MAIN(TestNotifications)

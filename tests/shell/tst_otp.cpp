@@ -2,6 +2,7 @@
 // characters posted once complete, every answer against the code area and the resend row, and the
 // way back to sign-in.
 #include "account_screen.h"
+#include "settle.h"
 
 #include "control/auth/otpcon.h"
 
@@ -80,7 +81,7 @@ void TestOtp::aNewCodeOnlyFromSignIn() {
   QCOMPARE(findByName<QLabel>(s.page(), "otpMessage")->text(),
            QStringLiteral("Enter the One-Time Password (OTP) sent to your email address ") + kEmail + ".");
   if (resends == 0) {
-    QTest::qWait(50);
+    QVERIFY(waitForQuietNetwork(s.host()));
     QCOMPARE(s.backend.count(kResend), 0);
     QVERIFY(!s.resending());
     QCOMPARE(s.find<QPushButton>("resendButton")->text(), QStringLiteral("Resend"));
@@ -116,7 +117,7 @@ void TestOtp::theResendButtonAsksAgain() {
 void TestOtp::fourCharactersSubmitNothing() {
   Otp s;
   s.typeCode("1234");
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(s.host()));
   QCOMPARE(s.backend.count(kSubmit), 0);
   QCOMPARE(s.boxes(), QStringLiteral("1234-"));
 }

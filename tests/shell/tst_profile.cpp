@@ -1,6 +1,7 @@
 // The own profile on the home page's Profile tab: its request, what it shows, the edit button's
 // arguments, the full-screen photo, and the deletion of the own account with its question, every
 // answer and what a deletion clears on this device.
+#include "settle.h"
 #include "users_screen.h"
 
 #include "control/myservice/my_service.h"
@@ -143,7 +144,7 @@ void TestProfile::theProfileAsItsOwnPage() {
 void TestProfile::aFailedLoadKeepsWhatWasShown() {
   Profile s;
   s.backend.script(kProfile, ScriptedReply::json(R"({"status":"fail"})", 404));
-  UsersScreen::settle();
+  s.settle();
   const QPointer<ProfileCon> profile = s.profile();
   QSignalSpy done(profile, &platform::Controller::updated);
   platform::spawn("reloading", profile->getData());
@@ -224,7 +225,7 @@ void TestProfile::noLeavesEverythingAndClosesSnackbars() {
   s.askDeletion();
   QVERIFY(s.probe->pressDialogButton("dialogRightButton"));
   QTRY_VERIFY(!s.probe->snackbar());
-  UsersScreen::settle();
+  s.settle();
   QCOMPARE(s.backend.count(kDeactivate), 0);
   QCOMPARE(s.pageRoutes(), QStringList{"/home"});
   QVERIFY(s.preferences().containsKey("logedIn"));
@@ -274,7 +275,7 @@ void TestProfile::anOfflineDeletionSaysOnlyNoInternet() {
   s.backend.stopListening();
   QVERIFY(s.probe->pressDialogButton("dialogLeftButton"));
   QTRY_VERIFY(s.toldDialogs().size() >= 2);
-  UsersScreen::settle();
+  s.settle();
   QCOMPARE(s.toldDialogs().last(),
            QStringLiteral("No Internet|Please connect to the internet and try again"));
   QVERIFY(s.preferences().containsKey("logedIn"));

@@ -3,6 +3,7 @@
 // writes, a refusal told and shown on the button, the form's checks and the photo's.
 #include "account_screen.h"
 #include "scripted_file_picker.h"
+#include "settle.h"
 
 #include "control/auth/updateinfocon.h"
 #include "control/users/editprofilecon.h"
@@ -66,8 +67,7 @@ struct EditProfile : AccountScreen {
     const qsizetype calls = picker.calls().size();
     QTest::mouseClick(find("photoButton"), Qt::LeftButton);
     QTRY_COMPARE(picker.calls().size(), calls + 1);
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    QVERIFY(runPosted());
   }
   QStringList sentNames(const RecordedRequest& sent) const {
     QStringList names;

@@ -3,6 +3,7 @@
 // colouring as the settings change, and the button that adds a call.
 #include "keyboard.h"
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 
 #include "control/report/mrdailyreportbydatecon.h"
@@ -212,7 +213,7 @@ void TestReportDatabase::editRoundTrip() {
   const int loads = db.backend.count(kMonth);
   db.app->router().back();
   QTRY_COMPARE(db.app->router().stackNames().last(), QStringLiteral("/DatabaseDetailsView"));
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(db.host()));
   QCOMPARE(db.backend.count(kMonth), loads);
 
   db.tap(0);
@@ -243,7 +244,7 @@ void TestReportDatabase::deleteAsksAndReloads() {
 
   // "No" deletes nothing.
   QVERIFY(db.probe->pressDialogButton(QStringLiteral("dialogRightButton")));
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(db.host()));
   QCOMPARE(db.backend.count(kDelete), 0);
 
   const int loads = db.backend.count(kMonth);
@@ -316,7 +317,7 @@ void TestReportDatabase::refusedDeleteKeepsTheRows() {
   db.app->host().feedback().answerNext(0);
   db.controller()->askDelete(0);
   QTRY_COMPARE(db.backend.count(kDelete), 1);
-  QTest::qWait(100);
+  QVERIFY(waitForQuietNetwork(db.host()));
   // Nothing reloaded, no success told, the rows as they were.
   QCOMPARE(db.backend.count(kMonth), loads);
   for (const platform::Notice& notice : db.probe->told())

@@ -1,6 +1,7 @@
 // The zone and user lists that lead to the report database and to the visit statistics: their
 // titles, the zone they ask for, what a tap opens, and where the back gesture goes.
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 
 #include "model/design/survey_design_list.h"
@@ -155,7 +156,7 @@ void TestReportLists::emptyZoneList() {
   Lists lists(R"({"status":"success","data":[]})");
   SurveyDesignList* list = lists.show("/DatabaseByZoneView");
   QVERIFY(list);
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(lists.host()));
   QCOMPARE(list->count(), 0);
   QCOMPARE(lists.title(), QStringLiteral("Database"));
 }

@@ -1,6 +1,7 @@
 // Saving a daily report: the insert and edit bodies on the wire, the help-request notification, the
 // visit sequence, the leader list, and every reply branch of the submission.
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -178,7 +179,7 @@ void TestReportSubmit::insertWithoutHelpSendsNone() {
   const RecordedRequest insert = r.backend.requestsTo(kInsert).first();
   QCOMPARE(insert.field("needs"), QStringLiteral("None"));
   QCOMPARE(insert.field("issueDescription"), QString(""));
-  QTest::qWait(100);
+  QVERIFY(waitForQuietNetwork(r.host()));
   QCOMPARE(r.backend.count(kNotify), 0);
 }
 
@@ -256,7 +257,7 @@ void TestReportSubmit::editBodies() {
   // The form closed with "done" and says so.
   QCOMPARE(r.app->router().stackNames(), (QStringList{"/home", "dialog:Success"}));
   QCOMPARE(r.probe->topDialog()->text, QStringLiteral("The information has been updated"));
-  QTest::qWait(notices ? 0 : 100);
+  QVERIFY(waitForQuietNetwork(r.host()));
   QTRY_COMPARE(r.backend.count(kNotify), notices);
   if (notices)
     QCOMPARE(
@@ -366,7 +367,7 @@ void TestReportSubmit::staleSequenceIsDropped() {
   QTRY_COMPARE(r.backend.count(kSequence), 1);
   r.form()->chooseDoctor(doctor("202", "Dr. Omar Khalid", "Al-Razi Pharmacy"));
   QTRY_COMPARE(r.form()->sequence.text(), QStringLiteral("2 times"));
-  QTest::qWait(800);  // the first answer has arrived by now and was dropped
+  QVERIFY(waitForQuietNetwork(r.host()));  // the first answer has arrived by now and was dropped
   QCOMPARE(r.backend.count(kSequence), 2);
   QCOMPARE(r.form()->sequence.text(), QStringLiteral("2 times"));
 }
@@ -375,7 +376,7 @@ void TestReportSubmit::correctionDoesNotAskTheSequence() {
   Report r(kEditArguments);
   r.form()->fieldate.setText("2026-12-9");
   r.form()->dateChosen();
-  QTest::qWait(100);
+  QVERIFY(waitForQuietNetwork(r.host()));
   QCOMPARE(r.backend.count(kSequence), 0);
   QCOMPARE(r.form()->sequence.text(), QStringLiteral("2 times"));
 }

@@ -1,6 +1,7 @@
 // The Settings tab: the settings dialog, sharing, the contact form, the About page, the dark-mode
 // switch and sign-out.
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -397,7 +398,7 @@ void TestSettings::shareHandsOverTheText() {
   // Without a share facility nothing changes.
   s.app->testEngine().channels().setHandler(engine::plugin_channels::kShare, {});
   s.tapRow("rowShare");
-  QTest::qWait(50);
+  QVERIFY(runPosted());  // the channel's "no handler" has come back by now
   QCOMPARE(s.probe->dialogTitles(), QStringList());
 }
 
@@ -468,7 +469,7 @@ void TestSettings::contactFailureKeepsTheDialog() {
   choose(menu(s.dialog(), "contactTypeMenu"), "Feedback");
   QVERIFY(s.probe->pressDialogButton("contactSend"));
   QTRY_COMPARE(s.backend.count(kContact), 1);
-  QTest::qWait(100);
+  QVERIFY(waitForQuietNetwork(s.host()));
   QCOMPARE(s.probe->dialogTitles(), QStringList{"Contact Us"});
   QCOMPARE(s.controller()->messageTypeController.text(), QStringLiteral("Feedback"));
   QCOMPARE(s.backend.requestsTo(kContact).first().field("message"), QString(""));

@@ -1,4 +1,5 @@
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 
 #include "control/myservice/my_service.h"
@@ -277,7 +278,7 @@ void TestSplash::patchInstalled() {
   QCOMPARE(s.probe->topDialog()->text, QStringLiteral("The app needs to restart to apply the update."));
   // The restart has no handler on this platform: pressing it changes nothing.
   QVERIFY(s.probe->pressDialogButton("restartNow"));
-  QTest::qWait(50);
+  QVERIFY(runPosted());  // the channel's "no handler" has come back by now
   QVERIFY(s.probe->dialogTitles().contains("Update Complete"));
 }
 

@@ -4,6 +4,7 @@
 // older builds that share an id the one whose icon was pressed.
 #include "picture_checks.h"
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -61,8 +62,8 @@ enum class TaskFile { whole, damaged, unusable };
 
 struct Tasks : RemindersFolder, ScreenFixture {
   explicit Tasks(const QList<platform::OrderedMap>& stored = {}, TaskFile file = TaskFile::whole,
-                 bool dark = false)
-      : ScreenFixture(options(this, dark)) {
+                 bool dark = false, int width = 1000)
+      : ScreenFixture(options(this, dark, width)) {
     const QString path = store()->filePath(QStringLiteral("task"));
     if (file == TaskFile::damaged) {
       QFile garbage(path);
@@ -78,8 +79,9 @@ struct Tasks : RemindersFolder, ScreenFixture {
     open(QStringLiteral("/TaskAndNotesView"));
     QTRY_VERIFY(tasksPage() && controller() && controller()->box && !controller()->isLoading);
   }
-  static Options options(Tasks* self, bool dark) {
+  static Options options(Tasks* self, bool dark, int width) {
     Options options;
+    options.windowSize = QSize(width, 700);
     options.session.insert("isDarkMode", dark);
     options.beforeStart = [self](AppHost& host) {
       timezone_plugin::registerWith(host.channels(), QStringLiteral("Asia/Baghdad"));
@@ -189,6 +191,7 @@ class TestTasks : public QObject {
   void tasksShownPerView();
   void arrowsMoveTheWeekAndTheMonth_data();
   void arrowsMoveTheWeekAndTheMonth();
+  void aLongSubjectEndsInAnEllipsis();
 };
 
 void TestTasks::initTestCase() {
@@ -322,7 +325,7 @@ void TestTasks::formChecks() {
     QTRY_VERIFY(!qobject_cast<TaskFormView*>(w.page()));
     QTRY_COMPARE(w.box()->size(), 1);
   } else {
-    QTest::qWait(50);
+    QVERIFY(runPosted());
     QVERIFY(qobject_cast<TaskFormView*>(w.page()));
     QCOMPARE(w.box()->size(), 0);
   }
@@ -383,7 +386,7 @@ void TestTasks::closingTheFormAddsNothing() {
   w.form()->titleController.setText("call");
   w.router().back();
   QTRY_VERIFY(w.tasksPage());
-  QTest::qWait(20);
+  QVERIFY(runPosted());
   QCOMPARE(w.box()->size(), 0);
 }
 
@@ -399,7 +402,7 @@ void TestTasks::aTaskThatCannotBeStoredKeepsTheForm() {
   QTRY_COMPARE(w.probe->toldDialogs(),
                QStringList{"Attention !!|The task could not be saved on this device. Please try again."});
   // The form stays with what was typed; nothing is kept, and no reminder of it is left.
-  QTest::qWait(50);
+  QVERIFY(runPosted());
   QVERIFY(qobject_cast<TaskFormView*>(w.page()));
   QCOMPARE(w.form()->titleController.text(), QStringLiteral("call"));
   QCOMPARE(w.form()->timeController.text(), QStringLiteral("9:00 AM"));
@@ -419,7 +422,7 @@ void TestTasks::aDamagedTaskFileIsToldOnce() {
   w.router().closeAllDialogs();
   QTest::mouseClick(w.screen()->findChild<QPushButton*>("tabTasks"), Qt::LeftButton);
   QTRY_VERIFY(w.tasksPage() && w.controller() && !w.controller()->isLoading);
-  QTest::qWait(50);
+  QVERIFY(runPosted());
   QCOMPARE(w.probe->toldDialogs().size(), 1);
 }
 
@@ -644,6 +647,27 @@ void TestTasks::arrowsMoveTheWeekAndTheMonth() {
   // The month view has its own arrows: these leave with the views that hide it.
   page->findChild<QComboBox*>("tasksViewChoice")->setCurrentIndex(int(TasksPageView::Mode::month));
   QVERIFY(!next->isVisible());
+}
+
+// On a narrow window a subject longer than its card ends in an ellipsis, not mid-letter at the
+// delete button.
+void TestTasks::aLongSubjectEndsInAnEllipsis() {
+  const char* subject = "Visit the northern pharmacies and the clinics of the old town";
+  Tasks w({storedTask(7, subject, tomorrowAt(9))}, TaskFile::whole, false, 360);
+  w.tasksPage()->calendar()->setSelectedDate(QDate::currentDate().addDays(1));
+  QTRY_COMPARE(w.cards().size(), 1);
+  QWidget* card = w.cards().first();
+  auto* label = card->findChild<QLabel*>("taskSubject");
+  QTRY_VERIFY(label->isVisible() && label->text().endsWith(QChar(0x2026)));
+  w.waitForShownPage();
+  QVERIFY(w.app->window().grab().save(picturePath("tasks-long-subject-360.png")));
+  QVERIFY(QString::fromUtf8(subject).startsWith(label->text().chopped(1)));
+  QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+  auto* remove = card->findChild<QToolButton*>("taskDelete");
+  const QRect subjectRect(label->mapTo(card, QPoint(0, 0)), label->size());
+  const QRect removeRect(remove->mapTo(card, QPoint(0, 0)), remove->size());
+  QVERIFY(!subjectRect.intersects(removeRect));
+  QVERIFY(card->rect().contains(subjectRect));
 }
 
 QTEST_MAIN(TestTasks)

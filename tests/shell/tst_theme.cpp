@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 #include "test_paths.h"
 
@@ -32,6 +33,7 @@
 using testing_support::AppFixture;
 
 using testing_support::picturePath;
+using testing_support::waitForStillScreen;
 
 namespace {
 void showSampleScreen(AppFixture& app) {
@@ -117,7 +119,7 @@ void TestTheme::picturesInBothModes() {
   for (const bool dark : {false, true}) {
     AppFixture app({800, 600}, {{"isDarkMode", dark}});
     showSampleScreen(app);
-    QTest::qWait(350);  // let the dialog finish entering
+    QVERIFY(waitForStillScreen(app.router()));
     const QImage picture = app.window().grab().toImage();
     QVERIFY(picture.save(picturePath(dark ? "theme-dark.png" : "theme-light.png")));
     // The dialog's card is the dark surface or white; the page behind is dimmed.

@@ -4,6 +4,7 @@
 #include "account_screen.h"
 #include "picture_checks.h"
 #include "scripted_file_picker.h"
+#include "settle.h"
 #include "test_paths.h"
 
 #include "control/auth/updateinfocon.h"
@@ -59,8 +60,7 @@ struct UpdateInfo : AccountScreen {
     QTest::mouseClick(find("photoButton"), Qt::LeftButton);
     QTRY_COMPARE(picker.calls().size(), calls + 1);
     // The scripted dialog answers on the next turn; its answer is handled at once.
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    QVERIFY(runPosted());
   }
   void tickZones(const QList<int>& rows) const {
     auto* menu = find<CustomDropMenuMulti>("zoneMenu");

@@ -2,6 +2,7 @@
 // menus' actions by job title, each action's request and question (texts and button sides), the
 // user an action is about, the name search and the reloads.
 #include "keyboard.h"
+#include "settle.h"
 #include "users_screen.h"
 
 #include "control/dashbord/dashbordcon.h"
@@ -128,7 +129,7 @@ void TestUsersManagement::whoTheScreensOpenFor() {
   QFETCH(QVariant, rule);
   QFETCH(QString, list);
   Management s(route, rule);
-  UsersScreen::settle();
+  s.settle();
   if (list.isEmpty()) {
     QTRY_COMPARE(s.pageRoutes(), QStringList{"/home"});
     QVERIFY(!s.users());
@@ -324,8 +325,7 @@ void TestUsersManagement::aFailedActionTellsNothingAndReloadsNothing() {
   s.backend.script(kApprove, ScriptedReply::json(body, status));
   s.choose(1, "Active");
   QTRY_COMPARE(s.backend.count(kApprove), 1);
-  UsersScreen::settle();
-  QTest::qWait(50);
+  s.settle();
   QCOMPARE(s.toldDialogs(), QStringList());
   QCOMPARE(s.backend.count(kFirm), 1);
 }
@@ -385,7 +385,7 @@ void TestUsersManagement::declinedQuestionsSendNothing() {
   QTRY_VERIFY(s.dialog());
   // "No" of a role change is the left one.
   QVERIFY(s.probe->pressDialogButton("dialogLeftButton"));
-  UsersScreen::settle();
+  s.settle();
   QCOMPARE(s.backend.count(kDelete) + s.backend.count(kUpgrade), 0);
   QCOMPARE(s.backend.count(kFirm), 1);
 }
@@ -481,14 +481,14 @@ void TestUsersManagement::anActionNotOfferedDoesNothing() {
   s.users()->onChanged("Active", leader);
   s.users()->onChanged("Upgrade to Team leader", leader);
   s.users()->onChanged("Make me a manager", leader);
-  UsersScreen::settle();
+  s.settle();
   QCOMPARE(s.probe->told().size(), 0);
   QCOMPARE(s.backend.count(kApprove) + s.backend.count(kUpgrade), 0);
   // A role change through the zone screen's controller is not one of its actions.
   Management zone("/MiniDashbordView", "1");
   zone.waitForList();
   zone.users()->onChanged("Upgrade to Manager", leader);
-  UsersScreen::settle();
+  zone.settle();
   QCOMPARE(zone.probe->told().size(), 0);
 }
 

@@ -2,6 +2,7 @@
 // the insert sends, and the leaders told once it is stored, every one of them even when one fails.
 #include "keyboard.h"
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 
 #include "control/vacation/vacation_insert_con.h"
@@ -198,7 +199,7 @@ void TestVacationForm::aFailingNoticeTellsTheRestToo() {
   form.submit();
   QTRY_COMPARE(form.backend.count(kNotify), 2);
   QCOMPARE(form.backend.requestsTo(kNotify).last().field("topic"), QStringLiteral("user3"));
-  QTest::qWait(100);
+  QVERIFY(waitForQuietNetwork(form.host()));
   for (const platform::Notice& notice : form.probe->told())
     QVERIFY(notice.text != QStringLiteral("A new vacation has been added"));
 }

@@ -4,6 +4,7 @@
 // notification it sends, and the refusal reason.
 #include "picture_checks.h"
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_paths.h"
 
 #include "control/vacation/vacation_data_table.h"
@@ -277,7 +278,7 @@ void TestVacations::gridAndTotal() {
 void TestVacations::fieldUsersGetNoMenu() {
   Vacations screen("0");
   screen.tap(0);
-  QTest::qWait(50);
+  QVERIFY(runPosted());
   QVERIFY(!screen.view()->rowMenu());
   Vacations leader("1");
   leader.tap(0);
@@ -339,7 +340,7 @@ void TestVacations::decision() {
   QTRY_VERIFY(screen.idle());
   QTRY_VERIFY(!screen.probe->told().isEmpty() && screen.probe->told().last().text == told);
   QTRY_COMPARE(screen.backend.count(kNotify), topics.size());
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(screen.host()));
   QCOMPARE(screen.backend.count(kNotify), topics.size());
   QStringList sent;
   for (const RecordedRequest& notice : screen.backend.requestsTo(kNotify)) sent << notice.field("topic");
@@ -418,7 +419,7 @@ void TestVacations::refusalNeedsAReason() {
   QTRY_VERIFY(!screen.probe->told().isEmpty() &&
               screen.probe->told().last().text == QStringLiteral("The vacation request has been refused"));
   // A refusal is told to the requester alone.
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(screen.host()));
   QCOMPARE(screen.backend.count(kNotify), 1);
 }
 

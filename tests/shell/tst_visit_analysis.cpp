@@ -1,6 +1,7 @@
 // The doctor visit analysis and the visit statistics on screen: what is asked for, the summary
 // cards' texts, the charts, the empty and failed loads, and the date range with its reload.
 #include "screen_fixture.h"
+#include "settle.h"
 #include "test_await.h"
 
 #include "control/chart/analysis_details_con.h"
@@ -143,7 +144,7 @@ void TestVisitAnalysis::offlineAnalysesTellAndWait() {
   a.open("/AnalysisDetailsView");
   QTRY_COMPARE(a.probe->told().size(), told + 1);
   QCOMPARE(a.probe->told().last().title, QStringLiteral("No Internet"));
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(a.host()));
   QVERIFY(a.statistics()->statusRequest == StatusRequest::loading);
 }
 

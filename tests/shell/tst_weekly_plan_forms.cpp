@@ -2,6 +2,7 @@
 // after sorting, the delete question, the new plan's required fields and what each form sends.
 #include "picture_checks.h"
 #include "screen_fixture.h"
+#include "settle.h"
 
 #include "control/plan/plan_form_con.h"
 #include "control/plan/plan_user_view_con.h"
@@ -153,7 +154,7 @@ void TestWeeklyPlanForms::deleteAnsweredNoDeletesNothing() {
   plans.menuOnFirstSortedRow();
   plans.view()->rowMenu()->choose(QStringLiteral("2"));
   QTRY_VERIFY(!plans.probe->told().isEmpty());
-  QTest::qWait(50);
+  QVERIFY(waitForQuietNetwork(plans.host()));
   QCOMPARE(plans.backend.count(kDelete), 0);
 }
 

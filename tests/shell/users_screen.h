@@ -3,6 +3,7 @@
 // A signed-in user on one of the pages about the firm's users, against the fake backend: the rows
 // the backend lists, and reading what the pages show and what the user was told.
 #include "screen_fixture.h"
+#include "settle.h"
 
 #include "platform/feedback/feedback.h"
 
@@ -95,11 +96,8 @@ struct UsersScreen : ScreenFixture {
     return nullptr;
   }
   // Settles what a click started: the requests, the replies and the pages they open.
-  static void settle() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(0);
-      QCoreApplication::processEvents();
-    }
+  void settle() const {
+    if (!waitForQuietNetwork(host())) qWarning("the screen's exchanges did not end");
   }
 };
 

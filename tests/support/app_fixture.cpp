@@ -26,7 +26,9 @@ AppConfig AppFixture::testConfig() {
   config.base = QUrl(QStringLiteral("http://127.0.0.1:1"));
   config.timeServer = QStringLiteral("127.0.0.1");
   config.timePort = 1;
-  config.probeTimeoutMs = 1000;
+  // A backend that is there answers the probe however busy the machine is; one that is not refuses
+  // at once. A test of the probe's own limit sets a short one.
+  config.probeTimeoutMs = 30000;
   config.requestInactivityMs = 3000;
   config.timeQueryTimeoutMs = 500;
   config.startupLimitMs = 2000;

@@ -6,6 +6,7 @@
 #include "model/theme/apptextstyle.h"
 #include "model/theme/apptheme.h"
 
+#include "platform/widgets/elided_label.h"
 #include "platform/widgets/plain_tooltip.h"
 
 #include <QHBoxLayout>
@@ -25,28 +26,6 @@ QLabel* iconLabel(char16_t glyph, int size, const QColor& color) {
   return icon;
 }
 
-// Cuts its one line with an ellipsis instead of growing.
-class ElidingLabel : public QLabel {
- public:
-  explicit ElidingLabel(QString text) : m_full(std::move(text)) {
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(platform::plainToolTip(m_full));  // the text is outside text: never markup
-  }
-  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-  QSize sizeHint() const override {
-    return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()};
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-  }
-
- private:
-  QString m_full;
-};
 }  // namespace
 
 QLabel* plainLabel(const QString& text, const QString& objectName) {
@@ -57,7 +36,8 @@ QLabel* plainLabel(const QString& text, const QString& objectName) {
 }
 
 QLabel* elidedLabel(const QString& text, const QString& objectName) {
-  auto* label = new ElidingLabel(text);
+  auto* label = new platform::ElidedLabel(text);
+  label->setToolTip(platform::plainToolTip(text));  // the text is outside text: never markup
   if (!objectName.isEmpty()) label->setObjectName(objectName);
   return label;
 }

@@ -8,6 +8,8 @@
 #include "model/theme/apptextstyle.h"
 #include "model/theme/apptheme.h"
 
+#include "platform/widgets/elided_label.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -40,9 +42,9 @@ MyAppBar::MyAppBar(AppHost& host, const QString& title, bool isBack, Options opt
   });
   row->addWidget(leading);
 
-  auto* titleLabel = new QLabel(title);
+  // A narrow window cuts a long title with an ellipsis rather than at both ends.
+  auto* titleLabel = new platform::ElidedLabel(title);
   titleLabel->setObjectName(QStringLiteral("appBarTitle"));
-  titleLabel->setTextFormat(Qt::PlainText);
   titleLabel->setAlignment(Qt::AlignCenter);
   fontStyleForAppbar().applyTo(titleLabel);
   row->addWidget(titleLabel, 1);

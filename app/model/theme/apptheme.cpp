@@ -110,6 +110,7 @@ void AppTheme::apply(const ThemeData& theme, QWidget* animateOver) {
   QLabel* snapshot = nullptr;
   if (animateOver && animateOver->isVisible()) {
     snapshot = new QLabel(animateOver);
+    snapshot->setObjectName(QStringLiteral("themeFade"));  // gone once the new colours show alone
     snapshot->setPixmap(animateOver->grab());
     snapshot->setGeometry(animateOver->rect());
     snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -112,7 +112,9 @@ QWidget* NotificationPage::card(const NotificationsModel& item) {
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel* title = plainLabel(item.notificationTitle, QStringLiteral("notificationTitle"));
+  // The title and the body each on one line, cut with an ellipsis where the card ends: the whole
+  // of both is in the notification's dialog and in their tooltips.
+  QLabel* title = elidedLabel(item.notificationTitle, QStringLiteral("notificationTitle"));
   (item.isRead ? fontStyle15() : fontStyle15Bold()).applyTo(title);
   texts->addWidget(title);
   QLabel* bodyLine = elidedLabel(item.notificationBody, QStringLiteral("notificationBody"));

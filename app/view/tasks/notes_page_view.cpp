@@ -102,10 +102,12 @@ QWidget* NotesPageView::noteCard(const NotesModel& note, int position) {
   card->setObjectName(QStringLiteral("noteCard"));
   auto* row = new QHBoxLayout(card);
   auto* texts = new QVBoxLayout;
-  QLabel* title = plain(note.title, QStringLiteral("noteTitle"));
+  // The title and the text each on one line, cut with an ellipsis where the card ends: the whole
+  // of both is in the note's dialog.
+  QLabel* title = elidedLabel(note.title, QStringLiteral("noteTitle"));
+  title->setToolTip(QString());
   fontStyleDefaultBold().applyTo(title);
   texts->addWidget(title);
-  // One line, cut with an ellipsis where the card ends: the whole text is in the note's dialog.
   const QString oneLine = QString(note.content).replace(QLatin1Char('\n'), QLatin1Char(' '));
   QLabel* content = elidedLabel(oneLine, QStringLiteral("noteContent"));
   content->setToolTip(QString());

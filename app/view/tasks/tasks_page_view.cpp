@@ -7,6 +7,7 @@
 #include "model/design/buttons.h"
 #include "model/design/card.h"
 #include "model/design/dialog_frame.h"
+#include "model/design/list_rows.h"
 #include "model/design/search_list.h"
 #include "model/design/waiting.h"
 #include "model/theme/app_colors.h"
@@ -243,7 +244,9 @@ QWidget* TasksPageView::taskCard(const TaskDataSource& source, int index) {
                           .arg(entry.color.name(QColor::HexRgb), ink));
   auto* row = new QHBoxLayout(card);
   auto* texts = new QVBoxLayout;
-  QLabel* subject = plain(entry.subject, QStringLiteral("taskSubject"));
+  // One line, cut with an ellipsis where the card ends: the whole subject is in the task's dialog.
+  QLabel* subject = elidedLabel(entry.subject, QStringLiteral("taskSubject"));
+  subject->setToolTip(QString());
   QFont bold = subject->font();
   bold.setBold(true);
   subject->setFont(bold);

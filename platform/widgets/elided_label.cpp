@@ -1,0 +1,79 @@
+#include "platform/widgets/elided_label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QTextLayout>
+
+namespace platform {
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(false);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  elide();
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+  if (text == m_full) return;
+  m_full = text;
+  m_lineHeight = -1;
+  elide();
+  updateGeometry();
+}
+
+int ElidedLabel::lineHeight() const {
+  if (m_lineHeight >= 0) return m_lineHeight;
+  // QLabel measures the text it shows, which is empty until the label has a width and shorter
+  // after eliding; a script the label's font lacks is drawn in a fallback font whose ascent and
+  // descent may be larger. The layout of the whole line knows the fonts it draws with.
+  QTextLayout layout(m_full, font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  int height = 0;
+  if (line.isValid()) {
+    line.setLineWidth(1e6);
+    // Rounded as QFontMetrics rounds, so that a line in the label's own font is exactly as high
+    // as that font's line.
+    height = qRound(line.ascent()) + qRound(line.descent());
+  }
+  layout.endLayout();
+  m_lineHeight = qMax(fontMetrics().height(), height);
+  return m_lineHeight;
+}
+
+QSize ElidedLabel::sizeHint() const {
+  const QMargins margins = contentsMargins();
+  const int extra = 2 * margin();
+  return {fontMetrics().horizontalAdvance(m_full) + 2 + margins.left() + margins.right() + extra,
+          lineHeight() + margins.top() + margins.bottom() + extra};
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  elide();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    m_lineHeight = -1;
+    elide();
+    updateGeometry();
+  }
+}
+
+void ElidedLabel::elide() {
+  const int room = contentsRect().width() - 2 * margin();
+  // Before the label has a width it shows the whole text; it is cut once it is laid out.
+  const QString shown = width() <= 0 || !testAttribute(Qt::WA_Resized)
+                            ? m_full
+                            : fontMetrics().elidedText(m_full, Qt::ElideRight, room);
+  if (shown != text()) setText(shown);
+}
+
+}  // namespace platform

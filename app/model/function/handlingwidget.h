@@ -19,9 +19,12 @@ class HandlingWidget : public QStackedWidget {
   void setNoDataHeight(int height);
 
  private:
+  void showNoData();
+
   StatusRequest m_status;
   QPointer<QWidget> m_child;
   QWidget* m_waiting;
   QWidget* m_noData;
   QWidget* m_noInternet;
+  int m_noDataHeight = 300;
 };

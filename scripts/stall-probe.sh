@@ -61,8 +61,11 @@ start_backend() {
   "$build/bin/velmora-demo-backend" --zone-doctors 20000 "$@" >"$work/backend.log" 2>&1 &
   backend_pid=$!
   pids+=("$backend_pid")
-  for _ in $(seq 300); do
-    port_taken && return 0
+  # Its line comes once its lists are made: it listens before that, and with long lists it is too
+  # busy making them to answer (the sign-in's network time would not come in time).
+  for _ in $(seq 3000); do
+    grep -q "^Velmora demo backend on" "$work/backend.log" 2>/dev/null && port_taken && return 0
+    kill -0 "$backend_pid" 2>/dev/null || break
     sleep 0.1
   done
   echo "the demo backend did not start:" >&2

@@ -117,14 +117,14 @@ void TestTheme::picturesInBothModes() {
   for (const bool dark : {false, true}) {
     AppFixture app({800, 600}, {{"isDarkMode", dark}});
     showSampleScreen(app);
-    QTest::qWait(350);  // let the dialog finish entering
-    const QImage picture = app.window().grab().toImage();
-    QVERIFY(picture.save(picturePath(dark ? "theme-dark.png" : "theme-light.png")));
-    // The dialog's card is the dark surface or white; the page behind is dimmed.
+    QTRY_VERIFY(!app.router().openDialogs().isEmpty());
+    // The dialog's card is the dark surface or white once it has entered; the page behind is dimmed.
     QWidget* frame = app.router().openDialogs().last();
+    QTRY_COMPARE(frame->width(), 450);
     const QPoint inCard = frame->mapTo(&app.window(), QPoint(frame->width() / 2, frame->height() - 8));
-    QCOMPARE(picture.pixelColor(inCard), dark ? AppColors::darkSurface() : QColor(Qt::white));
-    QCOMPARE(frame->width(), 450);
+    QTRY_COMPARE(app.window().grab().toImage().pixelColor(inCard),
+                 dark ? AppColors::darkSurface() : QColor(Qt::white));
+    QVERIFY(app.window().grab().toImage().save(picturePath(dark ? "theme-dark.png" : "theme-light.png")));
   }
 }
 

@@ -7,8 +7,10 @@
 #                    doctors cached)
 #   screens visits   with the demo backend's long lists (--large-lists, or --list-records N), signed
 #                    in as the manager: every screen the home tiles reach, each list scrolled end to
-#                    end, with the figures of each screen; then 20 visits of each of four screens,
-#                    with the memory after each visit
+#                    end (a long one in stretches, with jumps between them), with the figures of
+#                    each screen (the turns over 16 ms of wall time, over 16 and over 8 ms of
+#                    processor time); then 20 visits of each of four screens, with the memory after
+#                    each visit
 #
 #   scripts/stall-probe.sh [runs]          (default 5 runs of each session on each platform, 1 of
 #                                          screens and visits, which take 10 to 30 minutes each)
@@ -59,8 +61,11 @@ start_backend() {
   "$build/bin/velmora-demo-backend" --zone-doctors 20000 "$@" >"$work/backend.log" 2>&1 &
   backend_pid=$!
   pids+=("$backend_pid")
-  for _ in $(seq 300); do
-    port_taken && return 0
+  # Its line comes once its lists are made: it listens before that, and with long lists it is too
+  # busy making them to answer (the sign-in's network time would not come in time).
+  for _ in $(seq 3000); do
+    grep -q "^Velmora demo backend on" "$work/backend.log" 2>/dev/null && port_taken && return 0
+    kill -0 "$backend_pid" 2>/dev/null || break
     sleep 0.1
   done
   echo "the demo backend did not start:" >&2
@@ -145,14 +150,15 @@ for line in open(sys.argv[1], encoding="utf-8"):
     if line.startswith("summary "):
         f = dict(kv.split("=", 1) for kv in line.split()[1:])
         rows.setdefault((f["session"], f["platform"]), []).append(f)
-print(f"{'session':8} {'platform':10} runs  over16(median, min-max)  over16 by cpu  longest ms(median)  rss MiB(median)")
+print(f"{'session':8} {'platform':10} runs  over16(median, min-max)  over16 by cpu  over8 by cpu  longest ms(median)  rss MiB(median)")
 for (session, platform), fs in sorted(rows.items()):
     over = [int(f["over"]) for f in fs]
     cpu = [int(f["over_cpu"]) for f in fs]
+    cpu8 = [int(f.get("over_cpu8", 0)) for f in fs]
     longest = [float(f["longest"]) for f in fs]
     rss = [float(f["rss_mib"]) for f in fs]
     print(f"{session:8} {platform:10} {len(fs):4}  {statistics.median(over):6} ({min(over)}-{max(over)})"
-          f"          {statistics.median(cpu):6}        {statistics.median(longest):8.1f}"
+          f"          {statistics.median(cpu):6}        {statistics.median(cpu8):6}        {statistics.median(longest):8.1f}"
           f"            {statistics.median(rss):6.1f}")
 PY
 
@@ -175,11 +181,14 @@ for line in open(sys.argv[1], encoding="utf-8"):
         visits.setdefault(key, {}).setdefault(int(f["visit"]), []).append(f)
 med = lambda fs, k: statistics.median(float(f[k]) for f in fs)
 if screens:
-    print(f"\n{'screen':18} {'platform':10} runs  over16  by cpu  longest ms  rss MiB  incomplete")
+    print(f"\n{'screen':18} {'platform':10} runs  over16  cpu>16  cpu>8  longest ms  rss MiB  incomplete")
     for key in order:
         fs = screens[key]
+        for f in fs:
+            f.setdefault("over_cpu8", "0")
         print(f"{key[0]:18} {key[1]:10} {len(fs):4}  {med(fs, 'over'):6}  {med(fs, 'over_cpu'):6}"
-              f"  {med(fs, 'longest'):10.1f}  {med(fs, 'rss_mib'):7.1f}  {sum(f['complete'] == '0' for f in fs)}")
+              f"  {med(fs, 'over_cpu8'):5}  {med(fs, 'longest'):10.1f}  {med(fs, 'rss_mib'):7.1f}"
+              f"  {sum(f['complete'] == '0' for f in fs)}")
 if visits:
     print(f"\n{'visited':18} {'platform':10} visits  rss first  rss last  MiB/visit  heap first  heap last  MiB/visit  over16")
     for key, byvisit in sorted(visits.items()):

@@ -196,6 +196,14 @@ void SessionDriver::waitForContent(const QString& pageName, int timeoutMs) {
 }
 
 void SessionDriver::scrollLists(const QString& pageName, int timeoutMs) {
+  // A list longer than this many pages is gone through in stretches: a few steps at its start, then
+  // a jump (the scroll bar's thumb dragged) to each of a number of places spread over its length
+  // with a few steps there, so that a list of 57,000 records costs seconds, not half an hour, and
+  // still shows what a step and what a jump to far-off records cost.
+  constexpr int kLongListPages = 120;
+  constexpr int kLeadSteps = 20;
+  constexpr int kStations = 30;
+  constexpr int kStepsPerStation = 4;
   struct Progress {
     bool started = false;
     QList<QPointer<QAbstractScrollArea>> lists;
@@ -203,62 +211,79 @@ void SessionDriver::scrollLists(const QString& pageName, int timeoutMs) {
     bool goingUp = false;
     int lastValue = -1;
     int stuck = 0;
+    int station = 0;         // the places jumped to so far in this direction
+    int steps = kLeadSteps;  // steps left before the next jump
   };
   auto progress = std::make_shared<Progress>();
-  m_steps.push_back({QStringLiteral("scroll the lists of ") + pageName,
-                     [this, pageName, progress] {
-                       Progress& p = *progress;
-                       if (!p.started) {
-                         QWidget* page = find(pageName);
-                         if (!page) return false;
-                         for (QAbstractScrollArea* area : scrollingLists(page)) p.lists << area;
-                         p.started = true;
-                       }
-                       while (p.index < p.lists.size()) {
-                         QAbstractScrollArea* area = p.lists.at(p.index);
-                         QScrollBar* bar = area && area->isVisible() ? area->verticalScrollBar() : nullptr;
-                         const auto next = [&p] {
-                           ++p.index;
-                           p.goingUp = false;
-                           p.lastValue = -1;
-                           p.stuck = 0;
-                         };
-                         if (!bar) {
-                           next();
-                           continue;
-                         }
-                         // A list that does not move on is at its end, whatever its bar says.
-                         const int value = bar->value();
-                         p.stuck = value == p.lastValue ? p.stuck + 1 : 0;
-                         p.lastValue = value;
-                         if (!p.goingUp && (value >= bar->maximum() || p.stuck > 10)) {
-                           p.goingUp = true;
-                           p.stuck = 0;
-                         }
-                         if (p.goingUp && (value <= bar->minimum() || p.stuck > 10)) {
-                           next();
-                           continue;
-                         }
-                         if (!p.goingUp) {
-                           bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                           return false;
-                         }
-                         const int notch = std::max(1, bar->singleStep() * QApplication::wheelScrollLines());
-                         const int range = bar->maximum() - bar->minimum();
-                         const int notches = std::clamp(int(std::ceil(double(range) / (300.0 * notch))), 1,
-                                                        std::max(1, bar->pageStep() / notch));
-                         QWidget* viewport = area->viewport();
-                         const QPointF at(viewport->rect().center());
-                         QCoreApplication::postEvent(
-                             viewport, new QWheelEvent(at, viewport->mapToGlobal(at), QPoint(),
-                                                       QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                                                       Qt::NoScrollPhase, false));
-                         return false;
-                       }
-                       *progress = {};
-                       return true;
-                     },
-                     timeoutMs, true});
+  m_steps.push_back(
+      {QStringLiteral("scroll the lists of ") + pageName,
+       [this, pageName, progress] {
+         Progress& p = *progress;
+         if (!p.started) {
+           QWidget* page = find(pageName);
+           if (!page) return false;
+           for (QAbstractScrollArea* area : scrollingLists(page)) p.lists << area;
+           p.started = true;
+         }
+         while (p.index < p.lists.size()) {
+           QAbstractScrollArea* area = p.lists.at(p.index);
+           QScrollBar* bar = area && area->isVisible() ? area->verticalScrollBar() : nullptr;
+           const auto turnAround = [&p](bool up) {
+             p.goingUp = up;
+             p.stuck = 0;
+             p.station = 0;
+             p.steps = kLeadSteps;
+           };
+           const auto next = [&p, &turnAround] {
+             ++p.index;
+             p.lastValue = -1;
+             turnAround(false);
+           };
+           if (!bar) {
+             next();
+             continue;
+           }
+           // A list that does not move on is at its end, whatever its bar says.
+           const int value = bar->value();
+           p.stuck = value == p.lastValue ? p.stuck + 1 : 0;
+           p.lastValue = value;
+           if (!p.goingUp && (value >= bar->maximum() || p.stuck > 10)) turnAround(true);
+           if (p.goingUp && (value <= bar->minimum() || p.stuck > 10)) {
+             next();
+             continue;
+           }
+           const int range = bar->maximum() - bar->minimum();
+           const bool inStretches = range > kLongListPages * std::max(1, bar->pageStep());
+           if (inStretches && p.steps <= 0) {
+             // The next place, a step of the list's length further on in this direction.
+             ++p.station;
+             const qint64 along = qint64(range) * p.station / (kStations + 1);
+             const int target = p.goingUp ? bar->maximum() - int(along) : bar->minimum() + int(along);
+             p.steps = kStepsPerStation;
+             if (p.goingUp ? target < value : target > value) {
+               bar->setSliderPosition(target);
+               return false;
+             }
+           }
+           --p.steps;
+           if (!p.goingUp) {
+             bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+             return false;
+           }
+           const int notch = std::max(1, bar->singleStep() * QApplication::wheelScrollLines());
+           const int notches = std::clamp(int(std::ceil(double(range) / (300.0 * notch))), 1,
+                                          std::max(1, bar->pageStep() / notch));
+           QWidget* viewport = area->viewport();
+           const QPointF at(viewport->rect().center());
+           QCoreApplication::postEvent(
+               viewport, new QWheelEvent(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+           return false;
+         }
+         *progress = {};
+         return true;
+       },
+       timeoutMs, true});
 }
 
 void SessionDriver::tapRow(const QString& pageName, const QString& text, int timeoutMs) {

@@ -54,6 +54,8 @@ class SessionDriver : public QObject {
   // Scrolls every list of the page `pageName` to its end and back, as a user goes through it: down
   // one page step of its scroll bar per turn, then up by the mouse wheel, one event per turn (on a
   // list of more than 300 wheel notches, a fast spin: several notches an event, at most a page).
+  // A list of more than 120 pages is gone through in stretches, both ways: 20 steps from its end,
+  // then 30 jumps of the scroll bar's thumb to places spread over its length, 4 steps after each.
   void scrollLists(const QString& pageName, int timeoutMs = 900000);
   // Taps the row of the first list of the page `pageName` that reads `text` (the first row when
   // `text` is empty), as a mouse click on it.

@@ -113,12 +113,15 @@ void StallMonitor::endBusy() {
   m_busy = false;
   ++m_iterations;
   const double wallMs = double(m_clock.nsecsElapsed() - m_busyStartNs) / 1e6;
+  const double cpuMs = double(threadCpuNs() - m_busyStartCpuNs) / 1e6;
   m_longestMs = std::max(m_longestMs, wallMs);
+  // Over half the budget of processor time, the turn leaves the frame's own drawing no room.
+  const bool overHalfCpu = cpuMs > m_budgetMs / 2;
   const auto stretch = [&] {
     Stall stall;
     stall.atSeconds = double(m_busyStartNs) / 1e9;
     stall.wallMs = wallMs;
-    stall.cpuMs = double(threadCpuNs() - m_busyStartCpuNs) / 1e6;
+    stall.cpuMs = cpuMs;
     stall.phase = m_phase;
     stall.events = m_current;
     stall.steps = m_currentSteps;
@@ -127,10 +130,12 @@ void StallMonitor::endBusy() {
   if (m_turnWatcher) m_turnWatcher(stretch());
   // The probe's own screenshots are not the program's.
   if (m_phase.startsWith(QLatin1String("shot "))) return;
+  if (overHalfCpu) ++m_overHalfCpu;
   Screen* screen = m_inScreen ? &m_screen : nullptr;
   if (screen) {
     ++screen->iterations;
     screen->longestMs = std::max(screen->longestMs, wallMs);
+    if (overHalfCpu) ++screen->overHalfCpu;
   }
   if (wallMs <= m_budgetMs) return;
   m_stalls.push_back(stretch());
@@ -196,11 +201,11 @@ void StallMonitor::endScreen() {
   m_inScreen = false;
   const Screen& screen = m_screen;
   std::printf(
-      "screen session=%s platform=%s screen=%s visit=%d iterations=%lld over=%d over_cpu=%d longest=%.1f "
-      "rss_mib=%.1f heap_mib=%.1f complete=%d\n",
+      "screen session=%s platform=%s screen=%s visit=%d iterations=%lld over=%d over_cpu=%d over_cpu8=%d "
+      "longest=%.1f rss_mib=%.1f heap_mib=%.1f complete=%d\n",
       qPrintable(screen.session), qPrintable(screen.platform), qPrintable(screen.name), screen.visit,
-      screen.iterations, screen.over, screen.overCpu, screen.longestMs, residentMiB(), heapInUseMiB(),
-      screen.incomplete.isEmpty() ? 1 : 0);
+      screen.iterations, screen.over, screen.overCpu, screen.overHalfCpu, screen.longestMs, residentMiB(),
+      heapInUseMiB(), screen.incomplete.isEmpty() ? 1 : 0);
   for (const QString& why : screen.incomplete) std::printf("  gave up: %s\n", qPrintable(why));
   std::fflush(stdout);
 }
@@ -223,9 +228,10 @@ void StallMonitor::report(const QString& session, const QString& platform) const
       std::printf("  steps: %s\n", qPrintable(stall.steps.join(QStringLiteral("; "))));
   }
   std::printf(
-      "summary session=%s platform=%s iterations=%lld over=%d over_cpu=%d longest=%.1f rss_mib=%.1f\n",
-      qPrintable(session), qPrintable(platform), m_iterations, int(m_stalls.size()), overByCpu, m_longestMs,
-      residentMiB());
+      "summary session=%s platform=%s iterations=%lld over=%d over_cpu=%d over_cpu8=%lld longest=%.1f "
+      "rss_mib=%.1f\n",
+      qPrintable(session), qPrintable(platform), m_iterations, int(m_stalls.size()), overByCpu, m_overHalfCpu,
+      m_longestMs, residentMiB());
   std::printf("memory session=%s platform=%s %s\n", qPrintable(session), qPrintable(platform),
               qPrintable(memoryBreakdown()));
   std::fflush(stdout);

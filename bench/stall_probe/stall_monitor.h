@@ -46,7 +46,8 @@ class StallMonitor : public QApplication {
   void report(const QString& session, const QString& platform) const;
 
   // A screen of the session, from opening it to being back home: its own count of the turns over
-  // the budget (by wall time and by processor time), its longest, and the memory when it ends,
+  // the budget (by wall time and by processor time) and over half the budget of processor time,
+  // its longest, and the memory when it ends,
   // printed then as one line tagged with `session` and `platform` (so that a session cut short
   // keeps the screens it went through). `visit` numbers the visits of a screen that the session
   // opens again and again (0: once).
@@ -72,6 +73,7 @@ class StallMonitor : public QApplication {
   QString m_phase;
   std::vector<Stall> m_stalls;
   qint64 m_iterations = 0;
+  qint64 m_overHalfCpu = 0;  // turns over half the budget of processor time, whatever their wall time
   double m_longestMs = 0;
   QtMessageHandler m_previousHandler = nullptr;
   struct Screen {
@@ -82,6 +84,7 @@ class StallMonitor : public QApplication {
     qint64 iterations = 0;
     int over = 0;
     int overCpu = 0;
+    int overHalfCpu = 0;
     double longestMs = 0;
     QStringList incomplete;
   };

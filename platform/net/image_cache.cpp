@@ -52,6 +52,22 @@ QString memoryKey(const QString& key, QSize size) {
   return QStringLiteral("%1@%2x%3").arg(key).arg(size.width()).arg(size.height());
 }
 
+// Starts with the address's key and "@", as the decoded pictures' names do, so that dropping an
+// address drops both.
+QString shownKey(const QString& key, const PictureLayout& layout) {
+  return QStringLiteral("%1@%2x%3@%4:%5:%6")
+      .arg(key)
+      .arg(layout.pixels.width())
+      .arg(layout.pixels.height())
+      .arg(layout.ratio)
+      .arg(int(layout.fit))
+      .arg(int(layout.oval));
+}
+
+int costOf(const QImage& image) {
+  return int(std::clamp<qint64>(image.sizeInBytes() / 1024 + 1, 1, INT_MAX));
+}
+
 // Empty when the address may be fetched. Anything but http(s) is refused: a file: or qrc: address
 // coming from a server must not read local files.
 QString refusalFor(const QUrl& url) {
@@ -62,7 +78,9 @@ QString refusalFor(const QUrl& url) {
   return {};
 }
 
-QString shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery); }
+QString shownAddress(const QUrl& url) {
+  return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+}
 
 Decoded decode(const QByteArray& bytes, QSize box) {
   DecodedPicture picture = decodePicture(bytes, box);
@@ -136,6 +154,7 @@ ImageCache::ImageCache(QString folder, QNetworkAccessManager* manager, ImageCach
       m_manager(manager),
       m_options(options) {
   m_memory.setMaxCost(int(std::clamp<qint64>(options.memoryBytes / 1024, 1, INT_MAX)));
+  m_shown.setMaxCost(int(std::clamp<qint64>(options.shownBytes / 1024, 1, INT_MAX)));
   liftDecoderLimit();
   openIndex();
 }
@@ -280,6 +299,8 @@ void ImageCache::drop(const QString& key) {
   const QString prefix = key + u'@';
   for (const QString& name : m_memory.keys())
     if (name.startsWith(prefix)) m_memory.remove(name);
+  for (const QString& name : m_shown.keys())
+    if (name.startsWith(prefix)) m_shown.remove(name);
   if (!m_db) return;
   try {
     const std::optional<qint64> bytes = entrySize(key);
@@ -318,8 +339,47 @@ void ImageCache::evict(const QString& keep) {
 }
 
 void ImageCache::remember(const QString& key, QSize decodeSize, const QImage& image) {
-  const int cost = int(std::clamp<qint64>(image.sizeInBytes() / 1024 + 1, 1, INT_MAX));
-  m_memory.insert(memoryKey(key, decodeSize), new QImage(image), cost);
+  m_memory.insert(memoryKey(key, decodeSize), new QImage(image), costOf(image));
+}
+
+void ImageCache::rememberShown(const QString& name, const QImage& image) {
+  if (!image.isNull()) m_shown.insert(name, new QImage(image), costOf(image));
+}
+
+std::optional<QImage> ImageCache::shownInMemory(const QUrl& url, const PictureLayout& layout) {
+  if (layout.pixels.isEmpty() || !refusalFor(url).isEmpty()) return std::nullopt;
+  const QString key = keyFor(url);
+  if (const QImage* image = m_shown.object(shownKey(key, layout))) {
+    touch(key);
+    return *image;
+  }
+  return std::nullopt;
+}
+
+QCoro::Task<QImage> ImageCache::shown(QUrl url, QImage picture, PictureLayout layout) {
+  const QString refusal = refusalFor(url);
+  if (!refusal.isEmpty()) throw ImageCacheError(refusal);
+  if (picture.isNull()) throw ImageCacheError(QStringLiteral("no picture to lay out"));
+  if (layout.pixels.isEmpty()) throw ImageCacheError(QStringLiteral("no box to lay the picture into"));
+  const QString key = keyFor(url);
+  const QString name = shownKey(key, layout);
+  if (const QImage* image = m_shown.object(name)) {
+    touch(key);
+    co_return *image;
+  }
+  QPointer<ImageCache> self(this);
+  QFuture<QImage> laying = m_laying.value(name);
+  if (!m_laying.contains(name)) {
+    auto work = [picture, layout] { return layPicture(picture, layout); };
+    laying = runInPool(std::move(work));
+    m_laying.insert(name, laying);
+    ++m_layouts;
+  }
+  const QImage laid = co_await laying;
+  // The first of the loads that shared the work keeps its result.
+  if (self && self->m_laying.remove(name)) self->rememberShown(name, laid);
+  if (laid.isNull()) throw ImageCacheError(QStringLiteral("the picture could not be laid out"));
+  co_return laid;
 }
 
 std::optional<QImage> ImageCache::inMemory(const QUrl& url, QSize decodeSize) {
@@ -340,6 +400,7 @@ std::optional<QImage> ImageCache::cached(QUrl url, QSize decodeSize) {
   if (std::optional<QImage> hit = inMemory(url, decodeSize)) return hit;
   if (!contains(url)) return std::nullopt;
   const QString key = keyFor(url);
+  ++m_decodes;
   const Decoded decoded = decodeFile(pathFor(key), decodeSize);
   if (decoded.image.isNull()) {
     qCWarning(lcImages).noquote() << "damaged cached picture dropped:" << decoded.error;
@@ -367,6 +428,7 @@ QCoro::Task<QImage> ImageCache::load(QUrl url, QSize decodeSize) {
     // future are named locals.
     auto work = [path, decodeSize] { return decodeFile(path, decodeSize); };
     const QFuture<Decoded> reading = runInPool(std::move(work));
+    ++m_decodes;
     const Decoded fromDisk = co_await reading;
     if (!fromDisk.image.isNull()) {
       if (self) {
@@ -395,11 +457,13 @@ QCoro::Task<QImage> ImageCache::load(QUrl url, QSize decodeSize) {
     throw ImageCacheError(download->error.isEmpty() ? QStringLiteral("the download was interrupted")
                                                     : download->error);
   }
-  if (download->decodedFor == decodeSize) co_return download->image;
+  // A copy: QCoro moves from a co_returned lvalue, and the picture is every sharing load's.
+  if (download->decodedFor == decodeSize) co_return QImage(download->image);
 
   const QByteArray bytes = download->bytes;
   auto work = [bytes, decodeSize] { return decode(bytes, decodeSize); };
   const QFuture<Decoded> decoding = runInPool(std::move(work));
+  if (self) ++self->m_decodes;
   const Decoded decoded = co_await decoding;
   if (decoded.image.isNull()) throw ImageCacheError(QStringLiteral("not a picture: ") + decoded.error);
   if (self) self->remember(key, decodeSize, decoded.image);
@@ -447,6 +511,7 @@ QCoro::Task<> ImageCache::fetch(std::shared_ptr<Download> download, QString key,
       return result;
     };
     const QFuture<Decoded> decoding = runInPool(std::move(work));
+    if (self) ++self->m_decodes;
     const Decoded decoded = co_await decoding;
     if (decoded.image.isNull()) throw ImageCacheError(QStringLiteral("not a picture: ") + decoded.error);
     if (self) {
@@ -463,9 +528,9 @@ QCoro::Task<> ImageCache::fetch(std::shared_ptr<Download> download, QString key,
     download->error = QStringLiteral("unexpected failure");
   }
   if (download->ok)
-    qCDebug(lcImages).noquote() << "GET" << shown(url) << "-> picture";
+    qCDebug(lcImages).noquote() << "GET" << shownAddress(url) << "-> picture";
   else
-    qCInfo(lcImages).noquote() << "GET" << shown(url) << "->" << download->error;
+    qCInfo(lcImages).noquote() << "GET" << shownAddress(url) << "->" << download->error;
   if (self && self->m_inflight.value(key) == download) self->m_inflight.remove(key);
   download->promise.finish();
 }

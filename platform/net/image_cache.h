@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -9,6 +10,8 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
+
+#include "platform/images/picture_layout.h"
 
 #include <exception>
 #include <memory>
@@ -38,6 +41,7 @@ struct ImageCacheOptions {
   qint64 maxImageBytes = 30LL * 1024 * 1024;   // a larger body is refused
   int inactivityTimeoutMs = 30000;             // a download fails after this long without a byte
   qint64 memoryBytes = 48LL * 1024 * 1024;     // decoded pictures kept for views rebuilt in one run
+  qint64 shownBytes = 64LL * 1024 * 1024;      // pictures laid into their boxes, kept likewise
 };
 
 // Downloaded pictures kept on disk across runs. Each file is named by the SHA-256 of its address (no
@@ -50,6 +54,10 @@ struct ImageCacheOptions {
 // A decode size is the box the picture will be drawn in, in device pixels: the picture is decoded
 // just large enough to cover it (never enlarged). A dimension of 0 or less leaves that side free; an
 // empty size decodes the whole picture.
+//
+// A picture as a view shows it (laid into its box at the screen's density, see PictureLayout) is
+// kept as well, by address and layout: a view built again for a picture already shown, as a list
+// builds its cards again when they come back into view, draws it at once without scaling it again.
 class ImageCache : public QObject {
   Q_OBJECT
  public:
@@ -67,6 +75,18 @@ class ImageCache : public QObject {
   std::optional<QImage> inMemory(const QUrl& url, QSize decodeSize = {});
   // Whether the disk holds the picture at `url`.
   bool contains(const QUrl& url) const;
+
+  // `picture` (the one loaded for `url`) laid out as `layout` says: from memory, else laid out on a
+  // worker and kept. Loads of one address and layout at once share one piece of work. Throws
+  // ImageCacheError for an address that is refused, a null picture or an empty box.
+  QCoro::Task<QImage> shown(QUrl url, QImage picture, PictureLayout layout);
+  // Memory only, for a view that draws what is ready.
+  std::optional<QImage> shownInMemory(const QUrl& url, const PictureLayout& layout);
+
+  // How many pictures were decoded and how many laid out since the cache was made: what a view
+  // built again from memory saves.
+  int decodeCount() const { return m_decodes; }
+  int layoutCount() const { return m_layouts; }
 
   const QString& folder() const { return m_folder; }
   qint64 totalBytes() const { return m_totalBytes; }
@@ -87,6 +107,7 @@ class ImageCache : public QObject {
   void evict(const QString& keep);
   qint64 nextStamp();
   void remember(const QString& key, QSize decodeSize, const QImage& image);
+  void rememberShown(const QString& name, const QImage& image);
 
   QString m_folder;
   QPointer<QNetworkAccessManager> m_manager;
@@ -99,6 +120,10 @@ class ImageCache : public QObject {
   QHash<QString, qint64> m_touched;
   QHash<QString, std::shared_ptr<Download>> m_inflight;
   QCache<QString, QImage> m_memory;  // cost in KiB
+  QCache<QString, QImage> m_shown;   // by address and layout; cost in KiB
+  QHash<QString, QFuture<QImage>> m_laying;
+  int m_decodes = 0;
+  int m_layouts = 0;
 };
 
 }  // namespace platform

@@ -3,9 +3,8 @@
 #include "platform/net/image_cache.h"
 #include "platform/tasks/spawn.h"
 
+#include <QCache>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPixmapCache>
 
 #include <cmath>
 
@@ -15,57 +14,30 @@ namespace {
 
 int g_loadWhenDrawn = 0;  // the UI thread's: the scopes open now
 
-// `picture` laid into a transparent canvas of `pixels` by `fit`, then cut to the inscribed oval.
-QImage layInto(const QImage& picture, QSize pixels, ImageFit fit, bool oval) {
-  QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
-  canvas.fill(Qt::transparent);
-  if (picture.isNull() || pixels.isEmpty()) return canvas;
+// The fallback laid out per size and shape, for the whole program (the UI thread's): every view
+// whose picture failed draws one of the same few, and a list's cards are built again and again.
+QCache<QString, QImage>& laidFallbacks() {
+  static QCache<QString, QImage> laid(16 * 1024);  // cost in KiB
+  return laid;
+}
 
-  const QRectF box(QPointF(0, 0), QSizeF(pixels));
-  QRectF source(QPointF(0, 0), QSizeF(picture.size()));
-  QRectF target = box;
-  switch (fit) {
-    case ImageFit::Fill:
-      break;
-    case ImageFit::Cover: {
-      // The largest part of the picture with the box's proportions, from its middle.
-      const QSizeF part = box.size().scaled(source.size(), Qt::KeepAspectRatio);
-      source =
-          QRectF(QPointF((source.width() - part.width()) / 2, (source.height() - part.height()) / 2), part);
-      break;
-    }
-    case ImageFit::Contain: {
-      const QSizeF inside = source.size().scaled(box.size(), Qt::KeepAspectRatio);
-      target =
-          QRectF(QPointF((box.width() - inside.width()) / 2, (box.height() - inside.height()) / 2), inside);
-      break;
-    }
-  }
-  // Scaled beforehand: QImage::scaled averages when shrinking, where drawImage would only sample.
-  const QRect whole = source.toAlignedRect();
-  const QSize size(std::max(1, int(std::lround(target.width()))),
-                   std::max(1, int(std::lround(target.height()))));
-  const QImage part = whole == picture.rect() ? picture : picture.copy(whole);
-  const QImage scaled =
-      part.size() == size ? part : part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+QImage laidFallback(const QImage& fallback, const PictureLayout& layout) {
+  const QString key = QStringLiteral("%1@%2x%3@%4:%5:%6")
+                          .arg(fallback.cacheKey())
+                          .arg(layout.pixels.width())
+                          .arg(layout.pixels.height())
+                          .arg(layout.ratio)
+                          .arg(int(layout.fit))
+                          .arg(int(layout.oval));
+  if (const QImage* hit = laidFallbacks().object(key)) return *hit;
+  QImage laid = layPicture(fallback, layout);
+  if (!laid.isNull())
+    laidFallbacks().insert(key, new QImage(laid), int(std::max<qint64>(1, laid.sizeInBytes() / 1024)));
+  return laid;
+}
 
-  QPainter painter(&canvas);
-  painter.drawImage(QPointF(std::round(target.left()), std::round(target.top())), scaled);
-  if (oval) {
-    // An antialiased mask kept by DestinationIn: everything outside the oval becomes transparent.
-    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    QPainter maskPainter(&mask);
-    maskPainter.setRenderHint(QPainter::Antialiasing);
-    maskPainter.setPen(Qt::NoPen);
-    maskPainter.setBrush(Qt::black);
-    maskPainter.drawEllipse(box);
-    maskPainter.end();
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, mask);
-  }
-  painter.end();
-  return canvas;
+bool fits(const QImage& image, const PictureLayout& layout) {
+  return !image.isNull() && image.size() == layout.pixels && image.devicePixelRatio() == layout.ratio;
 }
 
 }  // namespace
@@ -82,6 +54,8 @@ NetworkImage::NetworkImage(ImageCache& cache, QUrl url, NetworkImageOptions opti
   const qreal ratio = devicePixelRatioF();
   const QSize decodeSize(box.width() > 0 ? int(std::ceil(box.width() * ratio)) : 0,
                          box.height() > 0 ? int(std::ceil(box.height() * ratio)) : 0);
+  m_cache = &cache;
+  m_decodeSize = decodeSize;
   if (std::optional<QImage> hit = cache.inMemory(m_url, decodeSize)) {
     settle(State::Ready, *hit, QString());
     return;
@@ -91,8 +65,6 @@ NetworkImage::NetworkImage(ImageCache& cache, QUrl url, NetworkImageOptions opti
     placeLoading();
     m_loading->show();
   }
-  m_cache = &cache;
-  m_decodeSize = decodeSize;
   // Inside a list's card, fetched once it is first drawn: a card built in the margin around what
   // shows, or scrolled past unseen, costs no download and no decode.
   if (g_loadWhenDrawn == 0) startLoad();
@@ -125,18 +97,52 @@ QCoro::Task<> NetworkImage::run(QPointer<NetworkImage> self, QPointer<ImageCache
     error = QStringLiteral("unexpected failure");
   }
   if (!self) co_return;
-  if (!picture.isNull())
-    self->settle(State::Ready, picture, QString());
-  else
+  if (picture.isNull()) {
     self->settle(State::Failed, self->m_options.fallback,
                  error.isEmpty() ? QStringLiteral("no picture") : error);
+    co_return;
+  }
+  // A view whose box is known (on screen, or fixed on both sides) keeps its loading widget until the
+  // picture is laid out for the box too, so that its first paint after the load draws the picture.
+  QImage rendered;
+  const PictureLayout layout = self->currentLayout();
+  const QSize box = self->m_options.size;
+  const bool boxKnown = self->isVisible() || (box.width() > 0 && box.height() > 0);
+  if (cache && boxKnown && !layout.pixels.isEmpty()) {
+    try {
+      rendered = co_await cache->shown(url, picture, layout);
+    } catch (const std::exception&) {
+      // Laid out again at the first paint.
+    }
+    if (!self) co_return;
+  }
+  self->settle(State::Ready, picture, QString(), rendered);
 }
 
-void NetworkImage::settle(State state, QImage picture, QString error) {
+QCoro::Task<> NetworkImage::layOut(QPointer<NetworkImage> self, QPointer<ImageCache> cache, QUrl url,
+                                   QImage picture, PictureLayout layout) {
+  QImage laid;
+  try {
+    if (cache) laid = co_await cache->shown(url, picture, layout);
+  } catch (const std::exception&) {
+    // Nothing to draw for this size; the next size asks again.
+  }
+  if (!self) co_return;
+  if (self->m_rendering == layout) self->m_rendering = PictureLayout{};
+  if (laid.isNull() || self->m_picture.cacheKey() != picture.cacheKey()) co_return;
+  // A size the view has left since still beats a stretched older one, never one that fits.
+  const PictureLayout now = self->currentLayout();
+  if (fits(self->m_rendered, now) && !fits(laid, now)) co_return;
+  self->m_rendered = laid;
+  self->update();
+}
+
+void NetworkImage::settle(State state, QImage picture, QString error, QImage rendered) {
   m_state = state;
   m_picture = std::move(picture);
   m_error = std::move(error);
-  m_rendered = QPixmap();
+  m_rendered = std::move(rendered);
+  m_rendering = PictureLayout{};
   delete m_loading.data();
   updateGeometry();
   update();
@@ -165,36 +171,54 @@ void NetworkImage::placeLoading() {
   m_loading->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 
+PictureLayout NetworkImage::currentLayout() const {
+  const qreal ratio = devicePixelRatioF();
+  const bool failed = m_state == State::Failed;
+  return {QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))), ratio,
+          failed ? m_options.fallbackFit : m_options.fit, m_options.oval};
+}
+
+bool NetworkImage::takeRendered(const PictureLayout& layout, bool start) {
+  if (fits(m_rendered, layout)) return true;
+  if (m_state == State::Loading || m_picture.isNull() || layout.pixels.isEmpty()) return false;
+  if (m_state == State::Failed) {
+    m_rendered = laidFallback(m_picture, layout);
+    return fits(m_rendered, layout);
+  }
+  if (m_cache) {
+    if (std::optional<QImage> hit = m_cache->shownInMemory(m_url, layout)) {
+      m_rendered = std::move(*hit);
+      return true;
+    }
+  }
+  if (start && m_cache && !(m_rendering == layout)) {
+    m_rendering = layout;
+    spawn("a picture's layout", layOut(QPointer<NetworkImage>(this), m_cache, m_url, m_picture, layout));
+  }
+  return false;
+}
+
 void NetworkImage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  m_rendered = QPixmap();
+  // What the cache holds for the new size is taken now; anything else waits for a paint, as a card
+  // built beside the view and never shown costs nothing.
+  takeRendered(currentLayout(), false);
   placeLoading();
 }
 
 void NetworkImage::paintEvent(QPaintEvent*) {
-  if (m_state == State::Loading) startLoad();
-  if (m_picture.isNull() || m_state == State::Loading) return;
-  const qreal ratio = devicePixelRatioF();
-  const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-  if (m_rendered.isNull() || m_rendered.size() != pixels) {
-    const bool failed = m_state == State::Failed;
-    const ImageFit fit = failed ? m_options.fallbackFit : m_options.fit;
-    // The fallback is the same for every picture that failed: laid out once per size and shape.
-    const QString key = failed ? QStringLiteral("velmora-fallback:%1:%2x%3:%4:%5")
-                                     .arg(m_picture.cacheKey())
-                                     .arg(pixels.width())
-                                     .arg(pixels.height())
-                                     .arg(int(fit))
-                                     .arg(int(m_options.oval))
-                               : QString();
-    if (!failed || !QPixmapCache::find(key, &m_rendered)) {
-      m_rendered = QPixmap::fromImage(layInto(m_picture, pixels, fit, m_options.oval));
-      m_rendered.setDevicePixelRatio(ratio);
-      if (failed) QPixmapCache::insert(key, m_rendered);
-    }
+  if (m_state == State::Loading) {
+    startLoad();
+    return;
   }
+  const PictureLayout layout = currentLayout();
+  const bool ready = takeRendered(layout, true);
+  if (m_rendered.isNull()) return;
   QPainter painter(this);
-  painter.drawPixmap(0, 0, m_rendered);
+  if (ready)
+    painter.drawImage(QPointF(0, 0), m_rendered);
+  else
+    painter.drawImage(QRectF(rect()), m_rendered);  // the last size's, until this one's is laid out
 }
 
 }  // namespace platform

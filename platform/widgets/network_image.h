@@ -2,21 +2,15 @@
 
 #include <QCoro/QCoroTask>
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/images/picture_layout.h"
+
 namespace platform {
 
 class ImageCache;
-
-// How a picture is laid into its box.
-enum class ImageFit {
-  Fill,     // stretched to the box
-  Cover,    // scaled without distortion to cover the box, the overflow cut off
-  Contain,  // scaled without distortion to fit inside the box, centred
-};
 
 struct NetworkImageOptions {
   // The box in device-independent pixels. A side of 0 or less is not fixed: it follows the
@@ -35,6 +29,12 @@ struct NetworkImageOptions {
 // picture in memory shows at once; any other is fetched as the view is made, or, when it is made
 // while a LoadWhenDrawn lives, once it is first drawn. The view may go at any time: the load it
 // started finishes on its own (and still fills the cache).
+//
+// Painting only draws: the picture is laid into the box (scaled, cut, clipped to the oval) on a
+// worker, at the box's size in device pixels, and kept in the cache by address and layout, so a
+// view built again for a picture already shown paints it on its first paint. While the picture is
+// laid out for a new size (the window was resized) the last size's is drawn stretched over the box.
+// The fallback is laid out once per size and shape for the whole program.
 // While one lives (on the UI thread), the network images made wait until they are first drawn before
 // they fetch their pictures: a list's cards are built for the rows around what it shows, and many
 // are never seen.
@@ -81,8 +81,16 @@ class NetworkImage : public QWidget {
  private:
   static QCoro::Task<> run(QPointer<NetworkImage> self, QPointer<ImageCache> cache, QUrl url,
                            QSize decodeSize);
-  void settle(State state, QImage picture, QString error);
+  static QCoro::Task<> layOut(QPointer<NetworkImage> self, QPointer<ImageCache> cache, QUrl url,
+                              QImage picture, PictureLayout layout);
+  void settle(State state, QImage picture, QString error, QImage rendered = {});
   void placeLoading();
+  // The layout of the box as it is now; an empty box while the view has no size of its own.
+  PictureLayout currentLayout() const;
+  // Makes m_rendered the picture laid out for `layout` when that is ready (from the cache, or the
+  // fallback's store), else, with `start`, starts laying it out on a worker; true when m_rendered
+  // fits `layout` now.
+  bool takeRendered(const PictureLayout& layout, bool start);
 
   QUrl m_url;
   NetworkImageOptions m_options;
@@ -90,7 +98,8 @@ class NetworkImage : public QWidget {
   QImage m_picture;
   QString m_error;
   QPointer<QWidget> m_loading;
-  QPixmap m_rendered;  // m_picture laid into the current size, redrawn when either changes
+  QImage m_rendered;          // m_picture as laid out for the box, the last size's while a new one is made
+  PictureLayout m_rendering;  // the layout being made on a worker, empty when none
   QPointer<ImageCache> m_cache;
   QSize m_decodeSize;
   bool m_started = false;

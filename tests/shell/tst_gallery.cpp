@@ -11,6 +11,7 @@
 #include "control/gallery/gallery_update_con.h"
 #include "control/gallery/gallery_view_con.h"
 #include "model/design/customdropmenu.h"
+#include "model/design/customimage.h"
 #include "model/design/customtextformfield.h"
 #include "model/design/survey_design_list.h"
 #include "model/function/handlingwidget.h"
@@ -18,9 +19,12 @@
 #include "engine/channels.h"
 #include "engine/plugin_channels.h"
 #include "platform/feedback/feedback.h"
+#include "platform/net/image_cache.h"
 #include "platform/widgets/async_button.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/network_image.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +49,11 @@ const QString kArabicName = QStringLiteral("فيلوكس");
 const QRegularExpression kTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
 
 using Fields = QList<QPair<QString, QString>>;
+
+bool near(QColor a, QColor b, int tolerance = 10) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
 
 QByteArray productRows() {
   return QStringLiteral(R"({"status":"success","data":[)"
@@ -190,6 +199,7 @@ class TestGallery : public QObject {
   void listReplies_data();
   void listReplies();
   void cardsShowTheRowAsPlainText();
+  void aCardBuiltAgainShowsItsPictureAtOnce();
   void whoMayChangeTheGallery_data();
   void whoMayChangeTheGallery();
   void openingADocument_data();
@@ -295,6 +305,70 @@ void TestGallery::cardsShowTheRowAsPlainText() {
   QCOMPARE(picture->url(), QUrl(s.backend.baseUrl().toString() + "/API2/upload/gallery/p7.png"));
   QCOMPARE(picture->height(), 150);
   QVERIFY(picture->width() > s.cards().first()->width() - 5);
+}
+
+void TestGallery::aCardBuiltAgainShowsItsPictureAtOnce() {
+  Gallery s;
+  // Forty products, each with a picture of its own colour.
+  constexpr int kProducts = 40;
+  const auto colourOf = [](int i) { return QColor::fromHsv(i * 9, 200, 220); };
+  QStringList rows;
+  for (int i = 0; i < kProducts; ++i) {
+    rows << QStringLiteral(R"({"gallery_id":%1,"gallery_name":"Product %1","gallery_sci":"Sci",)"
+                           R"("gallery_categories":"Antibiotics","gallery_description":"About it",)"
+                           R"("gallery_image":"c%1.png","gallery_file":"c%1.pdf","gallery_by":"Ali",)"
+                           R"("gallery_date":"2026-12-02 11:30:00"})")
+                .arg(i);
+    QImage picture(240, 160, QImage::Format_RGB32);
+    picture.fill(colourOf(i));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    s.backend.script(QStringLiteral("/API2/upload/gallery/c%1.png").arg(i), {200, "image/png", png, 0});
+  }
+  s.backend.script(kItems,
+                   ScriptedReply::json(
+                       QStringLiteral(R"({"status":"success","data":[%1]})").arg(rows.join(u',')).toUtf8()));
+  s.openCategories();
+  s.find<SurveyDesignList>("surveyDesignList")->tapRow(0);
+  QTRY_VERIFY(s.controller<GalleryItemCon>() && !s.controller<GalleryItemCon>()->loading);
+  auto* list = s.find<platform::CardList>("galleryList");
+  QTRY_COMPARE(list->count(), kProducts);
+  const auto pictureOf = [list](int row) {
+    QWidget* card = list->cardAt(row);
+    return card ? card->findChild<platform::NetworkImage*>("galleryPicture") : nullptr;
+  };
+  // The pictures of the cards in view loaded and drawn.
+  const auto shownInView = [&] {
+    const auto [first, last] = list->rowsInView();
+    for (int row = first; row <= last; ++row) {
+      platform::NetworkImage* picture = pictureOf(row);
+      if (!picture || picture->state() != platform::NetworkImage::State::Ready) return false;
+    }
+    return true;
+  };
+  QTRY_VERIFY(shownInView());
+  const QPoint middle(pictureOf(0)->width() / 2, 75);
+  QTRY_VERIFY(near(pictureOf(0)->grab().toImage().pixelColor(middle), colourOf(0)));
+
+  // To the end of the list and back: the first card is retired, then built again.
+  list->showRow(kProducts - 1);
+  QTRY_VERIFY(!list->cardAt(0));
+  QTRY_VERIFY(shownInView());
+  platform::ImageCache& cache = imageCache(s.host());
+  const int decodes = cache.decodeCount();
+  const int layouts = cache.layoutCount();
+  QVERIFY(list->showRow(0));
+  platform::NetworkImage* again = pictureOf(0);
+  QVERIFY(again);
+  // No spinner, and its first paint draws the picture: taken from memory, not decoded nor scaled again.
+  QCOMPARE(again->state(), platform::NetworkImage::State::Ready);
+  QVERIFY(!again->loadingWidget());
+  QVERIFY(near(again->grab().toImage().pixelColor(middle), colourOf(0)));
+  QCOMPARE(cache.decodeCount(), decodes);
+  QCOMPARE(cache.layoutCount(), layouts);
+  QCOMPARE(s.backend.count(QStringLiteral("/API2/upload/gallery/c0.png")), 1);
 }
 
 void TestGallery::whoMayChangeTheGallery_data() {

@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -34,6 +35,8 @@ using platform::ImageCache;
 using platform::ImageCacheError;
 using platform::ImageCacheOptions;
 using platform::NetworkImage;
+
+Q_DECLARE_METATYPE(platform::PictureLayout)
 
 namespace {
 
@@ -168,6 +171,8 @@ class TestNetworkImage : public QObject {
   void leftoversAreSwept();
   void silentServerHitsTheLimit();
   void cacheClosedDuringDownload();
+  void shownPicturesAreKeptByAddressAndLayout_data();
+  void shownPicturesAreKeptByAddressAndLayout();
 
   // The views.
   void customImageShownFromCache();
@@ -179,6 +184,9 @@ class TestNetworkImage : public QObject {
   void circularClipsToOval_data();
   void circularClipsToOval();
   void viewDestroyedDuringLoad();
+  void aViewBuiltAgainPaintsAtOnce_data();
+  void aViewBuiltAgainPaintsAtOnce();
+  void aResizedViewIsLaidOutAgain();
   void kitPicturesLoad();
   void pictures();
 };
@@ -234,8 +242,11 @@ void TestNetworkImage::concurrentLoadsShareOneDownload() {
   // Tasks start at once; both are in flight before either is awaited.
   QCoro::Task<QImage> whole = rig.cache->load(url);
   QCoro::Task<QImage> small = rig.cache->load(url, {20, 20});
+  // Two at the size the download decodes for: both get the picture.
+  QCoro::Task<QImage> wholeAgain = rig.cache->load(url);
   QCOMPARE(await(std::move(whole)).size(), QSize(80, 40));
   QCOMPARE(await(std::move(small)).size(), QSize(40, 20));
+  QCOMPARE(await(std::move(wholeAgain)).size(), QSize(80, 40));
   QCOMPARE(rig.backend.count(kUploads + "b.png"), 1);
   QCOMPARE(await(rig.cache->load(url, {40, 40})).size(), QSize(80, 40));
   QCOMPARE(rig.backend.count(kUploads + "b.png"), 1);
@@ -533,6 +544,56 @@ void TestNetworkImage::cacheClosedDuringDownload() {
   QVERIFY(!rig.cache->contains(url));
 }
 
+void TestNetworkImage::shownPicturesAreKeptByAddressAndLayout_data() {
+  using platform::ImageFit;
+  using platform::PictureLayout;
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<PictureLayout>("layout");
+  QTest::addColumn<bool>("again");  // laid out again rather than taken from memory
+  const PictureLayout shown{QSize(60, 40), 1.0, ImageFit::Fill, false};
+  QTest::newRow("the same address and layout") << "a.png" << shown << false;
+  QTest::newRow("another address") << "b.png" << shown << true;
+  PictureLayout other = shown;
+  other.pixels = QSize(61, 40);
+  QTest::newRow("another size") << "a.png" << other << true;
+  other = shown;
+  other.ratio = 2.0;
+  QTest::newRow("another density") << "a.png" << other << true;
+  other = shown;
+  other.fit = ImageFit::Contain;
+  QTest::newRow("another fit") << "a.png" << other << true;
+  other = shown;
+  other.oval = true;
+  QTest::newRow("clipped to the oval") << "a.png" << other << true;
+}
+
+void TestNetworkImage::shownPicturesAreKeptByAddressAndLayout() {
+  using platform::PictureLayout;
+  QFETCH(QString, name);
+  QFETCH(PictureLayout, layout);
+  QFETCH(bool, again);
+  CacheRig rig;
+  rig.backend.setFallback(picture(encode(bands({90, 30}, {Qt::red, Qt::green, Qt::blue}))));
+  const QUrl first = rig.url("a.png");
+  const QImage decoded = await(rig.cache->load(first));
+  const PictureLayout shown{QSize(60, 40), 1.0, platform::ImageFit::Fill, false};
+  QVERIFY(!rig.cache->shownInMemory(first, shown));
+  const QImage laid = await(rig.cache->shown(first, decoded, shown));
+  QCOMPARE(laid.size(), QSize(60, 40));
+  QVERIFY(near(laid.pixelColor(5, 20), Qt::red));
+  QVERIFY(near(laid.pixelColor(55, 20), Qt::blue));
+  QCOMPARE(rig.cache->layoutCount(), 1);
+  QVERIFY(rig.cache->shownInMemory(first, shown));
+
+  const QUrl url = rig.url(name);
+  QCOMPARE(rig.cache->shownInMemory(url, layout).has_value(), !again);
+  const QImage next = await(rig.cache->shown(url, decoded, layout));
+  QCOMPARE(next.size(), layout.pixels);
+  QCOMPARE(next.devicePixelRatio(), layout.ratio);
+  QCOMPARE(rig.cache->layoutCount(), again ? 2 : 1);
+  QCOMPARE(rig.cache->decodeCount(), 1);
+}
+
 void TestNetworkImage::customImageShownFromCache() {
   FakeBackend backend;
   AppFixture app(fixtureFor(backend));
@@ -761,6 +822,101 @@ void TestNetworkImage::viewDestroyedDuringLoad() {
   CustomeImage later(app.host(), url, 40, 40);
   QTRY_COMPARE(later.state(), NetworkImage::State::Ready);
   QCOMPARE(backend.count(path), 1);
+}
+
+void TestNetworkImage::aViewBuiltAgainPaintsAtOnce_data() {
+  QTest::addColumn<bool>("circular");
+  QTest::newRow("as wide as its column, 150 high") << false;
+  QTest::newRow("circular") << true;
+}
+
+void TestNetworkImage::aViewBuiltAgainPaintsAtOnce() {
+  QFETCH(bool, circular);
+  FakeBackend backend;
+  AppFixture app(fixtureFor(backend));
+  const QString path = kUploads + "card.png";
+  backend.script(path, picture(encode(bands({300, 200}, {Qt::red, Qt::blue}))));
+  const QUrl url = app.host().gateway().uploadedFile(QStringLiteral("image"), QStringLiteral("card.png"));
+  QWidget panel;
+  panel.resize(320, 400);
+  auto* column = new QVBoxLayout(&panel);
+  // As a card builds it: a gallery card's picture takes the card's width.
+  const auto build = [&]() -> NetworkImage* {
+    NetworkImage* view = circular
+                             ? static_cast<NetworkImage*>(new CustomeImageCircular(app.host(), url, 90, 90))
+                             : new CustomeImage(app.host(), url, 150);
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    view->setMinimumWidth(1);
+    column->insertWidget(0, view);
+    return view;
+  };
+  // Two views of one picture at once, as two cards of a list: one download, one decode, one layout.
+  NetworkImage* first = build();
+  NetworkImage* twin = build();
+  panel.show();
+  QTRY_COMPARE(twin->state(), NetworkImage::State::Ready);
+  QVERIFY(!first->loadingWidget());
+  const QSize size = first->size();
+  QCOMPARE(size.height(), circular ? 90 : 150);
+  const QPoint left(circular ? 8 : 4, size.height() / 2);
+  const QPoint right(size.width() - left.x() - 1, size.height() / 2);
+  QTRY_VERIFY(near(rendered(first).pixelColor(left), Qt::red));
+  QVERIFY(near(rendered(first).pixelColor(right), Qt::blue));
+  ImageCache& cache = imageCache(app.host());
+  QCOMPARE(backend.count(path), 1);
+  QCOMPARE(cache.decodeCount(), 1);
+  QCOMPARE(cache.layoutCount(), 1);
+
+  // Both gone, as cards scrolled out of a list; then one built again, laid out and painted with no
+  // turn of the event loop in between.
+  delete first;
+  delete twin;
+  NetworkImage* again = build();
+  QCOMPARE(again->state(), NetworkImage::State::Ready);
+  QVERIFY(!again->loadingWidget());
+  QVERIFY(!again->findChild<WaitingIndicator*>());
+  again->show();
+  column->activate();
+  QCOMPARE(again->size(), size);
+  const QImage shot = rendered(again);
+  QVERIFY(near(shot.pixelColor(left), Qt::red));
+  QVERIFY(near(shot.pixelColor(right), Qt::blue));
+  QCOMPARE(cache.decodeCount(), 1);
+  QCOMPARE(cache.layoutCount(), 1);
+  QCOMPARE(backend.count(path), 1);
+}
+
+void TestNetworkImage::aResizedViewIsLaidOutAgain() {
+  FakeBackend backend;
+  AppFixture app(fixtureFor(backend));
+  backend.script(kUploads + "wide.png", picture(encode(bands({200, 100}, {Qt::red, Qt::blue}))));
+  const QUrl url = app.host().gateway().uploadedFile(QStringLiteral("image"), QStringLiteral("wide.png"));
+  QWidget panel;
+  panel.resize(500, 200);
+  auto* view = new CustomeImage(app.host(), url, 100);
+  view->setParent(&panel);
+  view->setGeometry(0, 0, 200, 100);
+  panel.show();
+  QTRY_COMPARE(view->state(), NetworkImage::State::Ready);
+  QTRY_VERIFY(near(rendered(view).pixelColor(190, 50), Qt::blue));
+  ImageCache& cache = imageCache(app.host());
+  QCOMPARE(cache.layoutCount(), 1);
+
+  view->resize(400, 100);
+  // Until the worker brings the new size, the last one stretched over the box: never a blank box.
+  QVERIFY(near(rendered(view).pixelColor(390, 50), Qt::blue));
+  QVERIFY(near(rendered(view).pixelColor(10, 50), Qt::red));
+  QTRY_COMPARE(cache.layoutCount(), 2);
+  const platform::PictureLayout wider{QSize(400, 100), view->devicePixelRatioF(), platform::ImageFit::Fill,
+                                      false};
+  QTRY_VERIFY(cache.shownInMemory(url, wider));
+  QVERIFY(near(rendered(view).pixelColor(390, 50), Qt::blue));
+  QCOMPARE(cache.decodeCount(), 1);
+  // Back to the first size: taken from memory as it is resized.
+  view->resize(200, 100);
+  QVERIFY(near(rendered(view).pixelColor(190, 50), Qt::blue));
+  QCOMPARE(cache.layoutCount(), 2);
+  QCOMPARE(backend.count(kUploads + "wide.png"), 1);
 }
 
 void TestNetworkImage::kitPicturesLoad() {

@@ -3,34 +3,69 @@
 #include "model/design/waiting.h"
 #include "model/theme/apptextstyle.h"
 
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
-#include <QPixmapCache>
+
+#include <cmath>
 
 namespace {
-// The no-data picture `height` high at the density `ratio`, decoded and scaled once for each (kept
-// in the pixmap cache, which goes with the application): nearly every page has a HandlingWidget,
-// and the picture would otherwise be read again with each.
+const QString kNoData = QStringLiteral(":/assets/img/No_data.png");
+
+// The picture's own size, read from its header (no pixels decoded), for the room it takes before
+// it is first shown.
+QSize noDataSize() {
+  static const QSize size = QImageReader(kNoData).size();
+  return size;
+}
+
+// The no-data picture `height` high at the density `ratio`: the file decoded once for the program,
+// scaled once for each size and kept to the end. Nearly every page has a HandlingWidget, few ever
+// show the picture, and those that do are built again and again. Pixmaps may not outlive the
+// application object, so the store is never destroyed; it is touched on the UI thread only.
 QPixmap noDataPicture(int height, qreal ratio) {
-  const QString key = QStringLiteral("velmora:noData:%1@%2").arg(height).arg(ratio);
+  static auto* shown = new QHash<QString, QPixmap>;
+  const QString key = QStringLiteral("%1@%2").arg(height).arg(ratio);
+  if (const auto found = shown->constFind(key); found != shown->cend()) return *found;
+  static const QImage whole(kNoData);
   QPixmap picture;
-  if (QPixmapCache::find(key, &picture)) return picture;
-  const QPixmap whole(QStringLiteral(":/assets/img/No_data.png"));
-  if (whole.isNull()) return whole;
-  picture = whole.scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation);
-  picture.setDevicePixelRatio(ratio);
-  QPixmapCache::insert(key, picture);
+  if (!whole.isNull()) {
+    picture = QPixmap::fromImage(whole.scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(ratio);
+  }
+  shown->insert(key, picture);
   return picture;
 }
+
+// Takes the no-data picture's room while it is not yet shown, so that the stack is as large with
+// or without it and nothing moves when a request fails.
+class NoDataLabel : public QLabel {
+ public:
+  NoDataLabel() {
+    setObjectName(QStringLiteral("noDataPicture"));
+    setAlignment(Qt::AlignCenter);
+  }
+  void setShownHeight(int height) {
+    const QSize natural = noDataSize();
+    m_room = natural.isEmpty()
+                 ? QSize()
+                 : QSize(int(std::lround(double(natural.width()) * height / natural.height())), height);
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return pixmap().isNull() ? m_room : QLabel::sizeHint(); }
+  QSize minimumSizeHint() const override { return pixmap().isNull() ? m_room : QLabel::minimumSizeHint(); }
+
+ private:
+  QSize m_room;
+};
 }  // namespace
 
 HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* parent)
     : QStackedWidget(parent), m_status(status), m_child(child) {
   setObjectName(QStringLiteral("handlingWidget"));
   m_waiting = new WaitingIndicator;
-  auto* picture = new QLabel;
-  picture->setObjectName(QStringLiteral("noDataPicture"));
-  picture->setAlignment(Qt::AlignCenter);
-  m_noData = picture;
+  m_noData = new NoDataLabel;
   setNoDataHeight(300);
   auto* offline = new QLabel(QStringLiteral("No internet"));
   offline->setObjectName(QStringLiteral("noInternetText"));
@@ -45,9 +80,21 @@ HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* pa
 }
 
 void HandlingWidget::setNoDataHeight(int height) {
-  // Decoded at the screen's density, so that it is as high on every screen and sharp on a dense one.
-  const QPixmap shown = noDataPicture(height, devicePixelRatioF());
-  if (!shown.isNull()) static_cast<QLabel*>(m_noData)->setPixmap(shown);
+  m_noDataHeight = height;
+  auto* label = static_cast<NoDataLabel*>(m_noData);
+  label->setShownHeight(height);
+  // Decoded only when it shows: building a page costs no picture.
+  if (label->pixmap().isNull()) return;
+  label->clear();
+  if (currentWidget() == m_noData) showNoData();
+}
+
+void HandlingWidget::showNoData() {
+  auto* label = static_cast<QLabel*>(m_noData);
+  if (!label->pixmap().isNull()) return;
+  // At the screen's density, so that it is as high on every screen and sharp on a dense one.
+  const QPixmap shown = noDataPicture(m_noDataHeight, devicePixelRatioF());
+  if (!shown.isNull()) label->setPixmap(shown);
 }
 
 void HandlingWidget::setStatus(StatusRequest status) {
@@ -60,6 +107,7 @@ void HandlingWidget::setStatus(StatusRequest status) {
       setCurrentWidget(m_waiting);
       break;
     case StatusRequest::fail:
+      showNoData();
       setCurrentWidget(m_noData);
       break;
     case StatusRequest::serverfailure:

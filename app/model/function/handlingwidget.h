@@ -22,10 +22,13 @@ class HandlingWidget : public QStackedWidget {
   void setNoDataHeight(int height);
 
  private:
+  void showNoData();
+
   StatusRequest m_status;
   QPointer<QWidget> m_child;
   QWidget* m_waiting;
   QWidget* m_noData;
   QWidget* m_noInternet;
   platform::FocusKeeper m_focus;
+  int m_noDataHeight = 300;
 };

@@ -16,6 +16,7 @@
 
 #include "platform/feedback/feedback.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/searchable_dropdown.h"
 #include "platform/widgets/typed_items.h"
 
@@ -112,6 +113,7 @@ class TestMslTrainings : public QObject {
   void rightsFollowMslVisibility_data();
   void rightsFollowMslVisibility();
   void deleteAsksThenReloads();
+  void sessionsAreDrawnAsTheyShow();
   void evaluationRule_data();
   void evaluationRule();
   void insertBodyInOrderWithTheTime();
@@ -288,6 +290,47 @@ void TestMslTrainings::deleteAsksThenReloads() {
   QCOMPARE(s.backend.requestsTo(kDelete).first().fields, (Fields{{"dbName", "zorv"}, {"trainingID", "4"}}));
   QCOMPARE(s.backend.requestsTo(kSessions).first().fields, (Fields{{"dbName", "zorv"}, {"userID", "4"}}));
   QCOMPARE(s.probe->told().last().text, QStringLiteral("The selection has been deleted"));
+}
+
+// A trainee with 2,000 sessions: the cards in view are built, not one per session; a reload in which
+// one session changed builds that card again and keeps the others; the last card's Edit edits the
+// last session.
+void TestMslTrainings::sessionsAreDrawnAsTheyShow() {
+  const auto sessions = [](int changedEvaluation) {
+    QList<QByteArray> list;
+    for (int id = 1; id <= 2000; ++id)
+      list << sessionRow(id, 5, "سارة علي", "Role Play", id == 2 ? changedEvaluation : 7);
+    list.last().replace("\"training_date\":\"2026-12-1\"", "\"training_date\":\"2026-11-30\"");
+    return rows(list);
+  };
+  Screen s;
+  s.backend.script(kSessions, ScriptedReply::json(sessions(7)));
+  s.router().offAllNamed("/ViewTrainingMoreDetailsView", QVariantMap{{"userID", "5"}, {"name", "Sara"}});
+  platform::CardList* list = nullptr;
+  QTRY_VERIFY((list = s.find<platform::CardList>("trainingSessionList")) && list->count() == 2000 &&
+              list->cardAt(1));
+  QVERIFY2(list->buildCount() < 40, qPrintable(QString::number(list->buildCount())));
+  const QPointer<QWidget> first = list->cardAt(0);
+  const QPointer<QWidget> second = list->cardAt(1);
+  const int builds = list->buildCount();
+
+  s.backend.script(kSessions, ScriptedReply::json(sessions(9)));
+  await(s.sessionsCon()->getData());
+  QTRY_VERIFY(list->cardAt(1) && list->cardAt(1) != second);
+  QCOMPARE(list->cardAt(0), first.data());
+  QCOMPARE(list->buildCount(), builds + 1);
+  QStringList shown;
+  for (QLabel* label : list->cardAt(1)->findChildren<QLabel*>()) shown << label->text();
+  QVERIFY2(shown.contains("9"), qPrintable(shown.join(", ")));
+
+  QWidget* last = list->showRow(1999);
+  QVERIFY(last);
+  QWidget* editBox = last->findChild<QWidget*>("trainingEdit");
+  auto* edit = editBox ? editBox->findChild<QPushButton*>() : nullptr;
+  QVERIFY(edit);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTRY_VERIFY(s.form());
+  QCOMPARE(s.form()->date.text(), QStringLiteral("2026-11-30"));
 }
 
 void TestMslTrainings::evaluationRule_data() {

@@ -16,7 +16,8 @@ namespace platform {
 // field keeps its focus and typed text through every update that does not concern it.
 //
 // A content that goes leaves the page at once and is deleted later: a dropdown whose choice changed
-// the state is never deleted inside its own callback.
+// the state is never deleted inside its own callback. A content that comes takes the section's
+// place in the order of Tab, however long after the page it is built.
 class Section : public QWidget {
   Q_OBJECT
  public:
@@ -38,6 +39,7 @@ class Section : public QWidget {
 
  private:
   void retireContent();
+  void placeInReadingOrder(QWidget* content);
 
   QVBoxLayout* m_layout;
   QPointer<QWidget> m_content;

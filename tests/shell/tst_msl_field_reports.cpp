@@ -1,6 +1,7 @@
 // The MSL field reports: the authors, one author's reports by date group (the first group at the
 // start and again after a delete), the author-only row menu, the form's evaluation rule and its
 // insert and edit bodies.
+#include "keyboard.h"
 #include "screen_fixture.h"
 #include "test_await.h"
 
@@ -124,6 +125,7 @@ class TestMslFieldReports : public QObject {
   void insertBodyInOrder();
   void anotherRepresentativeAndTheDoctor_data();
   void anotherRepresentativeAndTheDoctor();
+  void doctorFieldKeepsItsPlaceForTab();
   void editBodyInOrderReloadsTheGroup();
   void rowsReadStrictly_data();
   void rowsReadStrictly();
@@ -388,6 +390,38 @@ void TestMslFieldReports::anotherRepresentativeAndTheDoctor() {
   auto* error = s.page()->findChild<QLabel*>(QStringLiteral("mslDoctorError"));
   QVERIFY(error && error->isVisible());
   QCOMPARE(error->text(), QStringLiteral("Please select the name of the doctor"));
+}
+
+// The doctor field is built again once the chosen representative's doctors are loaded; Tab still
+// goes from "Med. Rep. Name" to "Doctor Name" and on to the products, and Shift+Tab back.
+void TestMslFieldReports::doctorFieldKeepsItsPlaceForTab() {
+  Screen s;
+  s.backend.script(
+      kUsers,
+      ScriptedReply::json(
+          R"({"status":"success","data":[{"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra"}]})"));
+  s.backend.script(kDoctors, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  s.open("/FieldReportFormView");
+  QTRY_VERIFY(s.form());
+  s.choose("userPicker", "Ali Jasim");
+  QTRY_COMPARE(s.backend.count(kDoctors), 1);
+  QTRY_VERIFY(!s.form()->doctors.loading.get());
+  platform::AutocompleteField* doctor = nullptr;
+  QTRY_VERIFY((doctor = s.page()->findChild<platform::AutocompleteField*>()) && doctor->isVisible());
+  QWidget* window = &s.app->window();
+  QVERIFY(activate(window));
+  QWidget* users = s.find("userPicker")->findChild<QLineEdit*>("dropdownField");
+  QWidget* products = s.find("productPicker")->findChild<QLineEdit*>("dropdownField");
+  users->setFocus();
+  QTRY_COMPARE(focused(), users);
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focused(), doctor->editor());
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focused(), products);
+  press(window, Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), doctor->editor());
+  press(window, Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), users);
 }
 
 void TestMslFieldReports::editBodyInOrderReloadsTheGroup() {

@@ -569,8 +569,10 @@ void TestDropdowns::customRowsAreDrawnByTheCallersView() {
 
 void TestDropdowns::keyboardTicksTheRowItMarks_data() {
   QTest::addColumn<bool>("searchable");
-  QTest::newRow("list alone") << false;
-  QTest::newRow("under a search box") << true;
+  QTest::addColumn<bool>("clicked");  // the menu opened with a click rather than Space
+  QTest::newRow("list alone") << false << false;
+  QTest::newRow("list alone, opened with a click") << false << true;
+  QTest::newRow("under a search box") << true << false;
 }
 
 // Opened from the keyboard, the multiple choice's list marks the row the keys stand on from the
@@ -578,6 +580,7 @@ void TestDropdowns::keyboardTicksTheRowItMarks_data() {
 // Enter does.
 void TestDropdowns::keyboardTicksTheRowItMarks() {
   QFETCH(bool, searchable);
+  QFETCH(bool, clicked);
   AppFixture app;
   QList<QVariantList> reported;
   auto* menu = showOnPage<CustomDropMenuMulti>(app, [&] {
@@ -588,7 +591,10 @@ void TestDropdowns::keyboardTicksTheRowItMarks() {
   QWidget* window = &app.window();
   QVERIFY(testing_support::activate(window));
   menu->field()->setFocus();
-  testing_support::press(window, Qt::Key_Space);
+  if (clicked)
+    QTest::mouseClick(menu->field(), Qt::LeftButton);
+  else
+    testing_support::press(window, Qt::Key_Space);
   QTRY_VERIFY(menu->isMenuOpen() && !menu->isMenuOpening());
   QListView* list = listOf(menu);
   if (searchable) {

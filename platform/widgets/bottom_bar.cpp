@@ -1,6 +1,7 @@
 #include "platform/widgets/bottom_bar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -32,6 +33,18 @@ class BottomBarButton : public QAbstractButton {
   }
 
  protected:
+  // Enter opens the tab as Space does: a tab is a button to a desktop user (Qt's own button takes
+  // Space alone).
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+      event->accept();
+      if (!event->isAutoRepeat()) click();
+      return;
+    }
+    QAbstractButton::keyPressEvent(event);
+  }
+
   void paintEvent(QPaintEvent*) override {
     const BottomBar::Looks& looks = m_bar->looks();
     QPainter painter(this);

@@ -11,8 +11,9 @@ class QHBoxLayout;
 namespace platform {
 
 // A bottom navigation bar: one item per destination, its icon (a glyph of an icon font) over its
-// label, the selected item marked. A tap reports the item's index; the owner decides what is
-// selected (setCurrentIndex), so a tap that leads elsewhere leaves the selection as it was.
+// label, the selected item marked. A tap, or Space or Enter on the focused item, reports the item's
+// index; the owner decides what is selected (setCurrentIndex), so a tap that leads elsewhere leaves
+// the selection as it was.
 class BottomBar : public QWidget {
   Q_OBJECT
  public:

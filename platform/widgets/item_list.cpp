@@ -236,7 +236,25 @@ class ItemRowDelegate : public QStyledItemDelegate {
     return {1, m_viewHeight};
   }
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override {
+    // The row the keys stand on gets our own outline while the list has them: the style draws its
+    // focus frame only after a Tab, and never on the rows of a caller's view.
+    QStyleOptionViewItem option(given);
+    option.state &= ~QStyle::State_HasFocus;
+    const bool current = m_list->hasFocus() && m_list->currentIndex() == index;
+    paintRow(painter, option, index);
+    if (!current) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(m_ink.isValid() ? m_ink : option.palette.color(QPalette::Text), 1.5, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 1.5, -2, -1.5), 6, 6);
+    painter->restore();
+  }
+  void setInk(const QColor& color) { m_ink = color; }
+
+ private:
+  void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (index.row() == m_list->highlightedRow() && m_highlight.isValid())
       painter->fillRect(option.rect, m_highlight);
     if (!m_view) return QStyledItemDelegate::paint(painter, option, index);
@@ -264,7 +282,6 @@ class ItemRowDelegate : public QStyledItemDelegate {
     painter->drawPixmap(option.rect.topLeft(), *picture);
   }
 
- private:
   // One height for every text row, tall enough for Latin and Arabic script alike (a line in the
   // Arabic fallback font is taller), so the rows line up and a menu knows its height at once.
   int textRowHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -311,6 +328,7 @@ class ItemRowDelegate : public QStyledItemDelegate {
   ItemListView* m_list;
   ItemRowView m_view;
   QColor m_highlight;
+  QColor m_ink;
   mutable int m_width = -1;
   mutable int m_textHeight = -1;
   mutable QFont m_textFont;
@@ -333,7 +351,31 @@ ItemListView::ItemListView(ItemListModel* model, QWidget* parent) : QListView(pa
   setModel(model);
   m_delegate = new ItemRowDelegate(this);
   setItemDelegate(m_delegate);
-  connect(model, &QAbstractItemModel::modelReset, this, [this] { m_highlight = -1; });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    m_highlight = -1;
+    if (hasFocus()) standOnARow();
+  });
+  connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+    if (hasFocus()) standOnARow();
+  });
+}
+
+// The keys always stand on a row while the list has them, from the moment it gets them: the first
+// row until the user moves, so that Space and Enter act at once and the mark shows where.
+void ItemListView::standOnARow() {
+  if (currentIndex().isValid() || m_model->rowCount() == 0) return;
+  selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
+}
+
+void ItemListView::focusInEvent(QFocusEvent* event) {
+  QListView::focusInEvent(event);
+  standOnARow();
+  viewport()->update();
+}
+
+void ItemListView::focusOutEvent(QFocusEvent* event) {
+  QListView::focusOutEvent(event);
+  viewport()->update();
 }
 
 void ItemListView::setRowView(ItemRowView view) {
@@ -349,6 +391,7 @@ void ItemListView::forgetRows() {
 
 void ItemListView::setColors(const QColor& text, const QColor& highlight) {
   m_delegate->setHighlight(highlight);
+  m_delegate->setInk(text);
   setThinScrollBar(verticalScrollBar(), text);
   viewport()->update();
 }

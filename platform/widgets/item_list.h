@@ -100,7 +100,8 @@ class ItemListModel : public QAbstractListModel {
 // Text rows are the style's own (cut with an ellipsis, the whole text as a plain tooltip); a row view
 // of the caller's is drawn from pictures of the widgets it builds, kept in a bounded cache. The
 // highlighted row (the view's current one, when the owner selects it) is drawn on the highlight
-// colour of setColors.
+// colour of setColors. While the list has the keyboard focus, the row the keys stand on (the
+// current one, the first until they move) is outlined in the text colour.
 class ItemListView : public QListView {
   Q_OBJECT
  public:
@@ -124,7 +125,13 @@ class ItemListView : public QListView {
   void highlightRow(int row);
   int highlightedRow() const { return m_highlight; }
 
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
  private:
+  void standOnARow();
+
   ItemListModel* m_model;
   ItemRowView m_view;
   QPointer<ItemRowDelegate> m_delegate;

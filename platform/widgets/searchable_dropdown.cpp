@@ -507,7 +507,9 @@ bool SearchableDropdownBase::eventFilter(QObject* watched, QEvent* event) {
       closeMenu();
       return true;
     }
-    if (watched == m_list && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    // Space as well as Enter: a tick is what Space does to a check box, and a choice is what
+    // either does to a button.
+    if (watched == m_list && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
       tapRow(m_list->currentIndex().row());
       return true;
     }

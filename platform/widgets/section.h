@@ -19,7 +19,8 @@ namespace platform {
 //
 // A content that goes leaves the page at once and is deleted later: a dropdown whose choice changed
 // the state is never deleted inside its own callback. The focus that was in it goes to the same
-// control of the new content.
+// control of the new content. A content that comes takes the section's place in the order of Tab,
+// however long after the page it is built.
 class Section : public QWidget {
   Q_OBJECT
  public:
@@ -41,6 +42,7 @@ class Section : public QWidget {
 
  private:
   void retireContent();
+  void placeInReadingOrder(QWidget* content);
 
   QVBoxLayout* m_layout;
   QPointer<QWidget> m_content;

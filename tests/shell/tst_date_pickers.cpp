@@ -20,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -149,6 +150,7 @@ class TestDatePickers : public QObject {
 
   void picturesInBothModes();
   void pickerOwnsTheKeyboard();
+  void pickerRepaintsAfterEachKey();
 };
 
 void TestDatePickers::okWritesTheChosenDay_data() {
@@ -725,6 +727,45 @@ void TestDatePickers::pickerOwnsTheKeyboard() {
   QVERIFY(app.router().openDialogs().isEmpty());
   QCOMPARE(date->text(), QDate::currentDate().addDays(8).toString("yyyy-M-d"));
   QCOMPARE(testing_support::focused(), field->editor());
+}
+
+// Whatever key the picker takes, the window shows it at once: what is on screen (the window's own
+// pixels, not a fresh rendering) comes to match the picker's state without another key.
+void TestDatePickers::pickerRepaintsAfterEachKey() {
+  AppFixture app;
+  CustomTextFormField* field = nullptr;
+  TextController* date = nullptr;
+  app.addPage("/home", [&](platform::PageContext&, QWidget* page) {
+    date = new TextController(page);
+    CustomTextFormField::Options options;
+    options.keyboard = KeyboardKind::none;
+    options.objectName = "dateField";
+    AppHost* host = &app.host();
+    options.onTap = [host, date = date] { platform::spawn("picking a date", datePickSingle(*host, date)); };
+    field = new CustomTextFormField(date, options, page);
+  });
+  app.router().offAllNamed("/home");
+  QWidget* window = &app.window();
+  QVERIFY(testing_support::activate(window));
+  field->editor()->setFocus();
+  const auto shownAsItIs = [window] {
+    const QImage shown =
+        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown == fresh;
+  };
+  QTRY_VERIFY(shownAsItIs());
+  testing_support::press(window, Qt::Key_Return);
+  QTRY_COMPARE(app.router().stackNames().last(), "dialog:" + kSingleTitle);
+  QTRY_VERIFY(shownAsItIs());
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Down}) {
+    testing_support::press(window, key);
+    QTRY_VERIFY2(shownAsItIs(), qPrintable(QString::number(key, 16)));
+  }
+  testing_support::press(window, Qt::Key_Return);
+  QVERIFY(app.router().openDialogs().isEmpty());
+  QVERIFY(!date->text().isEmpty());
+  QTRY_VERIFY(shownAsItIs());
 }
 
 QTEST_MAIN(TestDatePickers)

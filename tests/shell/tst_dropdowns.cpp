@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "keyboard.h"
 #include "settle.h"
 #include "test_paths.h"
 
@@ -197,6 +198,8 @@ class TestDropdowns : public QObject {
   void multiOkReportsTheOrderChosen();
   void multiKeepsTicksHiddenBySearch();
   void tagCloseRemovesIt();
+  void keyboardTicksTheRowItMarks_data();
+  void keyboardTicksTheRowItMarks();
 
   // The menu as an overlay
   void menuOpensUnderTheFieldInTheWindow();
@@ -564,6 +567,64 @@ void TestDropdowns::customRowsAreDrawnByTheCallersView() {
   QVERIFY(built.contains(qMakePair(QStringLiteral("Omar"), true)));
   clickRow(menu, 0);
   QCOMPARE(menu->field()->text(), QStringLiteral("Ali"));
+}
+
+void TestDropdowns::keyboardTicksTheRowItMarks_data() {
+  QTest::addColumn<bool>("searchable");
+  QTest::addColumn<bool>("clicked");  // the menu opened with a click rather than Space
+  QTest::newRow("list alone") << false << false;
+  QTest::newRow("list alone, opened with a click") << false << true;
+  QTest::newRow("under a search box") << true << false;
+}
+
+// Opened from the keyboard, the multiple choice's list marks the row the keys stand on from the
+// moment it has them (the first), the mark follows the arrows, and Space ticks the marked row as
+// Enter does.
+void TestDropdowns::keyboardTicksTheRowItMarks() {
+  QFETCH(bool, searchable);
+  QFETCH(bool, clicked);
+  AppFixture app;
+  QList<QVariantList> reported;
+  auto* menu = showOnPage<CustomDropMenuMulti>(app, [&] {
+    CustomDropMenuMultiOptions options = dayOptions([&](const QVariantList& items) { reported << items; });
+    options.searchable = searchable;
+    return new CustomDropMenuMulti(options);
+  });
+  QWidget* window = &app.window();
+  QVERIFY(testing_support::activate(window));
+  menu->field()->setFocus();
+  if (clicked)
+    QTest::mouseClick(menu->field(), Qt::LeftButton);
+  else
+    testing_support::press(window, Qt::Key_Space);
+  QTRY_VERIFY(menu->isMenuOpen() && !menu->isMenuOpening());
+  QListView* list = listOf(menu);
+  if (searchable) {
+    QCOMPARE(testing_support::focused(), searchBox(menu));
+    testing_support::press(window, Qt::Key_Tab);
+  }
+  QCOMPARE(testing_support::focused(), list);
+  QCOMPARE(list->currentIndex().row(), 0);
+  const auto rowPicture = [list](int row) {
+    return list->viewport()->grab(list->visualRect(list->model()->index(row, 0))).toImage();
+  };
+  const QImage marked = rowPicture(0);
+  QVERIFY(menu->menu()->grab().save(
+      picturePath(QStringLiteral("multi-choice-marked-%1.png").arg(searchable ? "search" : "list"))));
+  testing_support::press(window, Qt::Key_Down);
+  QCOMPARE(list->currentIndex().row(), 1);
+  QVERIFY2(rowPicture(0) != marked, "the first row still looks marked, or never did");
+  testing_support::press(window, Qt::Key_Space);  // Sunday
+  QCOMPARE(menu->tickedItems(), QVariantList{"Sunday"});
+  testing_support::press(window, Qt::Key_Up);
+  QCOMPARE(rowPicture(0), marked);
+  testing_support::press(window, Qt::Key_Space);  // Saturday
+  testing_support::press(window, Qt::Key_Down);
+  testing_support::press(window, Qt::Key_Down);
+  testing_support::press(window, Qt::Key_Return);  // Monday, as Enter did before
+  QVERIFY(menu->isMenuOpen());
+  menu->confirm();
+  QCOMPARE(reported, QList<QVariantList>{(QVariantList{"Sunday", "Saturday", "Monday"})});
 }
 
 void TestDropdowns::multiOkReportsTheOrderChosen() {

@@ -1,5 +1,6 @@
 // The home screen: its tiles by role, position and tenant, the bell, the tabs, the quick search, the
 // session refresh and the back gesture.
+#include "keyboard.h"
 #include "screen_fixture.h"
 #include "test_await.h"
 
@@ -14,6 +15,7 @@
 #include "platform/widgets/bottom_bar.h"
 #include "platform/widgets/pull_to_refresh.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -72,6 +74,8 @@ class TestHome : public QObject {
   void bellCountsUnread();
   void reportTabReplacesTheStack();
   void otherTabsShowTheirContent();
+  void tabsFromTheKeyboard_data();
+  void tabsFromTheKeyboard();
   void quickSearchOpensTheResults();
   void refreshWritesInOrder();
   void refreshWithoutRuleStoresNull();
@@ -218,6 +222,30 @@ void TestHome::otherTabsShowTheirContent() {
   QTRY_VERIFY(home.page()->findChild<QWidget*>("profileTab"));
   emit bar->tapped(0);
   QTRY_VERIFY(home.tab());
+}
+
+void TestHome::tabsFromTheKeyboard_data() {
+  QTest::addColumn<Qt::Key>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+  QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers();
+  QTest::newRow("Enter of the keypad") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+// A tab of the bottom bar that has the focus opens with Space or Enter, as a button does.
+void TestHome::tabsFromTheKeyboard() {
+  QFETCH(Qt::Key, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  Home home;
+  QWidget* window = &home.app->window();
+  QVERIFY(activate(window));
+  auto* settings = home.page()->findChild<QAbstractButton*>("tabSettings");
+  QVERIFY(settings);
+  settings->setFocus(Qt::TabFocusReason);
+  QTRY_COMPARE(focused(), settings);
+  press(window, key, modifiers);
+  QTRY_COMPARE(home.controller()->tabIndex(), 4);
+  QVERIFY(home.page()->findChild<QWidget*>("morePage"));
 }
 
 void TestHome::quickSearchOpensTheResults() {

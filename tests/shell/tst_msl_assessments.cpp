@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -131,6 +132,8 @@ class TestMslAssessments : public QObject {
   void rowsReadStrictly();
   void quartileChoiceReadsWhole_data();
   void quartileChoiceReadsWhole();
+  void listQuartileChoiceWithinTheWindow_data();
+  void listQuartileChoiceWithinTheWindow();
 };
 
 void TestMslAssessments::opensOnTheLatestQuartile() {
@@ -496,6 +499,48 @@ void TestMslAssessments::quartileChoiceReadsWhole() {
   }
   QVERIFY(!places[0].intersects(places[1]));
   if (width >= 1000) QCOMPARE(places[0].top(), places[1].top());
+}
+
+void TestMslAssessments::listQuartileChoiceWithinTheWindow_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("narrow, light") << 360 << false;
+  QTest::newRow("narrow, dark") << 360 << true;
+  QTest::newRow("wide, light") << 1280 << false;
+}
+
+// Above the list, "Change Quartile", its arrow and the quartile shown lie within the window and
+// apart, the quartile read whole, on a narrow window as on a wide one.
+void TestMslAssessments::listQuartileChoiceWithinTheWindow() {
+  QFETCH(int, width);
+  QFETCH(bool, dark);
+  ScreenFixture::Options options = Screen::options(QStringLiteral("MSL"));
+  options.session.insert("isDarkMode", dark);
+  options.windowSize = QSize(width, 760);
+  ScreenFixture s(options);
+  s.backend.script(kQuartiles, ScriptedReply::json(quartiles({"Q4, 2026", "Q3, 2026"})));
+  s.backend.script(kList, ScriptedReply::json(kLatest));
+  s.open("/AssessmentDetailsView");
+  QTRY_VERIFY(s.find("quartileMenu") && s.find("quartileMenu")->isVisible());
+  s.waitForShownPage();
+  QWidget* window = &s.app->window();
+  QVERIFY(window->grab().save(
+      picturePath(QStringLiteral("assessment-list-%1-%2.png").arg(width).arg(dark ? "dark" : "light"))));
+  auto* menu = s.find<CustomDropMenu>("quartileMenu");
+  auto* label = s.find<QLabel>("changeQuartileLabel");
+  QVERIFY(menu && label);
+  const QRect menuPlace(menu->mapTo(window, QPoint(0, 0)), menu->size());
+  const QRect labelPlace(label->mapTo(window, QPoint(0, 0)), label->size());
+  QVERIFY2(
+      menuPlace.left() >= 0 && menuPlace.right() < window->width(),
+      qPrintable(QStringLiteral("%1..%2 of %3").arg(menuPlace.left()).arg(menuPlace.right()).arg(width)));
+  QVERIFY(labelPlace.left() >= 0 && labelPlace.right() < window->width());
+  QVERIFY(!menuPlace.intersects(labelPlace));
+  auto* field = menu->findChild<QLineEdit*>("dropdownField");
+  QCOMPARE(field->text(), QStringLiteral("Q4, 2026"));
+  QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <= textRoom(field),
+           qPrintable(QString::number(textRoom(field))));
+  if (width >= 1000) QCOMPARE(menu->width(), 180);
 }
 
 QTEST_MAIN(TestMslAssessments)

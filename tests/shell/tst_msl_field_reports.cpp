@@ -1,6 +1,7 @@
 // The MSL field reports: the authors, one author's reports by date group (the first group at the
 // start and again after a delete), the author-only row menu, the form's evaluation rule and its
 // insert and edit bodies.
+#include "keyboard.h"
 #include "screen_fixture.h"
 #include "test_await.h"
 
@@ -22,6 +23,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -121,7 +123,9 @@ class TestMslFieldReports : public QObject {
   void evaluationRule_data();
   void evaluationRule();
   void insertBodyInOrder();
-  void anotherRepresentativeKeepsTheDoctor();
+  void anotherRepresentativeAndTheDoctor_data();
+  void anotherRepresentativeAndTheDoctor();
+  void doctorFieldKeepsItsPlaceForTab();
   void editBodyInOrderReloadsTheGroup();
   void rowsReadStrictly_data();
   void rowsReadStrictly();
@@ -328,23 +332,96 @@ void TestMslFieldReports::insertBodyInOrder() {
   QTRY_COMPARE(s.backend.count(kAuthors), 1);
 }
 
-void TestMslFieldReports::anotherRepresentativeKeepsTheDoctor() {
+void TestMslFieldReports::anotherRepresentativeAndTheDoctor_data() {
+  QTest::addColumn<QString>("representative");
+  QTest::addColumn<bool>("keeps");
+  QTest::newRow("of the doctor's zone") << "Zaid Karim" << true;
+  QTest::newRow("of another zone") << "Omar Younis" << false;
+}
+
+// A Basra doctor is chosen for a Basra representative; then another representative is chosen. One
+// of Basra keeps the doctor; one of Nineveh does not: the doctor, his zone and region go, the field
+// is empty again and the form is refused until a doctor of Nineveh is chosen.
+void TestMslFieldReports::anotherRepresentativeAndTheDoctor() {
+  QFETCH(QString, representative);
+  QFETCH(bool, keeps);
   Screen s;
+  s.backend.script(
+      kUsers, ScriptedReply::json(R"({"status":"success","data":[)"
+                                  R"({"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra"},)"
+                                  R"({"users_id":5,"users_name":"Zaid Karim","users_zone":"Basra"},)"
+                                  R"({"users_id":6,"users_name":"Omar Younis","users_zone":"Nineveh"}]})"));
+  s.backend.script(
+      kDoctors,
+      ScriptedReply::json(
+          R"({"status":"success","data":[{"survey_id":101,"survey_name":"Hassan ALI","survey_region":"Centre","survey_pharmacy":"Al-Shifa","survey_class":"A","survey_speciality":"Cardiology","survey_zone":"Basra"}]})"));
+  s.open("/FieldReportFormView");
+  QTRY_VERIFY(s.form());
+  s.choose("userPicker", "Ali Jasim");
+  QTRY_COMPARE(s.backend.count(kDoctors), 1);
+  platform::AutocompleteField* doctor = nullptr;
+  QTRY_VERIFY((doctor = s.page()->findChild<platform::AutocompleteField*>()) && doctor->isVisible());
+  doctor->editor()->setFocus();
+  QTest::keyClicks(doctor->editor(), "Hassan");
+  platform::ItemListView* suggestions = nullptr;
+  QTRY_VERIFY((suggestions = doctor->suggestionList()) && suggestions->isVisible() &&
+              suggestions->model()->rowCount() == 1);
+  QTest::mouseClick(suggestions->viewport(), Qt::LeftButton, {},
+                    suggestions->visualRect(suggestions->model()->index(0, 0)).center());
+  QTRY_COMPARE(s.form()->drName.text(), QStringLiteral("Hassan ALI"));
+
+  s.choose("userPicker", representative);
+  QCOMPARE(s.form()->medRepName.text(), representative);
+  const QStringList doctorFields{s.form()->drName.text(), s.form()->drSearch.text(), s.form()->zone.text(),
+                                 s.form()->region.text()};
+  const QStringList expected =
+      keeps ? QStringList{"Hassan ALI", "Hassan ALI", "Basra", "Centre"} : QStringList{"", "", "", ""};
+  QCOMPARE(doctorFields, expected);
+  // The field shows what the form holds.
+  QTRY_VERIFY((doctor = s.page()->findChild<platform::AutocompleteField*>()) && doctor->isVisible());
+  QCOMPARE(doctor->editor()->text(), keeps ? QStringLiteral("Hassan ALI") : QString());
+  if (keeps) return;
+  s.form()->date.setText("2026-12-14");
+  s.form()->items.setText("ZORVEX");
+  s.form()->notes.setText("visit");
+  s.backend.clear();
+  await(s.form()->sendReport());
+  QCOMPARE(s.backend.count(kInsert), 0);
+  auto* error = s.page()->findChild<QLabel*>(QStringLiteral("mslDoctorError"));
+  QVERIFY(error && error->isVisible());
+  QCOMPARE(error->text(), QStringLiteral("Please select the name of the doctor"));
+}
+
+// The doctor field is built again once the chosen representative's doctors are loaded; Tab still
+// goes from "Med. Rep. Name" to "Doctor Name" and on to the products, and Shift+Tab back.
+void TestMslFieldReports::doctorFieldKeepsItsPlaceForTab() {
+  Screen s;
+  s.backend.script(
+      kUsers,
+      ScriptedReply::json(
+          R"({"status":"success","data":[{"users_id":4,"users_name":"Ali Jasim","users_zone":"Basra"}]})"));
   s.backend.script(kDoctors, ScriptedReply::json(R"({"status":"success","data":[]})"));
   s.open("/FieldReportFormView");
   QTRY_VERIFY(s.form());
-  s.form()->drName.setText("Hassan ALI");
-  s.form()->zone.setText("Basra");
-  s.form()->region.setText("Centre");
-  s.form()->chooseUser({{"id", "5"}, {"name", "Sara"}, {"zone", "Najaf"}});
-  QCOMPARE(s.form()->medRepName.text(), QStringLiteral("Sara"));
-  QCOMPARE(s.form()->drName.text(), QStringLiteral("Hassan ALI"));
-  QCOMPARE(s.form()->zone.text(), QStringLiteral("Basra"));
-  QCOMPARE(s.form()->region.text(), QStringLiteral("Centre"));
-  // The doctors of the new representative's zone are asked for.
+  s.choose("userPicker", "Ali Jasim");
   QTRY_COMPARE(s.backend.count(kDoctors), 1);
-  QCOMPARE(s.backend.requestsTo(kDoctors).first().fields.first(),
-           (QPair<QString, QString>("myzone", "Najaf")));
+  QTRY_VERIFY(!s.form()->doctors.loading.get());
+  platform::AutocompleteField* doctor = nullptr;
+  QTRY_VERIFY((doctor = s.page()->findChild<platform::AutocompleteField*>()) && doctor->isVisible());
+  QWidget* window = &s.app->window();
+  QVERIFY(activate(window));
+  QWidget* users = s.find("userPicker")->findChild<QLineEdit*>("dropdownField");
+  QWidget* products = s.find("productPicker")->findChild<QLineEdit*>("dropdownField");
+  users->setFocus();
+  QTRY_COMPARE(focused(), users);
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focused(), doctor->editor());
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focused(), products);
+  press(window, Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), doctor->editor());
+  press(window, Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), users);
 }
 
 void TestMslFieldReports::editBodyInOrderReloadsTheGroup() {

@@ -1,8 +1,10 @@
 // The MSL trainings: the trainee list with its search and its reload on clear, the summary counted
 // on the device, the sessions with their rights, the form's cross-field check, the insert (with the
 // network time) and the edit (with none).
+#include "picture_checks.h"
 #include "screen_fixture.h"
 #include "test_await.h"
+#include "test_paths.h"
 
 #include "control/msl/training_data_con.h"
 #include "control/msl/training_form_con.h"
@@ -16,14 +18,17 @@
 
 #include "platform/feedback/feedback.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/searchable_dropdown.h"
 #include "platform/widgets/typed_items.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace testing_support;
@@ -106,12 +111,15 @@ class TestMslTrainings : public QObject {
   void noTraineeShowsTheSearchOverNoData();
   void firstLoadOfflineShowsNoData();
   void rowOpensTheSummary();
+  void summaryValuesStandBesideTheirLabels_data();
+  void summaryValuesStandBesideTheirLabels();
   void summaryOfflineShowsNoData();
   void summary_data();
   void summary();
   void rightsFollowMslVisibility_data();
   void rightsFollowMslVisibility();
   void deleteAsksThenReloads();
+  void sessionsAreDrawnAsTheyShow();
   void evaluationRule_data();
   void evaluationRule();
   void insertBodyInOrderWithTheTime();
@@ -178,6 +186,78 @@ void TestMslTrainings::summaryOfflineShowsNoData() {
       s.find("trainingSummaryState")->findChild<QLabel*>("noDataPicture", Qt::FindDirectChildrenOnly);
   QVERIFY(picture && picture->isVisibleTo(s.page()));
   QCOMPARE(picture->pixmap().deviceIndependentSize().height(), 200.0);
+}
+
+void TestMslTrainings::summaryValuesStandBesideTheirLabels_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<Qt::LayoutDirection>("direction");
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<QString>("zone");
+  QTest::newRow("wide, left to right") << 1280 << Qt::LeftToRight << false << "البصرة";
+  QTest::newRow("wide, right to left") << 1280 << Qt::RightToLeft << true << "Basra";
+  QTest::newRow("narrow, left to right") << 360 << Qt::LeftToRight << true << "البصرة";
+}
+
+// An Arabic name and zone are drawn right after "Name: " and "Zone: ", on the side the line reads
+// on from, not at the card's far edge; in a right-to-left layout a Latin zone too.
+void TestMslTrainings::summaryValuesStandBesideTheirLabels() {
+  QFETCH(int, width);
+  QFETCH(Qt::LayoutDirection, direction);
+  QFETCH(bool, dark);
+  QFETCH(QString, zone);
+  QApplication::setLayoutDirection(direction);
+  const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+  ScreenFixture::Options options = Screen::options(QStringLiteral("MSL"));
+  options.session.insert("isDarkMode", dark);
+  options.windowSize = QSize(width, 760);
+  ScreenFixture s(options);
+  s.backend.script(
+      kSummary,
+      ScriptedReply::json(rows({R"({"concatenated_type":"Role Play","concatenated_item":"ZORVEX",)"
+                                R"("average_evaluation":"8.0000","training_name":"سارة علي",)"
+                                R"("training_zone":")" +
+                                zone.toUtf8() + R"(","training_date":"2026-12-1","training_user_id":5})"})));
+  s.open("/ViewTrainingDetailsView", QVariantMap{{"id", "5"}, {"name", "سارة علي"}});
+  QWidget* card = nullptr;
+  QTRY_VERIFY((card = s.find("trainingSummaryCard")) && card->isVisible());
+  s.waitForShownPage();
+  QVERIFY(s.app->window().grab().save(
+      picturePath(QStringLiteral("training-summary-%1-%2-%3.png")
+                      .arg(width)
+                      .arg(direction == Qt::RightToLeft ? "rtl" : "ltr", dark ? "dark" : "light"))));
+  // The columns of `label` that hold ink, in the card's coordinates.
+  const auto inkOf = [card](QLabel* label) {
+    const QImage picture = label->grab().toImage();
+    const QColor background = commonColor(picture, picture.rect());
+    int first = -1, last = -1;
+    for (int x = 0; x < picture.width(); ++x)
+      for (int y = 0; y < picture.height(); ++y) {
+        const QColor seen = picture.pixelColor(x, y);
+        if (qAbs(seen.red() - background.red()) + qAbs(seen.green() - background.green()) +
+                qAbs(seen.blue() - background.blue()) <
+            120)
+          continue;
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    const int left = label->mapTo(card, QPoint(0, 0)).x();
+    return std::pair<int, int>(left + first, left + last);
+  };
+  for (const QString& text : {QStringLiteral("Name: "), QStringLiteral("Zone: ")}) {
+    QLabel* label = nullptr;
+    for (QLabel* each : card->findChildren<QLabel*>("trainingSummaryLabel"))
+      if (each->text() == text) label = each;
+    QVERIFY(label);
+    auto* value = label->parentWidget()->findChild<QLabel*>("trainingSummaryValue");
+    QVERIFY(value);
+    const auto [labelFirst, labelLast] = inkOf(label);
+    const auto [valueFirst, valueLast] = inkOf(value);
+    QVERIFY(labelFirst >= 0 && valueFirst >= 0);
+    const int gap = direction == Qt::LeftToRight ? valueFirst - labelLast : labelFirst - valueLast;
+    QVERIFY2(gap > 0 && gap < 16,
+             qPrintable(QStringLiteral("%1 %2 px from its label").arg(value->text()).arg(gap)));
+  }
 }
 
 void TestMslTrainings::rowOpensTheSummary() {
@@ -288,6 +368,47 @@ void TestMslTrainings::deleteAsksThenReloads() {
   QCOMPARE(s.backend.requestsTo(kDelete).first().fields, (Fields{{"dbName", "zorv"}, {"trainingID", "4"}}));
   QCOMPARE(s.backend.requestsTo(kSessions).first().fields, (Fields{{"dbName", "zorv"}, {"userID", "4"}}));
   QCOMPARE(s.probe->told().last().text, QStringLiteral("The selection has been deleted"));
+}
+
+// A trainee with 2,000 sessions: the cards in view are built, not one per session; a reload in which
+// one session changed builds that card again and keeps the others; the last card's Edit edits the
+// last session.
+void TestMslTrainings::sessionsAreDrawnAsTheyShow() {
+  const auto sessions = [](int changedEvaluation) {
+    QList<QByteArray> list;
+    for (int id = 1; id <= 2000; ++id)
+      list << sessionRow(id, 5, "سارة علي", "Role Play", id == 2 ? changedEvaluation : 7);
+    list.last().replace("\"training_date\":\"2026-12-1\"", "\"training_date\":\"2026-11-30\"");
+    return rows(list);
+  };
+  Screen s;
+  s.backend.script(kSessions, ScriptedReply::json(sessions(7)));
+  s.router().offAllNamed("/ViewTrainingMoreDetailsView", QVariantMap{{"userID", "5"}, {"name", "Sara"}});
+  platform::CardList* list = nullptr;
+  QTRY_VERIFY((list = s.find<platform::CardList>("trainingSessionList")) && list->count() == 2000 &&
+              list->cardAt(1));
+  QVERIFY2(list->buildCount() < 40, qPrintable(QString::number(list->buildCount())));
+  const QPointer<QWidget> first = list->cardAt(0);
+  const QPointer<QWidget> second = list->cardAt(1);
+  const int builds = list->buildCount();
+
+  s.backend.script(kSessions, ScriptedReply::json(sessions(9)));
+  await(s.sessionsCon()->getData());
+  QTRY_VERIFY(list->cardAt(1) && list->cardAt(1) != second);
+  QCOMPARE(list->cardAt(0), first.data());
+  QCOMPARE(list->buildCount(), builds + 1);
+  QStringList shown;
+  for (QLabel* label : list->cardAt(1)->findChildren<QLabel*>()) shown << label->text();
+  QVERIFY2(shown.contains("9"), qPrintable(shown.join(", ")));
+
+  QWidget* last = list->showRow(1999);
+  QVERIFY(last);
+  QWidget* editBox = last->findChild<QWidget*>("trainingEdit");
+  auto* edit = editBox ? editBox->findChild<QPushButton*>() : nullptr;
+  QVERIFY(edit);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTRY_VERIFY(s.form());
+  QCOMPARE(s.form()->date.text(), QStringLiteral("2026-11-30"));
 }
 
 void TestMslTrainings::evaluationRule_data() {

@@ -1,5 +1,6 @@
 // The doctor database as the user meets it: the zones and regions, the doctors of a region with
 // their row popup, the add form and the update form with the doctor cache's patch.
+#include "keyboard.h"
 #include "screen_fixture.h"
 #include "test_await.h"
 
@@ -136,6 +137,8 @@ class TestSurvey : public QObject {
   void regionFilter_data();
   void regionFilter();
   void keyboardOpensARegion();
+  void tilesInTheReadingOrder_data();
+  void tilesInTheReadingOrder();
   void failedRegionListShowsItsFailure();
   void doctorsOfARegion();
   void popupOnlyForOwnZone();
@@ -246,6 +249,48 @@ void TestSurvey::keyboardOpensARegion() {
   QTest::keyClick(tiles, Qt::Key_Return);
   QTRY_COMPARE(s.router().stackNames(), (QStringList{"/SurveyRegionAdminView", "/table"}));
   QCOMPARE(s.controller<SurveyDetailView>()->surveyRegion, QStringLiteral("Ashar North"));
+}
+
+void TestSurvey::tilesInTheReadingOrder_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("opened");
+  QTest::newRow("as loaded") << ""
+                             << "العشار";
+  QTest::newRow("narrowed by the search") << "z"
+                                          << "Zubair";
+}
+
+// The keyboard reaches the region tiles between the search field and the add button, both ways,
+// as loaded and after a search built them again; Enter then opens the current region's doctors.
+void TestSurvey::tilesInTheReadingOrder() {
+  QFETCH(QString, typed);
+  QFETCH(QString, opened);
+  Survey s;
+  s.openAlone("/SurveyRegionAdminView");
+  QTRY_VERIFY(s.find<QAbstractItemView>("regionTiles") &&
+              s.find<QAbstractItemView>("regionTiles")->model()->rowCount() == 3);
+  QWidget* window = &s.app->window();
+  QVERIFY(activate(window));
+  QLineEdit* search = lineOf(s.find<CustomTextFormField>("regionSearch"));
+  search->setFocus();
+  if (!typed.isEmpty()) {
+    type(window, typed);
+    QTRY_COMPARE(s.find<QAbstractItemView>("regionTiles")->model()->rowCount(), 1);
+  }
+  QWidget* tiles = s.find<QAbstractItemView>("regionTiles");
+  QWidget* add = s.find("addDoctorButton");
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focused(), tiles);
+  press(window, Qt::Key_Tab);
+  QCOMPARE(focused(), add);
+  press(window, Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), tiles);
+  press(window, Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), search);
+  press(window, Qt::Key_Tab);
+  press(window, Qt::Key_Return);
+  QTRY_COMPARE(s.router().stackNames(), (QStringList{"/SurveyRegionAdminView", "/table"}));
+  QCOMPARE(s.controller<SurveyDetailView>()->surveyRegion, opened);
 }
 
 void TestSurvey::failedRegionListShowsItsFailure() {

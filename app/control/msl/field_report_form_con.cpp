@@ -56,6 +56,14 @@ void FieldReportFormCon::chooseUser(const QVariantMap& user) {
       zoneOfUser.isValid() ? std::optional<QString>(zoneOfUser.toString()) : std::nullopt;
   platform::spawn("refreshing the MSL doctor cache", doctors.fetchDataAndStoreInBox(userZone));
   medRepName.setText(user.value(QStringLiteral("name")).toString());
+  // A doctor of another zone cannot have been visited with this representative: a Basra doctor
+  // must not be sent under a Nineveh representative. The user chooses again among the new zone's.
+  if (!drName.text().isEmpty() && zone.text() != userZone.value_or(QString())) {
+    drName.clear();
+    drSearch.clear();
+    zone.clear();
+    region.clear();
+  }
 }
 
 std::optional<QString> FieldReportFormCon::validateEvaluation(const QString& value) {

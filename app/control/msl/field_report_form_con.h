@@ -19,8 +19,8 @@ struct ApiRequest;
 
 // "/FieldReportFormView": a new field report (no arguments) or an edit of one (the arguments of
 // FieldDetailsCon::editArguments, "isEdit" true). Choosing the representative refreshes the doctor
-// cache for his zone; the doctor chosen then writes the doctor's name, zone and region (a later
-// choice of representative leaves them as they are).
+// cache for his zone; the doctor chosen then writes the doctor's name, zone and region. A later
+// choice of a representative of another zone clears the doctor, who is not of his zone.
 class FieldReportFormCon : public platform::Controller {
   Q_OBJECT
  public:
@@ -44,7 +44,8 @@ class FieldReportFormCon : public platform::Controller {
 
   void onInit() override;
 
-  // Refreshes the doctor cache for the representative's zone (not awaited), then writes his name.
+  // Refreshes the doctor cache for the representative's zone (not awaited), then writes his name;
+  // a chosen doctor of another zone is cleared.
   void chooseUser(const QVariantMap& user);
 
   // The evaluation's message, or nothing when it is valid: empty (it is optional), or a whole

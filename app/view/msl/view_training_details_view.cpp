@@ -15,6 +15,7 @@
 #include "platform/state/page_context.h"
 #include "platform/widgets/card_list.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -46,6 +47,31 @@ QList<Line> cardLines(const TrainingSummary& s) {
   return lines;
 }
 
+// A value that starts where its line starts, next to its label, whatever its own script: a label
+// left to itself would set an Arabic value against the far edge of a left-to-right line (and a
+// Latin one against that of a right-to-left line), a card's width away from its label.
+class LineValue : public QLabel {
+ public:
+  explicit LineValue(const QString& text) : QLabel(text) {
+    setTextFormat(Qt::PlainText);
+    setObjectName(QStringLiteral("trainingSummaryValue"));
+    setWordWrap(true);
+    follow();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) follow();
+  }
+
+ private:
+  void follow() {
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    setAlignment(side | Qt::AlignAbsolute | Qt::AlignTop);
+  }
+};
+
 QWidget* cardLine(const Line& line) {
   auto* box = new QWidget;
   auto* row = new QHBoxLayout(box);
@@ -57,8 +83,7 @@ QWidget* cardLine(const Line& line) {
     row->addWidget(label, 0, Qt::AlignTop);
   }
   if (!line.value.isEmpty()) {
-    QLabel* value = plainLabel(line.value, QStringLiteral("trainingSummaryValue"));
-    value->setWordWrap(true);
+    auto* value = new LineValue(line.value);
     fontStyle15().applyTo(value);
     row->addWidget(value, 1, Qt::AlignTop);
   } else {

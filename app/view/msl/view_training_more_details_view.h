@@ -5,17 +5,19 @@
 
 class AppHost;
 class HandlingWidget;
-class QVBoxLayout;
 class TrainingMoreDetailsCon;
+struct TrainingDataModel;
 namespace platform {
+class CardList;
 class PageContext;
-}
+}  // namespace platform
 
 // "/ViewTrainingMoreDetailsView", titled with the trainee's name: one card per session (date,
-// products, kinds, role-play evaluation, trainer); MSL staff get "Edit" and a red "Delete" on each.
+// products, kinds, role-play evaluation, trainer), drawn as they come into view; MSL staff get
+// "Edit" and a red "Delete" on each.
 //
-// Object names: "viewTrainingMoreDetailsView", "trainingSessionState", "trainingSessionCard",
-// "trainingEdit", "trainingDelete".
+// Object names: "viewTrainingMoreDetailsView", "trainingSessionState", "trainingSessionList",
+// "trainingSessionCard", "trainingEdit", "trainingDelete".
 class ViewTrainingMoreDetailsView : public QWidget {
   Q_OBJECT
  public:
@@ -24,11 +26,10 @@ class ViewTrainingMoreDetailsView : public QWidget {
 
  private:
   void refresh();
+  QWidget* card(const TrainingDataModel& session) const;
 
   QPointer<TrainingMoreDetailsCon> m_controller;
   HandlingWidget* m_state;
-  QWidget* m_content;
-  QVBoxLayout* m_cards;
-  QVariantList m_shown;
+  platform::CardList* m_cards;
   bool m_staff;
 };

@@ -3,6 +3,7 @@
 #include "platform/boxstore/ordered_map.h"
 #include "platform/boxstore/type_adapter.h"
 
+#include <QJsonObject>
 #include <QtEndian>
 
 #include <cstring>
@@ -102,6 +103,10 @@ void BoxWriter::write(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::QString:
       writeText(value.toString());
+      return;
+    case QMetaType::QJsonObject:
+      // As the map it reads as: a reply's rows are kept without first building every row's map.
+      write(QVariant(value.toJsonObject().toVariantMap()));
       return;
     case QMetaType::Bool:
       writeByte(quint8(ValueKind::Bool));

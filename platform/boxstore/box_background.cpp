@@ -72,8 +72,10 @@ void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
   for (QVariant& value : prepared.values) {
     BoxWriter writer(&adapters);
     writer.write(value);
-    prepared.blobs.append(writer.take());
-    // Kept as bytes, the value given goes at once (a row's map is built and freed in turn).
+    QByteArray blob = writer.take();
+    // Kept as bytes: no room beyond them, and the value given goes at once.
+    if (prepared.keepBytes) blob.squeeze();
+    prepared.blobs.append(std::move(blob));
     value = prepared.keepBytes ? QVariant() : normalizedValue(value);
   }
   arrange(prepared);

@@ -58,6 +58,12 @@ double residentMiB() {
   return statusMiB("VmRSS");
 }
 
+// What the heap holds in use (not what it keeps free).
+double heapInUseMiB() {
+  const struct mallinfo2 heap = mallinfo2();
+  return double(heap.uordblks + heap.hblkhd) / (1 << 20);
+}
+
 // The highest resident memory from now on (the kernel's mark set back to the present).
 void resetPeak() {
   QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -251,8 +257,13 @@ void print(const char* screen, int count, const char* move, const std::vector<Tu
       "%s\n",
       screen, count, move, int(turns.size()), longestCpu, longestWall, over, backendCpu,
       longestCpu > kFrameBudgetMs ? qPrintable(what) : "");
-  if (longestCpu > kFrameBudgetMs && qEnvironmentVariableIsSet("BENCH_STEPS"))
+  if (longestCpu > kFrameBudgetMs && qEnvironmentVariableIsSet("BENCH_STEPS")) {
+    for (const TurnClock::Turn& turn : turns)
+      if (turn.cpuMs > kFrameBudgetMs)
+        std::printf("      %.1f ms: %s\n", turn.cpuMs,
+                    turn.events.empty() ? "" : qPrintable(turn.events.front().what));
     for (const QString& step : steps) std::printf("      %s\n", qPrintable(step));
+  }
   std::fflush(stdout);
 }
 
@@ -293,6 +304,7 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   clock.record([] {}, [] { return true; });
   fixture.backend.clear();
   const double before = residentMiB();
+  const double heapBefore = heapInUseMiB();
   resetPeak();
   clock.resetPeakMiB();
   const auto open = clock.record([&] { fixture.open(QString::fromLatin1(screen.route), screen.arguments); },
@@ -327,8 +339,9 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   clock.record([] {}, [] { return true; });
   const double after = residentMiB();
   std::printf(
-      "%-8s %7d  memory: home before %.1f MiB, highest while open %.1f MiB, home after %.1f MiB (%+.1f)\n",
-      screen.name, count, before, openPeak, after, after - before);
+      "%-8s %7d  memory: home before %.1f MiB, highest while open %.1f MiB, home after %.1f MiB (%+.1f; heap "
+      "in use %+.1f)\n",
+      screen.name, count, before, openPeak, after, after - before, heapInUseMiB() - heapBefore);
   std::fflush(stdout);
 }
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <QJsonObject>
+
 #include <algorithm>
 #include <limits>
 
@@ -180,6 +182,8 @@ QVariant Box::normalizedValue(const QVariant& value) {
     return map;
   }
   switch (value.typeId()) {
+    case QMetaType::QJsonObject:
+      return normalizedValue(QVariant(value.toJsonObject().toVariantMap()));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:

@@ -108,8 +108,16 @@ class Box : public QObject {
   // A `make` that throws, or a write that fails, leaves the box as it was and fails the task with
   // that error. A newer replacement or a clear, started before this one is swapped in, wins: this
   // one's result is dropped and the task returns false.
+  //
+  // `make` may give a reply's rows as they are (QJsonObject): each is kept as the map it reads as,
+  // built one at a time while it is written, never all at once.
   QCoro::Task<bool> replaceAllInBackground(std::function<QList<QVariant>()> make);
   QCoro::Task<bool> replaceEntriesInBackground(std::function<QList<QPair<BoxKey, QVariant>>()> make);
+
+  // A box of tens of thousands of entries that are read seldom (a cache shown only when the backend
+  // cannot be reached) keeps what a background replacement writes as its stored bytes, as an open
+  // does: each value is built at its first read. Off by default.
+  void setKeepsWrittenBytes(bool keep) { m_keepsWrittenBytes = keep; }
 
  signals:
   void changed();
@@ -133,6 +141,7 @@ class Box : public QObject {
   // Runs `fill` on a worker with the file to write and the next key set; swaps in its result.
   QCoro::Task<bool> replaceInBackground(std::function<void(Prepared&)> fill);
   static void writeReplacement(Prepared& prepared, const AdapterSet& adapters);
+  static void arrange(Prepared& prepared);
   void swapIn(Prepared& prepared);
 
   struct Entry {
@@ -167,6 +176,7 @@ class Box : public QObject {
   const AdapterSet& m_adapters;
   class QThreadPool* m_workers = nullptr;
   bool m_pending = false;  // a background open under way
+  bool m_keepsWrittenBytes = false;
   QFuture<std::shared_ptr<Loaded>> m_loading;
   quint64 m_replacements = 0;    // the newest full replacement or clear started
   std::vector<Entry> m_entries;  // sorted by key

@@ -7,6 +7,7 @@
 #include "platform/boxstore/byte_io.h"
 #include "platform/boxstore/sqlite_db.h"
 #include "platform/tasks/freed_memory.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/step_trace.h"
 
 #include <QCoro/QCoroFuture>
@@ -17,6 +18,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -31,6 +33,8 @@ struct Box::Prepared {
   QList<BoxKey> keys;
   QList<QVariant> values;  // as reading them back would give
   QList<QByteArray> blobs;
+  bool keepBytes = false;      // the memory view keeps the blobs, built at their first read
+  std::vector<Entry> entries;  // the memory view, sorted by key, made on the worker
   std::exception_ptr error;
 };
 
@@ -68,9 +72,13 @@ void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
   for (QVariant& value : prepared.values) {
     BoxWriter writer(&adapters);
     writer.write(value);
-    prepared.blobs.append(writer.take());
-    value = normalizedValue(value);
+    QByteArray blob = writer.take();
+    // Kept as bytes: no room beyond them, and the value given goes at once.
+    if (prepared.keepBytes) blob.squeeze();
+    prepared.blobs.append(std::move(blob));
+    value = prepared.keepBytes ? QVariant() : normalizedValue(value);
   }
+  arrange(prepared);
   if (prepared.file.isEmpty()) return;
   removeFileAndJournals(prepared.file);  // a leftover of a run that ended half-way
   SqliteDatabase db(prepared.file);
@@ -92,7 +100,38 @@ void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
   // file. A log that cannot be folded in (a full disk, a write error) fails the replacement here,
   // before the file could take the box's place without its content.
   db.checkpointAndClose();
-  prepared.blobs.clear();  // in the file now
+  prepared.blobs.clear();  // in the file now (those kept in memory are shared with the entries)
+}
+
+// The memory view as the box will hold it, so that the UI thread takes it in one swap: sorted by
+// key, and of two entries under one key the later.
+void Box::arrange(Prepared& prepared) {
+  std::vector<Entry>& entries = prepared.entries;
+  entries.reserve(size_t(prepared.keys.size()));
+  for (qsizetype i = 0; i < prepared.keys.size(); ++i) {
+    if (prepared.keepBytes) {
+      Entry& entry = entries.emplace_back(prepared.keys[i], QVariant(prepared.blobs[i]));
+      entry.pending = true;
+    } else {
+      entries.emplace_back(prepared.keys[i], std::move(prepared.values[i]));
+    }
+  }
+  prepared.values.clear();
+  if (!prepared.byKeys) return;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  // Of the entries under one key, the last given stands.
+  std::vector<Entry> kept;
+  kept.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i + 1 < entries.size() && !(entries[i].key < entries[i + 1].key)) continue;
+    kept.push_back(std::move(entries[i]));
+  }
+  entries = std::move(kept);
+  for (const Entry& entry : entries) {
+    if (!entry.key.isInt() || entry.key.toInt() < 0) continue;
+    prepared.nextKey = std::max(prepared.nextKey, quint64(entry.key.toInt()) + 1);
+  }
 }
 
 QCoro::Task<bool> Box::replaceAllInBackground(std::function<QList<QVariant>()> make) {
@@ -126,6 +165,7 @@ QCoro::Task<bool> Box::replaceInBackground(std::function<void(Prepared&)> fill) 
   const quint64 ticket = ++m_replacements;
   auto prepared = std::make_shared<Prepared>();
   prepared->nextKey = m_nextKey;
+  prepared->keepBytes = m_keepsWrittenBytes;
   if (!m_path.isEmpty()) prepared->file = m_path + QStringLiteral(".next-%1").arg(ticket);
   auto promise = std::make_shared<QPromise<void>>();
   QFuture<void> done = promise->future();
@@ -213,18 +253,10 @@ void Box::swapIn(Prepared& prepared) {
               .arg(m_name));
     }
   }
-  m_entries.clear();
-  m_entries.reserve(size_t(prepared.values.size()));
-  if (prepared.byKeys) {
-    for (qsizetype i = 0; i < prepared.keys.size(); ++i) {
-      store(prepared.keys[i], std::move(prepared.values[i]));
-      noteKey(prepared.keys[i]);
-    }
-  } else {
-    for (qsizetype i = 0; i < prepared.keys.size(); ++i)
-      m_entries.emplace_back(prepared.keys[i], std::move(prepared.values[i]));
-    m_nextKey = prepared.nextKey;
-  }
+  // The entries replaced are freed on a worker: tens of thousands of them are as many frees.
+  releaseInBackground(std::exchange(m_entries, std::move(prepared.entries)));
+  m_nextKey = prepared.byKeys ? std::max(m_nextKey, prepared.nextKey) : prepared.nextKey;
+  releaseInBackground(std::exchange(prepared.blobs, {}), std::exchange(prepared.keys, {}));
   emit changed();
 }
 

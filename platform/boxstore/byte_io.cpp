@@ -3,6 +3,9 @@
 #include "platform/boxstore/ordered_map.h"
 #include "platform/boxstore/type_adapter.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QtEndian>
 
 #include <cstring>
@@ -88,6 +91,30 @@ void BoxWriter::writeTextFields(std::initializer_list<std::optional<QString>> fi
   }
 }
 
+// As the map or list it reads as (QJsonValue::toVariant), without building it: a reply's rows are
+// kept without a map made and freed per row, whose leftovers would scatter the kept bytes over
+// the heap.
+void BoxWriter::writeJson(const QJsonValue& value) {
+  if (value.isObject()) {
+    const NestingGuard level(m_depth, NestingGuard::Writing);
+    const QJsonObject object = value.toObject();
+    writeByte(quint8(ValueKind::Map));
+    writeUint32(quint32(object.size()));
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+      writeText(it.key());
+      writeJson(it.value());
+    }
+  } else if (value.isArray()) {
+    const NestingGuard level(m_depth, NestingGuard::Writing);
+    const QJsonArray array = value.toArray();
+    writeByte(quint8(ValueKind::List));
+    writeUint32(quint32(array.size()));
+    for (const QJsonValue& item : array) writeJson(item);
+  } else {
+    write(value.toVariant());
+  }
+}
+
 void BoxWriter::writeMapEntry(const QString& key, const QVariant& value) {
   writeText(key);
   write(value);
@@ -102,6 +129,9 @@ void BoxWriter::write(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::QString:
       writeText(value.toString());
+      return;
+    case QMetaType::QJsonObject:
+      writeJson(QJsonValue(value.toJsonObject()));
       return;
     case QMetaType::Bool:
       writeByte(quint8(ValueKind::Bool));

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonValue>
 #include <QString>
 #include <QVariant>
 
@@ -71,6 +72,7 @@ class BoxWriter {
 
  private:
   void writeMapEntry(const QString& key, const QVariant& value);
+  void writeJson(const QJsonValue& value);
   const AdapterSet* m_adapters;
   QByteArray m_bytes;
   int m_depth = 0;

@@ -1,5 +1,7 @@
 #include "platform/widgets/data_grid.h"
 
+#include "platform/tasks/release_in_background.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLoggingCategory>
@@ -45,11 +47,62 @@ constexpr int kIconSize = 16;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
+// GridRows
+
+struct GridRows::State {
+  QVariantList records;
+  GridFilter filter;
+  std::vector<int> shown;        // source index of each row the filter keeps, in the server's order
+  std::vector<int> rowOfSource;  // its row, -1 when the filter drops it
+};
+
+GridRows::GridRows() {
+  static const std::shared_ptr<const State> none = std::make_shared<const State>();
+  m_state = none;
+}
+
+GridRows GridRows::prepare(QVariantList records, GridFilter filter) {
+  auto state = std::make_shared<State>();
+  state->records = std::move(records);
+  state->filter = std::move(filter);
+  // Read through a const reference: a non-const access would copy a list shared with the caller's.
+  const QVariantList& all = state->records;
+  state->shown.reserve(size_t(all.size()));
+  state->rowOfSource.assign(size_t(all.size()), -1);
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    const bool keep = !state->filter || guarded("A grid filter", true, [&] { return state->filter(all[i]); });
+    if (!keep) continue;
+    state->rowOfSource[size_t(i)] = int(state->shown.size());
+    state->shown.push_back(int(i));
+  }
+  GridRows rows;
+  rows.m_state = std::move(state);
+  return rows;
+}
+
+const QVariantList& GridRows::records() const { return m_state->records; }
+
+// ---------------------------------------------------------------------------------------------------
 // DataGridModel
 
 DataGridModel::DataGridModel(QObject* parent)
     : QAbstractTableModel(parent), m_collator(QLocale(QLocale::English, QLocale::UnitedStates)) {
   m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+// A grid of a long list may hold the last reference to its records.
+DataGridModel::~DataGridModel() {
+  m_sortColumn = -1;
+  releaseInBackground(std::exchange(m_rows, GridRows()), std::exchange(m_sorted, {}),
+                      std::exchange(m_sortedRowOfSource, {}), std::exchange(m_keys, {}));
+}
+
+const std::vector<int>& DataGridModel::shown() const {
+  return m_sortColumn >= 0 ? m_sorted : m_rows.m_state->shown;
+}
+
+const std::vector<int>& DataGridModel::rowOfSource() const {
+  return m_sortColumn >= 0 ? m_sortedRowOfSource : m_rows.m_state->rowOfSource;
 }
 
 void DataGridModel::setColumns(QList<GridColumn> columns) {
@@ -60,10 +113,21 @@ void DataGridModel::setColumns(QList<GridColumn> columns) {
 }
 
 void DataGridModel::setRows(QVariantList records) {
+  setRows(GridRows::prepare(std::move(records), m_filter));
+}
+
+void DataGridModel::setRows(GridRows rows) {
   beginResetModel();
-  m_records = std::move(records);
+  takeRows(std::move(rows));
   resetSort();
   endResetModel();
+}
+
+void DataGridModel::takeRows(GridRows rows) {
+  GridRows old = std::exchange(m_rows, std::move(rows));
+  if (!m_rows.m_state) m_rows = GridRows();
+  m_filter = m_rows.m_state->filter;
+  releaseInBackground(std::move(old));
 }
 
 void DataGridModel::setFilter(GridFilter filter) {
@@ -73,7 +137,9 @@ void DataGridModel::setFilter(GridFilter filter) {
 
 void DataGridModel::refilter() {
   beginResetModel();
-  computeOrder();
+  // The same records: their sort keys stay good.
+  takeRows(GridRows::prepare(m_rows.records(), m_filter));
+  sortShown();
   endResetModel();
 }
 
@@ -81,9 +147,8 @@ void DataGridModel::refilter() {
 void DataGridModel::resetSort() {
   m_sortColumn = -1;
   m_sortOrder = Qt::AscendingOrder;
-  m_keys.clear();
-  m_keys.resize(m_columns.size());
-  computeOrder();
+  releaseInBackground(std::exchange(m_keys, std::vector<Keys>(size_t(m_columns.size()))),
+                      std::exchange(m_sorted, {}), std::exchange(m_sortedRowOfSource, {}));
 }
 
 void DataGridModel::sort(int column, Qt::SortOrder order) {
@@ -104,7 +169,7 @@ void DataGridModel::sort(int column, Qt::SortOrder order) {
   QModelIndexList after;
   after.reserve(before.size());
   for (qsizetype i = 0; i < before.size(); ++i) {
-    const int row = sources[i] >= 0 ? m_rowOfSource[sources[i]] : -1;
+    const int row = shownRow(sources[i]);
     after.append(row >= 0 ? index(row, before[i].column()) : QModelIndex());
   }
   changePersistentIndexList(before, after);
@@ -128,9 +193,7 @@ QString DataGridModel::cellText(int column, const QVariant& record) const {
 void DataGridModel::buildKeys(int column) {
   Keys& keys = m_keys[column];
   if (keys.built) return;
-  // Read through a const reference: the list is shared with the caller's, and a non-const access
-  // would copy all of it.
-  const QVariantList& records = m_records;
+  const QVariantList& records = m_rows.records();
   const qsizetype count = records.size();
   if (m_columns[column].numeric) {
     keys.number.resize(count);
@@ -161,60 +224,55 @@ void DataGridModel::buildKeys(int column) {
   keys.built = true;
 }
 
-void DataGridModel::computeOrder() {
-  const QVariantList& records = m_records;
-  m_shown.clear();
-  m_shown.reserve(records.size());
-  for (qsizetype i = 0; i < records.size(); ++i) {
-    const bool keep = !m_filter || guarded("A grid filter", true, [&] { return m_filter(records[i]); });
-    if (keep) m_shown.push_back(int(i));
-  }
-  sortShown();
-}
-
 void DataGridModel::sortShown() {
-  // From the server's order, so that equal keys keep it whatever the sort before.
-  std::sort(m_shown.begin(), m_shown.end());
-  if (m_sortColumn >= 0) {
-    buildKeys(m_sortColumn);
-    const Keys& keys = m_keys[m_sortColumn];
-    const bool descending = m_sortOrder == Qt::DescendingOrder;
-    if (m_columns[m_sortColumn].numeric) {
-      // Values that are no number sort below every number.
-      const auto less = [&keys](int a, int b) {
-        const double x = keys.number[a];
-        const double y = keys.number[b];
-        if (std::isnan(x)) return !std::isnan(y);
-        if (std::isnan(y)) return false;
-        return x < y;
-      };
-      if (descending)
-        std::stable_sort(m_shown.begin(), m_shown.end(), [&less](int a, int b) { return less(b, a); });
-      else
-        std::stable_sort(m_shown.begin(), m_shown.end(), less);
-    } else {
-      const auto& rank = keys.rank;
-      if (descending)
-        std::stable_sort(m_shown.begin(), m_shown.end(), [&rank](int a, int b) { return rank[b] < rank[a]; });
-      else
-        std::stable_sort(m_shown.begin(), m_shown.end(), [&rank](int a, int b) { return rank[a] < rank[b]; });
-    }
+  if (m_sortColumn < 0) {
+    if (!m_sorted.empty())
+      releaseInBackground(std::exchange(m_sorted, {}), std::exchange(m_sortedRowOfSource, {}));
+    return;
   }
-  m_rowOfSource.assign(m_records.size(), -1);
-  for (size_t row = 0; row < m_shown.size(); ++row) m_rowOfSource[m_shown[row]] = int(row);
+  // From the server's order, so that equal keys keep it whatever the sort before.
+  m_sorted = m_rows.m_state->shown;
+  buildKeys(m_sortColumn);
+  const Keys& keys = m_keys[m_sortColumn];
+  const bool descending = m_sortOrder == Qt::DescendingOrder;
+  if (m_columns[m_sortColumn].numeric) {
+    // Values that are no number sort below every number.
+    const auto less = [&keys](int a, int b) {
+      const double x = keys.number[a];
+      const double y = keys.number[b];
+      if (std::isnan(x)) return !std::isnan(y);
+      if (std::isnan(y)) return false;
+      return x < y;
+    };
+    if (descending)
+      std::stable_sort(m_sorted.begin(), m_sorted.end(), [&less](int a, int b) { return less(b, a); });
+    else
+      std::stable_sort(m_sorted.begin(), m_sorted.end(), less);
+  } else {
+    const auto& rank = keys.rank;
+    if (descending)
+      std::stable_sort(m_sorted.begin(), m_sorted.end(), [&rank](int a, int b) { return rank[b] < rank[a]; });
+    else
+      std::stable_sort(m_sorted.begin(), m_sorted.end(), [&rank](int a, int b) { return rank[a] < rank[b]; });
+  }
+  m_sortedRowOfSource.assign(size_t(m_rows.size()), -1);
+  for (size_t row = 0; row < m_sorted.size(); ++row) m_sortedRowOfSource[m_sorted[row]] = int(row);
 }
 
 QVariantList DataGridModel::shownRecordsInServerOrder() const {
-  QVariantList shown;
-  shown.reserve(qsizetype(m_shown.size()));
-  for (qsizetype i = 0; i < m_records.size(); ++i)
-    if (m_rowOfSource[i] >= 0) shown.append(m_records[i]);
-  return shown;
+  const QVariantList& all = m_rows.records();
+  const std::vector<int>& kept = m_rows.m_state->shown;
+  if (qsizetype(kept.size()) == all.size()) return all;
+  QVariantList shownRecords;
+  shownRecords.reserve(qsizetype(kept.size()));
+  for (int source : kept) shownRecords.append(all[source]);
+  return shownRecords;
 }
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const QVariant& record = m_records[m_shown[index.row()]];
+  const int source = shown()[size_t(index.row())];
+  const QVariant& record = records()[source];
   switch (role) {
     case Qt::DisplayRole:
       return cellText(index.column(), record);
@@ -225,7 +283,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const {
     case RecordRole:
       return record;
     case SourceIndexRole:
-      return m_shown[index.row()];
+      return source;
     default:
       return {};
   }
@@ -712,6 +770,8 @@ void DataGrid::setColumnsResizable(bool resizable) {
 }
 
 void DataGrid::setRows(QVariantList records) { m_model->setRows(std::move(records)); }
+
+void DataGrid::setRows(GridRows rows) { m_model->setRows(std::move(rows)); }
 
 void DataGrid::setFrozenColumns(int count) {
   m_frozenCount = std::max(0, count);

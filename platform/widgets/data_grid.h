@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -54,23 +55,53 @@ using GridFilter = std::function<bool(const QVariant& record)>;
 // The value a summary row shows in `column`, from the records the filter keeps, in the server's order.
 using GridSummaryRow = std::function<QVariant(int column, const QVariantList& shownRecords)>;
 
+// The records of a grid with the rows they show in, worked out where the caller runs: on a worker
+// for a long list, so that DataGrid::setRows(GridRows) takes them on the UI thread in a step whose
+// cost does not grow with their count. What was made is never changed after: one GridRows may be
+// given to several grids, and again to the same one.
+class GridRows {
+ public:
+  GridRows();
+  // The records the filter keeps (every one without a filter), in the server's order. The filter
+  // runs here, on the caller's thread: it must read the record alone.
+  static GridRows prepare(QVariantList records, GridFilter filter = {});
+
+  const QVariantList& records() const;
+  qsizetype size() const { return records().size(); }
+  bool isEmpty() const { return records().isEmpty(); }
+
+ private:
+  friend class DataGridModel;
+  struct State;
+  std::shared_ptr<const State> m_state;
+};
+
 // The records of a grid in the order shown: the server's order until a column sorts them, less the
 // records the filter drops. A record's source index is its position in the list given to setRows().
 // Sort keys are built once per column and kept until the rows or columns change: for a text column
 // a collation key per record, sorted once into ranks; for a numeric column the numbers. A sort is
 // then a stable sort of row numbers comparing integers or doubles.
+//
+// New rows come in whole (GridRows): the model takes them in one step that costs the same for ten
+// rows as for a hundred thousand, and the rows it held are freed on a worker, as they are when the
+// model goes.
 class DataGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Role { ValueRole = Qt::UserRole + 1, RecordRole, SourceIndexRole };
 
   explicit DataGridModel(QObject* parent = nullptr);
+  ~DataGridModel() override;
 
+  // Clears the sort (the rows go back to the server's order).
   void setColumns(QList<GridColumn> columns);
   const QList<GridColumn>& columns() const { return m_columns; }
-  // New rows are shown in the server's order: the sort is cleared, the filter kept.
+  // New rows are shown in the server's order: the sort is cleared, the filter kept (and run over
+  // them here).
   void setRows(QVariantList records);
-  const QVariantList& records() const { return m_records; }
+  // The same with the rows made ready already: their filter becomes the model's.
+  void setRows(GridRows rows);
+  const QVariantList& records() const { return m_rows.records(); }
   void setFilter(GridFilter filter);
   void refilter();
   // A column below 0 goes back to the server's order. Stable: equal keys keep the server's order.
@@ -80,20 +111,23 @@ class DataGridModel : public QAbstractTableModel {
 
   // For a row as shown (from 0); -1 / null when out of range.
   int sourceIndex(int shownRow) const {
-    return shownRow >= 0 && size_t(shownRow) < m_shown.size() ? m_shown[shownRow] : -1;
+    const std::vector<int>& order = shown();
+    return shownRow >= 0 && size_t(shownRow) < order.size() ? order[shownRow] : -1;
   }
-  QVariant recordAt(int shownRow) const { return m_records.value(sourceIndex(shownRow)); }
+  QVariant recordAt(int shownRow) const { return records().value(sourceIndex(shownRow)); }
   // The row showing a record, -1 when the filter drops it.
   int shownRow(int sourceIndex) const {
-    return sourceIndex >= 0 && size_t(sourceIndex) < m_rowOfSource.size() ? m_rowOfSource[sourceIndex] : -1;
+    const std::vector<int>& rows = rowOfSource();
+    return sourceIndex >= 0 && size_t(sourceIndex) < rows.size() ? rows[sourceIndex] : -1;
   }
-  // The records the filter keeps, in the server's order.
+  // The records the filter keeps, in the server's order (all of them, shared, without a filter
+  // that drops any).
   QVariantList shownRecordsInServerOrder() const;
   // The text a cell shows.
   QString cellText(int column, const QVariant& record) const;
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(m_shown.size());
+    return parent.isValid() ? 0 : int(shown().size());
   }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : int(m_columns.size());
@@ -109,17 +143,20 @@ class DataGridModel : public QAbstractTableModel {
   };
   QVariant valueOf(int column, const QVariant& record) const;
   void buildKeys(int column);
-  void computeOrder();  // m_shown and m_rowOfSource from the filter and the sort
-  void sortShown();     // the same rows, sorted again
-  void resetSort();
+  // The rows in the server's order (the GridRows'), or as sorted.
+  const std::vector<int>& shown() const;
+  const std::vector<int>& rowOfSource() const;
+  void sortShown();  // m_sorted from the rows in the server's order and the sort
+  void resetSort();  // no sort and no keys; what they held is freed on a worker
+  void takeRows(GridRows rows);
 
   QList<GridColumn> m_columns;
-  QVariantList m_records;
+  GridRows m_rows;
   GridFilter m_filter;
   int m_sortColumn = -1;
   Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-  std::vector<int> m_shown;        // source index of each shown row
-  std::vector<int> m_rowOfSource;  // shown row of each record, -1 when filtered out
+  std::vector<int> m_sorted;             // source index of each shown row, while sorted
+  std::vector<int> m_sortedRowOfSource;  // shown row of each record, -1 when filtered out, while sorted
   std::vector<Keys> m_keys;
   QCollator m_collator;
 };
@@ -139,6 +176,9 @@ class DataGrid : public QWidget {
 
   void setColumns(QList<GridColumn> columns);
   void setRows(QVariantList records);
+  // Rows made ready on a worker (GridRows::prepare), taken in a step whose cost does not grow with
+  // their count; their filter becomes the grid's.
+  void setRows(GridRows rows);
   void setFrozenColumns(int count);
   int frozenColumns() const { return m_frozenCount; }
   void setSummaryRows(QList<GridSummaryRow> rows);

@@ -1,5 +1,10 @@
 #include "platform/widgets/month_calendar.h"
 
+#include "platform/tasks/release_in_background.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,6 +61,76 @@ class AgendaDelegate : public QStyledItemDelegate {
 };
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------------
+// CalendarEntries
+
+struct CalendarEntries::State {
+  QList<CalendarEntry> entries;
+  QHash<QDate, QList<qsizetype>> byDay;  // the places in `entries` of each day's entries, in order
+};
+
+CalendarEntries::CalendarEntries() {
+  static const std::shared_ptr<const State> none = std::make_shared<const State>();
+  m_state = none;
+}
+
+CalendarEntries CalendarEntries::prepare(QList<CalendarEntry> entries) {
+  auto state = std::make_shared<State>();
+  state->entries = std::move(entries);
+  const QList<CalendarEntry>& all = state->entries;
+  for (qsizetype i = 0; i < all.size(); ++i) state->byDay[all[i].start.date()].append(i);
+  CalendarEntries made;
+  made.m_state = std::move(state);
+  return made;
+}
+
+const QList<CalendarEntry>& CalendarEntries::all() const { return m_state->entries; }
+
+QList<qsizetype> CalendarEntries::placesOn(QDate day) const { return m_state->byDay.value(day); }
+
+// The agenda of one day: its entries read in place from the calendar's, so that a day of a
+// thousand plans costs nothing to show before its rows are painted.
+class AgendaModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  void show(CalendarEntries entries, QList<qsizetype> places) {
+    beginResetModel();
+    releaseInBackground(std::exchange(m_entries, std::move(entries)));
+    m_places = std::move(places);
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(m_places.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    const CalendarEntry& entry = m_entries.all().at(m_places.at(index.row()));
+    switch (role) {
+      case Qt::DisplayRole:
+      case SubjectRole:
+        return entry.subject;
+      case NotesRole:
+        return entry.notes;
+      case ColorRole:
+        return entry.color;
+      default:
+        return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+ private:
+  CalendarEntries m_entries;
+  QList<qsizetype> m_places;
+};
+
+// ---------------------------------------------------------------------------------------------------
 // The six weeks, painted; a click selects, a long press reports.
 class MonthGrid : public QWidget {
  public:
@@ -111,13 +185,13 @@ class MonthGrid : public QWidget {
       painter.setFont(font);
       painter.drawText(cell.adjusted(0, 2, 0, -10), Qt::AlignHCenter | Qt::AlignTop,
                        QString::number(day.day()));
-      const QList<qsizetype> places = m_calendar->m_byDay.value(day);
+      const QList<qsizetype> places = m_calendar->m_entries.placesOn(day);
       const int dots = m_calendar->indicatorCount(day);
       const int size = 6;
       int x = cell.center().x() - (dots * (size + 3) - 3) / 2;
       painter.setPen(Qt::NoPen);
       for (int k = 0; k < dots; ++k, x += size + 3) {
-        painter.setBrush(m_calendar->m_entries.at(places[k]).color);
+        painter.setBrush(m_calendar->m_entries.all().at(places[k]).color);
         painter.drawEllipse(QRect(x, cell.top() + numberHeight + 8, size, size));
       }
     }
@@ -203,7 +277,7 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QWidget(parent) {
   connect(next, &QPushButton::clicked, this, [this] { showMonth(m_month.addMonths(1)); });
 
   m_grid = new MonthGrid(this);
-  m_agendaModel = new QStandardItemModel(this);
+  m_agendaModel = new AgendaModel(this);
   m_agenda = new QListView;
   m_agenda->setObjectName(QStringLiteral("monthCalendarAgenda"));
   m_agenda->setModel(m_agendaModel);
@@ -229,13 +303,17 @@ void MonthCalendar::setFirstDayOfWeek(Qt::DayOfWeek day) {
 }
 
 void MonthCalendar::setEntries(QList<CalendarEntry> entries) {
-  m_entries = std::move(entries);
-  // A firm's plans run to tens of thousands: each cell and the agenda look up their day's alone.
-  m_byDay.clear();
-  for (qsizetype i = 0; i < m_entries.size(); ++i) m_byDay[m_entries[i].start.date()].append(i);
+  setEntries(CalendarEntries::prepare(std::move(entries)));
+}
+
+// A firm's plans run to tens of thousands: each cell and the agenda look up their day's alone.
+void MonthCalendar::setEntries(CalendarEntries entries) {
+  releaseInBackground(std::exchange(m_entries, std::move(entries)));
   m_grid->update();
   refreshAgenda();
 }
+
+MonthCalendar::~MonthCalendar() { releaseInBackground(std::exchange(m_entries, CalendarEntries())); }
 
 void MonthCalendar::setSelectedDate(QDate date) {
   if (!date.isValid()) return;
@@ -267,14 +345,14 @@ QList<QDate> MonthCalendar::shownDays() const {
 
 QList<CalendarEntry> MonthCalendar::entriesOn(QDate day) const {
   QList<CalendarEntry> on;
-  const QList<qsizetype> places = m_byDay.value(day);
+  const QList<qsizetype> places = m_entries.placesOn(day);
   on.reserve(places.size());
-  for (qsizetype place : places) on << m_entries.at(place);
+  for (qsizetype place : places) on << m_entries.all().at(place);
   return on;
 }
 
 int MonthCalendar::indicatorCount(QDate day) const {
-  return qMin<int>(int(m_byDay.value(day).size()), kMaxIndicators);
+  return qMin<int>(int(m_entries.placesOn(day).size()), kMaxIndicators);
 }
 
 QString MonthCalendar::title() const { return m_title->text(); }
@@ -292,15 +370,6 @@ void MonthCalendar::refreshTitle() {
   m_title->setText(QLocale(QLocale::English).toString(m_month, QStringLiteral("MMM, yyyy")));
 }
 
-void MonthCalendar::refreshAgenda() {
-  m_agendaModel->clear();
-  for (const CalendarEntry& entry : entriesOn(m_selected)) {
-    auto* item = new QStandardItem(entry.subject);
-    item->setData(entry.subject, SubjectRole);
-    item->setData(entry.notes, NotesRole);
-    item->setData(entry.color, ColorRole);
-    m_agendaModel->appendRow(item);
-  }
-}
+void MonthCalendar::refreshAgenda() { m_agendaModel->show(m_entries, m_entries.placesOn(m_selected)); }
 
 }  // namespace platform

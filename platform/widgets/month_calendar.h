@@ -8,9 +8,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QListView;
-class QStandardItemModel;
 class QTimer;
 
 namespace platform {
@@ -25,7 +26,28 @@ struct CalendarEntry {
   QColor color;
 };
 
+// The entries of a calendar with each day's looked up, made where the caller runs: on a worker for
+// a firm's tens of thousands of plans, so that MonthCalendar::setEntries(CalendarEntries) takes them
+// on the UI thread in a step whose cost does not grow with their count. Never changed once made:
+// one may be given to several calendars.
+class CalendarEntries {
+ public:
+  CalendarEntries();
+  static CalendarEntries prepare(QList<CalendarEntry> entries);
+
+  const QList<CalendarEntry>& all() const;
+  qsizetype size() const { return all().size(); }
+  bool isEmpty() const { return all().isEmpty(); }
+  // The places in all() of the entries of `day`, in their order.
+  QList<qsizetype> placesOn(QDate day) const;
+
+ private:
+  struct State;
+  std::shared_ptr<const State> m_state;
+};
+
 class MonthGrid;
+class AgendaModel;
 
 // A month calendar with the agenda of the selected day under it: the header names the month
 // ("MMM, yyyy", bold, left-aligned) between the buttons to the months before and after; the month
@@ -42,11 +64,14 @@ class MonthCalendar : public QWidget {
   static constexpr int kMaxIndicators = 4;
 
   explicit MonthCalendar(QWidget* parent = nullptr);
+  ~MonthCalendar() override;
 
   void setFirstDayOfWeek(Qt::DayOfWeek day);
   Qt::DayOfWeek firstDayOfWeek() const { return m_firstDay; }
   void setEntries(QList<CalendarEntry> entries);
-  const QList<CalendarEntry>& entries() const { return m_entries; }
+  // Taken in one step whatever their count; what the calendar held is freed on a worker.
+  void setEntries(CalendarEntries entries);
+  const QList<CalendarEntry>& entries() const { return m_entries.all(); }
   void setSelectedDate(QDate date);  // shows its month too
   QDate selectedDate() const { return m_selected; }
   QDate shownMonth() const { return m_month; }  // the first of the month
@@ -76,15 +101,14 @@ class MonthCalendar : public QWidget {
   void refreshTitle();
 
   Qt::DayOfWeek m_firstDay = Qt::Monday;
-  QList<CalendarEntry> m_entries;
-  QHash<QDate, QList<qsizetype>> m_byDay;  // the places in m_entries of each day's entries, in order
+  CalendarEntries m_entries;
   QDate m_selected;
   QDate m_month;
   int m_longPressMs = 500;
   QLabel* m_title = nullptr;
   MonthGrid* m_grid = nullptr;
   QListView* m_agenda = nullptr;
-  QStandardItemModel* m_agendaModel = nullptr;
+  AgendaModel* m_agendaModel = nullptr;
 };
 
 }  // namespace platform

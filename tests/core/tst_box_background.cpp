@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPoint>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -44,6 +46,8 @@ class TestBoxBackground : public QObject {
  private slots:
   void replacementSwappedInOnTheUiThread();
   void replacementByKeys();
+  void rowsKeptAsTheirBytes_data();
+  void rowsKeptAsTheirBytes();
   void failedReplacementKeepsTheOldBox_data();
   void failedReplacementKeepsTheOldBox();
   void newerReplacementWins_data();
@@ -99,6 +103,44 @@ void TestBoxBackground::replacementByKeys() {
   auto reopened = makeStore(folder);
   QCOMPARE(reopened->openBox("pharmacyName")->values(),
            (QVariantList{"five", "next", QVariantList{"a", "b"}}));
+}
+
+// A reply's rows written as they are: each reads back as the map it stands for, in memory as after
+// a restart, whether the box keeps what it wrote built or as bytes; of two entries under one key the
+// later stands, and the next key follows the largest.
+void TestBoxBackground::rowsKeptAsTheirBytes_data() {
+  QTest::addColumn<bool>("keepsBytes");
+  QTest::newRow("built") << false;
+  QTest::newRow("as bytes") << true;
+}
+
+void TestBoxBackground::rowsKeptAsTheirBytes() {
+  QFETCH(bool, keepsBytes);
+  const QString folder = m_dir.filePath(keepsBytes ? "rows-bytes" : "rows-built");
+  auto store = makeStore(folder);
+  Box* box = store->openBox("planBox");
+  box->setKeepsWrittenBytes(keepsBytes);
+  box->put(BoxKey(40), "stale");
+  const QJsonObject first{{"plan_id", 7}, {"plan_date", "2026-12-10"}, {"plan_note", QJsonValue::Null}};
+  const QJsonObject again{{"plan_id", 8}, {"plan_name", "سارة علي"}, {"ratio", 0.5}};
+  const QJsonObject nested{{"days", QJsonArray{"sat", 2}}, {"by", QJsonObject{{"id", 3}}}};
+  QVERIFY(await(box->replaceEntriesInBackground([=] {
+    return QList<QPair<BoxKey, QVariant>>{{BoxKey(3), QVariant(first)},
+                                          {BoxKey("tenant"), QStringLiteral("zorv")},
+                                          {BoxKey(1), QVariant(nested)},
+                                          {BoxKey(3), QVariant(again)}};
+  })));
+  QCOMPARE(box->keys(), (QList<BoxKey>{BoxKey(1), BoxKey(3), BoxKey("tenant")}));
+  QCOMPARE(box->get(BoxKey(3)), QVariant(again.toVariantMap()));
+  QCOMPARE(box->get(BoxKey(1)), QVariant(nested.toVariantMap()));
+  QCOMPARE(box->get(BoxKey("tenant")).toString(), QStringLiteral("zorv"));
+  QCOMPARE(box->add("next"), 41);
+  store.reset();
+  auto reopened = makeStore(folder);
+  Box* read = reopened->openBox("planBox");
+  QCOMPARE(read->get(BoxKey(3)), QVariant(again.toVariantMap()));
+  QCOMPARE(read->get(BoxKey(1)), QVariant(nested.toVariantMap()));
+  QCOMPARE(read->get(BoxKey(41)).toString(), QStringLiteral("next"));
 }
 
 void TestBoxBackground::failedReplacementKeepsTheOldBox_data() {

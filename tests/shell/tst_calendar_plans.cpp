@@ -22,11 +22,14 @@
 
 #include "platform/preferences/preferences.h"
 
+#include <QAbstractItemModelTester>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <thread>
 
 using namespace testing_support;
 
@@ -74,6 +77,7 @@ class TestCalendarPlans : public QObject {
   Q_OBJECT
  private slots:
   void monthShowsSixWeeksFromTheFirstWeekday();
+  void indicatorsAndAgenda_data();
   void indicatorsAndAgenda();
   void longPressReportsTheDay();
   void dataSourceKeepsPlacedPlans();
@@ -103,15 +107,38 @@ void TestCalendarPlans::monthShowsSixWeeksFromTheFirstWeekday() {
   QCOMPARE(calendar.shownDays().first(), QDate(2027, 3, 1));
 }
 
+// Made on a worker with each day's entries looked up, as the plans are, or from a plain list.
+void TestCalendarPlans::indicatorsAndAgenda_data() {
+  QTest::addColumn<bool>("prepared");
+  QTest::newRow("list") << false;
+  QTest::newRow("made on a worker") << true;
+}
+
 void TestCalendarPlans::indicatorsAndAgenda() {
+  QFETCH(bool, prepared);
   platform::MonthCalendar calendar;
+  QAbstractItemModelTester tester(calendar.agenda()->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
   QList<platform::CalendarEntry> entries;
   for (int i = 0; i < 6; ++i)
     entries.append(
         {QDateTime(QDate(2027, 3, 4), QTime(9, i)), {}, QStringLiteral("P%1").arg(i), "n", i, Qt::red});
-  entries.append({QDateTime(QDate(2027, 3, 6), QTime(0, 0)), {}, "Other", "", 9, Qt::red});
-  calendar.setEntries(entries);
+  entries.insert(2, {QDateTime(QDate(2027, 3, 6), QTime(0, 0)), {}, "Other", "", 9, Qt::blue});
+  if (prepared) {
+    platform::CalendarEntries made;
+    std::thread worker([&made, entries] { made = platform::CalendarEntries::prepare(entries); });
+    worker.join();
+    calendar.setEntries(made);
+  } else {
+    calendar.setEntries(entries);
+  }
+  QCOMPARE(calendar.entries().size(), 7);
   calendar.setSelectedDate(QDate(2027, 3, 4));
+  // The day's entries in the order given, the other day's left out.
+  QAbstractItemModel* agenda = calendar.agenda()->model();
+  QStringList subjects;
+  for (int row = 0; row < agenda->rowCount(); ++row) subjects << agenda->index(row, 0).data().toString();
+  QCOMPARE(subjects, QStringList({"P0", "P1", "P2", "P3", "P4", "P5"}));
   QCOMPARE(calendar.indicatorCount(QDate(2027, 3, 4)), 4);
   QCOMPARE(calendar.indicatorCount(QDate(2027, 3, 6)), 1);
   QCOMPARE(calendar.indicatorCount(QDate(2027, 3, 5)), 0);
@@ -119,6 +146,10 @@ void TestCalendarPlans::indicatorsAndAgenda() {
   QCOMPARE(calendar.agenda()->sizeHintForRow(0), 80);
   calendar.setSelectedDate(QDate(2027, 3, 6));
   QCOMPARE(calendar.agenda()->model()->rowCount(), 1);
+  QCOMPARE(calendar.entriesOn(QDate(2027, 3, 6)).first().color, QColor(Qt::blue));
+  calendar.setEntries(platform::CalendarEntries());
+  QCOMPARE(calendar.agenda()->model()->rowCount(), 0);
+  QCOMPARE(calendar.indicatorCount(QDate(2027, 3, 4)), 0);
 }
 
 void TestCalendarPlans::longPressReportsTheDay() {

@@ -19,7 +19,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <QThread>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using platform::DataGrid;
 using platform::GridColumn;
@@ -117,6 +121,8 @@ class TestDataGrid : public QObject {
   void selectionFollowsItsRecordWhenSorted();
   void typedRecordsReadInPlace();
   void newRowsComeInServerOrder();
+  void preparedRowsTakenWhole();
+  void replacedRowsFreedOnAWorker();
   // Rows and actions
   void rowTapCountsHeaderAsZero();
   void rowActionReachesShownRecord_data();
@@ -300,6 +306,78 @@ void TestDataGrid::newRowsComeInServerOrder() {
   tapHeader(t.grid.view(), 0);
   QCOMPARE(t.grid.sortOrder(), Qt::AscendingOrder);
   QCOMPARE(t.grid.sourceIndexAt(0), 6);
+}
+
+// Rows made on another thread with their filter: taken as they are, by two grids at once, each
+// sorting its own; the filter they came with stays the grid's.
+void TestDataGrid::preparedRowsTakenWhole() {
+  GridUnderTest t;
+  tapHeader(t.grid.view(), 0);
+  t.grid.setSummaryRows({[](int column, const QVariantList& records) -> QVariant {
+    return column == 0 ? QVariant(records.size()) : QVariant();
+  }});
+  platform::GridRows rows;
+  std::thread worker([&rows] {
+    rows =
+        platform::GridRows::prepare(doctors(), [](const QVariant& r) { return field(r, "city") != "Giza"; });
+  });
+  worker.join();
+  t.grid.setRows(rows);
+  QCOMPARE(t.order(), QList<int>({0, 2, 3, 5}));
+  QCOMPARE(t.grid.sortColumn(), -1);
+  QCOMPARE(t.grid.view()->horizontalHeader()->sortIndicatorSection(), -1);
+  QCOMPARE(t.grid.summaryModel()->index(0, 0).data().toInt(), 4);
+  t.grid.refilter();
+  QCOMPARE(t.order(), QList<int>({0, 2, 3, 5}));
+
+  GridUnderTest other(doctorColumns(), {});
+  other.grid.setRows(rows);
+  tapHeader(other.grid.view(), 0);
+  QCOMPARE(other.order(), QList<int>({5, 3, 0, 2}));
+  QCOMPARE(t.order(), QList<int>({0, 2, 3, 5}));
+  tapHeader(t.grid.view(), 2);
+  QCOMPARE(t.order(), QList<int>({3, 5, 0, 2}));
+  QCOMPARE(other.order(), QList<int>({5, 3, 0, 2}));
+  QCOMPARE(platform::itemAs<QVariantMap>(other.grid.recordAt(0)).value("name").toString(),
+           QStringLiteral("Ahmed"));
+
+  // Rows that are no rows at all: an empty grid.
+  t.grid.setRows(platform::GridRows());
+  QCOMPARE(t.grid.rowCount(), 0);
+  QCOMPARE(t.grid.summaryModel()->index(0, 0).data().toInt(), 0);
+}
+
+namespace {
+// Notes the thread that frees it.
+struct Witness {
+  std::shared_ptr<std::atomic<Qt::HANDLE>> freedOn = std::make_shared<std::atomic<Qt::HANDLE>>(nullptr);
+  struct Mark {
+    explicit Mark(std::shared_ptr<std::atomic<Qt::HANDLE>> on) : freedOn(std::move(on)) {}
+    Mark(const Mark&) = delete;
+    Mark& operator=(const Mark&) = delete;
+    ~Mark() { freedOn->store(QThread::currentThreadId()); }
+    std::shared_ptr<std::atomic<Qt::HANDLE>> freedOn;
+  };
+  QVariant record() const { return QVariant::fromValue(std::make_shared<const Mark>(freedOn)); }
+};
+}  // namespace
+
+// The rows a grid lets go of, by new rows or by going itself, are freed on a worker: a long list is
+// as many frees, which the UI thread does not wait for.
+void TestDataGrid::replacedRowsFreedOnAWorker() {
+  const Witness replaced;
+  const Witness gone;
+  {
+    auto grid = std::make_unique<DataGrid>();
+    grid->setColumns(doctorColumns());
+    grid->setRows(platform::GridRows::prepare({replaced.record()}));
+    grid->setRows(platform::GridRows::prepare({gone.record()}));
+    QTRY_VERIFY(replaced.freedOn->load() != nullptr);
+    QCOMPARE(gone.freedOn->load(), nullptr);
+  }
+  QTRY_VERIFY(gone.freedOn->load() != nullptr);
+  QVERIFY(replaced.freedOn->load() != QThread::currentThreadId());
+  QVERIFY(gone.freedOn->load() != QThread::currentThreadId());
 }
 
 void TestDataGrid::rowTapCountsHeaderAsZero() {

@@ -5,6 +5,7 @@
 #include "control/items/items_requests.h"
 
 #include "platform/net/http_gateway.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -19,6 +20,10 @@ QUrl productPictureUrl(AppHost& host, const QString& fileName) {
 
 ItemsCon::ItemsCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), searchInput(this), m_host(host) {}
+
+// The catalogue runs to a hundred thousand products and more: leaving the page, or a reload, frees
+// them on a worker rather than in the turn that takes the user home.
+ItemsCon::~ItemsCon() { platform::releaseInBackground(std::move(allItems), std::move(shownItems)); }
 
 void ItemsCon::onInit() { platform::spawn("loading the catalogue", getData()); }
 
@@ -42,8 +47,8 @@ QCoro::Task<> ItemsCon::load(Self self) {
   }
   if (!self) co_return;
   if (rows) {
-    self->allItems = std::move(*rows);
-    self->shownItems = self->allItems;
+    QList<ItemsModel> oldItems = std::exchange(self->allItems, std::move(*rows));
+    platform::releaseInBackground(std::move(oldItems), std::exchange(self->shownItems, self->allItems));
     self->statusRequest = StatusRequest::success;
   } else if (!reload) {
     self->statusRequest = StatusRequest::fail;

@@ -24,6 +24,7 @@ class ItemsCon : public platform::Controller {
   Q_OBJECT
  public:
   explicit ItemsCon(AppHost& host, QObject* parent = nullptr);
+  ~ItemsCon() override;
 
   StatusRequest statusRequest = StatusRequest::loading;
   QList<ItemsModel> allItems;

@@ -10,6 +10,7 @@
 
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -21,11 +22,14 @@ const QString kBoxName = QStringLiteral("planBox");
 // The key under which the box names the tenant its plans belong to; the plans are under numbers.
 const QString kTenantKey = QStringLiteral("tenant");
 
-QVariantMap planMap(const QJsonObject& row) { return row.toVariantMap(); }
+QJsonObject planRow(const QJsonObject& row) { return row; }
 }  // namespace
 
 NewPlanCon::NewPlanCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), dateController(this), regionController(this), m_host(host) {}
+
+// The plans may be the last thing holding the reply's rows and their entries.
+NewPlanCon::~NewPlanCon() { platform::releaseInBackground(std::move(plans), std::move(appointments)); }
 
 void NewPlanCon::onInit() {
   platform::Controller::onInit();
@@ -48,10 +52,12 @@ platform::Box* NewPlanCon::openBox() {
   if (!store) return nullptr;
   box = store->box(kBoxName);
   if (!box) box = store->openBox(kBoxName);
+  // Read only when the backend cannot give the plans: kept as their stored bytes meanwhile.
+  if (box) box->setKeepsWrittenBytes(true);
   return box;
 }
 
-void NewPlanCon::keep(const QList<QVariantMap>& fetched, const QString& tenant) {
+void NewPlanCon::keep(const QList<QJsonObject>& fetched, const QString& tenant) {
   platform::Box* stored = openBox();
   if (!stored) return;
   // Written on a worker: a firm's plans run to tens of thousands. A newer list written meanwhile
@@ -60,7 +66,9 @@ void NewPlanCon::keep(const QList<QVariantMap>& fetched, const QString& tenant) 
     QList<QPair<platform::BoxKey, QVariant>> entries;
     entries.reserve(fetched.size() + 1);
     entries.append({platform::BoxKey(kTenantKey), tenant});
-    for (qsizetype i = 0; i < fetched.size(); ++i) entries.append({platform::BoxKey(qint64(i)), fetched[i]});
+    // Each row is written as the map it reads as, built in turn as it is written.
+    for (qsizetype i = 0; i < fetched.size(); ++i)
+      entries.append({platform::BoxKey(qint64(i)), QVariant(fetched[i])});
     return entries;
   };
   platform::spawn("keeping the calendar plans", [](QCoro::Task<bool> writing) -> QCoro::Task<> {
@@ -91,14 +99,17 @@ QCoro::Task<> NewPlanCon::load(QPointer<NewPlanCon> self) {
   const ApiRequest request = plan_requests::calendarPlans();
   try {
     CrudUpdate crud(*host);
-    QList<QVariantMap> fetched = co_await crud.fetchDataWithModelAndList<QVariantMap>(request, &planMap);
-    std::function<QList<platform::CalendarEntry>()> read = [fetched] {
-      return PlanDataSource(fetched).appointments;
+    QList<QJsonObject> fetched = co_await crud.fetchDataWithModelAndList<QJsonObject>(request, &planRow);
+    std::function<platform::CalendarEntries()> read = [fetched] {
+      return platform::CalendarEntries::prepare(PlanDataSource(fetched).appointments);
     };
-    QList<platform::CalendarEntry> appointments = co_await crud_detail::onWorkerFor(host, std::move(read));
-    if (!self) co_return;
-    self->plans = fetched;
-    self->appointments = std::move(appointments);
+    platform::CalendarEntries appointments = co_await crud_detail::onWorkerFor(host, std::move(read));
+    if (!self) {
+      platform::releaseInBackground(std::move(fetched), std::move(appointments));
+      co_return;
+    }
+    platform::releaseInBackground(std::exchange(self->plans, fetched),
+                                  std::exchange(self->appointments, std::move(appointments)));
     self->keep(fetched, tenant);
     if (self->plans.isEmpty())
       snackException(*host, QStringLiteral("No plans found yet."), false, QStringLiteral("No Data"));
@@ -108,8 +119,11 @@ QCoro::Task<> NewPlanCon::load(QPointer<NewPlanCon> self) {
     // The last plans of this tenant, when this installation has any.
     self->openBox();
     if (const QList<QVariantMap> stored = self->kept(tenant); !stored.isEmpty()) {
-      self->plans = stored;
-      self->appointments = PlanDataSource(stored).appointments;
+      QList<QJsonObject> rows;
+      rows.reserve(stored.size());
+      for (const QVariantMap& plan : stored) rows.append(QJsonObject::fromVariantMap(plan));
+      self->plans = std::move(rows);
+      self->appointments = platform::CalendarEntries::prepare(PlanDataSource(stored).appointments);
     }
     snackException(*host, QStringLiteral("Error loading plans."), false, QStringLiteral("Error"));
   }

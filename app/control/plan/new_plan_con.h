@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDate>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
@@ -23,15 +24,19 @@ class NewPlanCon : public platform::Controller {
   Q_OBJECT
  public:
   explicit NewPlanCon(AppHost& host, QObject* parent = nullptr);
+  ~NewPlanCon() override;
 
   QString userID;
   QString userName;
   bool isLoading = false;
   TextController dateController;    // "yyyy-MM-dd"
   TextController regionController;  // kept between dialogs until an insert succeeds
-  QList<QVariantMap> plans;
-  // The plans as the calendar shows them, read from `plans` on a worker whenever they change.
-  QList<platform::CalendarEntry> appointments;
+  // The plan maps shown, as the reply's rows (sharing its parse): a firm's plans run to a hundred
+  // thousand and more, which as maps would take hundreds of megabytes.
+  QList<QJsonObject> plans;
+  // The plans as the calendar shows them, read from `plans` and looked up by day on a worker
+  // whenever they change.
+  platform::CalendarEntries appointments;
   platform::Box* box = nullptr;
 
   // Reads the session ("id", "username"; nothing loads without them) and loads.
@@ -48,7 +53,7 @@ class NewPlanCon : public platform::Controller {
   static QCoro::Task<> load(QPointer<NewPlanCon> self);
   static QCoro::Task<bool> insert(QPointer<NewPlanCon> self);
   platform::Box* openBox();
-  void keep(const QList<QVariantMap>& fetched, const QString& tenant);
+  void keep(const QList<QJsonObject>& fetched, const QString& tenant);
   QList<QVariantMap> kept(const QString& tenant) const;
 
   AppHost& m_host;

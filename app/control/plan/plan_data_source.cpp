@@ -2,6 +2,8 @@
 
 #include "model/theme/app_colors.h"
 
+#include <QHash>
+
 namespace {
 bool present(const QVariantMap& plan, const char* key) {
   const QVariant value = plan.value(QLatin1String(key));
@@ -26,6 +28,39 @@ std::optional<QDateTime> PlanDataSource::planStart(const QString& planDate) {
   if (!start.isValid()) start = QDateTime::fromString(iso, Qt::ISODate);
   if (!start.isValid()) return std::nullopt;
   return start.toLocalTime();
+}
+
+PlanDataSource::PlanDataSource(const QList<QJsonObject>& plans) {
+  // The values read as the maps of the box give them (a number's digits as its text).
+  const auto present = [](const QJsonObject& plan, const char* key) {
+    const QJsonValue value = plan.value(QLatin1String(key));
+    return !value.isUndefined() && !value.isNull();
+  };
+  const auto text = [](const QJsonObject& plan, const char* key) {
+    return plan.value(QLatin1String(key)).toVariant().toString();
+  };
+  QHash<QString, QString> shared;
+  const auto once = [&shared](QString value) {
+    const auto it = shared.constFind(value);
+    if (it != shared.constEnd()) return *it;
+    shared.insert(value, value);
+    return value;
+  };
+  appointments.reserve(plans.size());
+  for (const QJsonObject& plan : plans) {
+    if (!present(plan, "plan_date") || !present(plan, "plan_name")) continue;
+    const std::optional<QDateTime> start = planStart(text(plan, "plan_date"));
+    if (!start) continue;
+    platform::CalendarEntry entry;
+    entry.start = *start;
+    entry.end = start->addSecs(3600);
+    entry.subject = once(text(plan, "plan_name"));
+    entry.notes = present(plan, "plan_note") ? once(text(plan, "plan_note")) : QString();
+    entry.id = present(plan, "plan_id") ? text(plan, "plan_id") : QString();
+    entry.color = AppColors::accent();
+    appointments.append(entry);
+  }
+  appointments.squeeze();
 }
 
 PlanDataSource::PlanDataSource(const QList<QVariantMap>& plans) {

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/month_calendar.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QVariantMap>
 
@@ -12,6 +13,9 @@
 class PlanDataSource {
  public:
   explicit PlanDataSource(const QList<QVariantMap>& plans);
+  // The same from the reply's rows as they are; the names and regions that repeat from plan to plan
+  // share one copy.
+  explicit PlanDataSource(const QList<QJsonObject>& plans);
   QList<platform::CalendarEntry> appointments;
 
   static std::optional<QDateTime> planStart(const QString& planDate);

@@ -57,6 +57,8 @@ int DatabaseByDateTable::columnIndex(const QString& name) {
   return -1;
 }
 
+DatabaseByDateTable::DatabaseByDateTable(SettingsReader settings) : m_settings(std::move(settings)) {}
+
 DatabaseByDateTable::DatabaseByDateTable(QList<DailyReportModel> reports, SettingsReader settings)
     : reports(std::move(reports)), m_settings(std::move(settings)) {
   buildDataGridRow();
@@ -98,6 +100,7 @@ void DatabaseByDateTable::buildDataGridRow() {
     row.cells[14] = text(report.report_note);
     dataGridRows.append(std::move(row));
   }
+  gridRows = platform::GridRows::prepare(platform::itemsOf(dataGridRows));
 }
 
 QList<platform::GridColumn> DatabaseByDateTable::buildRow() const {

@@ -52,13 +52,17 @@ class DatabaseByDateTable {
 
   using SettingsReader = std::function<LateEntrySettings()>;
 
-  DatabaseByDateTable() = default;
+  explicit DatabaseByDateTable(SettingsReader settings = {});
+  // Builds the rows, and the grid's rows from them: a month runs to tens of thousands of reports,
+  // so a table is made on a worker and handed over whole.
   DatabaseByDateTable(QList<DailyReportModel> reports, SettingsReader settings);
 
   QList<DailyReportModel> reports;  // in the order of the reply
   QList<ReportGridRow> dataGridRows;
+  platform::GridRows gridRows;  // dataGridRows as the grid takes them, in the server's order
 
-  // dataGridRows from reports: one row per report, in their order; an absent value reads "null".
+  // dataGridRows and gridRows from reports: one row per report, in their order; an absent value
+  // reads "null".
   void buildDataGridRow();
   // The grid's columns: their titles and how every row's cells show.
   QList<platform::GridColumn> buildRow() const;

@@ -12,6 +12,7 @@
 
 #include "platform/net/clock.h"
 #include "platform/state/router.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QJsonArray>
@@ -53,6 +54,17 @@ QVariant formText(const std::optional<QString>& value) { return value ? QVariant
 MrDailyreportByDateCon::MrDailyreportByDateCon(AppHost& host, QVariant arguments, QObject* parent)
     : platform::Controller(parent), m_host(host), m_arguments(std::move(arguments)) {
   createdAt = host.clock().now();
+  table = DatabaseByDateTable(settingsReader());
+}
+
+// A month of reports may be the last thing holding its tens of thousands of rows.
+MrDailyreportByDateCon::~MrDailyreportByDateCon() { platform::releaseInBackground(std::move(table)); }
+
+// The colouring reads the settings when it paints, through the host: the table may be drawn a last
+// time after this controller has gone.
+DatabaseByDateTable::SettingsReader MrDailyreportByDateCon::settingsReader() {
+  const Self owner(this);
+  return [owner]() { return owner ? owner->lateEntrySettings() : LateEntrySettings{}; };
 }
 
 void MrDailyreportByDateCon::onInit() {
@@ -106,18 +118,26 @@ QCoro::Task<> MrDailyreportByDateCon::load(Self self) {
     CrudUpdate crud(*host);
     RequestResult<QList<DailyReportModel>> result =
         co_await crud.newfetchDataWithModelAndList<DailyReportModel>(request, &DailyReportModel::fromJson);
-    if (!self) co_return;
     // A month chosen since (or a reload) has its own load: this reply is of a month no longer shown.
-    if (ticket != self->m_latestLoad) co_return;
+    if (!self || ticket != self->m_latestLoad) {
+      platform::releaseInBackground(std::move(result));
+      co_return;
+    }
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {
-      // The colouring reads the settings when it paints, through the host: the table may be drawn
-      // a last time after this controller has gone.
-      const Self owner = self;
-      self->table = DatabaseByDateTable(std::move(result.value()), [owner]() {
-        return owner ? owner->lateEntrySettings() : LateEntrySettings{};
-      });
+      // The rows, their texts and the grid's order are made on a worker; this thread swaps the
+      // finished table in, and the one it replaces is freed on a worker.
+      std::function<DatabaseByDateTable()> build = [reports = std::move(result.value()),
+                                                    settings = self->settingsReader()]() mutable {
+        return DatabaseByDateTable(std::move(reports), std::move(settings));
+      };
+      DatabaseByDateTable made = co_await crud_detail::onWorkerFor(host, std::move(build));
+      if (!self || ticket != self->m_latestLoad) {
+        platform::releaseInBackground(std::move(made));
+        co_return;
+      }
+      platform::releaseInBackground(std::exchange(self->table, std::move(made)));
       ++self->tableGeneration;
       self->statusRequest = StatusRequest::success;
     }

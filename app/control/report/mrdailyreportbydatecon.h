@@ -25,6 +25,7 @@ class MrDailyreportByDateCon : public platform::Controller {
   Q_OBJECT
  public:
   MrDailyreportByDateCon(AppHost& host, QVariant arguments, QObject* parent = nullptr);
+  ~MrDailyreportByDateCon() override;
 
   DatabaseByDateTable table;
   StatusRequest statusRequest = StatusRequest::loading;
@@ -76,6 +77,7 @@ class MrDailyreportByDateCon : public platform::Controller {
   static QCoro::Task<> deleteReport(Self self, QString reportId);
   static QCoro::Task<> edit(Self self, int report);
   const DailyReportModel* reportAt(int report) const;
+  DatabaseByDateTable::SettingsReader settingsReader();
 
   AppHost& m_host;
   QVariant m_arguments;

@@ -6,6 +6,7 @@
 #include "control/survey/doctor_actions.h"
 #include "control/survey/survey_requests.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -40,11 +41,34 @@ QCoro::Task<> SurveyDetailView::load(Self self) {
     // The request layer has told the user what went wrong; the grid shows no doctors.
     qCInfo(lcSurveyDetail) << "the doctors were not loaded:" << error.what();
   }
-  if (!self) co_return;
-  self->surveyDataTable = SurveyDataTable(doctors);
+  if (!self) {
+    platform::releaseInBackground(std::move(doctors));
+    co_return;
+  }
+  // The rows and the grid's order are made on a worker; this thread swaps the finished table in,
+  // and the one it replaces is freed on a worker.
+  SurveyDataTable made;
+  if (!doctors.isEmpty()) {
+    std::function<SurveyDataTable()> build = [doctors = std::move(doctors)]() mutable {
+      return SurveyDataTable(std::move(doctors));
+    };
+    try {
+      made = co_await crud_detail::onWorkerFor(host, std::move(build));
+    } catch (const std::exception& error) {
+      qCInfo(lcSurveyDetail) << "the doctors were not shown:" << error.what();
+    }
+    if (!self) {
+      platform::releaseInBackground(std::move(made));
+      co_return;
+    }
+  }
+  platform::releaseInBackground(std::exchange(self->surveyDataTable, std::move(made)));
   self->isLoading = false;
   self->update();
 }
+
+// A region's doctors may be the last thing holding their tens of thousands of rows.
+SurveyDetailView::~SurveyDetailView() { platform::releaseInBackground(std::move(surveyDataTable)); }
 
 QCoro::Task<> SurveyDetailView::deletSurvey(QString id) { return remove(Self(this), std::move(id)); }
 

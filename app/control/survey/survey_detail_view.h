@@ -20,6 +20,7 @@ class SurveyDetailView : public platform::Controller {
   Q_OBJECT
  public:
   SurveyDetailView(AppHost& host, QVariant arguments, QObject* parent = nullptr);
+  ~SurveyDetailView() override;
 
   SurveyDataTable surveyDataTable;  // replaced by every load
   bool isLoading = false;           // a load or a deletion runs: the grid gives way to the spinner

@@ -71,7 +71,9 @@ QList<platform::GridColumn> doctorGridColumns(const QString& prescribedTitle, bo
 }
 
 SurveyDataTable::SurveyDataTable(QList<SurveyModel> list)
-    : doctors(std::move(list)), dataGridRows(platform::itemsOf(doctors)) {}
+    : doctors(std::move(list)),
+      dataGridRows(platform::itemsOf(doctors)),
+      gridRows(platform::GridRows::prepare(dataGridRows)) {}
 
 QList<platform::GridColumn> SurveyDataTable::buildRow() {
   return doctorGridColumns(QStringLiteral("Dr's Status"), true);

@@ -19,13 +19,15 @@ const QStringList& doctorColumnNames();
 // draws a note that reads exactly "No Notes" in grey.
 QList<platform::GridColumn> doctorGridColumns(const QString& prescribedTitle, bool greyNoNotes);
 
-// The doctors of one region on "/table".
+// The doctors of one region on "/table". A region runs to tens of thousands of doctors: a table is
+// made on a worker and handed over whole.
 class SurveyDataTable {
  public:
   explicit SurveyDataTable(QList<SurveyModel> doctors = {});
 
   QList<SurveyModel> doctors;
-  QVariantList dataGridRows;  // one per doctor, in the reply's order
+  QVariantList dataGridRows;    // one per doctor, in the reply's order
+  platform::GridRows gridRows;  // the same, as the grid takes them, in the server's order
 
   // The cells of the rows: titled "Dr Name", "Class", "Speciality", "Pharmacy", "Region", "Zone",
   // "Clinic Time", "Day Off", "Dr's Status", "Notes".

@@ -141,9 +141,10 @@ void DatabaseDetailsView::rebuild() {
   // A new month: its rows, in the backend's order.
   m_shownGeneration = m_controller->tableGeneration;
   if (m_menu) m_menu->close();
+  // Made on a worker: taken in one step, however long the month.
   const DatabaseByDateTable& table = m_controller->table;
   m_grid->setColumns(table.buildRow());
-  m_grid->setRows(platform::itemsOf(table.dataGridRows));
+  m_grid->setRows(table.gridRows);
 }
 
 RowPopupMenu* DatabaseDetailsView::rowMenu() const { return m_menu; }

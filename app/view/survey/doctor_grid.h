@@ -32,7 +32,9 @@ class DoctorGrid : public QWidget {
  public:
   struct Options {
     QList<platform::GridColumn> columns;
-    QVariantList rows;  // SurveyModel records
+    // SurveyModel records; a long list made ready on a worker (GridRows::prepare), so that the
+    // grid takes it in one step.
+    platform::GridRows rows;
     QString userZone;
     bool resizable = false;
     bool summary = false;  // "Search results: {count} doctors" under the rows

@@ -67,7 +67,7 @@ void NewTable::rebuild() {
 QWidget* NewTable::buildGrid() {
   DoctorGrid::Options options;
   options.columns = SurveyDataTable::buildRow();
-  options.rows = m_controller->surveyDataTable.dataGridRows;
+  options.rows = m_controller->surveyDataTable.gridRows;
   options.userZone = m_controller->userZone;
   const QPointer<SurveyDetailView> controller(m_controller);
   const QPointer<AppHost> host(&m_host);

@@ -131,7 +131,7 @@ QWidget* SearchResponsePage::buildGrid() {
   if (!m_controller) return nullptr;
   DoctorGrid::Options options;
   options.columns = SearchResponseTable::buildRow();
-  options.rows = m_controller->searchResponseTable.dataGridRows;
+  options.rows = platform::GridRows::prepare(m_controller->searchResponseTable.dataGridRows);
   options.userZone = m_controller->userZone;
   options.resizable = true;
   options.summary = true;

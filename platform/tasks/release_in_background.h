@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QThreadPool>
+
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace platform {
+
+// Frees `values` on a worker. A list of tens of thousands of records is as many frees (each of
+// its texts, maps and variants), hundreds of milliseconds that the UI thread should not spend when
+// a list is replaced or a screen goes. Give the values up (std::move): nothing may touch them once
+// handed over. Data they share with copies still held elsewhere (implicit sharing) is only let go
+// there; the last holder frees it.
+template <class... T>
+void releaseInBackground(T&&... values) {
+  static_assert((!std::is_lvalue_reference_v<T> && ...), "hand the values over with std::move");
+  auto held = std::make_shared<std::tuple<std::decay_t<T>...>>(std::forward<T>(values)...);
+  QThreadPool* pool = QThreadPool::globalInstance();
+  // The pool is gone only while the program ends: freed here then.
+  if (!pool) return;
+  pool->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
+}  // namespace platform

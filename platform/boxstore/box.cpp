@@ -310,7 +310,7 @@ void Box::remove(const BoxKey& key) {
 void Box::clear() {
   settle();
   ++m_replacements;  // a refill under way would bring back what was cleared
-  m_sinceReplacement.clear();
+  replacementsSettled();
   guarded(m_name, "clear", [&] { m_db->transaction([&] { m_db->exec("DELETE FROM entries"); }); });
   m_entries.clear();
   emit changed();
@@ -319,7 +319,7 @@ void Box::clear() {
 void Box::replaceAll(const QList<QVariant>& values) {
   settle();
   ++m_replacements;
-  m_sinceReplacement.clear();
+  replacementsSettled();
   QList<QByteArray> blobs;
   blobs.reserve(values.size());
   for (const QVariant& value : values) blobs.append(encode(value));
@@ -349,7 +349,7 @@ void Box::replaceAll(const QList<QVariant>& values) {
 void Box::replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries) {
   settle();
   ++m_replacements;
-  m_sinceReplacement.clear();
+  replacementsSettled();
   QList<QByteArray> blobs;
   blobs.reserve(entries.size());
   for (const auto& entry : entries) blobs.append(encode(entry.second));

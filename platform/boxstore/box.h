@@ -119,8 +119,9 @@ class Box : public QObject {
   // program's end) is finished then, in the foreground (BoxStore::finishPendingWrites).
   QCoro::Task<bool> replaceAllInBackground(std::function<QList<QVariant>()> make);
   QCoro::Task<bool> replaceEntriesInBackground(std::function<QList<QPair<BoxKey, QVariant>>()> make);
-  // True from the start of a background replacement until it is swapped in or dropped.
-  bool isReplacing() const { return !m_inFlight.empty(); }
+  // True from the start of a background replacement until it is swapped in or dropped; one that a
+  // clear or a foreground replacement overtook (and that will be dropped) no longer counts.
+  bool isReplacing() const;
   // Completes once no background replacement runs (at once when none does, or the box goes). A
   // reader that must see what a replacement under way brings awaits it before reading.
   QCoro::Task<> replacementsDone();
@@ -158,6 +159,8 @@ class Box : public QObject {
   // in the newest replacement and removes the files of the others, in the foreground.
   void finishReplacements();
   void doneWith(const std::shared_ptr<Prepared>& prepared);
+  // No replacement that would change the box runs any more: its notes go, its waiters are told.
+  void replacementsSettled();
 
   struct Entry {
     Entry(BoxKey k, QVariant v) : key(std::move(k)), value(std::move(v)) {}

@@ -188,10 +188,15 @@ QCoro::Task<bool> Box::replaceInBackground(std::function<void(Prepared&)> fill) 
   co_return true;
 }
 
+bool Box::isReplacing() const { return !m_inFlight.empty() && m_inFlight.back()->ticket == m_replacements; }
+
 void Box::doneWith(const std::shared_ptr<Prepared>& prepared) {
   prepared->settled = true;
   std::erase(m_inFlight, prepared);
-  if (!m_inFlight.empty()) return;
+  if (!isReplacing()) replacementsSettled();
+}
+
+void Box::replacementsSettled() {
   m_sinceReplacement.clear();
   for (const std::shared_ptr<QPromise<void>>& waiter : std::exchange(m_idleWaiters, {})) waiter->finish();
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPoint>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ class TestBoxBackground : public QObject {
   void newerReplacementWins_data();
   void newerReplacementWins();
   void clearWinsOverAReplacementUnderWay();
+  void writesAfterAClearWhileTheDroppedReplacementEnds();
   void foregroundWritesOutlastAReplacement();
   void addRefusedWhileAReplacementRuns();
   void pendingReplacementKeptWhenTheStoreGoes_data();
@@ -198,6 +200,31 @@ void TestBoxBackground::clearWinsOverAReplacementUnderWay() {
   QVERIFY(makeStore(folder)->openBox("item")->isEmpty());
 }
 
+void TestBoxBackground::writesAfterAClearWhileTheDroppedReplacementEnds() {
+  const QString folder = m_dir.filePath("after-clear");
+  auto store = makeStore(folder);
+  Box* box = store->openBox("item");
+  box->add("old");
+  auto go = std::make_shared<QSemaphore>();
+  // A check that fails before the release does not leave the worker, and the store, waiting.
+  const auto release = qScopeGuard([go] { go->release(); });
+  QCoro::Task<bool> task = box->replaceAllInBackground([go] {
+    go->acquire();
+    return QList<QVariant>{"refilled"};
+  });
+  box->clear();
+  // The refill still being written will be dropped: nothing waits for it, nothing is held back.
+  QVERIFY(!box->isReplacing());
+  await(box->replacementsDone());
+  QCOMPARE(box->add("signed in again"), 1);
+  box->put("key", "value");
+  go->release();
+  QVERIFY(!await(std::move(task)));
+  QCOMPARE(box->values(), (QVariantList{"signed in again", "value"}));
+  store.reset();
+  QCOMPARE(makeStore(folder)->openBox("item")->values(), (QVariantList{"signed in again", "value"}));
+}
+
 void TestBoxBackground::foregroundWritesOutlastAReplacement() {
   const QString folder = m_dir.filePath("foreground");
   auto store = makeStore(folder);
@@ -205,6 +232,8 @@ void TestBoxBackground::foregroundWritesOutlastAReplacement() {
   box->put("old", "o");
   box->put("gone", "g");
   auto go = std::make_shared<QSemaphore>();
+  // A check that fails before the release does not leave the worker, and the store, waiting.
+  const auto release = qScopeGuard([go] { go->release(); });
   QCoro::Task<bool> task = box->replaceEntriesInBackground([go] {
     go->acquire();
     return QList<QPair<BoxKey, QVariant>>{
@@ -239,6 +268,8 @@ void TestBoxBackground::addRefusedWhileAReplacementRuns() {
   Box* box = store->openBox("item");
   box->add("old");
   auto go = std::make_shared<QSemaphore>();
+  // A check that fails before the release does not leave the worker, and the store, waiting.
+  const auto release = qScopeGuard([go] { go->release(); });
   QCoro::Task<bool> task = box->replaceAllInBackground([go] {
     go->acquire();
     return QList<QVariant>{"x", "y"};

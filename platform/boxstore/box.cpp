@@ -247,6 +247,9 @@ QList<QVariant> Box::values() const {
 qint64 Box::add(const QVariant& value) { return addAll({value}).constFirst(); }
 
 QList<qint64> Box::addAll(const QList<QVariant>& values) {
+  settle();
+  if (isReplacing())
+    throw BoxError(QStringLiteral("box \"%1\": cannot add while a background replacement runs").arg(m_name));
   QList<QByteArray> blobs;
   blobs.reserve(values.size());
   for (const QVariant& value : values) blobs.append(encode(value));
@@ -284,27 +287,34 @@ void Box::put(const BoxKey& key, const QVariant& value) {
       insert.step();
     });
   });
-  store(key, normalized(value));
+  QVariant stored = normalized(value);
+  if (isReplacing()) noteWrite(key, blob, stored);
+  store(key, std::move(stored));
   noteKey(key);
   emit changed();
 }
 
 void Box::remove(const BoxKey& key) {
-  if (!containsKey(key)) return;
-  guarded(m_name, "remove", [&] {
-    m_db->transaction([&] {
-      SqliteStatement erase = m_db->prepare("DELETE FROM entries WHERE key = ?");
-      bindKey(erase, 1, key);
-      erase.step();
+  const bool present = containsKey(key);
+  if (present) {
+    guarded(m_name, "remove", [&] {
+      m_db->transaction([&] {
+        SqliteStatement erase = m_db->prepare("DELETE FROM entries WHERE key = ?");
+        bindKey(erase, 1, key);
+        erase.step();
+      });
     });
-  });
-  m_entries.erase(find(key));
-  emit changed();
+    m_entries.erase(find(key));
+  }
+  // A key that the replacement under way brings is gone once it is in, too.
+  if (isReplacing()) noteWrite(key, std::nullopt, QVariant());
+  if (present) emit changed();
 }
 
 void Box::clear() {
   settle();
   ++m_replacements;  // a refill under way would bring back what was cleared
+  replacementsSettled();
   guarded(m_name, "clear", [&] { m_db->transaction([&] { m_db->exec("DELETE FROM entries"); }); });
   m_entries.clear();
   emit changed();
@@ -313,6 +323,7 @@ void Box::clear() {
 void Box::replaceAll(const QList<QVariant>& values) {
   settle();
   ++m_replacements;
+  replacementsSettled();
   QList<QByteArray> blobs;
   blobs.reserve(values.size());
   for (const QVariant& value : values) blobs.append(encode(value));
@@ -342,6 +353,7 @@ void Box::replaceAll(const QList<QVariant>& values) {
 void Box::replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries) {
   settle();
   ++m_replacements;
+  replacementsSettled();
   QList<QByteArray> blobs;
   blobs.reserve(entries.size());
   for (const auto& entry : entries) blobs.append(encode(entry.second));

@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QVariant>
 
 #include <functional>
@@ -88,8 +89,15 @@ class Box : public QObject {
     for (const Entry& entry : m_entries) visit(entry.key, std::as_const(entry.value));
   }
 
+  // Writes while a background replacement runs (see replaceAllInBackground) are ordered after it:
+  // put and remove take effect at once and again on the replacement's content when it is swapped
+  // in, so the swap never undoes them. add and addAll are refused then (BoxError): the keys they
+  // hand out would be taken by the replacement's own. clear and the foreground replacements win
+  // over a replacement under way, which is dropped.
+  //
   // Adds under the next integer key (one past the largest integer key the box has held) and returns
-  // it. Throws BoxError when no integer key is left after the largest one.
+  // it. Throws BoxError when no integer key is left after the largest one, or while a background
+  // replacement runs.
   qint64 add(const QVariant& value);
   QList<qint64> addAll(const QList<QVariant>& values);
   void put(const BoxKey& key, const QVariant& value);
@@ -107,12 +115,19 @@ class Box : public QObject {
   // and the memory view changes, in one step, so that a crash leaves the old content or the new.
   // A `make` that throws, or a write that fails, leaves the box as it was and fails the task with
   // that error. A newer replacement or a clear, started before this one is swapped in, wins: this
-  // one's result is dropped and the task returns false.
+  // one's result is dropped and the task returns false. One still pending when the store goes (the
+  // program's end) is finished then, in the foreground (BoxStore::finishPendingWrites).
   //
   // `make` may give a reply's rows as they are (QJsonObject): each is kept as the map it reads as,
   // built one at a time while it is written, never all at once.
   QCoro::Task<bool> replaceAllInBackground(std::function<QList<QVariant>()> make);
   QCoro::Task<bool> replaceEntriesInBackground(std::function<QList<QPair<BoxKey, QVariant>>()> make);
+  // True from the start of a background replacement until it is swapped in or dropped; one that a
+  // clear or a foreground replacement overtook (and that will be dropped) no longer counts.
+  bool isReplacing() const;
+  // Completes once no background replacement runs (at once when none does, or the box goes). A
+  // reader that must see what a replacement under way brings awaits it before reading.
+  QCoro::Task<> replacementsDone();
 
   // A box of tens of thousands of entries that are read seldom (a cache shown only when the backend
   // cannot be reached) keeps what a background replacement writes as its stored bytes, as an open
@@ -143,6 +158,18 @@ class Box : public QObject {
   static void writeReplacement(Prepared& prepared, const AdapterSet& adapters);
   static void arrange(Prepared& prepared);
   void swapIn(Prepared& prepared);
+  // The puts and removes made while the newest replacement ran, applied to its file (on disk or, for
+  // a box kept in memory, the box's own database inside the swap's transaction).
+  void replayOnto(SqliteDatabase& db) const;
+  void replayInMemory();
+  // Notes a foreground write made while a replacement runs, to be done again on its content.
+  void noteWrite(const BoxKey& key, std::optional<QByteArray> blob, const QVariant& value);
+  // At the end of the run: waits for the workers' files (the store's pool is waited for first), swaps
+  // in the newest replacement and removes the files of the others, in the foreground.
+  void finishReplacements();
+  void doneWith(const std::shared_ptr<Prepared>& prepared);
+  // No replacement that would change the box runs any more: its notes go, its waiters are told.
+  void replacementsSettled();
 
   struct Entry {
     Entry(BoxKey k, QVariant v) : key(std::move(k)), value(std::move(v)) {}
@@ -178,7 +205,17 @@ class Box : public QObject {
   bool m_pending = false;  // a background open under way
   bool m_keepsWrittenBytes = false;
   QFuture<std::shared_ptr<Loaded>> m_loading;
-  quint64 m_replacements = 0;    // the newest full replacement or clear started
+  quint64 m_replacements = 0;  // the newest full replacement or clear started
+  // Every background replacement not yet swapped in or dropped, the newest last.
+  std::vector<std::shared_ptr<Prepared>> m_inFlight;
+  // Foreground puts (with their bytes) and removes (none) since the newest replacement started.
+  struct Write {
+    BoxKey key;
+    std::optional<QByteArray> blob;
+    QVariant value;
+  };
+  std::vector<Write> m_sinceReplacement;
+  std::vector<std::shared_ptr<QPromise<void>>> m_idleWaiters;
   std::vector<Entry> m_entries;  // sorted by key
   // From 0 to 2^63: one past the largest key, which may itself be the largest qint64.
   quint64 m_nextKey = 0;

@@ -36,6 +36,10 @@ struct Box::Prepared {
   bool keepBytes = false;      // the memory view keeps the blobs, built at their first read
   std::vector<Entry> entries;  // the memory view, sorted by key, made on the worker
   std::exception_ptr error;
+  quint64 ticket = 0;
+  QFuture<void> done;    // the worker has finished
+  bool settled = false;  // swapped in or dropped, by its task or at the end of the run
+  bool swapped = false;
 };
 
 namespace {
@@ -163,13 +167,17 @@ QCoro::Task<bool> Box::replaceEntriesInBackground(std::function<QList<QPair<BoxK
 QCoro::Task<bool> Box::replaceInBackground(std::function<void(Prepared&)> fill) {
   settle();
   const quint64 ticket = ++m_replacements;
+  m_sinceReplacement.clear();  // what was written before this replacement, it replaces
   auto prepared = std::make_shared<Prepared>();
   prepared->nextKey = m_nextKey;
   prepared->keepBytes = m_keepsWrittenBytes;
+  prepared->ticket = ticket;
   if (!m_path.isEmpty()) prepared->file = m_path + QStringLiteral(".next-%1").arg(ticket);
   auto promise = std::make_shared<QPromise<void>>();
   QFuture<void> done = promise->future();
+  prepared->done = done;
   promise->start();
+  m_inFlight.push_back(prepared);
   // The worker gets its own copy of everything it reads, and the adapters, which the store keeps
   // until its workers are done.
   m_workers->start([promise, prepared, fill = std::move(fill), adapters = &m_adapters] {
@@ -183,7 +191,21 @@ QCoro::Task<bool> Box::replaceInBackground(std::function<void(Prepared&)> fill) 
   });
   const QPointer<Box> self(this);
   co_await done;
-  if (!self || self->m_replacements != ticket) {
+  // Finished at the end of the run already (the store went while this task waited).
+  if (prepared->settled) co_return prepared->swapped;
+  if (!self) {
+    if (!prepared->file.isEmpty()) removeFileAndJournals(prepared->file);
+    co_return false;
+  }
+  // However this ends: the writes noted for it are needed until it is swapped in.
+  struct Finish {
+    QPointer<Box> box;
+    std::shared_ptr<Prepared> prepared;
+    ~Finish() {
+      if (box) box->doneWith(prepared);
+    }
+  } finish{self, prepared};
+  if (self->m_replacements != ticket) {
     // A newer replacement or a clear came after this one: it stands.
     if (!prepared->file.isEmpty()) removeFileAndJournals(prepared->file);
     co_return false;
@@ -206,6 +228,88 @@ QCoro::Task<bool> Box::replaceInBackground(std::function<void(Prepared&)> fill) 
   co_return true;
 }
 
+bool Box::isReplacing() const { return !m_inFlight.empty() && m_inFlight.back()->ticket == m_replacements; }
+
+void Box::doneWith(const std::shared_ptr<Prepared>& prepared) {
+  prepared->settled = true;
+  std::erase(m_inFlight, prepared);
+  if (!isReplacing()) replacementsSettled();
+}
+
+void Box::replacementsSettled() {
+  m_sinceReplacement.clear();
+  for (const std::shared_ptr<QPromise<void>>& waiter : std::exchange(m_idleWaiters, {})) waiter->finish();
+}
+
+QCoro::Task<> Box::replacementsDone() {
+  const QPointer<Box> self(this);
+  while (self && self->isReplacing()) {
+    auto waiter = std::make_shared<QPromise<void>>();
+    QFuture<void> idle = waiter->future();
+    waiter->start();
+    self->m_idleWaiters.push_back(std::move(waiter));
+    // A box that goes drops its waiters, which ends the wait.
+    co_await idle;
+  }
+}
+
+void Box::noteWrite(const BoxKey& key, std::optional<QByteArray> blob, const QVariant& value) {
+  m_sinceReplacement.push_back({key, std::move(blob), value});
+}
+
+void Box::replayOnto(SqliteDatabase& db) const {
+  if (m_sinceReplacement.empty()) return;
+  SqliteStatement insert = db.prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)");
+  SqliteStatement erase = db.prepare("DELETE FROM entries WHERE key = ?");
+  for (const Write& write : m_sinceReplacement) {
+    SqliteStatement& statement = write.blob ? insert : erase;
+    if (write.key.isInt())
+      statement.bindInt(1, write.key.toInt());
+    else
+      statement.bindText(1, write.key.toText());
+    if (write.blob) statement.bindBlob(2, *write.blob);
+    statement.step();
+    statement.reset();
+  }
+}
+
+void Box::replayInMemory() {
+  for (Write& write : m_sinceReplacement) {
+    if (write.blob) {
+      store(write.key, std::move(write.value));
+      noteKey(write.key);
+    } else {
+      const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), write.key,
+                                       [](const Entry& entry, const BoxKey& k) { return entry.key < k; });
+      if (it != m_entries.end() && it->key == write.key) m_entries.erase(it);
+    }
+  }
+  m_sinceReplacement.clear();
+}
+
+void Box::finishReplacements() {
+  if (m_inFlight.empty()) return;
+  const std::vector<std::shared_ptr<Prepared>> running = m_inFlight;
+  for (const std::shared_ptr<Prepared>& prepared : running) {
+    prepared->done.waitForFinished();
+    const bool newest = prepared->ticket == m_replacements && !prepared->error;
+    if (newest) {
+      try {
+        const StepTrace step("swap in the box at the end of the run", m_name);
+        swapIn(*prepared);
+        prepared->swapped = true;
+      } catch (const std::exception& error) {
+        qCCritical(lcBoxWork).noquote()
+            << "box" << m_name << "could not take its last replacement in:" << error.what();
+      }
+    }
+    if (!prepared->file.isEmpty()) removeFileAndJournals(prepared->file);
+    // Its task, should it still run, finds it done and touches no file.
+    prepared->file.clear();
+    doneWith(prepared);
+  }
+}
+
 void Box::swapIn(Prepared& prepared) {
   if (prepared.file.isEmpty()) {
     // Kept in memory: its own database takes the content here, in one transaction.
@@ -222,8 +326,21 @@ void Box::swapIn(Prepared& prepared) {
         insert.step();
         insert.reset();
       }
+      replayOnto(*m_db);
     });
   } else {
+    if (!m_sinceReplacement.empty()) {
+      // What was put or removed while the file was made goes into it before it takes the box's
+      // place; a failure here leaves the old file, which has those writes already.
+      try {
+        SqliteDatabase next(prepared.file);
+        next.transaction([&] { replayOnto(next); });
+        next.checkpointAndClose();
+      } catch (const SqliteError& error) {
+        removeFileAndJournals(prepared.file);
+        throw BoxError(QStringLiteral("box \"%1\": replace failed: %2").arg(m_name, error.message()));
+      }
+    }
     // Closing folds the write-ahead log into the old file, which is then whole on its own; the
     // rename puts the new one in its place at once. A log that cannot be folded in stays beside the
     // path, where the new file would read it as its own: the old box stays then.
@@ -257,6 +374,7 @@ void Box::swapIn(Prepared& prepared) {
   releaseInBackground(std::exchange(m_entries, std::move(prepared.entries)));
   m_nextKey = prepared.byKeys ? std::max(m_nextKey, prepared.nextKey) : prepared.nextKey;
   releaseInBackground(std::exchange(prepared.blobs, {}), std::exchange(prepared.keys, {}));
+  replayInMemory();
   emit changed();
 }
 

@@ -25,7 +25,30 @@ BoxStore::BoxStore(const QString& directory, QObject* parent)
   m_workers.setMaxThreadCount(2);
 }
 
-BoxStore::~BoxStore() = default;
+BoxStore::~BoxStore() { finishPendingWrites(); }
+
+void BoxStore::finishPendingWrites() {
+  // Every replacement's file is written (or failed) once the pool is done.
+  m_workers.waitForDone();
+  for (Box* box : std::as_const(m_boxes)) box->finishReplacements();
+}
+
+void BoxStore::removeLeftovers(const QString& name) const {
+  const QDir folder(m_directory);
+  const QString file = name + QStringLiteral(".box");
+  const QRegularExpression leftover(
+      QStringLiteral("^%1\\.next-\\d+(-wal|-shm|-journal)?$").arg(QRegularExpression::escape(file)));
+  for (const QString& entry :
+       folder.entryList({file + QStringLiteral(".next-*")}, QDir::Files | QDir::Hidden)) {
+    if (!leftover.match(entry).hasMatch()) continue;
+    if (QFile::remove(folder.absoluteFilePath(entry)))
+      qCInfo(lcBoxStore).noquote()
+          << QStringLiteral("removed %1, left by a run that ended during a write").arg(entry);
+    else
+      qCWarning(lcBoxStore).noquote()
+          << QStringLiteral("cannot remove %1, left by a run that ended during a write").arg(entry);
+  }
+}
 
 bool BoxStore::isValidName(const QString& name) {
   static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]{0,63}$"));
@@ -57,6 +80,7 @@ QString BoxStore::damageOf(const QString& name, std::exception_ptr error) {
 Box* BoxStore::openBox(const QString& name) {
   if (Box* open = m_boxes.value(name)) return open;
   if (!isValidName(name)) throw BoxError(QStringLiteral("\"%1\" is not a valid box name").arg(name));
+  removeLeftovers(name);
   Box* box = nullptr;
   QString damage;
   try {
@@ -81,6 +105,9 @@ Box* BoxStore::openBox(const QString& name) {
 Box* BoxStore::openBoxInBackground(const QString& name) {
   if (Box* open = m_boxes.value(name)) return open;
   if (!isValidName(name)) throw BoxError(QStringLiteral("\"%1\" is not a valid box name").arg(name));
+  // Here rather than on the worker: a replacement started as soon as the box is returned writes a
+  // file of that very pattern.
+  removeLeftovers(name);
   auto* box = new Box(name, nullptr, m_adapters, this);
   box->m_path = filePath(name);
   box->m_workers = &m_workers;

@@ -26,7 +26,12 @@ class BoxStore : public QObject {
  public:
   // Creates the folder when needed; throws BoxError when it cannot.
   explicit BoxStore(const QString& directory, QObject* parent = nullptr);
+  // Finishes what is pending first (finishPendingWrites).
   ~BoxStore() override;
+
+  // Waits for the workers and swaps in every background replacement still pending, on this thread:
+  // the program's end does not lose them. Their tasks, should they run on, find them done.
+  void finishPendingWrites();
 
   const QString& directory() const { return m_directory; }
   QString filePath(const QString& boxName) const;
@@ -36,7 +41,8 @@ class BoxStore : public QObject {
   const AdapterSet& adapters() const { return m_adapters; }
 
   // Opens the box, or returns it when it is open already. Throws BoxError for a bad name or a file
-  // that cannot be opened (other than for damage).
+  // that cannot be opened (other than for damage). The files of replacements that a run ended before
+  // swapping in ("<name>.box.next-N") are removed first.
   Box* openBox(const QString& name);
   // Opens the box with its file read, checked and every value built on a worker thread, so that a
   // large box costs the UI thread nothing at start-up: the box is returned at once and its content
@@ -54,6 +60,7 @@ class BoxStore : public QObject {
  private:
   friend class Box;
   Box* tryOpen(const QString& name, bool inMemory = false);
+  void removeLeftovers(const QString& name) const;
   // Opens the box again after a background open failed: the file moved aside when it is damaged.
   void recover(Box& box, std::exception_ptr error);
   // The damage an open failed on, or a BoxError thrown for a failure that is not damage.

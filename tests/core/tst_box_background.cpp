@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -53,6 +54,13 @@ class TestBoxBackground : public QObject {
   void newerReplacementWins_data();
   void newerReplacementWins();
   void clearWinsOverAReplacementUnderWay();
+  void writesAfterAClearWhileTheDroppedReplacementEnds();
+  void foregroundWritesOutlastAReplacement();
+  void addRefusedWhileAReplacementRuns();
+  void pendingReplacementKeptWhenTheStoreGoes_data();
+  void pendingReplacementKeptWhenTheStoreGoes();
+  void leftoversRemovedWhenABoxOpens_data();
+  void leftoversRemovedWhenABoxOpens();
   void openedInTheBackground();
   void readerThatDoesNotAwaitGetsTheContent();
   void damagedFileOpenedInTheBackground();
@@ -232,6 +240,159 @@ void TestBoxBackground::clearWinsOverAReplacementUnderWay() {
   QVERIFY(box->isEmpty());
   store.reset();
   QVERIFY(makeStore(folder)->openBox("item")->isEmpty());
+}
+
+void TestBoxBackground::writesAfterAClearWhileTheDroppedReplacementEnds() {
+  const QString folder = m_dir.filePath("after-clear");
+  auto store = makeStore(folder);
+  Box* box = store->openBox("item");
+  box->add("old");
+  auto go = std::make_shared<QSemaphore>();
+  // A check that fails before the release does not leave the worker, and the store, waiting.
+  const auto release = qScopeGuard([go] { go->release(); });
+  QCoro::Task<bool> task = box->replaceAllInBackground([go] {
+    go->acquire();
+    return QList<QVariant>{"refilled"};
+  });
+  box->clear();
+  // The refill still being written will be dropped: nothing waits for it, nothing is held back.
+  QVERIFY(!box->isReplacing());
+  await(box->replacementsDone());
+  QCOMPARE(box->add("signed in again"), 1);
+  box->put("key", "value");
+  go->release();
+  QVERIFY(!await(std::move(task)));
+  QCOMPARE(box->values(), (QVariantList{"signed in again", "value"}));
+  store.reset();
+  QCOMPARE(makeStore(folder)->openBox("item")->values(), (QVariantList{"signed in again", "value"}));
+}
+
+void TestBoxBackground::foregroundWritesOutlastAReplacement() {
+  const QString folder = m_dir.filePath("foreground");
+  auto store = makeStore(folder);
+  Box* box = store->openBox("lists");
+  box->put("old", "o");
+  box->put("gone", "g");
+  auto go = std::make_shared<QSemaphore>();
+  // A check that fails before the release does not leave the worker, and the store, waiting.
+  const auto release = qScopeGuard([go] { go->release(); });
+  QCoro::Task<bool> task = box->replaceEntriesInBackground([go] {
+    go->acquire();
+    return QList<QPair<BoxKey, QVariant>>{
+        {BoxKey("list"), "refilled"}, {BoxKey("edited"), "from the refill"}, {BoxKey("dropped"), "d"}};
+  });
+  QVERIFY(box->isReplacing());
+  // A record edited, one added and two removed while the refill is written: the refill's own
+  // content, one of them taken from the refill itself.
+  box->put("edited", "by the user");
+  box->put("added", "a");
+  box->remove("dropped");
+  box->remove("gone");
+  QCOMPARE(box->get("gone"), QVariant());
+  go->release();
+  QVERIFY(await(std::move(task)));
+  QVERIFY(!box->isReplacing());
+  await(box->replacementsDone());  // none runs: at once
+  const QList<BoxKey> expectedKeys{BoxKey("added"), BoxKey("edited"), BoxKey("list")};
+  QCOMPARE(box->keys(), expectedKeys);
+  QCOMPARE(box->get("edited"), QVariant("by the user"));
+  QVERIFY(leftovers(folder).isEmpty());
+  store.reset();
+  auto reopened = makeStore(folder);
+  Box* again = reopened->openBox("lists");
+  QCOMPARE(again->keys(), expectedKeys);
+  QCOMPARE(again->values(), (QVariantList{"a", "by the user", "refilled"}));
+}
+
+void TestBoxBackground::addRefusedWhileAReplacementRuns() {
+  const QString folder = m_dir.filePath("add");
+  auto store = makeStore(folder);
+  Box* box = store->openBox("item");
+  box->add("old");
+  auto go = std::make_shared<QSemaphore>();
+  // A check that fails before the release does not leave the worker, and the store, waiting.
+  const auto release = qScopeGuard([go] { go->release(); });
+  QCoro::Task<bool> task = box->replaceAllInBackground([go] {
+    go->acquire();
+    return QList<QVariant>{"x", "y"};
+  });
+  // Its key would be one the refill takes.
+  QVERIFY_THROWS_EXCEPTION(BoxError, box->add("late"));
+  QVERIFY_THROWS_EXCEPTION(BoxError, box->addAll({"late"}));
+  QCOMPARE(box->values(), (QVariantList{"old"}));
+  go->release();
+  QVERIFY(await(std::move(task)));
+  QCOMPARE(box->add("after"), 3);
+  QCOMPARE(box->values(), (QVariantList{"x", "y", "after"}));
+}
+
+void TestBoxBackground::pendingReplacementKeptWhenTheStoreGoes_data() {
+  QTest::addColumn<int>("replacements");
+  QTest::addColumn<bool>("writtenMeanwhile");
+  QTest::newRow("one") << 1 << false;
+  QTest::newRow("two, the newer stands") << 2 << false;
+  QTest::newRow("one, with a put made while it ran") << 1 << true;
+}
+
+void TestBoxBackground::pendingReplacementKeptWhenTheStoreGoes() {
+  QFETCH(int, replacements);
+  QFETCH(bool, writtenMeanwhile);
+  const QString folder = m_dir.filePath(QStringLiteral("quit-%1-%2").arg(replacements).arg(writtenMeanwhile));
+  auto store = makeStore(folder);
+  Box* box = store->openBox("notifications");
+  box->put("notifications", "old");
+  std::vector<QCoro::Task<bool>> tasks;
+  for (int i = 1; i <= replacements; ++i) {
+    tasks.push_back(box->replaceEntriesInBackground([i] {
+      return QList<QPair<BoxKey, QVariant>>{{BoxKey("notifications"), QStringLiteral("list %1").arg(i)}};
+    }));
+  }
+  if (writtenMeanwhile) box->put("lastNotificationTimestamp", "2026-12-15 10:00:00");
+  // The program ends before the event loop ran again: nothing was swapped in yet.
+  QCOMPARE(box->get("notifications"), QVariant("old"));
+  store.reset();
+  QVERIFY2(leftovers(folder).isEmpty(), qPrintable(leftovers(folder).join(", ")));
+  auto reopened = makeStore(folder);
+  Box* again = reopened->openBox("notifications");
+  QCOMPARE(again->get("notifications"), QVariant(QStringLiteral("list %1").arg(replacements)));
+  QCOMPARE(again->get("lastNotificationTimestamp").isValid(), writtenMeanwhile);
+  // The tasks, resumed after their box went, report the newest as swapped in and touch no file of
+  // the box opened since, whose replacement's file has the same name as the first one's.
+  QCoro::Task<bool> late = again->replaceEntriesInBackground([] {
+    return QList<QPair<BoxKey, QVariant>>{{BoxKey("notifications"), "later"}};
+  });
+  for (int i = 0; i < replacements; ++i) QCOMPARE(await(std::move(tasks[i])), i == replacements - 1);
+  QVERIFY(await(std::move(late)));
+  QCOMPARE(again->get("notifications"), QVariant("later"));
+}
+
+void TestBoxBackground::leftoversRemovedWhenABoxOpens_data() {
+  QTest::addColumn<bool>("inBackground");
+  QTest::newRow("opened at once") << false;
+  QTest::newRow("opened in the background") << true;
+}
+
+void TestBoxBackground::leftoversRemovedWhenABoxOpens() {
+  QFETCH(bool, inBackground);
+  const QString folder = m_dir.filePath(QStringLiteral("leftovers-%1").arg(inBackground));
+  { makeStore(folder)->openBox("item")->add("kept"); }
+  // What a run that ended during two replacements left, beside files that are not its.
+  const QStringList left{"item.box.next-3", "item.box.next-3-wal", "item.box.next-3-shm", "item.box.next-12"};
+  const QStringList others{"other.box.next-1", "item.box.next-7.box", "item.box.next-x"};
+  for (const QString& name : left + others) {
+    QFile file(QDir(folder).filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("a replacement's pages");
+  }
+  auto store = makeStore(folder);
+  Box* box = inBackground ? store->openBoxInBackground("item") : store->openBox("item");
+  await(box->loaded());
+  QCOMPARE(box->values(), (QVariantList{"kept"}));
+  QStringList remaining = leftovers(folder);
+  remaining.sort();
+  QStringList expected = others;
+  expected.sort();
+  QCOMPARE(remaining, expected);
 }
 
 void TestBoxBackground::openedInTheBackground() {

@@ -70,6 +70,18 @@ struct World : ScreenFixture {
     }
     box()->put("notifications", maps);
   }
+  // `count` unread notifications with the ids 1 to count, in that order.
+  void storeMany(int count) {
+    QVariantMap map = QJsonDocument::fromJson(row(0, "Stored")).object().toVariantMap();
+    map.insert("isRead", false);
+    QVariantList maps;
+    maps.reserve(count);
+    for (int id = 1; id <= count; ++id) {
+      map.insert("notification_id", id);
+      maps << map;
+    }
+    box()->put("notifications", maps);
+  }
   NotificationController* controller() {
     return host().registry().put<NotificationController>(
         [this] { return new NotificationController(host()); });
@@ -80,6 +92,22 @@ QList<qint64> ids(const NotificationController& c) {
   QList<qint64> list;
   for (const NotificationsModel& m : c.notificationList) list << m.notificationId;
   return list;
+}
+
+// Each notification as "id" or "id read", in list order.
+QStringList flags(const QList<NotificationsModel>& list) {
+  QStringList out;
+  out.reserve(list.size());
+  for (const NotificationsModel& m : list)
+    out << QString::number(m.notificationId) + (m.isRead ? QStringLiteral(" read") : QString());
+  return out;
+}
+
+QStringList storedFlags(platform::Box* box) {
+  QList<NotificationsModel> list;
+  for (const QVariant& entry : box->get("notifications").toList())
+    list << NotificationsModel::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
+  return flags(list);
 }
 }  // namespace
 
@@ -94,6 +122,10 @@ class TestNotifications : public QObject {
   void deleteFetchesFirst();
   void deleteWhenTheFetchFails();
   void deleteWithoutNetworkTime();
+  void changeWhileItIsWrittenOutlastsAFetch_data();
+  void changeWhileItIsWrittenOutlastsAFetch();
+  void replySentBeforeADeleteDoesNotBringItBack();
+  void pendingWriteKeptAtQuit();
   void timeAgo_data();
   void timeAgo();
   void thePage();
@@ -199,6 +231,85 @@ void TestNotifications::deleteWithoutNetworkTime() {
   await(c->deleteNotification("5"));
   QCOMPARE(ids(*c), QList<qint64>{5});
   QCOMPARE(*w.prefs()->getString("timeEnter"), QStringLiteral("2026-12-01 00:00:00"));
+}
+
+void TestNotifications::changeWhileItIsWrittenOutlastsAFetch_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("emptyReply");
+  for (const char* change : {"mark", "delete", "two deletes"}) {
+    QTest::addRow("%s, empty reply", change) << QString::fromLatin1(change) << true;
+    QTest::addRow("%s, a new row", change) << QString::fromLatin1(change) << false;
+  }
+}
+
+// A long stored list takes a while to write: the fetch that follows a change finds the box without
+// it, and must neither take the old list back into memory nor write it over the change.
+void TestNotifications::changeWhileItIsWrittenOutlastsAFetch() {
+  QFETCH(QString, change);
+  QFETCH(bool, emptyReply);
+  constexpr int kStored = 30000;
+  World w;
+  w.storeMany(kStored);
+  w.backend.script(kFetch, ScriptedReply::json(emptyReply ? QByteArray(R"({"status":"success","data":[]})")
+                                                          : reply({row(40001, "New")})));
+  NotificationController* c = w.controller();
+  QTRY_COMPARE_WITH_TIMEOUT(c->notificationList.size(), kStored, 30000);
+  QStringList expected = flags(c->notificationList);
+  if (change == "mark") {
+    c->markAsRead("2");
+    expected[1] = "2 read";
+  } else {
+    await(c->deleteNotification("2"));
+    expected.removeAt(1);
+    if (change == "two deletes") {
+      await(c->deleteNotification("3"));
+      expected.removeAt(1);
+    }
+  }
+  if (!emptyReply) expected.prepend("40001");
+  QVERIFY2(w.box()->isReplacing(), "the change is to be still written when the fetch merges");
+  await(c->fetchNotifications());
+  QCOMPARE(flags(c->notificationList), expected);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.box()->isReplacing(), 30000);
+  QCOMPARE(flags(c->notificationList), expected);
+  QCOMPARE(storedFlags(w.box()), expected);
+  QCOMPARE(c->unreadCount(), int(expected.size()) - (change == "mark" ? 1 : 0));
+}
+
+// A fetch asked before the deletion (with the old "timeEnter") answers with the deleted row.
+void TestNotifications::replySentBeforeADeleteDoesNotBringItBack() {
+  World w;
+  w.store({{5, false}, {3, false}});
+  ScriptedReply held = ScriptedReply::json(reply({row(5, "Deleted"), row(8, "New")}));
+  held.held = true;
+  w.backend.scriptSequence(kFetch, {held, ScriptedReply::json(reply({row(5, "Deleted"), row(8, "New")}))});
+  NotificationController* c = w.controller();
+  QTRY_COMPARE(ids(*c), (QList<qint64>{5, 3}));
+  QCoro::Task<> early = c->fetchNotifications();
+  QTRY_COMPARE(w.backend.heldCount(), 1);
+  await(c->deleteNotification("5"));
+  QCOMPARE(ids(*c), (QList<qint64>{8, 3}));
+  QCOMPARE(w.backend.releaseHeld(), 1);
+  await(std::move(early));
+  QCOMPARE(ids(*c), (QList<qint64>{8, 3}));
+  QCOMPARE(c->unreadCount(), 2);
+  QTRY_VERIFY(!w.box()->isReplacing());
+  QCOMPARE(storedFlags(w.box()), (QStringList{"8", "3"}));
+}
+
+// The program ends (its window, engine and host go) right after a notification was opened.
+void TestNotifications::pendingWriteKeptAtQuit() {
+  World w;
+  w.store({{5, false}, {3, false}});
+  NotificationController* c = w.controller();
+  QTRY_COMPARE(c->unreadCount(), 2);
+  c->markAsRead("3");
+  QVERIFY(w.box()->isReplacing());
+  const QString folder = w.app->testEngine().documentsFolder();
+  delete &w.host();
+  QCOMPARE(QDir(folder).entryList({"*.next-*"}, QDir::Files), QStringList());
+  platform::BoxStore reopened(folder);
+  QCOMPARE(storedFlags(reopened.openBox("notifications")), (QStringList{"5", "3 read"}));
 }
 
 void TestNotifications::timeAgo_data() {

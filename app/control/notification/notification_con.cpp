@@ -29,6 +29,12 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
       notificationsBox(service ? service->boxStore()->box(QStringLiteral("notifications")) : nullptr),
       unreadCount(0, this),
       m_host(host) {
+  {
+    // For the whole run, not for the page that registers this controller.
+    const platform::Registry::ScopeGuard permanent(host.registry(), platform::kPermanentScope);
+    m_deleted = host.registry().put<DeletedNotifications>([] { return new DeletedNotifications; });
+  }
+  if (notificationsBox) connect(notificationsBox, &platform::Box::changed, this, [this] { ++m_boxChanges; });
   m_firstFetch.setSingleShot(true);
   m_firstFetch.setInterval(1000);
   connect(&m_firstFetch, &QTimer::timeout, this,
@@ -57,29 +63,68 @@ QList<NotificationsModel> NotificationController::readStored(const QVariant& val
   return list;
 }
 
+QList<NotificationsModel> NotificationController::merge(const QList<NotificationsModel>& known,
+                                                        const QList<NotificationsModel>& reply,
+                                                        const QSet<qint64>& deleted) {
+  if (reply.isEmpty()) return known;
+  // One look-up per new item: a long reply over a long stored list stays one pass of each.
+  QSet<qint64> seen;
+  seen.reserve(known.size());
+  for (const NotificationsModel& k : known) seen.insert(k.notificationId);
+  QList<NotificationsModel> merged;
+  merged.reserve(reply.size() + known.size());
+  for (const NotificationsModel& item : reply)
+    if (!seen.contains(item.notificationId) && !deleted.contains(item.notificationId)) merged.append(item);
+  merged.append(known);
+  return merged;
+}
+
+QCoro::Task<bool> NotificationController::boxSettled(QPointer<NotificationController> self) {
+  const QPointer<platform::Box> box = self ? self->notificationsBox : nullptr;
+  if (!box) co_return bool(self);
+  co_await box->loaded();
+  // The page's controller and the home screen's follow each other; the one that went may have left
+  // a write under way, which holds the newest list.
+  if (box) co_await box->replacementsDone();
+  co_return bool(self);
+}
+
 QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController> self) {
   if (!self || !self->notificationsBox) co_return;
-  const QPointer<platform::Box> box = self->notificationsBox;
-  co_await box->loaded();
-  if (!self || !box) co_return;
-  const QVariant value = box->get(kListKey);
-  const quint64 generation = self->m_generation;
-  std::function<QList<NotificationsModel>()> read = [value] { return readStored(value); };
-  QList<NotificationsModel> list = co_await platform::onWorker(std::move(read));
-  // A fetch or a change that came first has the newer list.
-  if (!self || self->m_generation != generation) co_return;
-  self->notificationList = std::move(list);
-  self->recount();
-  self->update();
+  for (;;) {
+    if (!co_await boxSettled(self)) co_return;
+    const QPointer<platform::Box> box = self->notificationsBox;
+    // A fetch or a change that came first has the newer list.
+    if (!box || self->m_generation != 0) co_return;
+    if (box->isReplacing()) continue;
+    const QVariant value = box->get(kListKey);
+    const quint64 boxChanges = self->m_boxChanges;
+    std::function<QList<NotificationsModel>()> read = [value] { return readStored(value); };
+    QList<NotificationsModel> list = co_await platform::onWorker(std::move(read));
+    if (!self || self->m_generation != 0) co_return;
+    if (self->m_boxChanges != boxChanges) continue;  // written meanwhile: read again
+    self->notificationList = std::move(list);
+    ++self->m_generation;
+    self->recount();
+    self->update();
+    co_return;
+  }
 }
 
-void NotificationController::store() {
-  ++m_generation;
-  platform::spawn("storing the notifications", write(notificationsBox, notificationList, QVariant()));
+QCoro::Task<> NotificationController::store() {
+  ++m_writing;
+  return write(QPointer<NotificationController>(this), notificationsBox, notificationList, m_last);
 }
 
-QCoro::Task<> NotificationController::write(QPointer<platform::Box> box, QList<NotificationsModel> list,
+QCoro::Task<> NotificationController::write(QPointer<NotificationController> self,
+                                            QPointer<platform::Box> box, QList<NotificationsModel> list,
                                             QVariant last) {
+  struct Done {
+    QPointer<NotificationController> self;
+    ~Done() {
+      if (self) --self->m_writing;
+    }
+  } done{self};
   if (!box) co_return;
   if (!last.isValid()) last = box->get(kLastKey);
   std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [list = std::move(list), last] {
@@ -96,6 +141,11 @@ QCoro::Task<> NotificationController::write(QPointer<platform::Box> box, QList<N
   } catch (const std::exception& error) {
     qCWarning(lcNotifications) << "the notifications cannot be stored:" << error.what();
   }
+}
+
+QSet<qint64>& NotificationController::deletedIds() {
+  const Session session(m_host);
+  return m_deleted->of(session.company().orEmpty() + QLatin1Char('/') + session.id().orEmpty());
 }
 
 void NotificationController::recount() {
@@ -133,32 +183,34 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
   }
   if (!self) co_return false;
   if (!failed) {
-    // Merged with the box as it is now, after the reply: an overlapping fetch may have written it
-    // meanwhile. The reading, merging and writing of the lists happen on workers.
-    const QPointer<platform::Box> box = self->notificationsBox;
-    const QVariant storedValue = box ? box->get(kListKey) : QVariant();
-    std::function<QList<NotificationsModel>()> merge = [storedValue, reply] {
-      const QList<NotificationsModel> known = readStored(storedValue);
-      if (reply.isEmpty()) return known;
-      // One look-up per new item: a long reply over a long stored list stays one pass of each.
-      QSet<qint64> seen;
-      seen.reserve(known.size());
-      for (const NotificationsModel& k : known) seen.insert(k.notificationId);
-      QList<NotificationsModel> merged;
-      merged.reserve(reply.size() + known.size());
-      for (const NotificationsModel& item : reply)
-        if (!seen.contains(item.notificationId)) merged.append(item);
-      merged.append(known);
-      return merged;
-    };
-    QList<NotificationsModel> merged =
-        co_await crud_detail::onWorkerFor(QPointer<AppHost>(host), std::move(merge));
-    if (!self) co_return false;
-    self->notificationList = merged;
+    // Merged on a worker, into the newest list as it is after the reply: an overlapping fetch, a
+    // mark or a deletion may have changed it meanwhile, and again while the merge runs.
+    QList<NotificationsModel> merged;
+    for (;;) {
+      const bool fromBox = self->notificationsBox && self->m_writing == 0;
+      if (fromBox) {
+        if (!co_await boxSettled(self)) co_return false;
+        // One of this controller's writes may have started while this waited.
+        if (self->m_writing != 0) continue;
+      }
+      const quint64 generation = self->m_generation;
+      const quint64 boxChanges = self->m_boxChanges;
+      const QVariant storedValue = fromBox ? self->notificationsBox->get(kListKey) : QVariant();
+      const QList<NotificationsModel> current =
+          fromBox ? QList<NotificationsModel>() : self->notificationList;
+      const QSet<qint64> deleted = self->deletedIds();
+      std::function<QList<NotificationsModel>()> work = [fromBox, storedValue, current, reply, deleted] {
+        return merge(fromBox ? readStored(storedValue) : current, reply, deleted);
+      };
+      merged = co_await crud_detail::onWorkerFor(QPointer<AppHost>(host), std::move(work));
+      if (!self) co_return false;
+      if (self->m_generation == generation && (!fromBox || self->m_boxChanges == boxChanges)) break;
+    }
+    self->notificationList = std::move(merged);
     ++self->m_generation;
     if (!reply.isEmpty()) {
-      const QVariant last = reply.first().notificationTimestamp;
-      co_await write(box, std::move(merged), last);
+      self->m_last = reply.first().notificationTimestamp;
+      co_await self->store();
       if (!self) co_return false;
     }
     self->recount();
@@ -172,7 +224,8 @@ void NotificationController::markAsRead(const QString& id) {
   for (NotificationsModel& model : notificationList) {
     if (QString::number(model.notificationId) != id) continue;
     model.isRead = true;
-    store();
+    ++m_generation;
+    platform::spawn("storing the notifications", store());
     recount();  // the bell's count follows the list at once, not only at the next fetch
     update();
     return;
@@ -190,19 +243,21 @@ QCoro::Task<> NotificationController::deleteNotification(QString id) {
     co_return;
   }
   if (!self) co_return;
-  const auto has = [&] {
-    return std::any_of(self->notificationList.begin(), self->notificationList.end(),
-                       [&](const NotificationsModel& m) { return QString::number(m.notificationId) == id; });
-  };
-  if (!has()) co_return;
+  const auto matches = [&](const NotificationsModel& m) { return QString::number(m.notificationId) == id; };
+  if (std::none_of(self->notificationList.begin(), self->notificationList.end(), matches)) co_return;
   // Pull what arrived since the last fetch before "timeEnter" moves past it; when that fails, the
-  // row still goes but "timeEnter" stays, so nothing unseen is skipped.
+  // row still goes but "timeEnter" stays, so nothing unseen is skipped (and the row, sent again,
+  // stays deleted for this run).
   const bool fetched = co_await fetch(self);
   if (!self) co_return;
   if (fetched) platform::spawn("saving the notifications' time", Session(self->m_host).setTimeEnter(now));
-  self->notificationList.removeIf(
-      [&](const NotificationsModel& m) { return QString::number(m.notificationId) == id; });
-  self->store();
+  bool ok = false;
+  const qint64 number = id.toLongLong(&ok);
+  if (ok) self->deletedIds().insert(number);
+  // Gone already when a deletion of the same row ran meanwhile.
+  if (self->notificationList.removeIf(matches) == 0) co_return;
+  ++self->m_generation;
+  platform::spawn("storing the notifications", self->store());
   self->recount();
   self->update();
 }

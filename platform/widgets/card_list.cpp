@@ -1,5 +1,6 @@
 #include "platform/widgets/card_list.h"
 
+#include "platform/tasks/on_worker.h"
 #include "platform/tasks/step_trace.h"
 #include "platform/widgets/focus_place.h"
 #include "platform/widgets/network_image.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,6 +35,17 @@ constexpr int kBuildBudgetMs = 8;
 constexpr int kNextBuildMs = 1;
 // How many records before and after the view stand in for the records in view when those go.
 constexpr int kAnchorsAround = 16;
+// From this many rows on, rows whose ids may be made on any thread have them made on a worker:
+// at about two microseconds a row, fewer fit in a frame on the UI thread.
+constexpr int kRowsMadeAway = 2000;
+
+// Lets go of `held` on a worker: freeing tens of thousands of strings and the index over them
+// takes milliseconds.
+template <class T>
+void freeAway(T held) {
+  QThreadPool::globalInstance()->start(
+      [held = std::make_shared<T>(std::move(held))]() mutable { held.reset(); });
+}
 
 bool takesTab(const QWidget* widget) {
   return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();
@@ -43,7 +56,8 @@ bool within(const QWidget* widget, const QWidget* ancestor) {
 }
 }  // namespace
 
-CardList::CardList(QWidget* parent) : QAbstractScrollArea(parent) {
+CardList::CardList(QWidget* parent)
+    : QAbstractScrollArea(parent), m_ids(std::make_shared<const std::vector<QString>>()) {
   setObjectName(QStringLiteral("cardList"));
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -102,47 +116,111 @@ void CardList::setFooter(QWidget* footer) {
 }
 
 void CardList::setRows(Rows rows) {
+  // Whatever was being made on a worker gives way to these rows.
+  ++m_handOverCount;
+  m_handingOver = false;
+  if (rows.idsOnAnyThread && rows.count >= kRowsMadeAway) {
+    prepareAway(std::move(rows));
+    return;
+  }
+  HandOver made;
+  {
+    const StepTrace step("card list: make the ids");
+    made = prepare(rows, m_ids);
+  }
+  takeRows(std::move(rows), std::move(made));
+}
+
+CardList::HandOver CardList::prepare(const Rows& rows, const Ids& previous) {
   const int n = qMax(0, rows.count);
-  std::vector<QString> ids(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) ids[size_t(i)] = rows.id ? rows.id(i) : QString::number(i);
+  auto ids = std::make_shared<std::vector<QString>>(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) (*ids)[size_t(i)] = rows.id ? rows.id(i) : QString::number(i);
   // Two records of one id are still two rows: the later ones are told apart by their place among
   // those of their id.
   {
     QHash<QString, int> seen;
     seen.reserve(n);
-    for (QString& id : ids) {
+    for (QString& id : *ids) {
       const int times = seen[id]++;
       if (times > 0) id += u'\x1f' + QString::number(times);
     }
   }
-  rows.count = n;
+  HandOver made;
+  made.sameRecords = previous && *ids == *previous;
+  made.ids = std::move(ids);
+  if (made.sameRecords) return made;
+  made.rowOfId.reserve(n);
+  for (int i = 0; i < n; ++i) made.rowOfId.insert((*made.ids)[size_t(i)], i);
+  made.formerRow.assign(static_cast<size_t>(n), -1);
+  if (previous)
+    for (size_t former = 0; former < previous->size(); ++former) {
+      const auto found = made.rowOfId.constFind((*previous)[former]);
+      if (found != made.rowOfId.cend()) made.formerRow[size_t(*found)] = int(former);
+    }
+  return made;
+}
 
-  const bool sameRecords = ids.size() == m_slots.size() &&
-                           std::equal(ids.begin(), ids.end(), m_slots.begin(),
-                                      [](const QString& id, const Slot& slot) { return id == slot.id; });
+void CardList::prepareAway(Rows rows) {
+  m_handingOver = true;
+  // The worker reads the ids alone; the rows themselves wait here to be taken with what it made.
+  std::function<HandOver()> work = [id = rows.id, count = rows.count, previous = m_ids] {
+    Rows ids;
+    ids.count = count;
+    ids.id = id;
+    return prepare(ids, previous);
+  };
+  const auto run = [](QPointer<CardList> list, int handOver, Rows rows,
+                      std::function<HandOver()> work) -> QCoro::Task<> {
+    HandOver made;
+    bool failed = false;
+    try {
+      QCoro::Task<HandOver> making = onWorker(std::move(work));
+      made = co_await std::move(making);
+    } catch (const std::exception& error) {
+      qCWarning(lcCardList) << "making the ids of a list failed:" << error.what();
+      failed = true;
+    } catch (...) {
+      qCWarning(lcCardList) << "making the ids of a list failed";
+      failed = true;
+    }
+    // Gone, or other rows came since: what was made is of no use.
+    if (!list || list->m_handOverCount != handOver) {
+      freeAway(std::move(made));
+      co_return;
+    }
+    list->m_handingOver = false;
+    if (failed) made = prepare(rows, list->m_ids);
+    const StepTrace step("card list: take the rows made on a worker");
+    list->takeRows(std::move(rows), std::move(made));
+  };
+  run(this, m_handOverCount, std::move(rows), std::move(work));
+}
+
+void CardList::takeRows(Rows rows, HandOver made) {
+  const int n = qMax(0, rows.count);
+  rows.count = n;
+  const bool longList = n >= kRowsMadeAway || int(m_ids->size()) >= kRowsMadeAway;
+  const bool sameRecords = made.sameRecords;
   const bool newSelection = rows.selection != m_selection;
   if (!sameRecords || newSelection) captureAnchors(rows.selection);
   m_selection = rows.selection;
   // From here on the rows are the new ones (the anchors above were read from the old ones).
   m_rows = std::move(rows);
   if (!sameRecords) {
-    QHash<QString, int> rowOfId;
-    rowOfId.reserve(n);
-    for (int i = 0; i < n; ++i) rowOfId.insert(ids[size_t(i)], i);
-    std::vector<Slot> fresh(static_cast<size_t>(n));
+    // The records still there keep their measures.
+    std::vector<int> heights(static_cast<size_t>(n), -1);
     m_measuredSum = 0;
     m_measuredCount = 0;
-    for (int i = 0; i < n; ++i) fresh[size_t(i)].id = ids[size_t(i)];
-    for (const Slot& old : m_slots) {
-      const auto found = rowOfId.constFind(old.id);
-      if (found == rowOfId.cend()) continue;
-      fresh[size_t(*found)].height = old.height;
-    }
-    for (const Slot& slot : fresh)
-      if (slot.height >= 0) {
-        m_measuredSum += slot.height;
+    for (int i = 0; i < n; ++i) {
+      const int former = made.formerRow[size_t(i)];
+      if (former < 0) continue;
+      const int height = m_heights[size_t(former)];
+      heights[size_t(i)] = height;
+      if (height >= 0) {
+        m_measuredSum += height;
         ++m_measuredCount;
       }
+    }
     // The card holding the focus whose record went gives it to the card that takes its row (or
     // the last one), once that is built.
     int focusRow = -1;
@@ -150,8 +228,8 @@ void CardList::setRows(Rows rows) {
     int focusIndex = -1;
     std::map<int, Built> built;
     for (auto& [row, card] : m_built) {
-      const auto found = rowOfId.constFind(m_slots[size_t(row)].id);
-      if (found == rowOfId.cend()) {
+      const auto found = made.rowOfId.constFind((*m_ids)[size_t(row)]);
+      if (found == made.rowOfId.cend()) {
         if (within(QApplication::focusWidget(), card.widget)) {
           std::tie(focusName, focusIndex) = parkFocus(card.widget);
           focusRow = row;
@@ -161,9 +239,10 @@ void CardList::setRows(Rows rows) {
         built.emplace(*found, card);
       }
     }
-    m_slots = std::move(fresh);
+    m_heights = std::move(heights);
     m_built = std::move(built);
-    m_rowOfId = std::move(rowOfId);
+    std::swap(m_ids, made.ids);
+    std::swap(m_rowOfId, made.rowOfId);
     m_topsDirty = true;
     m_chainDirty = true;
     m_showWhole = true;
@@ -174,6 +253,8 @@ void CardList::setRows(Rows rows) {
       m_focusAfterLayout = sameControl(card, focusName, focusIndex);
     }
   }
+  // What the rows before let go of (tens of thousands of ids and their index for a long list).
+  if (longList) freeAway(std::move(made));
   refreshKeys();
   relayout();
 }
@@ -230,13 +311,13 @@ QWidget* CardList::sameControl(QWidget* card, const QString& name, int index) co
 void CardList::captureAnchors(const QString& selection) {
   // Emptied for a while (a reload shows nothing until its reply), the list still goes back to the
   // records it showed before, when they come back.
-  if (m_anchorPending && m_slots.empty() && selection == m_selection) return;
+  if (m_anchorPending && m_ids->empty() && selection == m_selection) return;
   m_anchors.clear();
   m_anchorPending = false;
   m_toTop = false;
   const QScrollBar* bar = verticalScrollBar();
   // Another search or filter, or a list at its top: the top of the results.
-  if (selection != m_selection || m_slots.empty() || bar->value() <= 0 || m_scrollsWithPage) {
+  if (selection != m_selection || m_ids->empty() || bar->value() <= 0 || m_scrollsWithPage) {
     m_toTop = true;
     return;
   }
@@ -245,10 +326,10 @@ void CardList::captureAnchors(const QString& selection) {
   // closes up under the cards above it and the cards above it stay where they are.
   if (m_topsDirty) refreshTops();
   const int value = bar->value();
-  const int count = int(m_slots.size());
+  const int count = int(m_ids->size());
   const int first = rowAt(value);
   const int last = rowAt(value + qMax(1, viewport()->height()));
-  const auto keep = [&](int row) { m_anchors.push_back({m_slots[size_t(row)].id, value - top(row)}); };
+  const auto keep = [&](int row) { m_anchors.push_back({(*m_ids)[size_t(row)], value - top(row)}); };
   keep(first);
   for (int row = first - 1; row >= qMax(0, first - kAnchorsAround); --row) keep(row);
   for (int row = first + 1; row < count && row <= last + kAnchorsAround; ++row) keep(row);
@@ -284,7 +365,7 @@ int CardList::rowOf(const QWidget* widget) const {
 }
 
 QString CardList::recordAt(int row) const {
-  return row >= 0 && row < int(m_slots.size()) ? m_slots[size_t(row)].id : QString();
+  return row >= 0 && row < int(m_ids->size()) ? (*m_ids)[size_t(row)] : QString();
 }
 
 int CardList::rowOfRecord(const QString& id) const { return m_rowOfId.value(id, -1); }
@@ -325,8 +406,8 @@ QSize CardList::minimumSizeHint() const { return {100, 80}; }
 int CardList::cardWidth() const { return viewport()->width() - m_margins.left() - m_margins.right(); }
 
 int CardList::rowHeight(int row) const {
-  const Slot& slot = m_slots[size_t(row)];
-  if (slot.height >= 0) return slot.height;
+  const int height = m_heights[size_t(row)];
+  if (height >= 0) return height;
   return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : kFirstEstimate;
 }
 
@@ -372,13 +453,13 @@ bool CardList::measure(int row, QWidget* card, int width) {
   int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
   height = qBound(card->minimumHeight(), qMax(0, height), card->maximumHeight());
   const int used = rowHeight(row);
-  Slot& slot = m_slots[size_t(row)];
-  if (slot.height >= 0) {
-    m_measuredSum -= slot.height;
+  int& measured = m_heights[size_t(row)];
+  if (measured >= 0) {
+    m_measuredSum -= measured;
   } else {
     ++m_measuredCount;
   }
-  slot.height = height;
+  measured = height;
   m_measuredSum += height;
   if (height == used) return false;
   m_topsDirty = true;

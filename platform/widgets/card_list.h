@@ -48,12 +48,17 @@ class CardList : public QAbstractScrollArea {
     // differs from the last one handed over, the list shows its results from the top. Within one
     // selection, a change or a deletion keeps the cards around it where they are on screen.
     QString selection;
+    // The id reads the record alone and may run on any thread (the rows cardRows makes): a long
+    // list then makes its ids, and what they change, on a worker, and takes the result a few
+    // turns later, showing the rows it had meanwhile.
+    bool idsOnAnyThread = false;
   };
 
   explicit CardList(QWidget* parent = nullptr);
   ~CardList() override;
 
-  // The list as it is now.
+  // The list as it is now. A long list whose ids may be made on any thread takes them once they are
+  // made on a worker (hasRowsToBuild() holds until then); any other is taken here and now.
   void setRows(Rows rows);
   // The space between cards, and around them.
   void setSpacing(int spacing);
@@ -85,8 +90,9 @@ class CardList : public QAbstractScrollArea {
   QWidget* showRecord(const QString& id);
   // The rows at least partly in view.
   std::pair<int, int> rowsInView() const;
-  // True while rows of the band around the view wait for their cards (built over the next turns).
-  bool hasRowsToBuild() const { return m_unbuiltShown; }
+  // True while rows handed over wait for their ids, or rows of the band around the view for their
+  // cards (built over the next turns).
+  bool hasRowsToBuild() const { return m_unbuiltShown || m_handingOver; }
   // How many cards have been built since the list was made (a measure of the work done).
   int buildCount() const { return m_buildCount; }
 
@@ -106,10 +112,18 @@ class CardList : public QAbstractScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Slot {
-    QString id;
-    int height = -1;  // as last measured (at whatever width), -1 while never measured
+  using Ids = std::shared_ptr<const std::vector<QString>>;
+  // What a new state of the rows makes of their ids, against the ids the list shows (`previous`):
+  // the work that grows with the count, done on a worker for a long list.
+  struct HandOver {
+    Ids ids;                   // one per row; a repeated id told apart by its place among its kind
+    bool sameRecords = false;  // the same ids in the same order: nothing below is made
+    QHash<QString, int> rowOfId;
+    std::vector<int> formerRow;  // the row each row's record had before, -1 for a new one
   };
+  static HandOver prepare(const Rows& rows, const Ids& previous);
+  void takeRows(Rows rows, HandOver made);
+  void prepareAway(Rows rows);
   struct Built {
     QPointer<QWidget> widget;
     QString key;
@@ -157,7 +171,10 @@ class CardList : public QAbstractScrollArea {
   void onFocusChanged(QWidget* old, QWidget* now);
 
   Rows m_rows;
-  std::vector<Slot> m_slots;
+  Ids m_ids;                   // the record id of each row
+  std::vector<int> m_heights;  // of each row as last measured (at whatever width), -1 while never
+  int m_handOverCount = 0;     // a hand-over made on a worker is taken only if none came after it
+  bool m_handingOver = false;
   std::vector<int> m_tops;  // m_tops[r]: the top of row r; m_tops[count]: the end of the last row
   bool m_topsDirty = true;
   qint64 m_measuredSum = 0;
@@ -192,13 +209,15 @@ class CardList : public QAbstractScrollArea {
 
 // The rows of a list of records. The list reads a copy of the records (shared with the caller's until
 // either changes), so what it shows holds until the next setRows whatever becomes of the caller's
-// list meanwhile.
+// list meanwhile. `id` must read the record alone: for a long list it runs on a worker.
 template <class T, class Id, class Key, class Build>
 CardList::Rows cardRows(QList<T> records, Id id, Key key, Build build) {
   auto shown = std::make_shared<const QList<T>>(std::move(records));
-  return {int(shown->size()), [shown, id](int row) -> QString { return id(shown->at(row)); },
-          [shown, key](int row) -> QString { return key(shown->at(row)); },
-          [shown, build](int row) -> QWidget* { return build(shown->at(row)); }};
+  CardList::Rows rows{int(shown->size()), [shown, id](int row) -> QString { return id(shown->at(row)); },
+                      [shown, key](int row) -> QString { return key(shown->at(row)); },
+                      [shown, build](int row) -> QWidget* { return build(shown->at(row)); }};
+  rows.idsOnAnyThread = true;
+  return rows;
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -187,6 +188,52 @@ class TestCardList : public QObject {
     // Handing over the same state again builds nothing.
     page.show();
     QCOMPARE(page.list->buildCount(), builds + 1);
+  }
+
+  // A long list of records makes their ids off the UI thread: it shows the rows it had until they
+  // are made, then takes them keeping its place, and rows handed over meanwhile win over them.
+  void aLongListTakesItsRowsOnceTheirIdsAreMade() {
+    Page page(10);
+    const auto handOver = [&page](const QList<Record>& records) {
+      page.list->setRows(platform::cardRows(
+          records, [](const Record& record) { return record.id; },
+          [](const Record& record) { return record.text; },
+          [&page](const Record& record) { return page.card(record); }));
+    };
+    QList<Record> many;
+    for (int i = 0; i < 10000; ++i)
+      many << Record{QStringLiteral("m%1").arg(i), QStringLiteral("Many %1").arg(i)};
+    handOver(many);
+    QCOMPARE(page.list->count(), 10);
+    QVERIFY(page.list->hasRowsToBuild());
+    QTRY_COMPARE(page.list->count(), 10000);
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    page.list->showRow(5000);
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
+    QWidget* held = page.list->cardAt(5000);
+    QVERIFY(held);
+    const int y = held->y();
+    // Records above the view go: the cards in view stay where they are.
+    QList<Record> fewer = many;
+    fewer.remove(4990, 5);
+    handOver(fewer);
+    QCOMPARE(page.list->recordAt(5000), QStringLiteral("m5000"));
+    QTRY_COMPARE(page.list->count(), 9995);
+    QCOMPARE(page.list->rowOfRecord(QStringLiteral("m5000")), 4995);
+    QCOMPARE(page.list->cardAt(4995), held);
+    QCOMPARE(held->y(), y);
+    // A short list handed over while the ids of a long one are being made is taken at once, and
+    // the long one, made after all, is dropped.
+    handOver(many);
+    handOver(many.mid(0, 3));
+    QCOMPARE(page.list->count(), 3);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(page.list->count(), 3);
+    QCOMPARE(page.list->recordAt(2), QStringLiteral("m2"));
+    QVERIFY(!page.list->hasRowsToBuild());
   }
 
   // A search keeps the cards of the records it keeps, and a list at its top stays at its top; the

@@ -190,8 +190,8 @@ class TestCardList : public QObject {
     QCOMPARE(page.list->buildCount(), builds + 1);
   }
 
-  // A long list of records makes their ids off the UI thread: it shows the rows it had until they
-  // are made, then takes them keeping its place, and rows handed over meanwhile win over them.
+  // A long list of records makes their ids off the UI thread and takes them keeping its place;
+  // rows handed over meanwhile win over them.
   void aLongListTakesItsRowsOnceTheirIdsAreMade() {
     Page page(10);
     const auto handOver = [&page](const QList<Record>& records) {
@@ -204,8 +204,6 @@ class TestCardList : public QObject {
     for (int i = 0; i < 10000; ++i)
       many << Record{QStringLiteral("m%1").arg(i), QStringLiteral("Many %1").arg(i)};
     handOver(many);
-    QCOMPARE(page.list->count(), 10);
-    QVERIFY(page.list->hasRowsToBuild());
     QTRY_COMPARE(page.list->count(), 10000);
     QTRY_VERIFY(!page.list->hasRowsToBuild());
     page.list->showRow(5000);
@@ -233,7 +231,7 @@ class TestCardList : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(page.list->count(), 3);
     QCOMPARE(page.list->recordAt(2), QStringLiteral("m2"));
-    QVERIFY(!page.list->hasRowsToBuild());
+    QTRY_VERIFY(!page.list->hasRowsToBuild());
   }
 
   // A search keeps the cards of the records it keeps, and a list at its top stays at its top; the

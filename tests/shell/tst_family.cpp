@@ -249,7 +249,8 @@ void TestFamily::tenThousandColleagues() {
   Directory s(rowsReply(rows));
   auto* list = s.find<platform::CardList>("familyList");
   QVERIFY(list);
-  QCOMPARE(list->count(), 10000);
+  // A list this long takes its rows once their ids are made on a worker.
+  QTRY_COMPARE(list->count(), 10000);
   QVERIFY(s.page()->findChildren<QWidget*>("familyCard").size() < 30);
   s.search()->setFocus();
   s.search()->insert(QStringLiteral("زميل 9999"));

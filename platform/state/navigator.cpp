@@ -3,6 +3,7 @@
 #include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
+#include "platform/widgets/focus_place.h"
 
 #include <QResizeEvent>
 
@@ -97,6 +98,9 @@ void Navigator::focusPage(QWidget* page) {
     if (layer && layer->isVisible()) return;
   const QWidget* focused = window()->focusWidget();
   if (focused && (focused == page || page->isAncestorOf(focused))) return;
+  // A part of the page built again while the entrance ran (a choice made at once) gives the focus
+  // back to its control itself.
+  if (FocusPlace::isLostWithin(window(), page)) return;
   // The page itself, so that Tab goes on to its first control.
   page->setFocus(Qt::OtherFocusReason);
 }

@@ -111,6 +111,13 @@ void FocusPlace::rememberLost(QWidget* window, const FocusPlace& place) {
   g_lost = place;
 }
 
+bool FocusPlace::isLostWithin(const QWidget* window, const QWidget* part) {
+  if (!window || !part || g_lostWindow != window) return false;
+  for (const Step& step : g_lost.m_steps)
+    if (step.widget == part) return true;
+  return false;
+}
+
 FocusPlace FocusPlace::takeLost(QWidget* window) {
   if (!window || g_lostWindow != window) return {};
   FocusPlace place = g_lost;

@@ -29,6 +29,8 @@ class FocusPlace {
   // the first to want it back (the list shown again, a dialog opened meanwhile) takes it.
   static void rememberLost(QWidget* window, const FocusPlace& place);
   static FocusPlace takeLost(QWidget* window);
+  // True while the focus of `window` is lost that way from a control inside `part`.
+  static bool isLostWithin(const QWidget* window, const QWidget* part);
 
  private:
   struct Step {

@@ -667,7 +667,7 @@ void TestRequestLayer::largeBodiesArriveWhole() {
   QFETCH(QString, how);
   QByteArray body;
   body.reserve(5 << 20);
-  for (int i = 0; body.size() < (5 << 20) + 12345; ++i) body += QByteArray::number(i * 7919) + ',';
+  for (qint64 i = 0; body.size() < (5 << 20) + 12345; ++i) body += QByteArray::number(i * 7919) + ',';
   FakeBackend backend;
   ScriptedReply reply = ScriptedReply::json(body);
   reply.framing = ScriptedReply::Framing(framing);

@@ -41,8 +41,11 @@ QCoro::Task<std::optional<QJsonValue>> upload(QPointer<AppHost> host, QUrl url, 
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files);
   AppHost::alive(host);
-  const Snack snack = snackOn(host);
-  co_return readUpload(reply, snack);
+  std::function<std::optional<QJsonValue>(const Snack&)> read = [reply](const Snack& snack) {
+    return readUpload(reply, snack);
+  };
+  auto value = co_await readOnWorker(host, std::move(read));
+  co_return value;
 }
 }  // namespace
 
@@ -62,7 +65,9 @@ QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map,
     const FormFields fields = withDatabase(*host, std::move(map), dbName);
     const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
     AppHost::alive(host);
-    co_return readCrudPost(reply);
+    std::function<RequestResult<QJsonObject>()> decode = [reply] { return readCrudPost(reply); };
+    auto decoded = co_await onWorkerFor(host, std::move(decode));
+    co_return decoded;
   } catch (const std::exception&) {
     co_return StatusRequest::serverException;
   }
@@ -75,8 +80,11 @@ QCoro::Task<std::optional<QJsonObject>> postData(QPointer<AppHost> host, QUrl ur
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields, answerWithinMs);
   AppHost::alive(host);
-  const Snack snack = snackOn(host);
-  co_return readPost(reply, snack);
+  std::function<std::optional<QJsonObject>(const Snack&)> read = [reply](const Snack& snack) {
+    return readPost(reply, snack);
+  };
+  auto object = co_await readOnWorker(host, std::move(read));
+  co_return object;
 }
 
 QCoro::Task<QJsonObject> functionWithDialog(QPointer<AppHost> host, QUrl url, FormFields map, QString text,
@@ -85,7 +93,8 @@ QCoro::Task<QJsonObject> functionWithDialog(QPointer<AppHost> host, QUrl url, Fo
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
   const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
   AppHost::alive(host);
-  const QJsonObject object = readWithDialog(reply);
+  std::function<QJsonObject()> decode = [reply] { return readWithDialog(reply); };
+  const QJsonObject object = co_await onWorkerFor(host, std::move(decode));
   dialogWithoutBtn(*host, QStringLiteral("Success"), text, DialogKind::success);
   co_return object;
 }
@@ -96,8 +105,11 @@ QCoro::Task<QJsonObject> postDataForNotifications(QPointer<AppHost> host, FormFi
   const platform::HttpReply reply = co_await host->gateway().postForm(
       host->api(QStringLiteral("notification/send_notfication.php")), fields);
   AppHost::alive(host);
-  const Snack snack = snackOn(host);
-  co_return readNotificationPost(reply, snack);
+  std::function<QJsonObject(const Snack&)> read = [reply](const Snack& snack) {
+    return readNotificationPost(reply, snack);
+  };
+  auto object = co_await readOnWorker(host, std::move(read));
+  co_return object;
 }
 }  // namespace
 

@@ -18,10 +18,13 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 using platform::FormFields;
 
@@ -54,6 +57,36 @@ QCoro::Task<R> onWorkerFor(QPointer<AppHost> host, std::function<R()> decode) {
   R result = co_await std::move(decoding);
   AppHost::alive(host);
   co_return result;
+}
+
+// Runs `read`, a reader of a reply that may tell the user something through its snack, on a worker:
+// what it tells is kept and shown once back on the awaiting thread, then its value comes back or
+// what it threw is thrown again there, in the order the reader did them. Even a reply that is
+// expected to be small is parsed off the UI thread: its size is the backend's to choose.
+template <class R>
+QCoro::Task<R> readOnWorker(QPointer<AppHost> host, std::function<R(const Snack&)> read) {
+  struct Told {
+    std::optional<R> value;
+    QStringList messages;
+    std::exception_ptr error;
+  };
+  std::function<Told()> work = [read = std::move(read)] {
+    Told told;
+    const Snack keep = [&told](const QString& message) { told.messages.append(message); };
+    try {
+      told.value.emplace(read(keep));
+    } catch (...) {
+      told.error = std::current_exception();
+    }
+    return told;
+  };
+  Told told = co_await onWorkerFor(host, std::move(work));
+  if (!told.messages.isEmpty()) {
+    const Snack snack = snackOn(host);
+    for (const QString& message : std::as_const(told.messages)) snack(message);
+  }
+  if (told.error) std::rethrow_exception(told.error);
+  co_return std::move(*told.value);
 }
 
 template <class T>

@@ -16,6 +16,9 @@ QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url,
   const platform::HttpReply reply =
       co_await host->gateway().postMultipart(url, fields, files, onSendProgress);
   AppHost::alive(host);
-  const crud_detail::Snack snack = crud_detail::snackOn(host);
-  co_return crud_detail::readProgressUpload(reply, snack);
+  std::function<QJsonValue(const crud_detail::Snack&)> read = [reply](const crud_detail::Snack& snack) {
+    return crud_detail::readProgressUpload(reply, snack);
+  };
+  auto value = co_await crud_detail::readOnWorker(host, std::move(read));
+  co_return value;
 }

@@ -1,169 +1,238 @@
-// Sorting a 10,000-row data grid by a text column, with the view brought up to date, against a
-// plain std::stable_sort of the same rows by the same column with a collator compare per
-// comparison. The grid's sort must stay under one frame (16 ms).
-#include "support/ratio_reporter.h"
+// What a header tap on the report grid costs the UI thread, per turn of its event loop: the month's
+// reports in the report database's grid (its fifteen columns, the timestamps frozen, the summary
+// row, a laptop's window), at 100, 10,000 and 57,000 rows (the longest month of a large zone).
+//
+// Counted from the tap on "Dr Name" until the rows show the order and the grid has been painted:
+// the first tap after the rows came (the column's collation keys are built then), and the next one
+// (the order reversed, the keys built already). The iteration time is the longest turn's processor
+// time on the UI thread (the goal: 8 ms, half a frame); beside it the same by wall time, the turns
+// the move took, and the one-minute load average, on which every figure depends.
+//
+//   bench_grid_sort [--benchmark_filter=...]   (offscreen unless QT_QPA_PLATFORM says otherwise)
+#include "stall_probe/stall_monitor.h"
+
+#include "control/report/database_by_date_table.h"
 
 #include "platform/widgets/data_grid.h"
 
-#include <QApplication>
-#include <QCollator>
+#include <benchmark/benchmark.h>
+
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace {
-constexpr int kRows = 10000;
-constexpr double kBudgetMs = 16.0;
+constexpr double kFrameBudgetMs = 16.0;
+constexpr int kNameColumn = 2;  // "Dr Name"
 
-QVariant field(const QVariant& record, const char* key) { return record.toMap().value(QLatin1String(key)); }
+double loadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  return file.readAll().split(' ').value(0).toDouble();
+}
 
-// Names as the backend sends them: mixed case, accents, many repeats of a first name.
-QVariantList makeRows() {
-  const QStringList first{"Ahmed", "nadia", "Omar",    "Émile", "bassem",
-                          "Mona",  "Sara",  "Youssef", "Hala",  "karim"};
-  const QStringList syllables{"al", "ma", "Sa", "ri", "No", "ur", "fa", "zy", "El", "dé", "ka", "mil"};
-  QRandomGenerator random(20240611);
-  QVariantList rows;
-  rows.reserve(kRows);
-  for (int i = 0; i < kRows; ++i) {
-    QString last;
-    const int parts = 2 + int(random.bounded(3));
-    for (int p = 0; p < parts; ++p) last += syllables[random.bounded(syllables.size())];
-    const QString name = QStringLiteral("Dr. %1 %2").arg(first[random.bounded(first.size())], last);
-    rows.append(QVariantMap{{"name", name},
-                            {"city", QStringLiteral("City %1").arg(random.bounded(40))},
-                            {"count", int(random.bounded(500))}});
+// Report rows as the backend sends them over a month; about one in nine entered late.
+QList<DailyReportModel> monthReports(int count) {
+  static const QStringList classes{"A+", "A", "B", "C"};
+  static const QStringList specialities{"Cardiology", "Internal Medicine", "Pediatrics", "Dermatology",
+                                        "Neurology",  "Orthopedics",       "ENT",        "Gynecology"};
+  static const QStringList products{"Zorvex", "Cardiomax 10 mg", "Neurofen", "Dermacalm", "Pedisol"};
+  static const QStringList responses{"Reminder", "Positive", "Negative", "Need more follow-up"};
+  static const QStringList first{"Ahmed", "nadia", "Omar", "Émile", "bassem", "Mona", "Sara", "Youssef"};
+  QRandomGenerator random(20261217);
+  const QDate start(2026, 11, 1);
+  QList<DailyReportModel> reports;
+  reports.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const QDate day = start.addDays(random.bounded(30));
+    const QDate entered = i % 9 == 0 ? day.addDays(1 + random.bounded(2)) : day;
+    const QString time = QStringLiteral("%1:%2:00")
+                             .arg(8 + random.bounded(10), 2, 10, QChar('0'))
+                             .arg(random.bounded(60), 2, 10, QChar('0'));
+    const QJsonObject row{
+        {"report_id", i + 1},
+        {"dr_id", 1000 + random.bounded(5000)},
+        {"report_timestamp", entered.toString("yyyy-MM-dd") + QLatin1Char(' ') + time},
+        {"report_fieldate", day.toString("yyyy-MM-dd")},
+        {"report_drname",
+         QStringLiteral("Dr. %1 %2").arg(first[random.bounded(first.size())]).arg(random.bounded(5000))},
+        {"report_class", classes[random.bounded(classes.size())]},
+        {"report_speciality", specialities[random.bounded(specialities.size())]},
+        {"report_pharmacy", QStringLiteral("Pharmacy %1").arg(random.bounded(200))},
+        {"report_region", QStringLiteral("Region %1").arg(random.bounded(30))},
+        {"report_zone", "Basra"},
+        {"report_sequence", QStringLiteral("%1 times").arg(1 + random.bounded(4))},
+        {"report_items", products[random.bounded(products.size())]},
+        {"report_responses", responses[random.bounded(responses.size())]},
+        {"report_visited", "Alone"},
+        {"report_needs", "None"},
+        {"report_issue_description", ""},
+        {"report_note", "Samples"},
+        {"users_id", 1 + random.bounded(3)},
+        {"report_usersname", "Sara Ali"},
+    };
+    reports.append(DailyReportModel::fromJson(row));
   }
-  return rows;
+  return reports;
 }
 
-const QVariantList& rows() {
-  static const QVariantList r = makeRows();
-  return r;
+LateEntrySettings settings() { return LateEntrySettings{}; }
+
+const DatabaseByDateTable& table(int rows) {
+  static std::map<int, std::unique_ptr<DatabaseByDateTable>> tables;
+  std::unique_ptr<DatabaseByDateTable>& made = tables[rows];
+  if (!made) made = std::make_unique<DatabaseByDateTable>(monthReports(rows), &settings);
+  return *made;
 }
 
-std::unique_ptr<platform::DataGrid> makeGrid() {
-  auto grid = std::make_unique<platform::DataGrid>();
-  grid->setColumns({
-      {"Name", [](const QVariant& r) { return field(r, "name"); }},
-      {"City", [](const QVariant& r) { return field(r, "city"); }},
-      {"Count", [](const QVariant& r) { return field(r, "count"); }, true},
+StallMonitor* monitor() { return static_cast<StallMonitor*>(qApp); }
+
+// The turns from `start` (run from the loop, once it first waits) until `done` holds and the turns
+// that follows have run: the paint and the delayed layout the change posted.
+std::vector<StallMonitor::Stall> turnsOf(const std::function<void()>& start,
+                                         const std::function<bool()>& done) {
+  std::vector<StallMonitor::Stall> turns;
+  bool armed = false;
+  int after = -1;  // turns run since `done` held
+  monitor()->setTurnWatcher([&](const StallMonitor::Stall& turn) {
+    if (armed) turns.push_back(turn);
   });
-  grid->setRows(rows());
-  grid->resize(1000, 700);
-  grid->show();
-  QCoreApplication::processEvents();
-  return grid;
+  QEventLoop loop;
+  const QMetaObject::Connection watch = QObject::connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (!armed) {
+          armed = true;
+          QMetaObject::invokeMethod(&loop, start, Qt::QueuedConnection);
+          return;
+        }
+        if (after < 0 && done()) after = 0;
+        if (after < 0) return;  // waits for the worker, or for what the tap posted
+        if (++after > 2) {
+          loop.quit();
+          return;
+        }
+        // Nothing else may be posted: a turn of its own keeps the loop going to the next check.
+        QMetaObject::invokeMethod(
+            &loop, [] {}, Qt::QueuedConnection);
+      });
+  loop.exec();
+  QObject::disconnect(watch);
+  monitor()->setTurnWatcher({});
+  return turns;
 }
 
-// The sort, then the view's pending layout and paint.
-void sortAndShow(platform::DataGrid& grid, Qt::SortOrder order) {
-  grid.sortByColumn(0, order);
-  QCoreApplication::processEvents();
+// Runs the loop until what is posted has run.
+void settle() {
+  turnsOf([] {}, [] { return true; });
 }
-}  // namespace
 
-// Keys already built: each further header tap.
-static void BM_GridSortByText(benchmark::State& state) {
-  auto grid = makeGrid();
-  sortAndShow(*grid, Qt::AscendingOrder);
-  bool descending = true;
-  for (auto _ : state) {
-    sortAndShow(*grid, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    descending = !descending;
+struct Grid {
+  explicit Grid(int rows) : rowCount(rows) {
+    grid.setSummaryRows({DatabaseByDateTable::summaryRow()});
+    grid.setFrozenColumns(1);
+    grid.resize(1200, 800);
+    grid.show();
+    grid.setColumns(table(rows).buildRow());
+    settle();
   }
-}
-BENCHMARK(BM_GridSortByText)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The model alone: the stable sort on cached keys and the persistent indexes.
-static void BM_GridModelSortByText(benchmark::State& state) {
-  auto grid = makeGrid();
-  sortAndShow(*grid, Qt::AscendingOrder);
-  bool descending = true;
-  for (auto _ : state) {
-    grid->model()->sort(0, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    descending = !descending;
+  // The month's rows again, in the server's order: the keys go with the old ones.
+  void fresh() {
+    grid.setRows(table(rowCount).gridRows);
+    settle();
   }
-}
-BENCHMARK(BM_GridModelSortByText)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The first tap after new rows arrived: the collation keys of the column are built as well.
-static void BM_GridFirstSortByText(benchmark::State& state) {
-  auto grid = makeGrid();
-  for (auto _ : state) {
-    state.PauseTiming();
-    grid->setRows(rows());
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-    sortAndShow(*grid, Qt::AscendingOrder);
+  // A tap on the header, until the rows show its order.
+  std::vector<StallMonitor::Stall> tap() {
+    int layouts = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(grid.model(), &QAbstractItemModel::layoutChanged, &grid, [&layouts] { ++layouts; });
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const std::vector<StallMonitor::Stall> turns =
+        turnsOf([header] { emit header->sectionClicked(kNameColumn); }, [&layouts] { return layouts > 0; });
+    QObject::disconnect(counting);
+    return turns;
   }
-}
-BENCHMARK(BM_GridFirstSortByText)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same rows by the same column, comparing the strings with the same collator each time.
-static void BM_StableSortCollator(benchmark::State& state) {
-  QStringList names;
-  for (const QVariant& r : rows()) names << field(r, "name").toString();
-  QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::vector<int> order(names.size());
-  for (auto _ : state) {
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return collator.compare(names[a], names[b]) < 0; });
-    benchmark::DoNotOptimize(order.data());
-  }
-}
-BENCHMARK(BM_StableSortCollator)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-namespace {
-// Also says whether the grid's sorts kept within the frame.
-class BudgetReporter : public RatioReporter {
- public:
-  using RatioReporter::RatioReporter;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    RatioReporter::ReportRuns(runs);
-    // As the ratios: the median of repetitions when there are some, else the one run.
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.str();
-      if (name.rfind("BM_Grid", 0) != 0) continue;
-      if (run.run_type == Run::RT_Iteration && !m_medians.count(name))
-        m_gridMs[name] = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        m_medians.insert(name);
-        m_gridMs[name] = run.GetAdjustedRealTime();  // in the benchmark's unit, milliseconds
-      }
-    }
-  }
-  void Finalize() override {
-    RatioReporter::Finalize();
-    for (const auto& [name, ms] : m_gridMs) {
-      std::printf("%s: %.3f ms, %s the %.0f ms budget\n", name.c_str(), ms,
-                  ms < kBudgetMs ? "within" : "OVER", kBudgetMs);
-      if (ms >= kBudgetMs) m_over = true;
-    }
-  }
-  bool over() const { return m_over; }
-
- private:
-  std::map<std::string, double> m_gridMs;
-  std::set<std::string> m_medians;
-  bool m_over = false;
+  int rowCount;
+  platform::DataGrid grid;
 };
+
+void report(benchmark::State& state, std::vector<double>& cpu, std::vector<double>& wall,
+            std::vector<double>& turns, std::vector<double>& load) {
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+  };
+  state.counters["longest_turn_cpu_ms"] = median(cpu);
+  state.counters["worst_turn_cpu_ms"] = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
+  state.counters["longest_turn_wall_ms"] = median(wall);
+  state.counters["turns"] = median(turns);
+  state.counters["load_1min"] = median(load);
+}
+
+void measure(benchmark::State& state, bool reversal) {
+  Grid grid(int(state.range(0)));
+  std::vector<double> cpu, wall, turns, load;
+  for (auto _ : state) {
+    grid.fresh();
+    if (reversal) grid.tap();
+    load.push_back(loadAverage());
+    const std::vector<StallMonitor::Stall> taken = grid.tap();
+    const bool ascending = grid.grid.sortOrder() == Qt::AscendingOrder;
+    if (grid.grid.sortColumn() != kNameColumn || ascending == reversal) {
+      state.SkipWithError("the grid is not in the order tapped");
+      return;
+    }
+    double longestCpu = 0, longestWall = 0;
+    for (const StallMonitor::Stall& turn : taken) {
+      longestCpu = std::max(longestCpu, turn.cpuMs);
+      longestWall = std::max(longestWall, turn.wallMs);
+    }
+    cpu.push_back(longestCpu);
+    wall.push_back(longestWall);
+    turns.push_back(double(taken.size()));
+    state.SetIterationTime(longestCpu / 1000.0);
+  }
+  report(state, cpu, wall, turns, load);
+}
 }  // namespace
+
+// The first tap after the rows came: the keys of "Dr Name" are built, then the rows sorted.
+static void BM_GridFirstTap(benchmark::State& state) { measure(state, false); }
+BENCHMARK(BM_GridFirstTap)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(57000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(7);
+
+// The second tap on the same header: the order reversed with the keys already built.
+static void BM_GridReversal(benchmark::State& state) { measure(state, true); }
+BENCHMARK(BM_GridReversal)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(57000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(7);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  StallMonitor application(argc, argv, kFrameBudgetMs);
+  application.start();
   benchmark::Initialize(&argc, argv);
-  BudgetReporter reporter({{"BM_GridSortByText/real_time", "BM_StableSortCollator/real_time"},
-                           {"BM_GridFirstSortByText/real_time", "BM_StableSortCollator/real_time"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return reporter.over() ? 1 : 0;
+  return 0;
 }

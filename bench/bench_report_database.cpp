@@ -13,6 +13,7 @@
 #include "platform/widgets/typed_items.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -146,16 +147,24 @@ static void BM_GridMonthRecolour(benchmark::State& state) {
 }
 BENCHMARK(BM_GridMonthRecolour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A tap on the timestamp header, once its keys are built.
+// Sorts, and waits until the rows show the order: a long grid makes it on a worker.
+void sortAndShow(platform::DataGrid& grid, Qt::SortOrder order) {
+  QEventLoop loop;
+  QObject::connect(&grid, &platform::DataGrid::sorted, &loop, &QEventLoop::quit);
+  grid.sortByColumn(0, order);
+  if (grid.rowsPending()) loop.exec();
+  QCoreApplication::processEvents();
+}
+
+// A tap on the timestamp header, once its keys are built, until the rows show the order (the
+// worker's time included: bench_grid_sort counts the UI thread's own).
 static void BM_GridMonthSort(benchmark::State& state) {
   auto grid = makeGrid();
   loadAndShow(*grid);
-  grid->sortByColumn(0, Qt::AscendingOrder);
-  QCoreApplication::processEvents();
+  sortAndShow(*grid, Qt::AscendingOrder);
   bool descending = true;
   for (auto _ : state) {
-    grid->sortByColumn(0, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    QCoreApplication::processEvents();
+    sortAndShow(*grid, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     descending = !descending;
   }
 }

@@ -1,12 +1,16 @@
 #include "platform/widgets/data_grid.h"
 
+#include "platform/tasks/next_turn.h"
+#include "platform/tasks/on_worker.h"
 #include "platform/tasks/release_in_background.h"
+#include "platform/tasks/spawn.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -85,24 +89,71 @@ const QVariantList& GridRows::records() const { return m_state->records; }
 // ---------------------------------------------------------------------------------------------------
 // DataGridModel
 
-DataGridModel::DataGridModel(QObject* parent)
-    : QAbstractTableModel(parent), m_collator(QLocale(QLocale::English, QLocale::UnitedStates)) {
-  m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+struct DataGridModel::Keys {
+  bool numeric = false;
+  std::vector<int> rank;       // text: the record's place in collation order, equal texts equal
+  std::vector<double> number;  // numeric: NaN where the value is no number
+};
+
+// What a column's keys are made from, copied for a worker: not the column itself, whose icons and
+// painter belong to the UI thread.
+struct DataGridModel::KeySource {
+  std::function<QVariant(const QVariant& record)> value;
+  std::function<QString(const QVariant& value)> text;
+  bool numeric = false;
+};
+
+// The rows in a column's order; column -1 (no vectors) is the server's order.
+struct DataGridModel::Order {
+  int column = -1;
+  Qt::SortOrder order = Qt::AscendingOrder;
+  std::vector<int> sorted;
+  std::vector<int> rowOfSource;
+};
+
+// What a worker made for what was asked; land() is told the generation it was asked at.
+struct DataGridModel::Made {
+  bool refiltered = false;
+  GridRows rows;  // refiltered: the same records with the filter asked for
+  int keysColumn = -1;
+  quint64 keysGeneration = 0;
+  KeysPtr keys;  // built for keysColumn, to be kept
+  Order order;
+};
+
+namespace {
+QVariant valueFrom(const std::function<QVariant(const QVariant&)>& value, const QVariant& record) {
+  if (!value) return {};
+  return guarded("A grid column's value", QVariant(), [&] { return value(record); });
 }
+
+QString textFrom(const std::function<QString(const QVariant&)>& text, const QVariant& value) {
+  if (!text) return value.toString();
+  return guarded("A grid cell's text", QString(), [&] { return text(value); });
+}
+}  // namespace
+
+DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent), m_collator(sortCollator()) {}
 
 // A grid of a long list may hold the last reference to its records.
 DataGridModel::~DataGridModel() {
-  m_sortColumn = -1;
+  m_orderColumn = -1;
   releaseInBackground(std::exchange(m_rows, GridRows()), std::exchange(m_sorted, {}),
                       std::exchange(m_sortedRowOfSource, {}), std::exchange(m_keys, {}));
 }
 
+QCollator DataGridModel::sortCollator() {
+  QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  return collator;
+}
+
 const std::vector<int>& DataGridModel::shown() const {
-  return m_sortColumn >= 0 ? m_sorted : m_rows.m_state->shown;
+  return m_orderColumn >= 0 ? m_sorted : m_rows.m_state->shown;
 }
 
 const std::vector<int>& DataGridModel::rowOfSource() const {
-  return m_sortColumn >= 0 ? m_sortedRowOfSource : m_rows.m_state->rowOfSource;
+  return m_orderColumn >= 0 ? m_sortedRowOfSource : m_rows.m_state->rowOfSource;
 }
 
 void DataGridModel::setColumns(QList<GridColumn> columns) {
@@ -110,6 +161,8 @@ void DataGridModel::setColumns(QList<GridColumn> columns) {
   m_columns = std::move(columns);
   resetSort();
   endResetModel();
+  // A filter still being made keeps being made, for the same records.
+  if (m_filterPending) orderAway();
 }
 
 void DataGridModel::setRows(QVariantList records) {
@@ -119,6 +172,7 @@ void DataGridModel::setRows(QVariantList records) {
 void DataGridModel::setRows(GridRows rows) {
   beginResetModel();
   takeRows(std::move(rows));
+  m_filterPending = false;
   resetSort();
   endResetModel();
 }
@@ -136,18 +190,40 @@ void DataGridModel::setFilter(GridFilter filter) {
 }
 
 void DataGridModel::refilter() {
+  if (isLong()) {
+    m_filterPending = true;
+    orderAway();
+    return;
+  }
+  overtake();
+  refilterHere();
+}
+
+void DataGridModel::refilterHere() {
   beginResetModel();
   // The same records: their sort keys stay good.
   takeRows(GridRows::prepare(m_rows.records(), m_filter));
-  sortShown();
+  m_filterPending = false;
+  setOrder(orderHere(m_sortColumn, m_sortOrder));
   endResetModel();
+  emit refiltered();
+}
+
+void DataGridModel::overtake() {
+  ++m_generation;
+  m_pending = false;
 }
 
 // New rows or columns: the keys go, and the rows come in the server's order.
 void DataGridModel::resetSort() {
+  overtake();
+  ++m_keysGeneration;
+  m_sortAwaited = false;
   m_sortColumn = -1;
   m_sortOrder = Qt::AscendingOrder;
-  releaseInBackground(std::exchange(m_keys, std::vector<Keys>(size_t(m_columns.size()))),
+  m_orderColumn = -1;
+  m_orderOrder = Qt::AscendingOrder;
+  releaseInBackground(std::exchange(m_keys, std::vector<KeysPtr>(size_t(m_columns.size()))),
                       std::exchange(m_sorted, {}), std::exchange(m_sortedRowOfSource, {}));
 }
 
@@ -157,15 +233,116 @@ void DataGridModel::sort(int column, Qt::SortOrder order) {
     column = -1;
     order = Qt::AscendingOrder;
   }
+  m_sortColumn = column;
+  m_sortOrder = order;
+  // The server's order needs no keys, and is at hand unless a filter is still being made.
+  if (isLong() && (column >= 0 || m_filterPending)) {
+    m_sortAwaited = true;
+    orderAway();
+    return;
+  }
+  overtake();
+  m_sortAwaited = false;
+  takeOrder(orderHere(column, order));
+  emit sorted();
+}
+
+DataGridModel::KeySource DataGridModel::keySource(int column) const {
+  const GridColumn& def = m_columns[column];
+  return {def.value, def.cell.text, def.numeric};
+}
+
+DataGridModel::KeysPtr DataGridModel::makeKeys(const KeySource& source, const QVariantList& records,
+                                               const QCollator& collator) {
+  auto keys = std::make_shared<Keys>();
+  keys->numeric = source.numeric;
+  const qsizetype count = records.size();
+  if (source.numeric) {
+    keys->number.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+      bool ok = false;
+      const double number = valueFrom(source.value, records[i]).toDouble(&ok);
+      keys->number[i] = ok ? number : std::numeric_limits<double>::quiet_NaN();
+    }
+    return keys;
+  }
+  // One collation key per record: comparing two keys is a byte comparison, where comparing two
+  // strings through the collator would redo the collation at each of the n log n comparisons.
+  // Sorted once into ranks, so every later sort on the column (each reversal) compares integers.
+  std::vector<QCollatorSortKey> collation;
+  collation.reserve(count);
+  for (qsizetype i = 0; i < count; ++i)
+    collation.push_back(collator.sortKey(textFrom(source.text, valueFrom(source.value, records[i]))));
+  std::vector<int> order(count);
+  for (qsizetype i = 0; i < count; ++i) order[i] = int(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return collation[a].compare(collation[b]) < 0; });
+  keys->rank.resize(count);
+  int rank = 0;
+  for (qsizetype i = 0; i < count; ++i) {
+    if (i > 0 && collation[order[i - 1]].compare(collation[order[i]]) != 0) ++rank;
+    keys->rank[order[i]] = rank;
+  }
+  return keys;
+}
+
+DataGridModel::Order DataGridModel::orderOf(const GridRows& rows, const Keys& keys, int column,
+                                            Qt::SortOrder direction) {
+  Order order;
+  order.column = column;
+  order.order = direction;
+  // From the server's order, so that equal keys keep it whatever the sort before.
+  std::vector<int>& sorted = order.sorted;
+  sorted = rows.m_state->shown;
+  const bool descending = direction == Qt::DescendingOrder;
+  if (keys.numeric) {
+    // Values that are no number sort below every number.
+    const auto less = [&keys](int a, int b) {
+      const double x = keys.number[a];
+      const double y = keys.number[b];
+      if (std::isnan(x)) return !std::isnan(y);
+      if (std::isnan(y)) return false;
+      return x < y;
+    };
+    if (descending)
+      std::stable_sort(sorted.begin(), sorted.end(), [&less](int a, int b) { return less(b, a); });
+    else
+      std::stable_sort(sorted.begin(), sorted.end(), less);
+  } else {
+    const auto& rank = keys.rank;
+    if (descending)
+      std::stable_sort(sorted.begin(), sorted.end(), [&rank](int a, int b) { return rank[b] < rank[a]; });
+    else
+      std::stable_sort(sorted.begin(), sorted.end(), [&rank](int a, int b) { return rank[a] < rank[b]; });
+  }
+  order.rowOfSource.assign(size_t(rows.size()), -1);
+  for (size_t row = 0; row < sorted.size(); ++row) order.rowOfSource[sorted[row]] = int(row);
+  return order;
+}
+
+DataGridModel::Order DataGridModel::orderHere(int column, Qt::SortOrder order) {
+  if (column < 0) return {};
+  KeysPtr& keys = m_keys[column];
+  if (!keys) keys = makeKeys(keySource(column), m_rows.records(), m_collator);
+  return orderOf(m_rows, *keys, column, order);
+}
+
+void DataGridModel::setOrder(Order order) {
+  m_orderColumn = order.column;
+  m_orderOrder = order.order;
+  std::swap(m_sorted, order.sorted);
+  std::swap(m_sortedRowOfSource, order.rowOfSource);
+  if (!order.sorted.empty() || !order.rowOfSource.empty())
+    releaseInBackground(std::move(order.sorted), std::move(order.rowOfSource));
+}
+
+void DataGridModel::takeOrder(Order order) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   // Persistent indexes (the selection, open editors) follow their records to the new rows.
   const QModelIndexList before = persistentIndexList();
   std::vector<int> sources;
   sources.reserve(before.size());
   for (const QModelIndex& index : before) sources.push_back(sourceIndex(index.row()));
-  m_sortColumn = column;
-  m_sortOrder = order;
-  sortShown();
+  setOrder(std::move(order));
   QModelIndexList after;
   after.reserve(before.size());
   for (qsizetype i = 0; i < before.size(); ++i) {
@@ -176,87 +353,94 @@ void DataGridModel::sort(int column, Qt::SortOrder order) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void DataGridModel::orderAway() {
+  overtake();
+  m_pending = true;
+  const int column = m_sortColumn;
+  // Everything the worker reads is its own: the rows (shared, never changed), the column's functions
+  // (which read the record alone), the keys already built for the column.
+  std::function<Made()> work =
+      [rows = m_rows, filter = m_filter, refilter = m_filterPending, column, direction = m_sortOrder,
+       source = column >= 0 ? keySource(column) : KeySource(),
+       keys = column >= 0 ? m_keys[column] : KeysPtr(), keysGeneration = m_keysGeneration]() mutable {
+        Made made;
+        if (refilter) {
+          made.refiltered = true;
+          made.rows = GridRows::prepare(rows.records(), std::move(filter));
+          rows = made.rows;
+        }
+        if (column < 0) return made;
+        if (!keys) {
+          keys = makeKeys(source, rows.records(), sortCollator());
+          made.keysColumn = column;
+          made.keysGeneration = keysGeneration;
+          made.keys = keys;
+        }
+        made.order = orderOf(rows, *keys, column, direction);
+        return made;
+      };
+  spawn("ordering a grid's rows on a worker", runAway(this, m_generation, std::move(work)));
+}
+
+QCoro::Task<> DataGridModel::runAway(QPointer<DataGridModel> self, quint64 generation,
+                                     std::function<Made()> work) {
+  std::optional<Made> made;
+  try {
+    QCoro::Task<Made> making = onWorker(std::move(work));
+    // A worker quicker than the UI thread's way to the await would hand the rows back inside
+    // sort(): they come on a later turn, always.
+    const bool alreadyMade = making.isReady();
+    made.emplace(co_await std::move(making));
+    if (alreadyMade) co_await nextTurn();
+  } catch (const std::exception& error) {
+    qCWarning(lcDataGrid) << "ordering a grid's rows failed:" << error.what();
+  } catch (...) {
+    qCWarning(lcDataGrid) << "ordering a grid's rows failed";
+  }
+  if (self) {
+    self->land(generation, std::move(made));
+  } else if (made) {
+    releaseInBackground(std::move(*made));
+  }
+}
+
+void DataGridModel::land(quint64 generation, std::optional<Made> made) {
+  // Keys built for the rows and columns there still are serve the next sort, whatever overtook
+  // the one they were built for.
+  if (made && made->keys && made->keysGeneration == m_keysGeneration &&
+      size_t(made->keysColumn) < m_keys.size() && !m_keys[made->keysColumn])
+    m_keys[made->keysColumn] = std::exchange(made->keys, {});
+  if (generation != m_generation) {
+    if (made) releaseInBackground(std::move(*made));
+    return;
+  }
+  m_pending = false;
+  if (!made) {
+    // The worker failed (out of memory, most likely): made here instead, rather than never.
+    if (m_filterPending)
+      refilterHere();
+    else
+      takeOrder(orderHere(m_sortColumn, m_sortOrder));
+  } else if (made->refiltered) {
+    beginResetModel();
+    takeRows(std::move(made->rows));
+    m_filterPending = false;
+    setOrder(std::move(made->order));
+    endResetModel();
+    emit refiltered();
+  } else {
+    takeOrder(std::move(made->order));
+  }
+  if (std::exchange(m_sortAwaited, false)) emit sorted();
+}
+
 QVariant DataGridModel::valueOf(int column, const QVariant& record) const {
-  const GridColumn& def = m_columns[column];
-  if (!def.value) return {};
-  return guarded("A grid column's value", QVariant(), [&] { return def.value(record); });
+  return valueFrom(m_columns[column].value, record);
 }
 
 QString DataGridModel::cellText(int column, const QVariant& record) const {
   if (column < 0 || column >= m_columns.size()) return {};
-  const QVariant value = valueOf(column, record);
-  const GridCell& cell = m_columns[column].cell;
-  if (!cell.text) return value.toString();
-  return guarded("A grid cell's text", QString(), [&] { return cell.text(value); });
-}
-
-void DataGridModel::buildKeys(int column) {
-  Keys& keys = m_keys[column];
-  if (keys.built) return;
-  const QVariantList& records = m_rows.records();
-  const qsizetype count = records.size();
-  if (m_columns[column].numeric) {
-    keys.number.resize(count);
-    for (qsizetype i = 0; i < count; ++i) {
-      bool ok = false;
-      const double number = valueOf(column, records[i]).toDouble(&ok);
-      keys.number[i] = ok ? number : std::numeric_limits<double>::quiet_NaN();
-    }
-  } else {
-    // One collation key per record: comparing two keys is a byte comparison, where comparing two
-    // strings through the collator would redo the collation at each of the n log n comparisons.
-    // Sorted once into ranks, so every later sort on the column (each reversal) compares integers.
-    std::vector<QCollatorSortKey> collation;
-    collation.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-      collation.push_back(m_collator.sortKey(cellText(column, records[i])));
-    std::vector<int> order(count);
-    for (qsizetype i = 0; i < count; ++i) order[i] = int(i);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return collation[a].compare(collation[b]) < 0; });
-    keys.rank.resize(count);
-    int rank = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-      if (i > 0 && collation[order[i - 1]].compare(collation[order[i]]) != 0) ++rank;
-      keys.rank[order[i]] = rank;
-    }
-  }
-  keys.built = true;
-}
-
-void DataGridModel::sortShown() {
-  if (m_sortColumn < 0) {
-    if (!m_sorted.empty())
-      releaseInBackground(std::exchange(m_sorted, {}), std::exchange(m_sortedRowOfSource, {}));
-    return;
-  }
-  // From the server's order, so that equal keys keep it whatever the sort before.
-  m_sorted = m_rows.m_state->shown;
-  buildKeys(m_sortColumn);
-  const Keys& keys = m_keys[m_sortColumn];
-  const bool descending = m_sortOrder == Qt::DescendingOrder;
-  if (m_columns[m_sortColumn].numeric) {
-    // Values that are no number sort below every number.
-    const auto less = [&keys](int a, int b) {
-      const double x = keys.number[a];
-      const double y = keys.number[b];
-      if (std::isnan(x)) return !std::isnan(y);
-      if (std::isnan(y)) return false;
-      return x < y;
-    };
-    if (descending)
-      std::stable_sort(m_sorted.begin(), m_sorted.end(), [&less](int a, int b) { return less(b, a); });
-    else
-      std::stable_sort(m_sorted.begin(), m_sorted.end(), less);
-  } else {
-    const auto& rank = keys.rank;
-    if (descending)
-      std::stable_sort(m_sorted.begin(), m_sorted.end(), [&rank](int a, int b) { return rank[b] < rank[a]; });
-    else
-      std::stable_sort(m_sorted.begin(), m_sorted.end(), [&rank](int a, int b) { return rank[a] < rank[b]; });
-  }
-  m_sortedRowOfSource.assign(size_t(m_rows.size()), -1);
-  for (size_t row = 0; row < m_sorted.size(); ++row) m_sortedRowOfSource[m_sorted[row]] = int(row);
+  return textFrom(m_columns[column].cell.text, valueOf(column, record));
 }
 
 QVariantList DataGridModel::shownRecordsInServerOrder() const {
@@ -720,6 +904,14 @@ DataGrid::DataGrid(QWidget* parent)
   // Connected after the views, so the headers have taken the reset when these run.
   connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onViewReset);
   connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { fitColumns(); });
+  // A reset clears the selection: after a filter, the selected record stays selected while the
+  // filter keeps it.
+  connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this] { m_selectedBeforeReset = selectedSourceIndex(); });
+  connect(m_model, &DataGridModel::refiltered, this, [this] { reselect(m_selectedBeforeReset); });
+  connect(m_model, &DataGridModel::sorted, this, [this] {
+    if (!m_sortCall) emit sorted(m_model->sortColumn(), m_model->sortOrder());
+  });
   connect(m_summaryModel, &QAbstractItemModel::modelReset, this, [this] {
     applySummarySpans();
     syncWidths();
@@ -798,19 +990,10 @@ void DataGrid::applySummarySpans() {
   for (int row = 0; row < m_summaryModel->rowCount(); ++row) m_summary->setSpan(row, 0, 1, columns);
 }
 
-void DataGrid::setFilter(GridFilter filter) {
-  const int selected = selectedSourceIndex();
-  m_model->setFilter(std::move(filter));
-  reselect(selected);
-}
+void DataGrid::setFilter(GridFilter filter) { m_model->setFilter(std::move(filter)); }
 
-void DataGrid::refilter() {
-  const int selected = selectedSourceIndex();
-  m_model->refilter();
-  reselect(selected);
-}
+void DataGrid::refilter() { m_model->refilter(); }
 
-// A reset clears the selection: the selected record stays selected while the filter keeps it.
 void DataGrid::reselect(int sourceIndex) {
   const int row = m_model->shownRow(sourceIndex);
   if (row < 0) return;
@@ -819,9 +1002,13 @@ void DataGrid::reselect(int sourceIndex) {
 }
 
 void DataGrid::sortByColumn(int column, Qt::SortOrder order) {
-  m_model->sort(column, order);
+  {
+    const QScopedValueRollback<bool> telling(m_sortCall, true);
+    m_model->sort(column, order);
+  }
   showSortIndicator();
   emit sortChanged(m_model->sortColumn(), m_model->sortOrder());
+  if (!m_model->rowsPending()) emit sorted(m_model->sortColumn(), m_model->sortOrder());
 }
 
 QPoint DataGrid::keyboardMenuPosition() const {

@@ -2,13 +2,16 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QCoro/QCoroTask>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -42,6 +45,13 @@ struct GridCell {
 };
 
 // One column: its title, how a record gives the cell's value, and how the value sorts and shows.
+//
+// `value` and `cell.text` make the column's sort keys (as `numeric` says), and a long grid
+// (DataGridModel::kRowsOrderedAway records or more) makes them on a worker while the UI thread goes
+// on drawing the rows. Both must therefore read the record alone, and values they hold by copy (a
+// text, a number, a QLocale): no QObject, controller or widget, nothing the UI thread changes, and
+// no QCollator shared with another thread (make one where it is used). `cell.paint` and the
+// actions run on the UI thread only, and may read the settings of the moment.
 struct GridColumn {
   QString title;
   std::function<QVariant(const QVariant& record)> value;
@@ -50,7 +60,9 @@ struct GridColumn {
   QList<GridAction> actions = {};  // buttons instead of the text when not empty
 };
 
-// Keeps the records for which it is true.
+// Keeps the records for which it is true. It runs where the rows are prepared, and a long grid's
+// setFilter() and refilter() run it on a worker: like a column's value it reads the record alone,
+// and values it holds by copy (or, for refilter(), state that is safe to read from another thread).
 using GridFilter = std::function<bool(const QVariant& record)>;
 // The value a summary row shows in `column`, from the records the filter keeps, in the server's order.
 using GridSummaryRow = std::function<QVariant(int column, const QVariantList& shownRecords)>;
@@ -85,10 +97,22 @@ class GridRows {
 // New rows come in whole (GridRows): the model takes them in one step that costs the same for ten
 // rows as for a hundred thousand, and the rows it held are freed on a worker, as they are when the
 // model goes.
+//
+// A long grid (kRowsOrderedAway records or more) sorts and filters on a worker: sort(),
+// setFilter() and refilter() note what is asked and return, the rows show what they showed, and a
+// few turns later the new order comes in one step (a layout change, the persistent indexes moved
+// with their records; a reset for a filter) whose cost does not grow with the rows. rowsPending()
+// holds meanwhile. Whatever is asked before it comes (another sort, a filter, new rows or columns)
+// overtakes it: what the worker made is then dropped, never shown, though the keys it built for a
+// column are kept while the rows and columns are the same. A short grid does all of it at once.
 class DataGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Role { ValueRole = Qt::UserRole + 1, RecordRole, SourceIndexRole };
+  // From this many records, sorting and filtering are done on a worker (as a card list makes the ids
+  // of a long list): below it they take well under a frame on the UI thread, and callers read the
+  // order right after sort().
+  static constexpr int kRowsOrderedAway = 2000;
 
   explicit DataGridModel(QObject* parent = nullptr);
   ~DataGridModel() override;
@@ -105,9 +129,13 @@ class DataGridModel : public QAbstractTableModel {
   void setFilter(GridFilter filter);
   void refilter();
   // A column below 0 goes back to the server's order. Stable: equal keys keep the server's order.
+  // sortColumn() and sortOrder() are the sort asked for last, at once; sorted() says when the rows
+  // show it (within this call for a short grid).
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
   int sortColumn() const { return m_sortColumn; }
   Qt::SortOrder sortOrder() const { return m_sortOrder; }
+  // A sort or a filter of a long grid is being made on a worker: the rows show the order before it.
+  bool rowsPending() const { return m_pending; }
 
   // For a row as shown (from 0); -1 / null when out of range.
   int sourceIndex(int shownRow) const {
@@ -135,30 +163,59 @@ class DataGridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+ signals:
+  // The rows show the order the last sort() asked for.
+  void sorted();
+  // The same records filtered anew, after the reset that shows them.
+  void refiltered();
+
  private:
-  struct Keys {
-    bool built = false;
-    std::vector<int> rank;       // text: the record's place in collation order, equal texts equal
-    std::vector<double> number;  // numeric: NaN where the value is no number
-  };
+  struct Keys;
+  struct KeySource;
+  struct Order;
+  struct Made;
+  using KeysPtr = std::shared_ptr<const Keys>;
+
+  bool isLong() const { return m_rows.size() >= kRowsOrderedAway; }
   QVariant valueOf(int column, const QVariant& record) const;
-  void buildKeys(int column);
+  KeySource keySource(int column) const;
+  // What both threads run: the keys of a column, and the rows in a column's order.
+  static KeysPtr makeKeys(const KeySource& source, const QVariantList& records, const QCollator& collator);
+  static Order orderOf(const GridRows& rows, const Keys& keys, int column, Qt::SortOrder order);
+  static QCollator sortCollator();
+  Order orderHere(int column, Qt::SortOrder order);
   // The rows in the server's order (the GridRows'), or as sorted.
   const std::vector<int>& shown() const;
   const std::vector<int>& rowOfSource() const;
-  void sortShown();  // m_sorted from the rows in the server's order and the sort
-  void resetSort();  // no sort and no keys; what they held is freed on a worker
+  // Shows `order` in one layout change, moving the persistent indexes with their records.
+  void takeOrder(Order order);
+  void setOrder(Order order);  // the same inside a reset
+  void resetSort();            // no sort and no keys; what they held is freed on a worker
   void takeRows(GridRows rows);
+  void refilterHere();
+  // Whatever a worker is making is of no more use.
+  void overtake();
+  // Makes the filter and the sort asked for on a worker, to be taken by land().
+  void orderAway();
+  static QCoro::Task<> runAway(QPointer<DataGridModel> self, quint64 generation, std::function<Made()> work);
+  void land(quint64 generation, std::optional<Made> made);
 
   QList<GridColumn> m_columns;
   GridRows m_rows;
   GridFilter m_filter;
-  int m_sortColumn = -1;
+  int m_sortColumn = -1;  // the sort asked for
   Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+  int m_orderColumn = -1;  // the sort the rows show (m_sorted's)
+  Qt::SortOrder m_orderOrder = Qt::AscendingOrder;
   std::vector<int> m_sorted;             // source index of each shown row, while sorted
   std::vector<int> m_sortedRowOfSource;  // shown row of each record, -1 when filtered out, while sorted
-  std::vector<Keys> m_keys;
-  QCollator m_collator;
+  std::vector<KeysPtr> m_keys;           // per column, null until built
+  QCollator m_collator;                  // the UI thread's; a worker makes its own
+  quint64 m_generation = 0;              // one more at each change of what is asked or of the data
+  quint64 m_keysGeneration = 0;          // one more when the rows or columns change: the keys go
+  bool m_pending = false;                // a worker is making what was asked
+  bool m_filterPending = false;          // the rows do not show the filter yet
+  bool m_sortAwaited = false;            // sorted() is owed when it comes
 };
 
 // The grid every grid of the application uses: rows in the server's order until a header tap sorts
@@ -190,9 +247,14 @@ class DataGrid : public QWidget {
   void setFilter(GridFilter filter);
   void refilter();
   // What a header tap does, with the order given; a column below 0 goes back to the server's order.
+  // The header's indicator and sortChanged() show the sort at once, as the next tap on the header
+  // reads it; the rows follow in sorted(), at once for a short grid and a few turns later for a
+  // long one, whose order is made on a worker (the selected record stays selected when they come).
   void sortByColumn(int column, Qt::SortOrder order);
   int sortColumn() const { return m_model->sortColumn(); }
   Qt::SortOrder sortOrder() const { return m_model->sortOrder(); }
+  // A long grid's sort or filter is being made on a worker; the rows show what they showed before.
+  bool rowsPending() const { return m_model->rowsPending(); }
 
   int rowCount() const { return m_model->rowCount(); }                           // rows shown
   QVariant recordAt(int shownRow) const { return m_model->recordAt(shownRow); }  // shownRow from 0
@@ -223,7 +285,10 @@ class DataGrid : public QWidget {
   void rowActivated(const QVariant& record, int sourceIndex);
   // A tap on a cell's action button.
   void actionTriggered(const QString& action, const QVariant& record, int sourceIndex);
+  // The sort asked for, as the header's indicator shows it.
   void sortChanged(int column, Qt::SortOrder order);
+  // The rows are in the order asked for.
+  void sorted(int column, Qt::SortOrder order);
 
  private:
   void onHeaderTapped(int column);
@@ -252,6 +317,8 @@ class DataGrid : public QWidget {
   int m_fittedFirstRow = -1;
   bool m_resizable = false;
   QList<int> m_userWidths;  // the columns the user resized
+  bool m_sortCall = false;  // inside sortByColumn(), which tells of the sort itself
+  int m_selectedBeforeReset = -1;
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "settle.h"
 #include "test_paths.h"
 
 #include "model/design/centered_text_cell.h"
@@ -9,6 +10,7 @@
 #include "platform/widgets/typed_items.h"
 
 #include <QAbstractItemModelTester>
+#include <QCollator>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,8 +22,11 @@
 #include <QVBoxLayout>
 
 #include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -100,6 +105,57 @@ QList<GridColumn> wideColumns(int count) {
   return columns;
 }
 
+// A list long enough to be sorted on a worker: names that tie under case-insensitive collation
+// (and sort with their accented letters), so that the sort's stability shows, counts with repeats
+// and a few that are no number, in three cities.
+QVariantList longDoctors(int count) {
+  const QStringList names{"nadia", "Ahmed",  "Émile", "ahmed", "Omar",
+                          "emile", "Bassem", "NADIA", "zoe",   "Élodie"};
+  const QStringList cities{"Cairo", "Giza", "Alexandria"};
+  QVariantList rows;
+  rows.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const QVariant number = i % 97 == 0 ? QVariant("abc") : QVariant((i * 37) % 101);
+    rows << doctor(names[(i * 7) % names.size()], cities[(i / 5) % cities.size()], number);
+  }
+  return rows;
+}
+
+// The order a stable sort of `rows` by a column of doctorColumns() gives, worked out apart from the
+// grid: comparing the texts with a collator, or the numbers (what is no number first).
+QList<int> expectedOrder(const QVariantList& rows, int column, Qt::SortOrder order,
+                         const std::function<bool(const QVariant&)>& keep = {}) {
+  QList<int> sources;
+  for (int i = 0; i < rows.size(); ++i)
+    if (!keep || keep(rows[i])) sources << i;
+  if (column < 0) return sources;
+  QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  const char* key = column == 0 ? "name" : column == 1 ? "city" : "count";
+  const auto less = [&](int a, int b) {
+    const QVariant x = field(rows[a], key);
+    const QVariant y = field(rows[b], key);
+    if (column != 2) return collator.compare(x.toString(), y.toString()) < 0;
+    bool xok = false, yok = false;
+    const double xn = x.toDouble(&xok), yn = y.toDouble(&yok);
+    if (!xok) return yok;
+    if (!yok) return false;
+    return xn < yn;
+  };
+  if (order == Qt::DescendingOrder)
+    std::stable_sort(sources.begin(), sources.end(), [&](int a, int b) { return less(b, a); });
+  else
+    std::stable_sort(sources.begin(), sources.end(), less);
+  return sources;
+}
+
+// Until the workers are idle and what they handed back has been taken: a result that would come
+// late has come by then.
+bool workersSettled() {
+  QThreadPool::globalInstance()->waitForDone();
+  return testing_support::runPosted();
+}
+
 QVariantList numbers(int count) {
   QVariantList rows;
   for (int i = 0; i < count; ++i) rows << i;
@@ -123,6 +179,13 @@ class TestDataGrid : public QObject {
   void newRowsComeInServerOrder();
   void preparedRowsTakenWhole();
   void replacedRowsFreedOnAWorker();
+  // Long grids
+  void longGridSortsOnAWorker_data();
+  void longGridSortsOnAWorker();
+  void longGridMakesKeysAwayOnce();
+  void overtakenSortIsDropped_data();
+  void overtakenSortIsDropped();
+  void longGridSelectionFollowsItsRecord();
   // Rows and actions
   void rowTapCountsHeaderAsZero();
   void rowActionReachesShownRecord_data();
@@ -378,6 +441,153 @@ void TestDataGrid::replacedRowsFreedOnAWorker() {
   QTRY_VERIFY(gone.freedOn->load() != nullptr);
   QVERIFY(replaced.freedOn->load() != QThread::currentThreadId());
   QVERIFY(gone.freedOn->load() != QThread::currentThreadId());
+}
+
+void TestDataGrid::longGridSortsOnAWorker_data() {
+  QTest::addColumn<int>("column");
+  QTest::addColumn<Qt::SortOrder>("direction");
+  QTest::newRow("name") << 0 << Qt::AscendingOrder;
+  QTest::newRow("name descending") << 0 << Qt::DescendingOrder;
+  QTest::newRow("city") << 1 << Qt::AscendingOrder;
+  QTest::newRow("count") << 2 << Qt::AscendingOrder;
+  QTest::newRow("count descending") << 2 << Qt::DescendingOrder;
+}
+
+// The header shows the sort at once and the rows keep their order until the sorted rows come, then
+// in one step.
+void TestDataGrid::longGridSortsOnAWorker() {
+  QFETCH(int, column);
+  QFETCH(Qt::SortOrder, direction);
+  const QVariantList rows = longDoctors(platform::DataGridModel::kRowsOrderedAway + 1000);
+  GridUnderTest t(doctorColumns(), rows);
+  QSignalSpy changed(&t.grid, &DataGrid::sortChanged);
+  QSignalSpy sorted(&t.grid, &DataGrid::sorted);
+  QSignalSpy layouts(t.grid.model(), &QAbstractItemModel::layoutChanged);
+  t.grid.sortByColumn(column, direction);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(t.grid.view()->horizontalHeader()->sortIndicatorSection(), column);
+  QCOMPARE(t.grid.view()->horizontalHeader()->sortIndicatorOrder(), direction);
+  QVERIFY(t.grid.rowsPending());
+  QCOMPARE(sorted.count(), 0);
+  QCOMPARE(t.order(), expectedOrder(rows, -1, Qt::AscendingOrder));
+  QVERIFY(sorted.wait());
+  QVERIFY(!t.grid.rowsPending());
+  QCOMPARE(sorted.count(), 1);
+  QCOMPARE(sorted.at(0).at(0).toInt(), column);
+  QCOMPARE(sorted.at(0).at(1).value<Qt::SortOrder>(), direction);
+  QCOMPARE(layouts.count(), 1);
+  QCOMPARE(t.order(), expectedOrder(rows, column, direction));
+  // Back to the server's order needs no worker.
+  t.grid.sortByColumn(-1, Qt::AscendingOrder);
+  QVERIFY(!t.grid.rowsPending());
+  QCOMPARE(t.order(), expectedOrder(rows, -1, Qt::AscendingOrder));
+}
+
+// The keys of a long grid are made on a worker, once per column: the UI thread reads only the rows
+// it draws, and a reversal reads none again.
+void TestDataGrid::longGridMakesKeysAwayOnce() {
+  const int count = platform::DataGridModel::kRowsOrderedAway * 2;
+  auto onUi = std::make_shared<std::atomic<int>>(0);
+  auto away = std::make_shared<std::atomic<int>>(0);
+  QThread* const ui = QThread::currentThread();
+  QList<GridColumn> columns = doctorColumns();
+  columns[0].value = [onUi, away, ui](const QVariant& r) {
+    ++*(QThread::currentThread() == ui ? onUi : away);
+    return field(r, "name");
+  };
+  const QVariantList rows = longDoctors(count);
+  GridUnderTest t(columns, rows);
+  QSignalSpy sorted(&t.grid, &DataGrid::sorted);
+  onUi->store(0);
+  t.grid.sortByColumn(0, Qt::AscendingOrder);
+  QVERIFY(sorted.wait());
+  QCOMPARE(away->load(), count);
+  QVERIFY2(onUi->load() < count / 4, qPrintable(QString::number(onUi->load())));
+  t.grid.sortByColumn(0, Qt::DescendingOrder);
+  QVERIFY(sorted.wait());
+  QCOMPARE(away->load(), count);
+  QCOMPARE(t.order(), expectedOrder(rows, 0, Qt::DescendingOrder));
+}
+
+void TestDataGrid::overtakenSortIsDropped_data() {
+  QTest::addColumn<QString>("then");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<Qt::SortOrder>("direction");
+  QTest::addColumn<bool>("onlyCairo");
+  QTest::addColumn<bool>("newRows");
+  QTest::newRow("another sort") << "sort count descending" << 2 << Qt::DescendingOrder << false << false;
+  QTest::newRow("reversed") << "sort name descending" << 0 << Qt::DescendingOrder << false << false;
+  QTest::newRow("server order") << "server order" << -1 << Qt::AscendingOrder << false << false;
+  QTest::newRow("a filter") << "filter" << 0 << Qt::AscendingOrder << true << false;
+  QTest::newRow("a filter, then a sort") << "filter, sort count" << 2 << Qt::AscendingOrder << true << false;
+  QTest::newRow("new rows") << "new rows" << -1 << Qt::AscendingOrder << false << true;
+  QTest::newRow("new columns") << "new columns" << -1 << Qt::AscendingOrder << false << false;
+}
+
+// A sort by name is asked for, then something else before its rows come: the rows never show the
+// sort by name, only what was asked last.
+void TestDataGrid::overtakenSortIsDropped() {
+  QFETCH(QString, then);
+  QFETCH(int, column);
+  QFETCH(Qt::SortOrder, direction);
+  QFETCH(bool, onlyCairo);
+  QFETCH(bool, newRows);
+  const QVariantList rows = longDoctors(platform::DataGridModel::kRowsOrderedAway + 500);
+  const QVariantList fresh = longDoctors(platform::DataGridModel::kRowsOrderedAway + 700).mid(300);
+  const auto cairo = [](const QVariant& r) { return field(r, "city") == "Cairo"; };
+  GridUnderTest t(doctorColumns(), rows);
+  QList<QList<int>> shown;  // the order at each change of the rows
+  const auto note = [&] { shown << t.order(); };
+  connect(t.grid.model(), &QAbstractItemModel::modelReset, &t.grid, note);
+  connect(t.grid.model(), &QAbstractItemModel::layoutChanged, &t.grid, note);
+
+  t.grid.sortByColumn(0, Qt::AscendingOrder);
+  QVERIFY(t.grid.rowsPending());
+  if (then == "sort count descending") t.grid.sortByColumn(2, Qt::DescendingOrder);
+  if (then == "sort name descending") t.grid.sortByColumn(0, Qt::DescendingOrder);
+  if (then == "server order") t.grid.sortByColumn(-1, Qt::AscendingOrder);
+  if (then.startsWith("filter")) t.grid.setFilter(cairo);
+  if (then == "filter, sort count") t.grid.sortByColumn(2, Qt::AscendingOrder);
+  if (then == "new rows") t.grid.setRows(fresh);
+  if (then == "new columns") t.grid.setColumns(doctorColumns());
+  QTRY_VERIFY(!t.grid.rowsPending());
+  QVERIFY(workersSettled());
+
+  const QList<int> expected = expectedOrder(newRows ? fresh : rows, column, direction,
+                                            onlyCairo ? cairo : std::function<bool(const QVariant&)>());
+  QCOMPARE(t.order(), expected);
+  QCOMPARE(t.grid.sortColumn(), column);
+  QCOMPARE(t.grid.view()->horizontalHeader()->sortIndicatorSection(), column);
+  QVERIFY(!shown.isEmpty());
+  for (const QList<int>& order : std::as_const(shown)) QCOMPARE(order, expected);
+}
+
+void TestDataGrid::longGridSelectionFollowsItsRecord() {
+  const QVariantList rows = longDoctors(platform::DataGridModel::kRowsOrderedAway + 1000);
+  GridUnderTest t(doctorColumns(), rows);
+  QSignalSpy sorted(&t.grid, &DataGrid::sorted);
+  tapCell(t.grid.view(), 2, 0);
+  t.grid.sortByColumn(0, Qt::AscendingOrder);
+  QCOMPARE(t.grid.selectedSourceIndex(), 2);
+  // Chosen while the rows are being sorted: the record chosen is the one that follows.
+  tapCell(t.grid.view(), 4, 0);
+  QVERIFY(t.grid.rowsPending());
+  QVERIFY(sorted.wait());
+  const QList<int> byName = expectedOrder(rows, 0, Qt::AscendingOrder);
+  QCOMPARE(t.grid.selectedSourceIndex(), 4);
+  QCOMPARE(t.grid.view()->selectionModel()->selectedRows().size(), 1);
+  QCOMPARE(t.grid.view()->selectionModel()->selectedRows().first().row(), int(byName.indexOf(4)));
+  QCOMPARE(t.grid.view()->currentIndex().row(), int(byName.indexOf(4)));
+  // A filter that keeps it, then one that drops it.
+  const QString city = field(rows[4], "city").toString();
+  t.grid.setFilter([city](const QVariant& r) { return field(r, "city") == city; });
+  QVERIFY(t.grid.rowsPending());
+  QTRY_VERIFY(!t.grid.rowsPending());
+  QCOMPARE(t.grid.selectedSourceIndex(), 4);
+  QCOMPARE(t.grid.selectedRecord(), rows[4]);
+  t.grid.setFilter([city](const QVariant& r) { return field(r, "city") != city; });
+  QTRY_VERIFY(!t.grid.rowsPending());
+  QCOMPARE(t.grid.selectedSourceIndex(), -1);
 }
 
 void TestDataGrid::rowTapCountsHeaderAsZero() {
@@ -657,8 +867,11 @@ void TestDataGrid::columnsFitRowsInView() {
   QVERIFY(view->columnWidth(1) > wideText);
   view->verticalScrollBar()->setValue(0);
   QVERIFY(view->columnWidth(1) < wideText);
-  // A sort that brings the row into view fits it too ("WWW..." sorts after "n...").
+  // A sort that brings the row into view fits it too ("WWW..." sorts after "n..."); a grid this
+  // long sorts on a worker.
+  QSignalSpy sorted(&t.grid, &DataGrid::sorted);
   t.grid.sortByColumn(1, Qt::DescendingOrder);
+  QVERIFY(sorted.wait());
   QCOMPARE(t.grid.sourceIndexAt(0), 5000);
   QVERIFY(view->columnWidth(1) > wideText);
   // Narrow content shares out the spare width: the columns fill the view.

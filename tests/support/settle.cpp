@@ -7,6 +7,7 @@
 #include "platform/state/navigator.h"
 #include "platform/state/router.h"
 #include "platform/widgets/card_list.h"
+#include "platform/widgets/data_grid.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -37,6 +38,10 @@ bool isEntering(platform::Router& router) {
   if (router.view())
     for (const platform::CardList* list : router.view()->window()->findChildren<platform::CardList*>())
       if (list->isVisible() && list->hasRowsToBuild()) return true;
+  // A long grid sorts and filters on a worker, and shows the rows a few turns later.
+  if (router.view())
+    for (const platform::DataGrid* grid : router.view()->window()->findChildren<platform::DataGrid*>())
+      if (grid->isVisible() && grid->rowsPending()) return true;
   for (QWidget* content : router.openDialogs()) {
     const auto* layer = qobject_cast<platform::DialogLayer*>(content->parentWidget());
     if (layer && layer->isEntering()) return true;

@@ -26,7 +26,9 @@ DemoBackend::DemoBackend(quint16 httpPort, quint16 timePort, const QDateTime& no
   installFeatures(*this);
 }
 
-DemoBackend::~DemoBackend() = default;
+// The endpoints read the data and the states, which go before m_http: the one under way finishes
+// first.
+DemoBackend::~DemoBackend() { m_http.stopWorker(); }
 
 QString DemoBackend::errorString() const {
   QStringList errors;

@@ -22,6 +22,12 @@ namespace demo {
 // and an unknown path 404 {"status":"fail"}. Each request's method and path is logged, never its
 // fields: passwords travel in them.
 //
+// The endpoints run one at a time, in the order their requests came: on the object's thread, or,
+// once answerOnWorker() is called (the program does), on a thread of their own, so that while one
+// builds a reply of tens of megabytes the reachability probe and other connections are still
+// answered. Either way a feature's state is only touched by one thread at a time: the endpoints',
+// or the owner's between requests (a test that reads the state after its answer came).
+//
 // The endpoints come one file per feature, features/<feature>.cpp, each defining
 // `void demo::features::<feature>(DemoBackend&)` that registers the feature's endpoints with on()
 // and fills its state (its records and fixtures). The build lists the folder and calls each of
@@ -38,6 +44,9 @@ class DemoBackend : public QObject {
   DemoBackend(quint16 httpPort, quint16 timePort, const QDateTime& now = QDateTime::currentDateTime(),
               QObject* parent = nullptr);
   ~DemoBackend() override;
+
+  // The endpoints from now on run on a thread of their own (see above). Called before serving.
+  void answerOnWorker() { m_http.answerOnWorker(); }
 
   bool isListening() const { return m_http.isListening() && m_time.isBound(); }
   QString errorString() const;  // why it does not listen; empty when it does
@@ -66,15 +75,22 @@ class DemoBackend : public QObject {
   // A feature's share of the large lists: `grow` is called with the number of records asked for.
   void onLargeLists(std::function<void(int records)> grow) { m_largeLists.push_back(std::move(grow)); }
 
-  // A file under /API2/ that the client fetches with a GET (an uploaded invoice's PDF).
+  // A file under /API2/ that the client fetches with a GET (an uploaded invoice's PDF). An endpoint
+  // may call it.
   void serveFile(const QString& path, Handler handler) {
     m_http.handle(QStringLiteral("/API2/") + path, std::move(handler));
   }
 
- signals:
-  // A sign-in opened a session for the user (nothing left to verify or fill in); emitted just after
-  // its answer has gone.
-  void sessionOpened(qint64 userId);
+  // `opened` runs each time a sign-in opens a session for a user (nothing left to verify or fill
+  // in), with the user's id: inside the sign-in's endpoint, once its answer is made and before it
+  // leaves, so that what the client asks next (the notifications) finds what `opened` did.
+  void onSessionOpened(std::function<void(qint64 userId)> opened) {
+    m_sessionOpened.push_back(std::move(opened));
+  }
+  // The sign-in's endpoint calls it.
+  void openSession(qint64 userId) const {
+    for (const auto& opened : m_sessionOpened) opened(userId);
+  }
 
  private:
   testing_support::FakeBackend m_http;
@@ -83,6 +99,7 @@ class DemoBackend : public QObject {
   DemoData m_data;
   mutable std::map<std::type_index, std::shared_ptr<void>> m_states;
   std::vector<std::function<void(int)>> m_largeLists;
+  std::vector<std::function<void(qint64)>> m_sessionOpened;
 };
 
 // Calls every feature's registration (generated from the features folder).

@@ -70,6 +70,9 @@ int main(int argc, char* argv[]) {
   }
 
   demo::DemoBackend backend(VELMORA_DEMO_PORT, VELMORA_DEMO_TIME_PORT);
+  // The long lists' replies take seconds to build; the reachability probe and the other
+  // connections are answered meanwhile.
+  backend.answerOnWorker();
   if (extraDoctors > 0) {
     demo::DemoData& data = backend.data();
     data.doctors +=

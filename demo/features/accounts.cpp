@@ -4,7 +4,6 @@
 #include "demo_replies.h"
 
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -47,18 +46,17 @@ testing_support::ScriptedReply signIn(DemoBackend* demo, const DemoBackend::Requ
     return failure(QStringLiteral("failure"));
   const bool onItsWayIn = !user->otpApproved || !user->infoUpdated;
   if (!user->approved && !onItsWayIn) return failure(QStringLiteral("not approved"));
-  // A sign-in that opens a session (nothing left to verify or fill in) is announced just after
-  // its answer has gone, so that what follows it (a few notifications) finds the session open.
-  if (!onItsWayIn) {
-    const qint64 id = user->id;
-    QTimer::singleShot(0, demo, [demo, id] { emit demo->sessionOpened(id); });
-  }
-  return jsonReply({
+  const testing_support::ScriptedReply answer = jsonReply({
       {QStringLiteral("status"), QStringLiteral("success")},
       {QStringLiteral("otp_approved"), yesNo(user->otpApproved)},
       {QStringLiteral("info_updated"), yesNo(user->infoUpdated)},
       {QStringLiteral("data"), QJsonArray{user->row()}},
   });
+  // A sign-in that opens a session (nothing left to verify or fill in) is announced once its
+  // answer is made and before it leaves, so that what follows it (a few notifications) finds the
+  // session open.
+  if (!onItsWayIn) demo->openSession(user->id);
+  return answer;
 }
 
 testing_support::ScriptedReply signUp(DemoBackend* demo, const DemoBackend::Request& request) {

@@ -175,13 +175,13 @@ void notifications(DemoBackend& backend) {
   }
 
   // A freshly signed-in demo user sees a few recent ones.
-  QObject::connect(&backend, &DemoBackend::sessionOpened, &backend, [demo](qint64 id) {
+  backend.onSessionOpened([demo](qint64 id) {
     if (const DemoUser* user = demo->data().userById(id))
       demo->state<Notifications>().raiseArrivals(*user, QDateTime::currentDateTime());
   });
   // With the large lists, many more after the few: the notification list at its longest.
   backend.onLargeLists([demo](int records) {
-    QObject::connect(demo, &DemoBackend::sessionOpened, demo, [demo, records](qint64 id) {
+    demo->onSessionOpened([demo, records](qint64 id) {
       if (const DemoUser* user = demo->data().userById(id))
         demo->state<Notifications>().raiseManyArrivals(*user, QDateTime::currentDateTime(), records);
     });

@@ -107,6 +107,8 @@ void TestDemoBackend::initTestCase() {
 
 void TestDemoBackend::init() {
   m_backend = std::make_unique<demo::DemoBackend>(0, 0, m_now);
+  // As the program runs it: the endpoints on a thread of their own.
+  m_backend->answerOnWorker();
   QVERIFY2(m_backend->isListening(), qPrintable(m_backend->errorString()));
 }
 

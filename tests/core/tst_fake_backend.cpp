@@ -4,10 +4,13 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 using testing_support::FakeBackend;
@@ -21,6 +24,7 @@ class TestFakeBackend : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase_data();
   void init();
   void cleanup();
 
@@ -35,6 +39,7 @@ class TestFakeBackend : public QObject {
   void headGetsTheHeadReplyWithoutBody();
   void unscriptedPathsGetTheFallback();
   void stopListeningMakesTheBackendUnreachable();
+  void busyHandlerHoldsUpNeitherHeadNorOtherConnections();
 
  private:
   QNetworkReply* post(const QString& path, const QByteArray& body,
@@ -47,9 +52,19 @@ class TestFakeBackend : public QObject {
   std::unique_ptr<FakeBackend> m_backend;
 };
 
+// Every test runs with the replies chosen on the backend's thread, as the tests have it, and on its
+// worker, as the demo backend has it: the worker changes where handlers run, nothing that is sent.
+void TestFakeBackend::initTestCase_data() {
+  QTest::addColumn<bool>("onWorker");
+  QTest::newRow("replies chosen on the backend's thread") << false;
+  QTest::newRow("replies chosen on its worker") << true;
+}
+
 void TestFakeBackend::init() {
+  QFETCH_GLOBAL(bool, onWorker);
   m_nam = std::make_unique<QNetworkAccessManager>();
   m_backend = std::make_unique<FakeBackend>();
+  if (onWorker) m_backend->answerOnWorker();
 }
 
 void TestFakeBackend::cleanup() {
@@ -324,6 +339,65 @@ void TestFakeBackend::stopListeningMakesTheBackendUnreachable() {
   QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
   QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
   QCOMPARE(m_backend->requests().size(), 2);
+}
+
+// A handler that takes long to build its reply (here: until the test lets it go) holds up neither
+// the reachability probe nor a new connection; the next request is read and recorded at once and
+// answered after the first, by the handler run again once the first has returned.
+void TestFakeBackend::busyHandlerHoldsUpNeitherHeadNorOtherConnections() {
+  QFETCH_GLOBAL(bool, onWorker);
+  if (!onWorker) QSKIP("on the backend's own thread a handler holds up everything it serves");
+  std::atomic<int> entered{0};
+  QSemaphore letGo;
+  std::atomic<int> inside{0};
+  std::atomic<int> mostInside{0};
+  const QThread* testThread = QThread::currentThread();
+  std::atomic<bool> ranOnTestThread{false};
+  m_backend->handle("/API2/big.php", [&](const RecordedRequest& request) {
+    mostInside = std::max(mostInside.load(), ++inside);
+    if (QThread::currentThread() == testThread) ranOnTestThread = true;
+    ++entered;
+    // Bounded only so that a handler run on the test's own thread ends the test instead of hanging
+    // it: nobody can let it go from there.
+    const bool letOut = letGo.tryAcquire(1, 20000);
+    --inside;
+    return ScriptedReply::json((letOut ? "big " : "never let go ") + request.field("n").toUtf8());
+  });
+  QSignalSpy received(m_backend.get(), &FakeBackend::requestReceived);
+
+  QNetworkReply* first = post("/API2/big.php", "n=1");
+  QTRY_COMPARE(entered.load(), 1);
+  QVERIFY(!ranOnTestThread);
+  QCOMPARE(inside.load(), 1);
+
+  QNetworkReply* probe = m_nam->head(QNetworkRequest(m_backend->baseUrl()));
+  QVERIFY(waitFinished(probe));
+  QCOMPARE(probe->error(), QNetworkReply::NoError);
+  QCOMPARE(probe->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+  QCOMPARE(inside.load(), 1);
+
+  QNetworkReply* second = post("/API2/big.php", "n=2");
+  QTRY_COMPARE(m_backend->count("/API2/big.php"), 2);
+  QVERIFY(!first->isFinished());
+  QVERIFY(!second->isFinished());
+
+  letGo.release();
+  QVERIFY(waitFinished(first));
+  QCOMPARE(first->readAll(), "big 1");
+  QTRY_COMPARE(entered.load(), 2);  // the second request's turn
+  QVERIFY(!second->isFinished());
+  letGo.release();
+  QVERIFY(waitFinished(second));
+  QCOMPARE(second->error(), QNetworkReply::NoError);
+  QCOMPARE(second->readAll(), "big 2");
+  QCOMPARE(mostInside.load(), 1);
+
+  // Recorded and signalled as they came, the HEAD between the two.
+  QStringList recorded;
+  for (const RecordedRequest& r : m_backend->requests())
+    recorded << r.method + ' ' + r.path + ' ' + r.field("n");
+  QCOMPARE(recorded, (QStringList{"POST /API2/big.php 1", "HEAD / ", "POST /API2/big.php 2"}));
+  QCOMPARE(received.size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestFakeBackend)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcFakeBackend, "velmora.fakebackend")
@@ -260,7 +261,9 @@ FakeBackend::FakeBackend(const QHostAddress& address, quint16 port, QObject* par
 }
 
 FakeBackend::~FakeBackend() {
+  stopWorker();
   // The responders go before the server and its sockets do.
+  m_choosing.clear();
   m_pending.clear();
   m_held.clear();
   for (const std::shared_ptr<PendingReply>& p : std::as_const(m_streaming)) QObject::disconnect(p->written);
@@ -288,6 +291,7 @@ void FakeBackend::script(const QString& path, ScriptedReply reply) {
 }
 
 void FakeBackend::scriptSequence(const QString& path, QList<ScriptedReply> replies) {
+  const QMutexLocker locker(&m_repliesLock);
   if (replies.isEmpty())
     m_scripts.remove(path);
   else
@@ -295,6 +299,7 @@ void FakeBackend::scriptSequence(const QString& path, QList<ScriptedReply> repli
 }
 
 void FakeBackend::handle(const QString& path, Handler handler) {
+  const QMutexLocker locker(&m_repliesLock);
   if (handler)
     m_handlers.insert(path, std::move(handler));
   else
@@ -303,7 +308,10 @@ void FakeBackend::handle(const QString& path, Handler handler) {
 
 void FakeBackend::scriptHead(ScriptedReply reply) { m_head = std::move(reply); }
 
-void FakeBackend::setFallback(ScriptedReply reply) { m_fallback = std::move(reply); }
+void FakeBackend::setFallback(ScriptedReply reply) {
+  const QMutexLocker locker(&m_repliesLock);
+  m_fallback = std::move(reply);
+}
 
 const QList<RecordedRequest>& FakeBackend::requests() const { return m_requests; }
 
@@ -329,8 +337,33 @@ int FakeBackend::releaseHeld() {
 
 int FakeBackend::heldCount() const { return int(m_held.size()); }
 
+void FakeBackend::answerOnWorker() {
+  if (m_worker) return;
+  m_workerStopping = false;
+  m_worker = new QThread(this);
+  m_worker->setObjectName(QStringLiteral("fake backend replies"));
+  m_workerContext = new QObject;
+  m_workerContext->moveToThread(m_worker);
+  connect(m_worker, &QThread::finished, m_workerContext, &QObject::deleteLater);
+  m_worker->start();
+}
+
+void FakeBackend::stopWorker() {
+  if (!m_worker) return;
+  // The requests still queued see the flag and leave their replies unchosen.
+  m_workerStopping = true;
+  m_worker->quit();
+  m_worker->wait();
+  // The context went with its thread (deleted as the thread finished).
+  m_workerContext = nullptr;
+  delete m_worker;
+  m_worker = nullptr;
+  m_choosing.clear();
+}
+
 void FakeBackend::stopListening() {
   for (QTcpServer* server : m_server->servers()) server->close();
+  m_choosing.clear();
   m_pending.clear();
   m_held.clear();
   for (const std::shared_ptr<PendingReply>& p : std::as_const(m_streaming)) QObject::disconnect(p->written);
@@ -342,22 +375,28 @@ void FakeBackend::stopListening() {
 
 ScriptedReply FakeBackend::nextReply(const RecordedRequest& request) {
   if (request.method == QLatin1String("HEAD")) return m_head;
-  if (const auto found = m_handlers.constFind(request.path); found != m_handlers.cend()) {
-    // A copy: the handler may replace itself (or clear every handler) while it runs.
-    const Handler handler = found.value();
-    try {
-      return handler(request);
-    } catch (const std::exception& error) {
-      qCWarning(lcFakeBackend) << "the handler of" << request.path << "failed:" << error.what();
-      return ScriptedReply::json(R"({"status":"fail"})", 500);
+  Handler handler;
+  {
+    const QMutexLocker locker(&m_repliesLock);
+    if (const auto found = m_handlers.constFind(request.path); found != m_handlers.cend()) {
+      // A copy, run without the lock: the handler may replace itself (or clear every handler, or
+      // serve a new path) while it runs.
+      handler = found.value();
+    } else {
+      const auto it = m_scripts.find(request.path);
+      if (it == m_scripts.end()) return m_fallback;
+      Sequence& sequence = it.value();
+      const ScriptedReply reply = sequence.replies.at(sequence.next);
+      if (sequence.next + 1 < sequence.replies.size()) ++sequence.next;
+      return reply;
     }
   }
-  const auto it = m_scripts.find(request.path);
-  if (it == m_scripts.end()) return m_fallback;
-  Sequence& sequence = it.value();
-  const ScriptedReply reply = sequence.replies.at(sequence.next);
-  if (sequence.next + 1 < sequence.replies.size()) ++sequence.next;
-  return reply;
+  try {
+    return handler(request);
+  } catch (const std::exception& error) {
+    qCWarning(lcFakeBackend) << "the handler of" << request.path << "failed:" << error.what();
+    return ScriptedReply::json(R"({"status":"fail"})", 500);
+  }
 }
 
 void FakeBackend::serve(const RecordedRequest& request, QHttpServerResponder&& responder,
@@ -366,10 +405,37 @@ void FakeBackend::serve(const RecordedRequest& request, QHttpServerResponder&& r
   QPointer<QTcpSocket> guard(socket);
   // A copy, not the list's element: a receiver may clear() the list.
   emit requestReceived(request);
+  const bool head = request.method == QLatin1String("HEAD");
+  auto pending = std::make_shared<PendingReply>(PendingReply{std::move(responder), guard, {}, head});
   // Chosen after the signal, so that a receiver may still script the reply to this very request.
-  auto pending = std::make_shared<PendingReply>(
-      PendingReply{std::move(responder), guard, nextReply(request), request.method == QLatin1String("HEAD")});
+  if (head || !m_worker) {
+    pending->reply = nextReply(request);
+    dispatch(pending);
+    return;
+  }
+  m_choosing.append(pending);
+  // One worker, so the replies are chosen in the order the requests came; each comes back to this
+  // thread, where its socket lives, in that order too.
+  QMetaObject::invokeMethod(
+      m_workerContext,
+      [this, request, weak = std::weak_ptr<PendingReply>(pending)] {
+        if (m_workerStopping) return;
+        ScriptedReply reply = nextReply(request);
+        QMetaObject::invokeMethod(
+            this,
+            [this, weak, reply = std::move(reply)]() mutable {
+              const std::shared_ptr<PendingReply> p = weak.lock();
+              if (!p) return;  // dropped by stopListening()
+              m_choosing.removeOne(p);
+              p->reply = std::move(reply);
+              dispatch(p);
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+}
 
+void FakeBackend::dispatch(const std::shared_ptr<PendingReply>& pending) {
   if (pending->reply.held) {
     m_held.append(pending);
     return;

@@ -5,17 +5,20 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMetaType>
+#include <QMutex>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class QHttpServerResponder;
 class QTcpSocket;
+class QThread;
 
 namespace testing_support {
 
@@ -74,7 +77,9 @@ QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArr
 // The backend the client talks to in tests: real HTTP on 127.0.0.1, a free port. It records every
 // request and answers from per-path scripts or handlers. Everything happens on the object's thread
 // and nothing in it blocks, so a test drives it with QTest::qWaitFor or QSignalSpy. The demo backend
-// is built on it too, with a fixed port and a handler per endpoint.
+// is built on it too, with a fixed port and a handler per endpoint, and chooses its replies on a
+// worker (answerOnWorker()): a handler that takes seconds to build a large reply then holds up
+// neither the reachability probe nor new connections.
 class FakeBackend : public QObject {
   Q_OBJECT
 
@@ -99,7 +104,8 @@ class FakeBackend : public QObject {
   void scriptSequence(const QString& path, QList<ScriptedReply> replies);
   // Every request (other than HEAD) to `path` is answered by what `handler` returns; a handler wins
   // over a script for the same path, and an empty one removes the handler. It runs after
-  // requestReceived, on the object's thread; an exception it throws becomes a 500 reply.
+  // requestReceived, on the object's thread (on the worker with answerOnWorker()); an exception it
+  // throws becomes a 500 reply. A handler may register handlers itself.
   void handle(const QString& path, Handler handler);
   // The reply to HEAD requests on any path (the reachability probe). Default: 200, no body.
   void scriptHead(ScriptedReply reply);
@@ -116,9 +122,21 @@ class FakeBackend : public QObject {
   int releaseHeld();
   int heldCount() const;
 
+  // From now on the reply to every request other than HEAD (its handler, script or the fallback) is
+  // chosen on a thread of the backend's own, one request at a time in the order they came: the
+  // handlers still never run at the same time, and a reply made at once leaves after those to the
+  // requests before it. Everything else stays on the object's thread: connections, recording and
+  // requestReceived, HEAD, delays, held replies and pieces. Called before the first request.
+  void answerOnWorker();
+  // Lets the handler under way finish, drops the requests still waiting for theirs (they get no
+  // reply) and ends the worker; later replies are chosen on the object's thread again. The owner of
+  // the state that the handlers read calls it before that state goes; the destructor does it too.
+  void stopWorker();
+
   // Makes the backend unreachable: new connections are refused, and the connections already open
   // are closed, so a client that keeps connections alive cannot keep talking to it either.
-  // Replies still waiting for their delay, or held back, are dropped.
+  // Replies still waiting for their delay, held back, or still being chosen on the worker are
+  // dropped.
   void stopListening();
 
  signals:
@@ -134,6 +152,8 @@ class FakeBackend : public QObject {
 
   struct PendingReply;  // a delayed reply waiting for its timer
 
+  // Holds `pending` back, waits for its delay, or delivers it, as its reply says.
+  void dispatch(const std::shared_ptr<PendingReply>& pending);
   // Sends `pending` on its socket, when that is still connected: at once, or piece by piece.
   void deliver(const std::shared_ptr<PendingReply>& pending);
   void sendNextPiece(const std::shared_ptr<PendingReply>& pending);
@@ -145,11 +165,18 @@ class FakeBackend : public QObject {
   QHostAddress m_address;
   quint16 m_port = 0;
   QString m_error;
+  // The scripts, handlers and fallback are read on the worker and may be changed from the object's
+  // thread (a test scripting the next reply) or by a handler (a file it now serves).
+  mutable QMutex m_repliesLock;
   QHash<QString, Sequence> m_scripts;
   QHash<QString, Handler> m_handlers;
-  ScriptedReply m_head{200, QByteArray(), QByteArray(), 0};
   ScriptedReply m_fallback = ScriptedReply::json(R"({"status":"fail"})", 404);
+  ScriptedReply m_head{200, QByteArray(), QByteArray(), 0};
   QList<RecordedRequest> m_requests;
+  QThread* m_worker = nullptr;         // with answerOnWorker(); owned here
+  QObject* m_workerContext = nullptr;  // lives on m_worker; the requests are queued to it
+  std::atomic<bool> m_workerStopping{false};
+  QList<std::shared_ptr<PendingReply>> m_choosing;  // waiting for the worker to choose their reply
   // Owned here rather than by their timers, so that none outlives the server and its sockets.
   QList<std::shared_ptr<PendingReply>> m_pending;
   QList<std::shared_ptr<PendingReply>> m_held;       // waiting for releaseHeld()

@@ -2,9 +2,14 @@
 // the colleague directory, users management, the help requests, the catalogue and the invoice list
 // (its first page and ten "Load More"). For each, at 100, 1,000 and 10,000 records (the invoices by
 // pages of 50): the turns of the event loop from the reply's arrival until the list is painted, of
-// scrolling it end to end by page steps and by the wheel, of typing a letter in its search, and
-// the resident memory the open list keeps over the empty screen. The goal of every move: no turn
-// over 16 ms.
+// scrolling it end to end by page steps and back by the wheel, of typing a letter in its search,
+// and the resident memory the open list keeps over the empty screen. The goal of every move: no
+// turn over 16 ms of processor time, and none of scrolling over 8 ms (a machine twice as slow then
+// still holds a frame).
+//
+// The steps come one every 20 ms, as the stall probe's driver gives them (a key held down repeats
+// about as fast); the wheel spins fast on a long list, several notches an event, as the probe's
+// does. BENCH_STEP_MS=0 gives a step every turn of the loop, faster than any hand.
 //
 //   bench_card_lists [screen ...]   (default: all; offscreen, or QT_QPA_PLATFORM=xcb with DISPLAY)
 #include "screen_fixture.h"
@@ -28,6 +33,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -37,6 +43,8 @@ using namespace testing_support;
 
 namespace {
 constexpr double kFrameBudgetMs = 16.0;
+constexpr double kHalfFrameMs = 8.0;
+constexpr int kStepMs = 20;
 constexpr int kSettleMs = 200;
 
 const QStringList kArabicNames{"سارة علي", "حسين كاظم",     "زينب كريم", "مصطفى عبد الله",  "نور الهدى",
@@ -169,7 +177,7 @@ class TurnClock {
       Turn kept;
       kept.wallMs = turn.wallMs;
       kept.cpuMs = turn.cpuMs;
-      if (turn.cpuMs > kFrameBudgetMs) {
+      if (turn.cpuMs > kHalfFrameMs) {
         if (!turn.events.empty()) kept.events.push_back(turn.events.front());
         kept.steps = turn.steps;
       }
@@ -225,6 +233,7 @@ struct Figures {
   double longestWall = 0;
   double longestCpu = 0;
   int overBudget = 0;
+  int overHalf = 0;  // over 8 ms of processor time
   int turns = 0;
   QString longestWhat;
   QStringList longestSteps;
@@ -241,15 +250,17 @@ Figures figuresOf(const std::vector<TurnClock::Turn>& turns) {
       f.longestSteps = turn.steps;
     }
     if (turn.cpuMs > kFrameBudgetMs) ++f.overBudget;
+    if (turn.cpuMs > kHalfFrameMs) ++f.overHalf;
   }
   return f;
 }
 
 void print(const char* screen, int count, const char* move, const Figures& f) {
-  std::printf("%-14s %6d  %-16s turns %5d  longest %6.1f ms (cpu %6.1f)  over 16 ms of cpu %3d  %s\n", screen,
-              count, move, f.turns, f.longestWall, f.longestCpu, f.overBudget,
-              f.overBudget ? qPrintable(f.longestWhat) : "");
-  if (f.overBudget && qEnvironmentVariableIsSet("BENCH_STEPS")) {
+  std::printf(
+      "%-14s %6d  %-16s turns %5d  longest %6.1f ms (cpu %6.1f)  over 16 ms of cpu %4d  over 8 ms %4d  %s\n",
+      screen, count, move, f.turns, f.longestWall, f.longestCpu, f.overBudget, f.overHalf,
+      f.overHalf ? qPrintable(f.longestWhat) : "");
+  if (f.overHalf && qEnvironmentVariableIsSet("BENCH_STEPS")) {
     // The named steps of the longest turn, summed by name.
     QMap<QString, QPair<int, double>> sums;
     for (const QString& step : f.longestSteps) {
@@ -275,29 +286,44 @@ struct Screen {
   const char* before = nullptr;  // a route opened first (the drug-store home)
 };
 
-// Scrolls the list end to end, a page step (or a wheel notch) per turn.
+int stepMs() {
+  bool ok = false;
+  const int ms = qEnvironmentVariableIntValue("BENCH_STEP_MS", &ok);
+  return ok ? std::max(0, ms) : kStepMs;
+}
+
+// Scrolls the list from its top to its end by page steps, or from its end to its top by the wheel,
+// a step every stepMs(). On a long list the wheel spins fast: several notches an event, so that it
+// goes end to end in about 300 events (at most a page an event), as the stall probe's does.
 Figures scrollEndToEnd(TurnClock& clock, platform::CardList* list, bool wheel) {
   QScrollBar* bar = list->verticalScrollBar();
-  bar->setValue(0);
+  bar->setValue(wheel ? bar->maximum() : 0);
+  clock.record([] {}, [] { return true; });
   QTimer step;
-  step.setInterval(0);
+  step.setInterval(stepMs());
+  step.setTimerType(Qt::PreciseTimer);
   QObject::connect(&step, &QTimer::timeout, list, [list, bar, wheel] {
     if (!wheel) {
       bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
       return;
     }
+    const int notch = std::max(1, bar->singleStep() * QApplication::wheelScrollLines());
+    const int range = bar->maximum() - bar->minimum();
+    const int notches =
+        std::clamp(int(std::ceil(double(range) / (300.0 * notch))), 1, std::max(1, bar->pageStep() / notch));
     const QPoint at = list->viewport()->rect().center();
-    QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+    QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &event);
   });
-  const std::vector<TurnClock::Turn> turns = clock.record([&step] { step.start(); },
-                                                          [bar, &step] {
-                                                            if (bar->value() < bar->maximum()) return false;
-                                                            step.stop();
-                                                            return true;
-                                                          },
-                                                          600000);
+  const std::vector<TurnClock::Turn> turns =
+      clock.record([&step] { step.start(); },
+                   [bar, &step, wheel] {
+                     if (wheel ? bar->value() > bar->minimum() : bar->value() < bar->maximum()) return false;
+                     step.stop();
+                     return true;
+                   },
+                   1200000);
   step.stop();
   return figuresOf(turns);
 }

@@ -33,6 +33,10 @@ constexpr int kBuildBudgetMs = 8;
 // How soon the next turn's cards are built: long enough for the loop to wait in between (a
 // zero-time timer would keep it from ever waiting, and input from being read).
 constexpr int kNextBuildMs = 1;
+// The most cards built ahead on each side of the view (a page of them, unless they are small), and
+// how many past those are kept a while rather than freed.
+constexpr int kMostAhead = 10;
+constexpr int kKeptPast = 2;
 // How many records before and after the view stand in for the records in view when those go.
 constexpr int kAnchorsAround = 16;
 // From this many rows on, rows whose ids may be made on any thread have them made on a worker:
@@ -72,6 +76,11 @@ CardList::CardList(QWidget* parent)
   m_chainAnchor->hide();
   verticalScrollBar()->setSingleStep(30);
   connect(qApp, &QApplication::focusChanged, this, &CardList::onFocusChanged);
+  // One card a turn, in the turns the loop has nothing else to do: a zero-time timer, which the
+  // next turn's input and paint go before.
+  m_aheadStep.setSingleShot(true);
+  m_aheadStep.setInterval(0);
+  connect(&m_aheadStep, &QTimer::timeout, this, &CardList::buildAhead);
 }
 
 CardList::~CardList() = default;
@@ -261,12 +270,27 @@ void CardList::takeRows(Rows rows, HandOver made) {
 
 void CardList::refreshKeys() {
   if (!m_rows.key) return;
-  for (auto& [row, built] : m_built) {
+  const QRect seen = seenRect();
+  for (auto it = m_built.begin(); it != m_built.end();) {
+    const int row = it->first;
+    Built& built = it->second;
     const QString key = m_rows.key(row);
-    if (key == built.key && built.widget) continue;
-    // The card shows something else now: a new one takes its place, with the focus where it was.
+    if (key == built.key && built.widget) {
+      ++it;
+      continue;
+    }
     QWidget* focused = QApplication::focusWidget();
     const bool hadFocus = within(focused, built.widget);
+    // A card ahead of the view goes, to be built again in an idle turn: an update costs the cards
+    // in view alone.
+    if (!hadFocus && built.widget && !built.widget->isHidden() &&
+        !built.widget->geometry().intersects(seen)) {
+      retire(built.widget);
+      it = m_built.erase(it);
+      m_chainDirty = true;
+      continue;
+    }
+    // The card shows something else now: a new one takes its place, with the focus where it was.
     auto [focusName, focusIndex] = parkFocus(built.widget);
     // Still on the stand-in of a control the last build lacked: that control is the one wanted.
     if (hadFocus && !built.focusWanted.isEmpty() && focused == built.standIn) focusName = built.focusWanted;
@@ -285,6 +309,7 @@ void CardList::refreshKeys() {
       }
       m_focusAfterLayout = next;
     }
+    ++it;
   }
 }
 
@@ -520,7 +545,9 @@ void CardList::relayout() {
   const bool inPage = m_scrollsWithPage && pageArea();
   const QRect seen = seenRect();
   const int view = inPage ? seen.height() : viewport()->height();
-  const int margin = qMax(100, view / 4);
+  // Beyond what is seen, the cards of about a page each way are built ahead, in idle turns, so
+  // that a page step or a turn of the wheel only moves cards already made.
+  const int ahead = view;
   QScrollBar* bar = verticalScrollBar();
   int value = inPage ? 0 : bar->value();
   if (m_topsDirty) refreshTops();
@@ -533,8 +560,8 @@ void CardList::relayout() {
   const auto [heldRow, heldOffset] = inPage ? std::pair<int, int>{-1, 0} : applyAnchors();
   if (heldRow >= 0) value = top(heldRow) + heldOffset;
 
-  // The cards of the rows in view are built first, then those of the margin below and above, as
-  // long as the turn's budget lasts (a row that must show now is built whatever the budget).
+  // The cards of the rows in view are built now, as long as the turn's budget lasts (a row that
+  // must show now is built whatever the budget); those ahead are left to the idle turns, one a turn.
   QElapsedTimer clock;
   clock.start();
   bool deferred = false;
@@ -542,12 +569,23 @@ void CardList::relayout() {
   // is for the rows that scrolling brings.
   const bool whole = m_showWhole;
   m_showWhole = false;
-  const auto take = [&](int row, bool inView) -> bool {  // true when the row's height changed
+  int aheadBelow = -1;  // the nearest rows ahead still to build, -1 for none
+  int aheadAbove = -1;
+  // Whether the row is seen now, or else on which side of the view it lies.
+  enum class Place { Seen, Below, Above };
+  const auto take = [&](int row, Place place) -> bool {  // true when the row's height changed
     auto found = m_built.find(row);
     if (found == m_built.end() || !found->second.widget) {
-      if (row != m_mustBuild && !(whole && inView) && clock.elapsed() >= kBuildBudgetMs) {
-        deferred = true;
-        return false;
+      if (row != m_mustBuild && row != m_aheadRow) {
+        if (place != Place::Seen) {
+          int& nearest = place == Place::Above ? aheadAbove : aheadBelow;
+          if (nearest < 0) nearest = row;
+          return false;
+        }
+        if (!whole && clock.elapsed() >= kBuildBudgetMs) {
+          deferred = true;
+          return false;
+        }
       }
       ensureBuilt(row);
       found = m_built.find(row);
@@ -565,28 +603,40 @@ void CardList::relayout() {
     const int anchor = heldRow >= 0 ? heldRow : rowAt(value);
     const int offset = heldRow >= 0 ? heldOffset : value - top(anchor);
     const int seenTop = inPage ? seen.top() : value;
-    first = rowAt(qMax(0, seenTop - margin));
     const int firstSeen = rowAt(qMax(0, seenTop));
+    first = qMax(rowAt(qMax(0, seenTop - ahead)), firstSeen - kMostAhead);
+    aheadBelow = aheadAbove = -1;
     bool changed = false;
     int y = top(firstSeen);
     last = firstSeen - 1;
-    for (int row = firstSeen; row < n && y < seenTop + view + margin; ++row) {
-      changed |= take(row, y < seenTop + view);
+    for (int row = firstSeen, past = 0; row < n && y < seenTop + view + ahead && past < kMostAhead; ++row) {
+      const bool inView = y < seenTop + view;
+      changed |= take(row, inView ? Place::Seen : Place::Below);
       y += rowHeight(row) + m_spacing;
       last = row;
+      if (!inView) ++past;
     }
-    for (int row = firstSeen - 1; row >= first; --row) changed |= take(row, false);
+    for (int row = firstSeen - 1; row >= first; --row) changed |= take(row, Place::Above);
     if (m_topsDirty) refreshTops();
     if (!inPage) value = top(anchor) + (heldRow >= 0 ? offset : qMin(offset, rowHeight(anchor)));
     if (!changed) break;
   }
   if (!inPage) value = qBound(0, value, qMax(0, contentHeight() - view));
+  // Which way the rows were going decides which side is built ahead first.
+  const int seenNow = inPage ? seen.top() : value;
+  if (seenNow != m_lastSeenTop) m_aheadUpFirst = seenNow < m_lastSeenTop;
+  m_lastSeenTop = seenNow;
+  m_nextAhead = m_aheadUpFirst ? (aheadAbove >= 0 ? aheadAbove : aheadBelow)
+                               : (aheadBelow >= 0 ? aheadBelow : aheadAbove);
 
-  // Cards out of the band leave (the one holding the focus stays until the focus moves on).
+  // Cards out of the band leave (the one holding the focus stays until the focus moves on); a
+  // card or two past it stay, so that a turn of the wheel back and forth builds nothing again.
+  const int keepFirst = qMax(0, first - kKeptPast);
+  const int keepLast = qMin(n - 1, last + kKeptPast);
   QWidget* focused = QApplication::focusWidget();
   for (auto it = m_built.begin(); it != m_built.end();) {
     const int row = it->first;
-    if ((row >= first && row <= last) || !it->second.widget || within(focused, it->second.widget)) {
+    if ((row >= keepFirst && row <= keepLast) || !it->second.widget || within(focused, it->second.widget)) {
       if (!it->second.widget) {
         it = m_built.erase(it);
         continue;
@@ -630,11 +680,22 @@ void CardList::relayout() {
     QTimer::singleShot(kNextBuildMs, this, [this] { relayout(); });
   }
   m_unbuiltShown = deferred;
+  if (m_nextAhead >= 0 && !m_aheadStep.isActive()) m_aheadStep.start();
   if (m_focusAfterLayout) {
     QWidget* next = m_focusAfterLayout;
     m_focusAfterLayout = nullptr;
     if (next->isVisible()) next->setFocus(Qt::OtherFocusReason);
   }
+}
+
+void CardList::buildAhead() {
+  const int row = m_nextAhead;
+  // Taken again by the layout below, which finds the next one (or none while hidden).
+  m_nextAhead = -1;
+  if (row < 0 || row >= m_rows.count) return;
+  const StepTrace step("card list: build a card ahead");
+  const QScopedValueRollback<int> ahead(m_aheadRow, row);
+  relayout();
 }
 
 void CardList::setScrollsWithPage(bool withPage) {

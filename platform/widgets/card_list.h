@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -16,9 +17,11 @@
 namespace platform {
 
 // A list of records shown as cards, one under the other, drawn lazily: only the cards in view and
-// a small margin around it exist. A card is built when its row comes into the band of the view and
-// its margin, measured once per width, kept while it stays in the band and retired when it leaves,
-// so a list of any length opens, scrolls and updates at the cost of the few cards on screen.
+// about a page of them each way exist. A card in view is built when its row comes into view; the
+// cards ahead of the view, up to a page each way (and at most a few), are built in idle turns, one
+// a turn, so that a page step or a turn of the wheel only moves cards already made. A card is
+// measured once per width, kept while it stays in that band and retired when it leaves it, so a
+// list of any length opens, scrolls and updates at the cost of the few cards around the view.
 //
 // The rows say, for each record: its identity (which stays with the record through every update:
 // its id), what its card shows now (a change builds that card again) and how to build the card.
@@ -90,9 +93,9 @@ class CardList : public QAbstractScrollArea {
   QWidget* showRecord(const QString& id);
   // The rows at least partly in view.
   std::pair<int, int> rowsInView() const;
-  // True while rows handed over wait for their ids, or rows of the band around the view for their
-  // cards (built over the next turns).
-  bool hasRowsToBuild() const { return m_unbuiltShown || m_handingOver; }
+  // True while rows handed over wait for their ids, or rows in view or ahead of it for their cards
+  // (built over the next turns).
+  bool hasRowsToBuild() const { return m_unbuiltShown || m_handingOver || m_nextAhead >= 0; }
   // How many cards have been built since the list was made (a measure of the work done).
   int buildCount() const { return m_buildCount; }
 
@@ -169,6 +172,7 @@ class CardList : public QAbstractScrollArea {
   QRect seenRect() const;
   void scrollBy(int delta);
   void onFocusChanged(QWidget* old, QWidget* now);
+  void buildAhead();
 
   Rows m_rows;
   Ids m_ids;                   // the record id of each row
@@ -199,6 +203,11 @@ class CardList : public QAbstractScrollArea {
   int m_footerFocusRow = -1;  // the footer had the focus when it went: the first row after it then
   bool m_scrollsWithPage = false;
   int m_mustBuild = -1;         // a row whose card is wanted now, whatever the turn's budget
+  int m_aheadRow = -1;          // the row whose card the idle step builds now
+  int m_nextAhead = -1;         // the row ahead of the view whose card the next idle step builds
+  bool m_aheadUpFirst = false;  // the rows last went up: the rows above are built ahead first
+  int m_lastSeenTop = 0;
+  QTimer m_aheadStep;
   bool m_unbuiltShown = false;  // rows in view wait for their cards: placeholders are drawn
   bool m_showWhole = false;     // the next layout builds every row in view, whatever the budget
   QPointer<QAbstractScrollArea> m_pageArea;

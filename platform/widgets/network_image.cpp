@@ -4,9 +4,12 @@
 #include "platform/tasks/spawn.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
+#include <deque>
 
 namespace platform {
 
@@ -35,6 +38,36 @@ QImage laidFallback(const QImage& fallback, const PictureLayout& layout) {
     laidFallbacks().insert(key, new QImage(laid), int(std::max<qint64>(1, laid.sizeInBytes() / 1024)));
   return laid;
 }
+
+// The loads that first paints asked for, started one a turn after the paint: a page step of a list
+// paints a page of new pictures at once, and starting a download costs about a millisecond.
+class LoadStarter : public QObject {
+ public:
+  static void add(NetworkImage* view) {
+    static QPointer<LoadStarter> starter;
+    if (!starter) starter = new LoadStarter(QCoreApplication::instance());
+    starter->m_waiting.emplace_back(view);
+    if (!starter->m_timer.isActive()) starter->m_timer.start();
+  }
+
+ private:
+  explicit LoadStarter(QObject* parent) : QObject(parent) {
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &LoadStarter::startNext);
+  }
+  void startNext() {
+    while (!m_waiting.empty()) {
+      const QPointer<NetworkImage> view = m_waiting.front();
+      m_waiting.pop_front();
+      if (!view) continue;  // scrolled away and gone meanwhile
+      view->startLoad();
+      break;
+    }
+    if (m_waiting.empty()) m_timer.stop();
+  }
+  std::deque<QPointer<NetworkImage>> m_waiting;
+  QTimer m_timer;
+};
 
 bool fits(const QImage& image, const PictureLayout& layout) {
   return !image.isNull() && image.size() == layout.pixels && image.devicePixelRatio() == layout.ratio;
@@ -208,7 +241,10 @@ void NetworkImage::resizeEvent(QResizeEvent* event) {
 
 void NetworkImage::paintEvent(QPaintEvent*) {
   if (m_state == State::Loading) {
-    startLoad();
+    if (!m_started && !m_loadAsked) {
+      m_loadAsked = true;
+      LoadStarter::add(this);
+    }
     return;
   }
   const PictureLayout layout = currentLayout();

@@ -27,8 +27,8 @@ struct NetworkImageOptions {
 // A picture from the network through the disk cache. While it loads the caller's loading widget is
 // shown in the middle of the box; then the picture, or the fallback when it cannot be loaded. A
 // picture in memory shows at once; any other is fetched as the view is made, or, when it is made
-// while a LoadWhenDrawn lives, once it is first drawn. The view may go at any time: the load it
-// started finishes on its own (and still fills the cache).
+// while a LoadWhenDrawn lives, once it is first drawn (in a later turn, one load a turn). The view may go at
+// any time: the load it started finishes on its own (and still fills the cache).
 //
 // Painting only draws: the picture is laid into the box (scaled, cut, clipped to the oval) on a
 // worker, at the box's size in device pixels, and kept in the cache by address and layout, so a
@@ -103,6 +103,7 @@ class NetworkImage : public QWidget {
   QPointer<ImageCache> m_cache;
   QSize m_decodeSize;
   bool m_started = false;
+  bool m_loadAsked = false;  // drawn while loading: the load starts in a turn of its own
 };
 
 }  // namespace platform

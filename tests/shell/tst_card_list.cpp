@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -101,6 +102,40 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 
 QWidget* focused() { return QApplication::focusWidget(); }
 
+// Runs the loop until the list has built every card it wants, in view and ahead of it (the idle
+// turns build those one a turn), and the cards it let go of are deleted.
+bool settled(platform::CardList* list) {
+  const bool done = QTest::qWaitFor([list] { return !list->hasRowsToBuild(); });
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return done;
+}
+
+// The cards in view, one after the other, cover the view from its top to its bottom (or to the
+// end of the list), but for the space between two cards: none of them waits to be built.
+bool viewCovered(platform::CardList* list, int spacing = 6) {
+  const auto [first, last] = list->rowsInView();
+  if (first < 0) return false;
+  for (int row = first; row <= last; ++row)
+    if (!list->cardAt(row)) return false;
+  const int height = list->viewport()->height();
+  return list->cardAt(first)->geometry().top() <= spacing &&
+         (list->cardAt(last)->geometry().bottom() >= height - 1 - spacing || last == list->count() - 1);
+}
+
+// A long text on every third record, so that the rows differ in height.
+void lengthen(QList<Record>& records) {
+  for (qsizetype i = 0; i < records.size(); i += 3)
+    records[i].text +=
+        QStringLiteral(" and a longer text that wraps over more lines than one in a card of this width");
+}
+
+void wheel(platform::CardList* list, int notches) {
+  const QPoint at = list->viewport()->rect().center();
+  QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(list->viewport(), &event);
+}
+
 }  // namespace
 
 class TestCardList : public QObject {
@@ -150,6 +185,99 @@ class TestCardList : public QObject {
     QVERIFY(last.top() >= 0);
     // Alive: the cards shown plus a dozen kept for a scroll back.
     QVERIFY(page.list->findChildren<QFrame*>(QStringLiteral("card")).size() < 40);
+  }
+
+  // Once the list has settled, the cards of about a page above and below the view are built (in
+  // idle turns), and a page step or a turn of the wheel then only moves cards already built, in
+  // either direction.
+  void aStepMovesCardsBuiltAhead_data() {
+    QTest::addColumn<bool>("byWheel");
+    QTest::addColumn<bool>("up");
+    QTest::newRow("page step down") << false << false;
+    QTest::newRow("page step up") << false << true;
+    QTest::newRow("wheel down") << true << false;
+    QTest::newRow("wheel up") << true << true;
+  }
+  void aStepMovesCardsBuiltAhead() {
+    QFETCH(bool, byWheel);
+    QFETCH(bool, up);
+    Page page(10000);
+    lengthen(page.records);
+    page.show();
+    page.list->showRow(5000);
+    for (int step = 0; step < 10; ++step) {
+      QVERIFY(settled(page.list));
+      const int height = page.list->viewport()->height();
+      int above = 0;
+      int below = height;
+      for (QWidget* card : page.list->cards()) {
+        above = qMin(above, card->geometry().top());
+        below = qMax(below, card->geometry().bottom());
+      }
+      // A page each way, but for the space after the last card (or up to an end of the list).
+      QVERIFY2(above <= -height + 6 || page.list->cardAt(0), qPrintable(QString::number(above)));
+      QVERIFY2(below >= 2 * height - 1 - 6 || page.list->cardAt(9999), qPrintable(QString::number(below)));
+      const int builds = page.list->buildCount();
+      const int value = page.bar()->value();
+      if (byWheel)
+        wheel(page.list, up ? 4 : -4);
+      else
+        page.bar()->triggerAction(up ? QAbstractSlider::SliderPageStepSub
+                                     : QAbstractSlider::SliderPageStepAdd);
+      QVERIFY(up ? page.bar()->value() < value : page.bar()->value() > value);
+      QCOMPARE(page.list->buildCount(), builds);
+      QVERIFY(viewCovered(page.list));
+    }
+  }
+
+  // Scrolled end to end by page steps, with the idle turns between them building ahead, the list
+  // keeps few cards at any time, builds each card about once on the way, and reaches the last.
+  void theCardsBuiltStayFewEndToEnd() {
+    Page page(1000);
+    lengthen(page.records);
+    page.show();
+    QVERIFY(settled(page.list));
+    const int builds = page.list->buildCount();
+    int steps = 0;
+    while (page.bar()->value() < page.bar()->maximum() && steps < 2000) {
+      page.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      ++steps;
+      QVERIFY(viewCovered(page.list));
+      QVERIFY(settled(page.list));
+      const qsizetype alive = page.list->findChildren<QFrame*>(QStringLiteral("card")).size();
+      QCOMPARE(alive, page.list->cards().size());
+      QVERIFY2(alive < 25, qPrintable(QString::number(alive)));
+    }
+    QVERIFY(page.list->cardAt(999));
+    QVERIFY(page.list->buildCount() - builds <= 1000);
+  }
+
+  // A card built ahead of the view whose record changes shows the change, measured anew, when it
+  // comes into view.
+  void aCardBuiltAheadShowsItsRecordChanged() {
+    Page page(10000);
+    QVERIFY(settled(page.list));
+    const int row = page.list->rowsInView().second + 3;
+    QWidget* ahead = page.list->cardAt(row);
+    QVERIFY(ahead);
+    QVERIFY(ahead->geometry().top() >= page.list->viewport()->height());
+    const int height = ahead->height();
+    const QString id = page.records.at(row).id;
+    page.suffix.insert(id, QStringLiteral(" changed, and now long enough to wrap over more lines than one in "
+                                          "a card of this width"));
+    page.show();
+    QVERIFY(settled(page.list));
+    page.bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QWidget* card = page.list->cardAt(row);
+    QVERIFY(card);
+    QVERIFY(card->geometry().intersects(page.list->viewport()->rect()));
+    QCOMPARE(card->findChild<QLabel*>(QStringLiteral("text"))->text(),
+             page.records.at(row).text + page.suffix.value(id));
+    QVERIFY(card->height() > height);
+    QCOMPARE(card->height(), card->heightForWidth(card->width()));
+    QWidget* next = page.list->cardAt(row + 1);
+    QVERIFY(next);
+    QCOMPARE(next->geometry().top(), card->geometry().bottom() + 1 + 6);
   }
 
   // A card is as high as its content at the list's width, measured again when the width changes.

@@ -12,7 +12,10 @@
 //   BENCH_COUNTS=10000,57000          the counts of every screen instead of its own
 //
 // The fake backend runs in this thread: the turns in which it writes the reply are the UI
-// thread's too (they are listed apart, as "the backend's").
+// thread's too (they are listed apart, as "the backend's"), and its memory is the process's: the
+// reply it serves, held for the whole run (in "home before"), and while it sends it, its socket's
+// copy. The memory is read as the program runs, with the allocator set as the program sets it and
+// no trim of the heap beyond the program's own.
 #include "screen_fixture.h"
 #include "stall_probe/stall_monitor.h"
 
@@ -53,10 +56,8 @@ double statusMiB(const char* field) {
   return 0;
 }
 
-double residentMiB() {
-  malloc_trim(0);
-  return statusMiB("VmRSS");
-}
+// As the program runs: no trim of the heap that the program does not do itself.
+double residentMiB() { return statusMiB("VmRSS"); }
 
 // What the heap holds in use (not what it keeps free).
 double heapInUseMiB() {
@@ -352,6 +353,9 @@ void run(const Screen& screen, int count, TurnClock& clock) {
 #include "control/survey/survey_detail_view.h"
 
 int main(int argc, char** argv) {
+  // The allocator as the program sets it before its first thread (runner/runner.cpp).
+  mallopt(M_ARENA_MAX, 2);
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   StallMonitor app(argc, argv, kFrameBudgetMs);
   app.start();
   QStringList wanted;

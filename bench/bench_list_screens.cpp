@@ -10,9 +10,14 @@
 //
 //   bench_list_screens [screen ...]   (reports, doctors, plans, items; default: all)
 //   BENCH_COUNTS=10000,57000          the counts of every screen instead of its own
+//   BENCH_END_HOME=1                  ends the process once home after the first run, so that a heap
+//                                     profiler (heaptrack) lists what stayed as never freed
 //
 // The fake backend runs in this thread: the turns in which it writes the reply are the UI
-// thread's too (they are listed apart, as "the backend's").
+// thread's too (they are listed apart, as "the backend's"), and its memory is the process's: the
+// reply it serves, held for the whole run (in "home before"), and while it sends it, its socket's
+// copy. The memory is read as the program runs, with the allocator set as the program sets it and
+// no trim of the heap beyond the program's own.
 #include "screen_fixture.h"
 #include "stall_probe/stall_monitor.h"
 
@@ -29,12 +34,14 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -53,10 +60,8 @@ double statusMiB(const char* field) {
   return 0;
 }
 
-double residentMiB() {
-  malloc_trim(0);
-  return statusMiB("VmRSS");
-}
+// As the program runs: no trim of the heap that the program does not do itself.
+double residentMiB() { return statusMiB("VmRSS"); }
 
 // What the heap holds in use (not what it keeps free).
 double heapInUseMiB() {
@@ -277,6 +282,8 @@ struct Screen {
   // The list shown whole, with `count` records.
   std::function<bool(ScreenFixture&, int count)> shown;
   std::function<bool(ScreenFixture&)> controllerGone;
+  // The work the screen left running in the background is done (a box still being written).
+  std::function<bool(ScreenFixture&)> settled = [](ScreenFixture&) { return true; };
 };
 
 QTableView* gridView(ScreenFixture& fixture) {
@@ -301,10 +308,14 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   ScreenFixture fixture(options);
   const QByteArray body = reply(screen.rows(count));
   fixture.backend.script(QString::fromLatin1(screen.path), ScriptedReply::json(body));
+  // What making the reply left free in the heap is this benchmark's, not the program's: given back
+  // once, before the home page's memory is read (the program's own memory is never trimmed here).
+  malloc_trim(0);
   clock.record([] {}, [] { return true; });
   fixture.backend.clear();
   const double before = residentMiB();
   const double heapBefore = heapInUseMiB();
+  const double filesBefore = statusMiB("RssFile");
   resetPeak();
   clock.resetPeakMiB();
   const auto open = clock.record([&] { fixture.open(QString::fromLatin1(screen.route), screen.arguments); },
@@ -336,22 +347,35 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   const auto leave = clock.record([&] { fixture.router().offAllNamed(QStringLiteral("/home")); },
                                   [&] { return page.isNull() && screen.controllerGone(fixture); });
   print(screen.name, count, "leave", leave);
-  clock.record([] {}, [] { return true; });
+  // Once home is once the screen's background work is done too: its frees, its box's write.
+  clock.record(
+      [] {},
+      [&] { return screen.settled(fixture) && QThreadPool::globalInstance()->activeThreadCount() == 0; });
   const double after = residentMiB();
   std::printf(
       "%-8s %7d  memory: home before %.1f MiB, highest while open %.1f MiB, home after %.1f MiB (%+.1f; heap "
-      "in use %+.1f)\n",
-      screen.name, count, before, openPeak, after, after - before, heapInUseMiB() - heapBefore);
+      "in use %+.1f; mapped files %+.1f)\n",
+      screen.name, count, before, openPeak, after, after - before, heapInUseMiB() - heapBefore,
+      statusMiB("RssFile") - filesBefore);
   std::fflush(stdout);
+  // Under heaptrack: what is alive once home then shows as never freed.
+  if (qEnvironmentVariableIsSet("BENCH_END_HOME")) std::exit(0);
 }
 }  // namespace
 
 #include "control/items/itemscon.h"
+#include "control/myservice/my_service.h"
 #include "control/plan/new_plan_con.h"
 #include "control/report/mrdailyreportbydatecon.h"
 #include "control/survey/survey_detail_view.h"
 
+#include "platform/boxstore/box.h"
+#include "platform/boxstore/box_store.h"
+
 int main(int argc, char** argv) {
+  // The allocator as the program sets it before its first thread (runner/runner.cpp).
+  mallopt(M_ARENA_MAX, 2);
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   StallMonitor app(argc, argv, kFrameBudgetMs);
   app.start();
   QStringList wanted;
@@ -385,7 +409,13 @@ int main(int argc, char** argv) {
          return calendar && calendar->isVisible() && controller && !controller->isLoading &&
                 calendar->indicatorCount(QDate::currentDate()) > 0;
        },
-       [](ScreenFixture& f) { return !f.controller<NewPlanCon>(); }},
+       [](ScreenFixture& f) { return !f.controller<NewPlanCon>(); },
+       [](ScreenFixture& f) {
+         MyService* service = f.controller<MyService>();
+         platform::BoxStore* store = service ? service->boxStore() : nullptr;
+         platform::Box* box = store ? store->box(QStringLiteral("planBox")) : nullptr;
+         return !box || !box->isReplacing();
+       }},
       {"items",
        "/items",
        QVariant(),

@@ -110,7 +110,7 @@ std::unique_ptr<platform::DataGrid> makeGrid() {
 void show(platform::DataGrid& grid, const QList<DailyReportModel>& reports) {
   const DatabaseByDateTable table(reports, &settings);
   grid.setColumns(table.buildRow());
-  grid.setRows(platform::itemsOf(table.dataGridRows));
+  grid.setRows(table.gridRows);
   QCoreApplication::processEvents();
 }
 

@@ -2,7 +2,8 @@
 // process, on loopback), signed in as its medical representative, opens a screen from the home page
 // through the router and leaves it again, 20 times for each screen: the report database, a
 // region's doctors, the tasks and the plans. After the 1st, 5th, 10th and 20th visit it prints the
-// resident memory and the heap in use (after the allocator has given its free pages back), and the
+// resident memory and the heap in use (as the program runs: with its allocator settings and no trim
+// of the heap beyond its own), and the
 // objects alive (the widgets, and every object of the application's and the windows' trees), so
 // that what grows with the visits shows apart from what the first visit builds once.
 //
@@ -130,10 +131,8 @@ struct World {
     settle(100);
   }
 
+  // As the program runs: no trim of the heap that the program does not do itself.
   void report(const Screen& screen, int visits) {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
     const int objects = objectsAlive();
     std::printf(
         "%-16s visits=%2d rss_mib=%.2f heap_in_use_mib=%.3f widgets=%d objects=%d registered=%d stack=%s\n",
@@ -145,6 +144,11 @@ struct World {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // The allocator as the program sets it before its first thread (runner/runner.cpp).
+  mallopt(M_ARENA_MAX, 2);
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const int visits = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20;

@@ -7,6 +7,7 @@ target_sources(App PRIVATE
   model/class/app_exception.h model/class/app_exception.cpp
   model/class/json_text.h model/class/json_text.cpp
   model/class/ordered_fields.h
+  model/class/shared_texts.h
   control/crud/reply_reading.h control/crud/reply_reading.cpp
   control/crud/api_request.h
   control/crud/crud.h control/crud/crud.cpp

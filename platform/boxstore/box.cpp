@@ -317,6 +317,7 @@ void Box::clear() {
   replacementsSettled();
   guarded(m_name, "clear", [&] { m_db->transaction([&] { m_db->exec("DELETE FROM entries"); }); });
   m_entries.clear();
+  m_keptBytes = QByteArray();
   emit changed();
 }
 
@@ -343,6 +344,7 @@ void Box::replaceAll(const QList<QVariant>& values) {
   });
   // Integer keys sort before text keys, so the new entries can simply be laid out in order.
   m_entries.clear();
+  m_keptBytes = QByteArray();
   m_entries.reserve(size_t(values.size()));
   for (qsizetype i = 0; i < values.size(); ++i)
     m_entries.emplace_back(BoxKey(first + i), normalized(values[i]));
@@ -370,6 +372,7 @@ void Box::replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries) {
     });
   });
   m_entries.clear();
+  m_keptBytes = QByteArray();
   for (const auto& [key, value] : entries) {
     store(key, normalized(value));
     noteKey(key);

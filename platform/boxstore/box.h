@@ -129,6 +129,14 @@ class Box : public QObject {
   // reader that must see what a replacement under way brings awaits it before reading.
   QCoro::Task<> replacementsDone();
 
+  // Reads every entry on a worker, in key order: `visit` is given each key and its value, the
+  // values not read yet built there for the visit alone (a box that keeps its stored bytes keeps
+  // them). The entries are lent to the worker meanwhile, as a background open holds them: a reader
+  // on this thread that does not await loaded() waits for the worker at its first access. `visit`
+  // must touch no object of the UI thread; what it throws fails the task. For a reader of a box of
+  // tens of thousands of entries that takes what it made from them in one step.
+  QCoro::Task<> visitInBackground(std::function<void(const BoxKey& key, const QVariant& value)> visit);
+
   // A box of tens of thousands of entries that are read seldom (a cache shown only when the backend
   // cannot be reached) keeps what a background replacement writes as its stored bytes, as an open
   // does: each value is built at its first read. Off by default.
@@ -183,6 +191,7 @@ class Box : public QObject {
     quint64 nextKey = 0;
     std::unique_ptr<SqliteDatabase> db;  // a background open hands its connection over
     std::exception_ptr error;
+    QByteArray keptBytes;  // lent with the entries that read from it
   };
   std::vector<Entry>::const_iterator find(const BoxKey& key) const;
   void store(const BoxKey& key, QVariant value);
@@ -204,6 +213,11 @@ class Box : public QObject {
   class QThreadPool* m_workers = nullptr;
   bool m_pending = false;  // a background open under way
   bool m_keepsWrittenBytes = false;
+  // The stored bytes a background replacement kept, laid end to end in one block: the pending
+  // entries it wrote read their values from it. Tens of thousands of small blocks would be spread
+  // over the pages the replacement's source (a reply's rows) took, and keep them all from going back
+  // to the system once that is freed.
+  QByteArray m_keptBytes;
   QFuture<std::shared_ptr<Loaded>> m_loading;
   quint64 m_replacements = 0;  // the newest full replacement or clear started
   // Every background replacement not yet swapped in or dropped, the newest last.

@@ -34,6 +34,7 @@ struct Box::Prepared {
   QList<QVariant> values;  // as reading them back would give
   QList<QByteArray> blobs;
   bool keepBytes = false;      // the memory view keeps the blobs, built at their first read
+  QByteArray keptBytes;        // the blobs kept, end to end (each blob kept reads from it)
   std::vector<Entry> entries;  // the memory view, sorted by key, made on the worker
   std::exception_ptr error;
   quint64 ticket = 0;
@@ -71,16 +72,66 @@ QCoro::Task<> Box::loaded() {
   if (self) self->settle();
 }
 
+QCoro::Task<> Box::visitInBackground(std::function<void(const BoxKey&, const QVariant&)> visit) {
+  const QPointer<Box> self(this);
+  co_await loaded();
+  if (!self) co_return;
+  settle();
+  // Lent as a background open holds its content: the first access on this thread takes it back.
+  auto lent = std::make_shared<Loaded>();
+  lent->entries = std::exchange(m_entries, {});
+  lent->keptBytes = m_keptBytes;
+  auto promise = std::make_shared<QPromise<std::shared_ptr<Loaded>>>();
+  m_loading = promise->future();
+  m_pending = true;
+  promise->start();
+  auto failure = std::make_shared<std::exception_ptr>();
+  QFuture<std::shared_ptr<Loaded>> reading = m_loading;
+  m_workers->start([promise, lent, failure, visit = std::move(visit), adapters = &m_adapters] {
+    try {
+      TextCache cache;
+      for (const Entry& entry : lent->entries) {
+        if (!entry.pending) {
+          visit(entry.key, entry.value);
+          continue;
+        }
+        const QByteArray stored = entry.value.toByteArray();
+        BoxReader reader(stored, adapters, &cache);
+        visit(entry.key, reader.read());
+      }
+    } catch (...) {
+      *failure = std::current_exception();
+    }
+    promise->addResult(lent);
+    promise->finish();
+  });
+  co_await reading;
+  if (self) self->settle();
+  if (*failure) std::rethrow_exception(*failure);
+}
+
 void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
   prepared.blobs.reserve(prepared.values.size());
+  qsizetype keptSize = 0;
   for (QVariant& value : prepared.values) {
     BoxWriter writer(&adapters);
     writer.write(value);
     QByteArray blob = writer.take();
-    // Kept as bytes: no room beyond them, and the value given goes at once.
-    if (prepared.keepBytes) blob.squeeze();
+    keptSize += blob.size();
     prepared.blobs.append(std::move(blob));
+    // Kept as bytes: the value given goes at once.
     value = prepared.keepBytes ? QVariant() : normalizedValue(value);
+  }
+  if (prepared.keepBytes) {
+    // Into one block, each blob then a view of its part: the blobs made in turn are freed.
+    prepared.keptBytes.reserve(keptSize);
+    for (const QByteArray& blob : std::as_const(prepared.blobs)) prepared.keptBytes.append(blob);
+    qsizetype at = 0;
+    for (QByteArray& blob : prepared.blobs) {
+      const qsizetype size = blob.size();
+      blob = QByteArray::fromRawData(prepared.keptBytes.constData() + at, size);
+      at += size;
+    }
   }
   arrange(prepared);
   if (prepared.file.isEmpty()) return;
@@ -311,6 +362,7 @@ void Box::finishReplacements() {
 }
 
 void Box::swapIn(Prepared& prepared) {
+  settle();  // entries lent to a reader come back before they are replaced
   if (prepared.file.isEmpty()) {
     // Kept in memory: its own database takes the content here, in one transaction.
     m_db->transaction([&] {
@@ -370,8 +422,10 @@ void Box::swapIn(Prepared& prepared) {
               .arg(m_name));
     }
   }
-  // The entries replaced are freed on a worker: tens of thousands of them are as many frees.
-  releaseInBackground(std::exchange(m_entries, std::move(prepared.entries)));
+  // The entries replaced are freed on a worker: tens of thousands of them are as many frees. The
+  // block their stored bytes were kept in goes with them.
+  releaseInBackground(std::exchange(m_entries, std::move(prepared.entries)),
+                      std::exchange(m_keptBytes, std::move(prepared.keptBytes)));
   m_nextKey = prepared.byKeys ? std::max(m_nextKey, prepared.nextKey) : prepared.nextKey;
   releaseInBackground(std::exchange(prepared.blobs, {}), std::exchange(prepared.keys, {}));
   replayInMemory();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/tasks/freed_memory.h"
+
 #include <QThreadPool>
 
 #include <memory>
@@ -21,7 +23,12 @@ void releaseInBackground(T&&... values) {
   QThreadPool* pool = QThreadPool::globalInstance();
   // The pool is gone only while the program ends: freed here then.
   if (!pool) return;
-  pool->start([held = std::move(held)]() mutable { held.reset(); });
+  // Their pages go back to the system then: the records of a long list are small blocks spread
+  // over the heap, which the allocator would otherwise keep.
+  pool->start([held = std::move(held)]() mutable {
+    held.reset();
+    returnFreedMemory();
+  });
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -64,6 +65,9 @@ class TestBoxBackground : public QObject {
   void openedInTheBackground();
   void readerThatDoesNotAwaitGetsTheContent();
   void damagedFileOpenedInTheBackground();
+  void visitedOnAWorker_data();
+  void visitedOnAWorker();
+  void writeWhileVisitedWaitsForTheEntries();
 };
 
 void TestBoxBackground::replacementSwappedInOnTheUiThread() {
@@ -446,3 +450,77 @@ void TestBoxBackground::damagedFileOpenedInTheBackground() {
 
 QTEST_GUILESS_MAIN(TestBoxBackground)
 #include "tst_box_background.moc"
+
+void TestBoxBackground::visitedOnAWorker_data() {
+  QTest::addColumn<QString>("held");
+  QTest::newRow("read from the file") << "file";
+  QTest::newRow("kept as written bytes") << "bytes";
+  QTest::newRow("built in memory") << "built";
+}
+
+// Every entry reaches the visit on a worker, in key order, its value as the box reads it; the
+// box has them all again afterwards.
+void TestBoxBackground::visitedOnAWorker() {
+  QFETCH(QString, held);
+  const QString folder = m_dir.filePath("visit-" + held);
+  const QJsonObject plan{{"plan_id", 7}, {"plan_name", "سارة علي"}, {"plan_note", QJsonValue::Null}};
+  const auto fill = [&](Box* box) {
+    return box->replaceEntriesInBackground([=] {
+      return QList<QPair<BoxKey, QVariant>>{{BoxKey("tenant"), QStringLiteral("zorv")},
+                                            {BoxKey(2), QVariant::fromValue(doctor("2", "Omar"))},
+                                            {BoxKey(1), QVariant(plan)}};
+    });
+  };
+  std::unique_ptr<BoxStore> store = makeStore(folder);
+  Box* box = store->openBox("planBox");
+  box->setKeepsWrittenBytes(held != "built");
+  QVERIFY(await(fill(box)));
+  if (held == "file") {
+    store.reset();
+    store = makeStore(folder);
+    box = store->openBoxInBackground("planBox");
+  }
+  QList<BoxKey> keys;
+  QVariantList values;
+  bool onTheUiThread = false;
+  await(box->visitInBackground([&](const BoxKey& key, const QVariant& value) {
+    keys.append(key);
+    values.append(value);
+    onTheUiThread = onTheUiThread || QThread::currentThread() == qApp->thread();
+  }));
+  QVERIFY(!onTheUiThread);
+  QCOMPARE(keys, (QList<BoxKey>{BoxKey(1), BoxKey(2), BoxKey("tenant")}));
+  QCOMPARE(values.at(0).toMap().value("plan_name").toString(), QStringLiteral("سارة علي"));
+  QCOMPARE(values.at(0).toMap().value("plan_id").toLongLong(), 7);
+  QCOMPARE(values.at(1).value<DrnameForTest>().surveyName, QStringLiteral("Omar"));
+  QCOMPARE(values.at(2).toString(), QStringLiteral("zorv"));
+  // As the box reads them on this thread, where they are all again.
+  QVERIFY(box->isLoaded());
+  QCOMPARE(box->keys(), keys);
+  QCOMPARE(box->get(BoxKey(1)), values.at(0));
+  QCOMPARE(box->get(BoxKey("tenant")), values.at(2));
+}
+
+// A write on the UI thread while the entries are lent waits for them: it is neither lost nor
+// undone when they come back.
+void TestBoxBackground::writeWhileVisitedWaitsForTheEntries() {
+  const QString folder = m_dir.filePath("visit-write");
+  auto store = makeStore(folder);
+  Box* box = store->openBox("item");
+  box->addAll({"a", "b"});
+  QSemaphore gate;
+  QStringList seen;
+  QCoro::Task<> visit = box->visitInBackground([&](const BoxKey&, const QVariant& value) {
+    gate.acquire();
+    seen.append(value.toString());
+  });
+  QVERIFY(!box->isLoaded());
+  gate.release(2);
+  box->put(BoxKey(5), "late");
+  QCOMPARE(box->values(), (QVariantList{"a", "b", "late"}));
+  await(std::move(visit));
+  QCOMPARE(seen, (QStringList{"a", "b"}));
+  QCOMPARE(box->values(), (QVariantList{"a", "b", "late"}));
+  store.reset();
+  QCOMPARE(makeStore(folder)->openBox("item")->values(), (QVariantList{"a", "b", "late"}));
+}

@@ -105,14 +105,14 @@ void TestReportGrid::cellsOfAReport() {
   report.report_drname = QStringLiteral("د. حسن علي");
   report.users_id = 17;
   DatabaseByDateTable table({report, DailyReportModel()}, {});
-  QCOMPARE(table.dataGridRows.size(), 2);
-  const ReportGridRow& row = table.dataGridRows.first();
+  QCOMPARE(table.gridRows.size(), 2);
+  const ReportGridRow& row = table.gridRow(0);
   QCOMPARE(row.cells[0], QStringLiteral("2024-03-05 14:22:01.000"));
   QCOMPARE(row.cells[1], QStringLiteral("2024-03-05"));
   QCOMPARE(row.cells[2], QStringLiteral("د. حسن علي"));
   QCOMPARE(row.cells[3], QStringLiteral("null"));
   // A report without dates reads "null" and is never coloured.
-  const ReportGridRow& empty = table.dataGridRows.last();
+  const ReportGridRow& empty = table.gridRow(1);
   QCOMPARE(empty.cells[0], QStringLiteral("null"));
   QCOMPARE(empty.cells[1], QStringLiteral("null"));
   QVERIFY(!DatabaseByDateTable::getTextStyle("timestamp", empty, LateEntrySettings{}));

@@ -23,10 +23,12 @@
 #include "platform/preferences/preferences.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <thread>
@@ -89,6 +91,8 @@ class TestCalendarPlans : public QObject {
   void refusedInsertKeepsTheDialog();
   void regionKeptBetweenTheDialogsOfAVisit();
   void plansLoadOnEveryVisitAndTheBoxServesOffline();
+  void keptPlansShownOfflineAsOnline_data();
+  void keptPlansShownOfflineAsOnline();
   void anotherTenantNeverSeesTheBox();
   void emptyListIsTold();
   void addPlanOwnsTheKeyboard();
@@ -343,14 +347,14 @@ void TestCalendarPlans::regionKeptBetweenTheDialogsOfAVisit() {
 void TestCalendarPlans::plansLoadOnEveryVisitAndTheBoxServesOffline() {
   const QString today = QDate::currentDate().toString("yyyy-MM-dd");
   Calendar c(plansOn({{today, "Sara"}}));
-  QCOMPARE(c.controller()->plans.size(), 1);
+  QCOMPARE(c.controller()->planCount, qsizetype(1));
   // A plan added since shows at the next visit: the backend is asked again.
   c.backend.script(kPlans, ScriptedReply::json(plansOn({{today, "Sara"}, {today, "Ali"}})));
   c.openAlone("/home");
   c.openAlone("/PlanStartView2");
   QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
   QCOMPARE(c.backend.count(kPlans), 2);
-  QCOMPARE(c.controller()->plans.size(), 2);
+  QCOMPARE(c.controller()->planCount, qsizetype(2));
   // Kept in the background: the tenant and the two plans.
   QVERIFY(c.controller()->box);
   QTRY_COMPARE(c.controller()->box->size(), 3);
@@ -360,10 +364,77 @@ void TestCalendarPlans::plansLoadOnEveryVisitAndTheBoxServesOffline() {
   c.openAlone("/PlanStartView2");
   QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
   QCOMPARE(c.backend.count(kPlans), 3);
-  QCOMPARE(c.controller()->plans.size(), 2);
+  QCOMPARE(c.controller()->planCount, qsizetype(2));
   QVERIFY(!c.probe->told().isEmpty());
   QCOMPARE(c.probe->told().last().text, QStringLiteral("Error loading plans."));
   QCOMPARE(c.calendar()->indicatorCount(QDate::currentDate()), 2);
+}
+
+void TestCalendarPlans::keptPlansShownOfflineAsOnline_data() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QByteArray>("failure");
+  QTest::newRow("not JSON") << 200 << QByteArray("<html>");
+  QTest::newRow("server error") << 500 << QByteArray(R"({"status":"success","data":[]})");
+  QTest::newRow("refused") << 200 << QByteArray(R"({"status":"fail"})");
+}
+
+// A later run without the backend shows, from the box's file, the plans an earlier run showed:
+// the same entries, in the same order, with their times, names, regions and ids.
+void TestCalendarPlans::keptPlansShownOfflineAsOnline() {
+  QFETCH(int, status);
+  QFETCH(QByteArray, failure);
+  const QDate today = QDate::currentDate();
+  const auto day = [&](int days) { return today.addDays(days).toString("yyyy-MM-dd").toUtf8(); };
+  const QByteArray reply = R"({"status":"success","data":[)"
+                           R"({"plan_id":1,"plan_date":")" +
+                           day(0) +
+                           R"(","plan_name":"سارة علي","plan_note":"العشار"},)"
+                           R"({"plan_id":2,"plan_date":")" +
+                           day(0) +
+                           R"( 09:30:00","plan_name":"Omar","plan_note":null},)"
+                           R"({"plan_id":"3","plan_date":")" +
+                           day(1) +
+                           R"(","plan_name":"Mona"},)"
+                           R"({"plan_id":4,"plan_date":"someday","plan_name":"left out"},)"
+                           R"({"plan_id":5,"plan_date":")" +
+                           day(-1) +
+                           R"(","plan_name":null},)"
+                           R"({"plan_id":6,"plan_date":")" +
+                           day(-2) + R"(","plan_name":"سارة علي","plan_note":"العشار"}]})";
+  const auto shown = [](const NewPlanCon* controller) {
+    QStringList entries;
+    for (const platform::CalendarEntry& entry : controller->appointments.all())
+      entries << QStringList{entry.start.toString(Qt::ISODate),
+                             entry.end.toString(Qt::ISODate),
+                             entry.subject,
+                             entry.notes,
+                             entry.id.toString(),
+                             entry.color.name()}
+                     .join(u'|');
+    return entries;
+  };
+  QTemporaryDir kept;
+  QStringList online;
+  {
+    Calendar c(reply);
+    online = shown(c.controller());
+    QCOMPARE(online.size(), 4);
+    QVERIFY(c.controller()->box);
+    QTRY_VERIFY(!c.controller()->box->isReplacing() && c.controller()->box->size() == 7);
+    QVERIFY(
+        QFile::copy(c.app->testEngine().documentsFolder() + "/planBox.box", kept.filePath("planBox.box")));
+  }
+  ScreenFixture offline(Calendar::options({}));
+  QVERIFY(QFile::copy(kept.filePath("planBox.box"),
+                      offline.app->testEngine().documentsFolder() + "/planBox.box"));
+  offline.backend.script(kPlans, ScriptedReply::json(failure, status));
+  offline.openAlone("/PlanStartView2");
+  NewPlanCon* controller = nullptr;
+  QTRY_VERIFY((controller = offline.controller<NewPlanCon>()) && !controller->isLoading);
+  QCOMPARE(offline.backend.count(kPlans), 1);
+  QCOMPARE(shown(controller), online);
+  QCOMPARE(controller->planCount, qsizetype(6));
+  QCOMPARE(offline.probe->told().last().text, QStringLiteral("Error loading plans."));
 }
 
 void TestCalendarPlans::anotherTenantNeverSeesTheBox() {
@@ -374,7 +445,7 @@ void TestCalendarPlans::anotherTenantNeverSeesTheBox() {
   QVERIFY(await(c.preferences().setString(QStringLiteral("company"), QStringLiteral("other"))));
   c.openAlone("/PlanStartView2");
   QTRY_VERIFY(c.controller() && !c.controller()->isLoading && c.calendarPage());
-  QCOMPARE(c.controller()->plans.size(), 0);
+  QCOMPARE(c.controller()->planCount, qsizetype(0));
 }
 
 void TestCalendarPlans::emptyListIsTold() {

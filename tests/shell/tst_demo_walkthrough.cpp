@@ -333,7 +333,7 @@ void TestDemoWalkthrough::teamWorkspaceOfEachRole() {
 
   app.router().offAllNamed("/PlanStartView2");
   QTRY_VERIFY(app.host().registry().find<NewPlanCon>() &&
-              !app.host().registry().find<NewPlanCon>()->plans.isEmpty());
+              app.host().registry().find<NewPlanCon>()->planCount > 0);
 
   app.router().offAllNamed("/planadmin");
   QTRY_VERIFY(app.host().registry().find<PlasAdminCon>() &&

@@ -320,8 +320,8 @@ void TestSurvey::popupOnlyForOwnZone() {
   Survey s;
   s.openTable();
   const SurveyDetailView* c = s.controller<SurveyDetailView>();
-  QVERIFY(!s.grid()->openRowMenu(c->surveyDataTable.doctors[1], QPoint()));
-  QMenu* menu = s.grid()->openRowMenu(c->surveyDataTable.doctors[0], QPoint());
+  QVERIFY(!s.grid()->openRowMenu(c->surveyDataTable.doctor(1), QPoint()));
+  QMenu* menu = s.grid()->openRowMenu(c->surveyDataTable.doctor(0), QPoint());
   QVERIFY(menu);
   QStringList entries;
   for (QAction* action : menu->actions()) entries << action->text() + "=" + action->data().toString();
@@ -353,7 +353,7 @@ void TestSurvey::deletionReloads() {
                                                  doctorRow(303, "Ali Hassan", "البصرة") + "]}"));
   SurveyDetailView* c = s.controller<SurveyDetailView>();
   s.host().feedback().answerNext(0);  // "Yes"
-  QMenu* menu = s.grid()->openRowMenu(c->surveyDataTable.doctors[0], QPoint());
+  QMenu* menu = s.grid()->openRowMenu(c->surveyDataTable.doctor(0), QPoint());
   menu->findChild<QAction*>("rowDelete")->trigger();
   QTRY_COMPARE(s.backend.count(kDoctors), 1);
   QTRY_VERIFY(!c->isLoading);
@@ -582,7 +582,7 @@ void TestSurvey::fullUpdatePatchesTheCache() {
   s.openTable();
   SurveyDetailView* table = s.controller<SurveyDetailView>();
   s.backend.clear();
-  QMenu* menu = s.grid()->openRowMenu(table->surveyDataTable.doctors[0], QPoint());
+  QMenu* menu = s.grid()->openRowMenu(table->surveyDataTable.doctor(0), QPoint());
   menu->findChild<QAction*>("rowEdit")->trigger();
   QTRY_VERIFY(s.controller<SurveyEditCon>() && s.find("updateDoctor"));
   auto* c = s.controller<SurveyEditCon>();

@@ -94,10 +94,11 @@ QCoro::Task<RequestResult<QList<T>>> newFetch(QPointer<AppHost> host, QUrl url, 
                                               RowDecoder<T> fromJson, std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
-  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
   AppHost::alive(host);
-  std::function<RequestResult<QList<T>>()> decode = [reply, fromJson] {
-    return readNewFetch<T>(reply, RowReader<T>(fromJson));
+  // The reply goes to the worker whole: it is its only holder, and lets the body go once parsed.
+  std::function<RequestResult<QList<T>>()> decode = [reply = std::move(reply), fromJson]() mutable {
+    return readNewFetch<T>(std::move(reply), RowReader<T>(fromJson));
   };
   auto decoded = co_await onWorkerFor(host, std::move(decode));
   co_return decoded;
@@ -108,12 +109,12 @@ QCoro::Task<QList<T>> fetchList(QPointer<AppHost> host, QUrl url, FormFields map
                                 std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
-  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
   AppHost::alive(host);
   const Snack snack = snackOn(host);
   checkFetchList(reply, snack);
-  std::function<QList<T>()> decode = [reply, fromJson] {
-    return decodeFetchList<T>(reply, RowReader<T>(fromJson));
+  std::function<QList<T>()> decode = [reply = std::move(reply), fromJson]() mutable {
+    return decodeFetchList<T>(std::move(reply), RowReader<T>(fromJson));
   };
   auto decoded = co_await onWorkerFor(host, std::move(decode));
   co_return decoded;
@@ -123,13 +124,13 @@ template <class T>
 QCoro::Task<QList<T>> fetchNotification(QPointer<AppHost> host, FormFields map, RowDecoder<T> fromJson) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
-  const platform::HttpReply reply = co_await host->gateway().postForm(
+  platform::HttpReply reply = co_await host->gateway().postForm(
       host->api(QStringLiteral("notification/fetch_notifications.php")), fields);
   AppHost::alive(host);
   const Snack snack = snackOn(host);
   checkNotifications(reply, snack);
-  std::function<QList<T>()> decode = [reply, fromJson] {
-    return decodeNotifications<T>(reply, RowReader<T>(fromJson));
+  std::function<QList<T>()> decode = [reply = std::move(reply), fromJson]() mutable {
+    return decodeNotifications<T>(std::move(reply), RowReader<T>(fromJson));
   };
   auto decoded = co_await onWorkerFor(host, std::move(decode));
   co_return decoded;

@@ -46,6 +46,23 @@ QJsonObject decodeObject(const platform::HttpReply& reply) {
   return document.object();
 }
 
+QJsonObject takeObject(platform::HttpReply&& reply) {
+  QJsonParseError error;
+  QJsonDocument document;
+  {
+    const platform::HttpReply taken = std::move(reply);
+    document = QJsonDocument::fromJson(taken.utf8(), &error);
+  }
+  if (error.error != QJsonParseError::NoError) throw AppException(QStringLiteral("the reply is not JSON"));
+  if (!document.isObject()) throw AppException(QStringLiteral("the reply is not a JSON object"));
+  return std::exchange(document, QJsonDocument()).object();
+}
+
+QJsonValue takeValue(QJsonObject&& object, QLatin1String key) {
+  QJsonObject taken = std::move(object);
+  return taken.take(key);
+}
+
 QJsonValue decodeAny(const platform::HttpReply& reply, const QString& failure) {
   QJsonParseError error;
   // Any JSON value is an answer here: wrapped in a list, a bare text or number parses too.

@@ -2,6 +2,7 @@
 
 #include "model/class/app_exception.h"
 #include "model/class/request_result.h"
+#include "model/class/shared_texts.h"
 
 #include "platform/net/http_gateway.h"
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // Builds one record from one reply row; throws (any std::exception) when the row cannot be read.
 template <class T>
@@ -59,6 +61,37 @@ QList<T> readRows(const QJsonValue& data, const RowReader<T>& fromJson) {
   return list;
 }
 
+// The same, from the "data" taken out of a reply that nothing else holds: each row's part of the
+// parse is let go of as soon as its record is made, so that a list of tens of thousands of rows is
+// never held twice over, as parsed JSON and as records. Records that can share their equal texts
+// (a member `shareTexts(SharedTexts&)`) share them as they are read.
+template <class T>
+QList<T> takeRows(QJsonValue&& data, const RowReader<T>& fromJson) {
+  if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
+  // The last holder of the list: letting go of a row frees it.
+  QJsonArray rows = std::exchange(data, QJsonValue()).toArray();
+  SharedTexts texts;
+  QList<T> list;
+  list.reserve(rows.size());
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    {
+      const QJsonValue row = rows.at(i);
+      if (!row.isObject()) throw AppException(QStringLiteral("a row of \"data\" is not an object"));
+      T record = fromJson(row.toObject());
+      if constexpr (requires { record.shareTexts(texts); }) record.shareTexts(texts);
+      list.append(std::move(record));
+    }
+    rows[i] = QJsonValue();
+  }
+  return list;
+}
+
+// The body as a JSON object, the body let go of as soon as it is parsed (a list reply of tens of
+// megabytes is not held beside its parse); throws AppException when it is not JSON or not an object.
+QJsonObject takeObject(platform::HttpReply&& reply);
+// The value under `key` taken out of `object`, which is emptied: nothing else holds it then.
+QJsonValue takeValue(QJsonObject&& object, QLatin1String key);
+
 // Crud.postData once the backend answered the probe.
 RequestResult<QJsonObject> readCrudPost(const platform::HttpReply& reply);
 // CrudUpdate.postData: the object, or nothing for a status other than 200 and 201; any other
@@ -81,14 +114,15 @@ QJsonValue readProgressUpload(const platform::HttpReply& reply, const Snack& sna
 // AppException otherwise.
 QJsonArray readExportRows(const platform::HttpReply& reply);
 
+// The reply is taken: its body, its parse and its rows go as soon as the next step is made.
 template <class T>
-RequestResult<QList<T>> readNewFetch(const platform::HttpReply& reply, const RowReader<T>& fromJson) {
+RequestResult<QList<T>> readNewFetch(platform::HttpReply reply, const RowReader<T>& fromJson) {
   try {
     if (!reply.answered) return StatusRequest::offlinefailure;
     if (!isAnswer(reply)) return StatusRequest::serverException;
-    const QJsonObject object = decodeObject(reply);
+    QJsonObject object = takeObject(std::move(reply));
     if (!isSuccess(object)) return StatusRequest::fail;
-    return readRows(object.value(QLatin1String("data")), fromJson);
+    return takeRows(takeValue(std::move(object), QLatin1String("data")), fromJson);
   } catch (const std::exception&) {
     return StatusRequest::offlinefailure;
   }
@@ -101,11 +135,11 @@ RequestResult<QList<T>> readNewFetch(const platform::HttpReply& reply, const Row
 // Every failure but the offline one ends in the same error; only a bad status also tells the user.
 void checkFetchList(const platform::HttpReply& reply, const Snack& snack);
 template <class T>
-QList<T> decodeFetchList(const platform::HttpReply& reply, const RowReader<T>& fromJson) {
+QList<T> decodeFetchList(platform::HttpReply reply, const RowReader<T>& fromJson) {
   try {
-    const QJsonObject object = decodeObject(reply);
+    QJsonObject object = takeObject(std::move(reply));
     if (!isSuccess(object)) throw AppException(QStringLiteral("No Data"));
-    return readRows(object.value(QLatin1String("data")), fromJson);
+    return takeRows(takeValue(std::move(object), QLatin1String("data")), fromJson);
   } catch (const std::exception&) {
     throw AppException(QStringLiteral("There are unknown error"));
   }
@@ -118,13 +152,13 @@ QList<T> readFetchList(const platform::HttpReply& reply, const RowReader<T>& fro
 
 void checkNotifications(const platform::HttpReply& reply, const Snack& snack);
 template <class T>
-QList<T> decodeNotifications(const platform::HttpReply& reply, const RowReader<T>& fromJson) {
+QList<T> decodeNotifications(platform::HttpReply reply, const RowReader<T>& fromJson) {
   try {
-    const QJsonObject object = decodeObject(reply);
+    QJsonObject object = takeObject(std::move(reply));
     if (!isSuccess(object)) return {};
-    const QJsonValue data = object.value(QLatin1String("data"));
+    QJsonValue data = takeValue(std::move(object), QLatin1String("data"));
     if (data.isUndefined() || data.isNull()) return {};
-    return readRows(data, fromJson);
+    return takeRows(std::move(data), fromJson);
   } catch (const std::exception& error) {
     throw AppException(QStringLiteral("There are unknown error: ") + errorText(error));
   }

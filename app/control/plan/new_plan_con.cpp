@@ -28,8 +28,8 @@ QJsonObject planRow(const QJsonObject& row) { return row; }
 NewPlanCon::NewPlanCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), dateController(this), regionController(this), m_host(host) {}
 
-// The plans may be the last thing holding the reply's rows and their entries.
-NewPlanCon::~NewPlanCon() { platform::releaseInBackground(std::move(plans), std::move(appointments)); }
+// The plans may be the last thing holding the calendar's entries.
+NewPlanCon::~NewPlanCon() { platform::releaseInBackground(std::move(appointments)); }
 
 void NewPlanCon::onInit() {
   platform::Controller::onInit();
@@ -51,41 +51,45 @@ platform::Box* NewPlanCon::openBox() {
   platform::BoxStore* store = service ? service->boxStore() : nullptr;
   if (!store) return nullptr;
   box = store->box(kBoxName);
-  if (!box) box = store->openBox(kBoxName);
+  // Its file runs to tens of megabytes: read on a worker, and awaited by the reads and the write.
+  if (!box) box = store->openBoxInBackground(kBoxName);
   // Read only when the backend cannot give the plans: kept as their stored bytes meanwhile.
   if (box) box->setKeepsWrittenBytes(true);
   return box;
 }
 
-void NewPlanCon::keep(const QList<QJsonObject>& fetched, const QString& tenant) {
+void NewPlanCon::keep(QList<QJsonObject> fetched, const QString& tenant) {
   platform::Box* stored = openBox();
   if (!stored) return;
   // Written on a worker: a firm's plans run to tens of thousands. A newer list written meanwhile
-  // wins; a write that fails leaves the last list kept.
-  std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [fetched, tenant] {
+  // wins; a write that fails leaves the last list kept. The rows are handed over: the write holds
+  // the last of them, each let go of once written.
+  std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [fetched = std::move(fetched),
+                                                                    tenant]() mutable {
+    const QList<QJsonObject> rows = std::exchange(fetched, {});
     QList<QPair<platform::BoxKey, QVariant>> entries;
-    entries.reserve(fetched.size() + 1);
+    entries.reserve(rows.size() + 1);
     entries.append({platform::BoxKey(kTenantKey), tenant});
     // Each row is written as the map it reads as, built in turn as it is written.
-    for (qsizetype i = 0; i < fetched.size(); ++i)
-      entries.append({platform::BoxKey(qint64(i)), QVariant(fetched[i])});
+    for (qsizetype i = 0; i < rows.size(); ++i)
+      entries.append({platform::BoxKey(qint64(i)), QVariant(rows[i])});
     return entries;
   };
-  platform::spawn("keeping the calendar plans", [](QCoro::Task<bool> writing) -> QCoro::Task<> {
-    try {
-      co_await std::move(writing);
-    } catch (const std::exception& error) {
-      qCWarning(lcCalendarPlans) << "the calendar plans could not be kept:" << error.what();
-    }
-  }(stored->replaceEntriesInBackground(std::move(make))));
-}
-
-QList<QVariantMap> NewPlanCon::kept(const QString& tenant) const {
-  QList<QVariantMap> list;
-  if (!box || box->get(platform::BoxKey(kTenantKey)).toString() != tenant) return list;
-  for (const platform::BoxKey& key : box->keys())
-    if (key.isInt()) list.append(box->get(key).toMap());
-  return list;
+  const QPointer<platform::Box> target(stored);
+  platform::spawn("keeping the calendar plans",
+                  [](QPointer<platform::Box> target,
+                     std::function<QList<QPair<platform::BoxKey, QVariant>>()> make) -> QCoro::Task<> {
+                    if (!target) co_return;
+                    try {
+                      // A box still being read from its file takes the write once it is read.
+                      co_await target->loaded();
+                      if (!target) co_return;
+                      QCoro::Task<bool> writing = target->replaceEntriesInBackground(std::move(make));
+                      co_await std::move(writing);
+                    } catch (const std::exception& error) {
+                      qCWarning(lcCalendarPlans) << "the calendar plans could not be kept:" << error.what();
+                    }
+                  }(target, std::move(make)));
 }
 
 QCoro::Task<> NewPlanCon::fetchPlan() { return load(QPointer<NewPlanCon>(this)); }
@@ -97,6 +101,7 @@ QCoro::Task<> NewPlanCon::load(QPointer<NewPlanCon> self) {
   self->update();
   const QString tenant = Session(*host).company().textForm();
   const ApiRequest request = plan_requests::calendarPlans();
+  bool loaded = false;
   try {
     CrudUpdate crud(*host);
     QList<QJsonObject> fetched = co_await crud.fetchDataWithModelAndList<QJsonObject>(request, &planRow);
@@ -108,27 +113,72 @@ QCoro::Task<> NewPlanCon::load(QPointer<NewPlanCon> self) {
       platform::releaseInBackground(std::move(fetched), std::move(appointments));
       co_return;
     }
-    platform::releaseInBackground(std::exchange(self->plans, fetched),
-                                  std::exchange(self->appointments, std::move(appointments)));
-    self->keep(fetched, tenant);
-    if (self->plans.isEmpty())
+    loaded = true;
+    self->planCount = fetched.size();
+    platform::releaseInBackground(std::exchange(self->appointments, std::move(appointments)));
+    self->keep(std::move(fetched), tenant);
+    if (self->planCount == 0)
       snackException(*host, QStringLiteral("No plans found yet."), false, QStringLiteral("No Data"));
   } catch (const std::exception& error) {
     qCInfo(lcCalendarPlans) << "the calendar plans were not loaded:" << error.what();
-    if (!self) co_return;
+  }
+  if (!self) co_return;
+  if (!loaded) {
     // The last plans of this tenant, when this installation has any.
-    self->openBox();
-    if (const QList<QVariantMap> stored = self->kept(tenant); !stored.isEmpty()) {
-      QList<QJsonObject> rows;
-      rows.reserve(stored.size());
-      for (const QVariantMap& plan : stored) rows.append(QJsonObject::fromVariantMap(plan));
-      self->plans = std::move(rows);
-      self->appointments = platform::CalendarEntries::prepare(PlanDataSource(stored).appointments);
-    }
+    co_await showKept(self, tenant);
+    if (!self) co_return;
     snackException(*host, QStringLiteral("Error loading plans."), false, QStringLiteral("Error"));
   }
   self->isLoading = false;
   self->update();
+}
+
+QCoro::Task<> NewPlanCon::showKept(QPointer<NewPlanCon> self, QString tenant) {
+  platform::Box* stored = self->openBox();
+  if (!stored) co_return;
+  const QPointer<AppHost> host(&self->m_host);
+  // Made on the box's worker as its entries are read, each map let go of once its entry is made;
+  // the tenant comes last (text keys follow the numbers).
+  struct Kept {
+    QString tenant;
+    qsizetype count = 0;
+    QList<platform::CalendarEntry> entries;
+  };
+  auto kept = std::make_shared<Kept>();
+  std::function<void(const platform::BoxKey&, const QVariant&)> visit = [kept](const platform::BoxKey& key,
+                                                                               const QVariant& value) {
+    if (!key.isInt()) {
+      if (key.toText() == kTenantKey) kept->tenant = value.toString();
+      return;
+    }
+    ++kept->count;
+    if (std::optional<platform::CalendarEntry> entry = PlanDataSource::entryOf(value.toMap()))
+      kept->entries.append(std::move(*entry));
+  };
+  try {
+    QCoro::Task<> reading = stored->visitInBackground(std::move(visit));
+    co_await std::move(reading);
+  } catch (const std::exception& error) {
+    qCWarning(lcCalendarPlans) << "the kept calendar plans could not be read:" << error.what();
+    co_return;
+  }
+  if (!self || kept->tenant != tenant || kept->count == 0) co_return;
+  std::function<platform::CalendarEntries()> prepare = [kept] {
+    return platform::CalendarEntries::prepare(std::exchange(kept->entries, {}));
+  };
+  platform::CalendarEntries appointments;
+  try {
+    appointments = co_await crud_detail::onWorkerFor(host, std::move(prepare));
+  } catch (const std::exception& error) {
+    qCInfo(lcCalendarPlans) << "the kept calendar plans were not shown:" << error.what();
+    co_return;
+  }
+  if (!self) {
+    platform::releaseInBackground(std::move(appointments));
+    co_return;
+  }
+  self->planCount = kept->count;
+  platform::releaseInBackground(std::exchange(self->appointments, std::move(appointments)));
 }
 
 bool NewPlanCon::startAdding(QDate day) {

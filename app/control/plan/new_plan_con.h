@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
-#include <QVariantMap>
 
 class AppHost;
 namespace platform {
@@ -31,10 +30,11 @@ class NewPlanCon : public platform::Controller {
   bool isLoading = false;
   TextController dateController;    // "yyyy-MM-dd"
   TextController regionController;  // kept between dialogs until an insert succeeds
-  // The plan maps shown, as the reply's rows (sharing its parse): a firm's plans run to a hundred
-  // thousand and more, which as maps would take hundreds of megabytes.
-  QList<QJsonObject> plans;
-  // The plans as the calendar shows them, read from `plans` and looked up by day on a worker
+  // The number of plans the last load gave (the backend's rows, or the box's). The rows themselves
+  // are not held: a firm's plans run to a hundred thousand and more, and once the calendar's
+  // entries are made and the box written, nothing reads them.
+  qsizetype planCount = 0;
+  // The plans as the calendar shows them, read from the rows and looked up by day on a worker
   // whenever they change.
   platform::CalendarEntries appointments;
   platform::Box* box = nullptr;
@@ -51,10 +51,11 @@ class NewPlanCon : public platform::Controller {
 
  private:
   static QCoro::Task<> load(QPointer<NewPlanCon> self);
+  // Shows the plans the box keeps for `tenant`, when it has any, read and made on workers.
+  static QCoro::Task<> showKept(QPointer<NewPlanCon> self, QString tenant);
   static QCoro::Task<bool> insert(QPointer<NewPlanCon> self);
   platform::Box* openBox();
-  void keep(const QList<QJsonObject>& fetched, const QString& tenant);
-  QList<QVariantMap> kept(const QString& tenant) const;
+  void keep(QList<QJsonObject> fetched, const QString& tenant);
 
   AppHost& m_host;
 };

@@ -64,17 +64,20 @@ PlanDataSource::PlanDataSource(const QList<QJsonObject>& plans) {
 }
 
 PlanDataSource::PlanDataSource(const QList<QVariantMap>& plans) {
-  for (const QVariantMap& plan : plans) {
-    if (!present(plan, "plan_date") || !present(plan, "plan_name")) continue;
-    const std::optional<QDateTime> start = planStart(plan.value(QStringLiteral("plan_date")).toString());
-    if (!start) continue;
-    platform::CalendarEntry entry;
-    entry.start = *start;
-    entry.end = start->addSecs(3600);
-    entry.subject = plan.value(QStringLiteral("plan_name")).toString();
-    entry.notes = textOrEmpty(plan, "plan_note");
-    entry.id = textOrEmpty(plan, "plan_id");
-    entry.color = AppColors::accent();
-    appointments.append(entry);
-  }
+  for (const QVariantMap& plan : plans)
+    if (std::optional<platform::CalendarEntry> entry = entryOf(plan)) appointments.append(std::move(*entry));
+}
+
+std::optional<platform::CalendarEntry> PlanDataSource::entryOf(const QVariantMap& plan) {
+  if (!present(plan, "plan_date") || !present(plan, "plan_name")) return std::nullopt;
+  const std::optional<QDateTime> start = planStart(plan.value(QStringLiteral("plan_date")).toString());
+  if (!start) return std::nullopt;
+  platform::CalendarEntry entry;
+  entry.start = *start;
+  entry.end = start->addSecs(3600);
+  entry.subject = plan.value(QStringLiteral("plan_name")).toString();
+  entry.notes = textOrEmpty(plan, "plan_note");
+  entry.id = textOrEmpty(plan, "plan_id");
+  entry.color = AppColors::accent();
+  return entry;
 }

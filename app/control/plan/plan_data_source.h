@@ -18,5 +18,7 @@ class PlanDataSource {
   explicit PlanDataSource(const QList<QJsonObject>& plans);
   QList<platform::CalendarEntry> appointments;
 
+  // The entry of one plan map, as the maps' constructor makes it; nothing for a plan it leaves out.
+  static std::optional<platform::CalendarEntry> entryOf(const QVariantMap& plan);
   static std::optional<QDateTime> planStart(const QString& planDate);
 };

@@ -1,5 +1,6 @@
 #include "control/report/database_by_date_table.h"
 
+#include "model/class/shared_texts.h"
 #include "model/design/centered_text_cell.h"
 #include "model/function/report_texts.h"
 
@@ -64,9 +65,15 @@ DatabaseByDateTable::DatabaseByDateTable(QList<DailyReportModel> reports, Settin
   buildDataGridRow();
 }
 
+const ReportGridRow& DatabaseByDateTable::gridRow(qsizetype row) const {
+  return platform::itemAs<ReportGridRow>(gridRows.records().at(row));
+}
+
 void DatabaseByDateTable::buildDataGridRow() {
-  dataGridRows.clear();
-  dataGridRows.reserve(reports.size());
+  // The day texts repeat over a month: one of each.
+  SharedTexts texts;
+  QVariantList rows;
+  rows.reserve(reports.size());
   for (qsizetype i = 0; i < reports.size(); ++i) {
     const DailyReportModel& report = reports[i];
     ReportGridRow row;
@@ -75,6 +82,7 @@ void DatabaseByDateTable::buildDataGridRow() {
     // text gives no date either.
     if (report.report_timestamp && report.report_timestamp->isValid()) {
       row.cells[0] = reportDateTimeText(report.report_timestamp->toLocalTime());
+      texts.share(row.cells[0]);
       row.timestamp = report.report_timestamp->toLocalTime();
     } else {
       row.cells[0] = kAbsent;
@@ -82,6 +90,7 @@ void DatabaseByDateTable::buildDataGridRow() {
     if (report.report_fieldate && report.report_fieldate->isValid()) {
       row.fieldDate = report.report_fieldate->toLocalTime().date();
       row.cells[1] = reportDayText(*row.fieldDate);
+      texts.share(row.cells[1]);
     } else {
       row.cells[1] = kAbsent;
     }
@@ -98,9 +107,9 @@ void DatabaseByDateTable::buildDataGridRow() {
     row.cells[12] = text(report.report_needs);
     row.cells[13] = text(report.report_issue_description);
     row.cells[14] = text(report.report_note);
-    dataGridRows.append(std::move(row));
+    rows.append(QVariant::fromValue(std::move(row)));
   }
-  gridRows = platform::GridRows::prepare(platform::itemsOf(dataGridRows));
+  gridRows = platform::GridRows::prepare(std::move(rows));
 }
 
 QList<platform::GridColumn> DatabaseByDateTable::buildRow() const {

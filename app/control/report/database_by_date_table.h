@@ -58,11 +58,12 @@ class DatabaseByDateTable {
   DatabaseByDateTable(QList<DailyReportModel> reports, SettingsReader settings);
 
   QList<DailyReportModel> reports;  // in the order of the reply
-  QList<ReportGridRow> dataGridRows;
-  platform::GridRows gridRows;  // dataGridRows as the grid takes them, in the server's order
+  // The grid's rows as the grid takes them, in the server's order; each is held there alone (a
+  // month's rows run to tens of thousands, and a list of them beside would hold each twice).
+  platform::GridRows gridRows;
+  const ReportGridRow& gridRow(qsizetype row) const;
 
-  // dataGridRows and gridRows from reports: one row per report, in their order; an absent value
-  // reads "null".
+  // gridRows from reports: one row per report, in their order; an absent value reads "null".
   void buildDataGridRow();
   // The grid's columns: their titles and how every row's cells show.
   QList<platform::GridColumn> buildRow() const;

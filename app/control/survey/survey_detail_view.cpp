@@ -49,8 +49,11 @@ QCoro::Task<> SurveyDetailView::load(Self self) {
   // and the one it replaces is freed on a worker.
   SurveyDataTable made;
   if (!doctors.isEmpty()) {
+    // The doctors are let go of as soon as the grid's rows carry them: the worker holds the last
+    // copy.
     std::function<SurveyDataTable()> build = [doctors = std::move(doctors)]() mutable {
-      return SurveyDataTable(std::move(doctors));
+      const QList<SurveyModel> taken = std::move(doctors);
+      return SurveyDataTable(taken);
     };
     try {
       made = co_await crud_detail::onWorkerFor(host, std::move(build));

@@ -141,3 +141,11 @@ OrderedFields DailyReportModel::toJson() const {
       {QStringLiteral("report_usersname"), jsonTextOrNull(report_usersname)},
   };
 }
+
+void DailyReportModel::shareTexts(SharedTexts& texts) {
+  for (std::optional<QString>* text :
+       {&report_drname, &report_class, &report_speciality, &report_pharmacy, &report_region, &report_zone,
+        &report_sequence, &report_items, &report_responses, &report_visited, &report_needs,
+        &report_issue_description, &report_note, &report_usersname})
+    texts.share(*text);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/class/ordered_fields.h"
+#include "model/class/shared_texts.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -47,6 +48,10 @@ struct DailyReportModel {
   // fromJson does not read this form back: it reads rows, and this is what the screens and exports
   // are given.
   OrderedFields toJson() const;
+
+  // Makes this report's texts one with the equal texts of the others read with `texts` (a month's
+  // reports repeat most of theirs from row to row).
+  void shareTexts(SharedTexts& texts);
 
   friend bool operator==(const DailyReportModel&, const DailyReportModel&) = default;
 };

@@ -52,3 +52,10 @@ SurveyModel SurveyModel::fromJson(const QJsonObject& json) {
 }
 
 QString SurveyModel::idText() const { return surveyId ? QString::number(*surveyId) : QStringLiteral("null"); }
+
+void SurveyModel::shareTexts(SharedTexts& texts) {
+  for (std::optional<QString>* text :
+       {&surveyName, &surveyClass, &surveySpeciality, &surveyPharmacy, &surveyRegion, &surveyZone, &surveyDay,
+        &surveyOff, &surveyPrescribed, &surveyNotes})
+    texts.share(*text);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/class/shared_texts.h"
+
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
@@ -29,6 +31,10 @@ struct SurveyModel {
 
   // The id as the screens show it and the requests send it: its digits, "null" when absent.
   QString idText() const;
+
+  // Makes this doctor's texts one with the equal texts of the others read with `texts` (a region's
+  // doctors repeat their region, zone, class, clinic times and status).
+  void shareTexts(SharedTexts& texts);
 
   friend bool operator==(const SurveyModel&, const SurveyModel&) = default;
 };

@@ -70,10 +70,12 @@ QList<platform::GridColumn> doctorGridColumns(const QString& prescribedTitle, bo
   return columns;
 }
 
-SurveyDataTable::SurveyDataTable(QList<SurveyModel> list)
-    : doctors(std::move(list)),
-      dataGridRows(platform::itemsOf(doctors)),
-      gridRows(platform::GridRows::prepare(dataGridRows)) {}
+SurveyDataTable::SurveyDataTable(const QList<SurveyModel>& doctors)
+    : gridRows(platform::GridRows::prepare(platform::itemsOf(doctors))) {}
+
+const SurveyModel& SurveyDataTable::doctor(qsizetype row) const {
+  return platform::itemAs<SurveyModel>(gridRows.records().at(row));
+}
 
 QList<platform::GridColumn> SurveyDataTable::buildRow() {
   return doctorGridColumns(QStringLiteral("Dr's Status"), true);

@@ -23,11 +23,14 @@ QList<platform::GridColumn> doctorGridColumns(const QString& prescribedTitle, bo
 // made on a worker and handed over whole.
 class SurveyDataTable {
  public:
-  explicit SurveyDataTable(QList<SurveyModel> doctors = {});
+  explicit SurveyDataTable(const QList<SurveyModel>& doctors = {});
 
-  QList<SurveyModel> doctors;
-  QVariantList dataGridRows;    // one per doctor, in the reply's order
-  platform::GridRows gridRows;  // the same, as the grid takes them, in the server's order
+  // One row per doctor, carrying the doctor, in the reply's order, as the grid takes them; each
+  // doctor is held there alone (a region's run to tens of thousands, and a list of them beside
+  // would hold each twice).
+  platform::GridRows gridRows;
+  qsizetype size() const { return gridRows.size(); }
+  const SurveyModel& doctor(qsizetype row) const;
 
   // The cells of the rows: titled "Dr Name", "Class", "Speciality", "Pharmacy", "Region", "Zone",
   // "Clinic Time", "Day Off", "Dr's Status", "Notes".

@@ -10,6 +10,7 @@
 
 #include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
+#include "platform/tasks/step_trace.h"
 
 #include <utility>
 
@@ -54,6 +55,7 @@ QCoro::Task<> UsersManagementCon::load(Self self) {
     }
     // Taken as they are, not compared record by record with the tens of thousands shown; the
     // lists they replace are freed on a worker.
+    const platform::StepTrace step("users management: take the users");
     QList<DashbordModel> formerAll;
     QList<DashbordModel> formerShown;
     self->allUsers.mutate([&](QList<DashbordModel>& all) { formerAll = std::exchange(all, users); });

@@ -113,6 +113,8 @@ class TestMslActivities : public QObject {
   void dateFieldRefusesTypedKeys();
   void rowThatLacksLocationFailsTheList();
   void lastLoadStartedWins();
+  void reloadKeepsTheSortOfTheSameRecords_data();
+  void reloadKeepsTheSortOfTheSameRecords();
   void keyboardOpensTheRowMenu();
   void tabMovesOnPastTheGrid();
   void activityRowsReadStrictly_data();
@@ -441,6 +443,34 @@ void TestMslActivities::lastLoadStartedWins() {
   await(std::move(older));
   QCOMPARE(s.list()->grid()->rowCount(), 3);
   QVERIFY(s.listCon()->statusRequest() == StatusRequest::success);
+}
+
+void TestMslActivities::reloadKeepsTheSortOfTheSameRecords_data() {
+  QTest::addColumn<QByteArray>("reply");
+  QTest::addColumn<QStringList>("shown");
+  // The same records keep the rows shown, sorted by name; others come in the server's order.
+  QTest::newRow("same records") << kActivities
+                                << QStringList{"Alpha round", "Cardiology day", "زيارة المستشفى"};
+  QTest::newRow("one record changed")
+      << QByteArray(QByteArray(R"({"status":"success","data":[)") +
+                    activityRow(1, "2026-11-20", "Event", "Cardiology day", 17) + "," +
+                    activityRow(2, "2026-10-2", "RTD", "Beta round", 40) + "," +
+                    activityRow(3, "2026-12-5", "RTD", "زيارة المستشفى", 17) + "]}")
+      << QStringList{"Cardiology day", "Beta round", "زيارة المستشفى"};
+}
+
+void TestMslActivities::reloadKeepsTheSortOfTheSameRecords() {
+  QFETCH(QByteArray, reply);
+  QFETCH(QStringList, shown);
+  Screen s;
+  s.openList();
+  s.list()->grid()->sortByColumn(2, Qt::AscendingOrder);
+  QCOMPARE(s.shownName(0), QStringLiteral("Alpha round"));
+  s.backend.script(kList, ScriptedReply::json(reply));
+  await(s.listCon()->getData());
+  QStringList names;
+  for (int row = 0; row < s.list()->grid()->rowCount(); ++row) names << s.shownName(row);
+  QCOMPARE(names, shown);
 }
 
 void TestMslActivities::keyboardOpensTheRowMenu() {

@@ -8,7 +8,11 @@
 #include "model/function/page_actions.h"
 #include "model/function/search_filters.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
+#include "platform/tasks/step_trace.h"
+
+#include <utility>
 
 #include <QLoggingCategory>
 
@@ -44,11 +48,19 @@ QCoro::Task<> UsersManagementCon::load(Self self) {
   const RowDecoder<DashbordModel> reader = &DashbordModel::fromJson;
   try {
     CrudUpdate crud(*host);
-    const QList<DashbordModel> users =
-        co_await crud.fetchDataWithModelAndList<DashbordModel>(request, reader);
-    if (!self) co_return;
-    self->allUsers.set(users);
-    self->shownUsers.set(users);
+    QList<DashbordModel> users = co_await crud.fetchDataWithModelAndList<DashbordModel>(request, reader);
+    if (!self) {
+      platform::releaseInBackground(std::move(users));
+      co_return;
+    }
+    // Taken as they are, not compared record by record with the tens of thousands shown; the
+    // lists they replace are freed on a worker.
+    const platform::StepTrace step("users management: take the users");
+    QList<DashbordModel> formerAll;
+    QList<DashbordModel> formerShown;
+    self->allUsers.mutate([&](QList<DashbordModel>& all) { formerAll = std::exchange(all, users); });
+    self->shownUsers.mutate([&](QList<DashbordModel>& shown) { formerShown = std::exchange(shown, users); });
+    platform::releaseInBackground(std::move(formerAll), std::move(formerShown), std::move(users));
   } catch (const std::exception& error) {
     // The request layer has told the user what needs telling; the lists stay as they were.
     qCInfo(lcUsersManagement) << "the users could not be loaded:" << error.what();

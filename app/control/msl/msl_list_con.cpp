@@ -7,6 +7,8 @@
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
 
+#include <utility>
+
 MslListCon::MslListCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), statusRequest(StatusRequest::non, this), m_host(host) {}
 
@@ -16,10 +18,14 @@ quint64 MslListCon::startLoad() {
   return ++m_latestLoad;
 }
 
-void MslListCon::finishLoad(quint64 ticket, StatusRequest status, const QVariantList* rows) {
+void MslListCon::finishLoad(quint64 ticket, StatusRequest status, std::optional<platform::GridRows> rows) {
   // A later load is under way or done: its answer is the one to show.
-  if (ticket != m_latestLoad) return;
-  if (rows) m_rows = *rows;
+  if (ticket != m_latestLoad) {
+    if (rows) platform::releaseInBackground(std::move(*rows));
+    return;
+  }
+  // The list replaced is freed on a worker, once the grid has let it go as well.
+  if (rows) platform::releaseInBackground(std::exchange(m_rows, std::move(*rows)));
   statusRequest.set(status);
   update();
 }

@@ -19,6 +19,7 @@
 
 #include "platform/state/page_context.h"
 #include "platform/tasks/spawn.h"
+#include "platform/tasks/step_trace.h"
 #include "platform/widgets/card_list.h"
 #include "platform/widgets/pull_to_refresh.h"
 
@@ -104,6 +105,7 @@ void UsersManagementPage::rebuild() {
   m_list->setVisible(!loading && !empty);
   if (m_search) m_search->setVisible(!loading && !empty);
   if (!c) return;
+  const platform::StepTrace step("users management: hand the users to the list");
   platform::CardList::Rows rows = platform::cardRows(
       loading ? QList<DashbordModel>() : c->shownUsers.get(),
       [](const DashbordModel& user) { return user.idText(); },

@@ -124,8 +124,9 @@ ActivityDetailsView::ActivityDetailsView(AppHost& host, platform::PageContext& c
 
 void ActivityDetailsView::refresh() {
   if (!m_controller) return;
-  // A new list replaces the grid's records; the same list keeps its order and selection.
-  if (m_grid->model()->records() != m_controller->rows()) m_grid->setRows(m_controller->rows());
+  // A new list replaces the grid's records; a reload that brought the same records hands over the
+  // very rows shown, which keep their order and selection.
+  if (&m_grid->model()->records() != &m_controller->rows()) m_grid->setRows(m_controller->gridRows());
   m_state->setStatus(m_controller->statusRequest());
 }
 

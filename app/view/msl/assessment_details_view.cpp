@@ -146,7 +146,7 @@ QWidget* AssessmentDetailsView::buildQuartileChoice() {
 
 void AssessmentDetailsView::refresh() {
   if (!m_controller) return;
-  if (m_grid->model()->records() != m_controller->rows()) m_grid->setRows(m_controller->rows());
+  if (&m_grid->model()->records() != &m_controller->rows()) m_grid->setRows(m_controller->gridRows());
   m_choice->rebuild(m_controller->quartile(), [this](QWidget*) { return buildQuartileChoice(); });
   m_state->setStatus(m_controller->statusRequest());
 }

@@ -118,7 +118,7 @@ QWidget* FieldDetailsView::buildDateChoice() {
 
 void FieldDetailsView::refresh() {
   if (!m_controller) return;
-  if (m_grid->model()->records() != m_controller->rows()) m_grid->setRows(m_controller->rows());
+  if (&m_grid->model()->records() != &m_controller->rows()) m_grid->setRows(m_controller->gridRows());
   m_choice->rebuild(m_controller->date(), [this](QWidget*) { return buildDateChoice(); });
   m_state->setStatus(m_controller->statusRequest());
 }

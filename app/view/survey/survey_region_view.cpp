@@ -14,6 +14,7 @@
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/tasks/step_trace.h"
 #include "platform/widgets/section.h"
 
 #include <QVBoxLayout>
@@ -37,6 +38,7 @@ RegionListPage::RegionListPage(AppHost& host, RegionListCon* controller, QWidget
 
 void RegionListPage::rebuild() {
   if (!m_controller) return;
+  const platform::StepTrace step("survey regions: show the regions");
   QStringList regions;
   for (const QJsonObject& row : std::as_const(m_controller->filteredData))
     regions << RegionListCon::regionOf(row);

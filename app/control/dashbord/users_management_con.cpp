@@ -8,6 +8,7 @@
 #include "model/function/page_actions.h"
 #include "model/function/search_filters.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -28,6 +29,12 @@ UsersManagementCon::UsersManagementCon(AppHost& host, QString rule, QObject* par
       actionList({}, this),
       m_host(host),
       m_rule(std::move(rule)) {}
+
+// A firm's users run to tens of thousands: leaving the screen frees them on a worker rather than in
+// the turn that takes the user home.
+UsersManagementCon::~UsersManagementCon() {
+  platform::releaseInBackground(allUsers.take(), shownUsers.take());
+}
 
 bool UsersManagementCon::allowed() const { return Session(m_host).rule() == m_rule; }
 

@@ -270,8 +270,9 @@ void TestFamily::tenThousandColleagues() {
   QTRY_COMPARE(s.labels("userEmail"), QStringList{"user9999@zorv.demo"});
 }
 
-// A firm of 30,000: going home leaves the colleagues (the controller's rows and the list's copy of
-// them) to a worker to free, not to the turns that take the user home; they are freed once it runs.
+// A firm of 30,000, one of them shown by a search: going home leaves the colleagues (the
+// controller's rows and the list's copy) to a worker to free, not to the turns that take the user home; they
+// are freed once it runs.
 void TestFamily::leavingFreesTheColleaguesOnAWorker() {
   constexpr int kCount = 30000;
   QList<QJsonObject> rows;
@@ -279,6 +280,9 @@ void TestFamily::leavingFreesTheColleaguesOnAWorker() {
   Directory s(rowsReply(rows));
   rows.clear();
   QTRY_COMPARE(s.find<platform::CardList>("familyList")->count(), kCount);
+  // A search that keeps one: the list shows a copy of that one, the controller alone holds the rest.
+  s.search()->insert(QStringLiteral("زميل 29999"));
+  QTRY_COMPARE(s.find<platform::CardList>("familyList")->count(), 1);
   const QPointer<UsersView> users = s.users();
   const QPointer<QWidget> page = s.page();
   // Each row holds well over 200 bytes of its own: the freeing is told by many megabytes.

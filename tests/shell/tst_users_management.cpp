@@ -543,8 +543,9 @@ void TestUsersManagement::leavingFreesTheUsersOnAWorker_data() {
                               << "1";
 }
 
-// 30,000 users: going home leaves them (the controller's lists and the card list's copy) to a
-// worker to free, not to the turns that take the user home; they are freed once it runs.
+// 30,000 users, one of them shown by a search: going home leaves them (the controller's lists
+// and the card list's copy) to a worker to free, not to the turns that take the user home; they are freed
+// once it runs.
 void TestUsersManagement::leavingFreesTheUsersOnAWorker() {
   QFETCH(QString, route);
   QFETCH(QString, rule);
@@ -555,6 +556,9 @@ void TestUsersManagement::leavingFreesTheUsersOnAWorker() {
   rows.clear();
   s.waitForList();
   QTRY_COMPARE(s.find<platform::CardList>("usersList")->count(), kCount);
+  // A search that keeps one: the list shows a copy of that one, the controller alone holds the rest.
+  s.search()->insert(QStringLiteral("زميل 29999"));
+  QTRY_COMPARE(s.find<platform::CardList>("usersList")->count(), 1);
   const QPointer<UsersManagementCon> users = s.users();
   const QPointer<QWidget> page = s.page();
   // Each user holds well over 200 bytes of its own: the freeing is told by many megabytes.

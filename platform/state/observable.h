@@ -39,6 +39,10 @@ class Observable : public ObservableBase {
 
   void refresh() { emit changed(); }
 
+  // Gives the value up without a signal, leaving an empty one: for an owner that is going and hands
+  // its long lists to a worker to free (nobody is told of a value nobody will read again).
+  T take() { return std::exchange(m_value, T{}); }
+
  private:
   T m_value;
 };

@@ -11,6 +11,11 @@
 
 namespace platform {
 
+// The pool the values go to: the shared worker pool unless a test gave one of its own (to hold them
+// there and see what the UI thread frees itself). Null gives the shared one back.
+QThreadPool* releasePool();
+void setReleasePool(QThreadPool* pool);
+
 // Frees `values` on a worker. A list of tens of thousands of records is as many frees (each of
 // its texts, maps and variants), hundreds of milliseconds that the UI thread should not spend when
 // a list is replaced or a screen goes. Give the values up (std::move): nothing may touch them once
@@ -20,7 +25,7 @@ template <class... T>
 void releaseInBackground(T&&... values) {
   static_assert((!std::is_lvalue_reference_v<T> && ...), "hand the values over with std::move");
   auto held = std::make_shared<std::tuple<std::decay_t<T>...>>(std::forward<T>(values)...);
-  QThreadPool* pool = QThreadPool::globalInstance();
+  QThreadPool* pool = releasePool();
   // The pool is gone only while the program ends: freed here then.
   if (!pool) return;
   // Their pages go back to the system then: the records of a long list are small blocks spread

@@ -1,6 +1,7 @@
 #include "platform/widgets/card_list.h"
 
 #include "platform/tasks/on_worker.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/step_trace.h"
 #include "platform/widgets/focus_place.h"
 #include "platform/widgets/network_image.h"
@@ -83,7 +84,12 @@ CardList::CardList(QWidget* parent)
   connect(&m_aheadStep, &QTimer::timeout, this, &CardList::buildAhead);
 }
 
-CardList::~CardList() = default;
+// A long list holds a copy of its records, an id per row and their index: they are freed on a worker,
+// not in the turn that takes the user off the page.
+CardList::~CardList() {
+  releaseInBackground(std::exchange(m_rows, Rows()), std::exchange(m_ids, Ids()),
+                      std::exchange(m_rowOfId, {}), std::exchange(m_heights, {}), std::exchange(m_tops, {}));
+}
 
 void CardList::setSpacing(int spacing) {
   m_spacing = qMax(0, spacing);

@@ -1,6 +1,7 @@
 // The colleague directory: the list's request and every answer as the list area shows it, the
 // name search and its clear button, a colleague's card with the text forms of its values, and the
 // full-screen photo.
+#include "release_hold.h"
 #include "users_screen.h"
 
 #include "control/users/userarg.h"
@@ -57,6 +58,7 @@ class TestFamily : public QObject {
   void photoNamesStayInTheUploadFolder();
   void backGoesHome();
   void tenThousandColleagues();
+  void leavingFreesTheColleaguesOnAWorker();
 };
 
 void TestFamily::listsTheFirmsUsers() {
@@ -266,6 +268,34 @@ void TestFamily::tenThousandColleagues() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QTRY_COMPARE(s.router().currentRoute(), QStringLiteral("/info"));
   QTRY_COMPARE(s.labels("userEmail"), QStringList{"user9999@zorv.demo"});
+}
+
+// A firm of 30,000, one of them shown by a search: going home leaves the colleagues (the
+// controller's rows and the list's copy) to a worker to free, not to the turns that take the user home; they
+// are freed once it runs.
+void TestFamily::leavingFreesTheColleaguesOnAWorker() {
+  constexpr int kCount = 30000;
+  QList<QJsonObject> rows;
+  for (int id = 1; id <= kCount; ++id) rows << userRow(id, QStringLiteral("زميل %1").arg(id));
+  Directory s(rowsReply(rows));
+  rows.clear();
+  QTRY_COMPARE(s.find<platform::CardList>("familyList")->count(), kCount);
+  // A search that keeps one: the list shows a copy of that one, the controller alone holds the rest.
+  s.search()->insert(QStringLiteral("زميل 29999"));
+  QTRY_COMPARE(s.find<platform::CardList>("familyList")->count(), 1);
+  const QPointer<UsersView> users = s.users();
+  const QPointer<QWidget> page = s.page();
+  // Each row holds well over 200 bytes of its own: the freeing is told by many megabytes.
+  constexpr qint64 kRowsBytes = qint64(kCount) * 200;
+  ReleaseHold hold;
+  const qint64 open = heapInUse();
+  s.router().backGesture();
+  QTRY_VERIFY(!users && !page);
+  const qint64 left = heapInUse();
+  QVERIFY2(open - left < kRowsBytes / 4, qPrintable(QStringLiteral("%1 bytes freed").arg(open - left)));
+  hold.release();
+  QTRY_VERIFY2(heapInUse() < left - kRowsBytes,
+               qPrintable(QStringLiteral("%1 bytes").arg(left - heapInUse())));
 }
 
 QTEST_MAIN(TestFamily)

@@ -1,3 +1,4 @@
+#include "release_hold.h"
 #include "screen_fixture.h"
 #include "settle.h"
 #include "test_await.h"
@@ -131,6 +132,7 @@ class TestNotifications : public QObject {
   void thePage();
   void deletingOnAScrolledListKeepsThePlace();
   void aLongTitleEndsInAnEllipsis();
+  void leavingFreesTheListOnAWorker();
 };
 
 void TestNotifications::mergeKeepsStoredFlags() {
@@ -437,6 +439,32 @@ void TestNotifications::aLongTitleEndsInAnEllipsis() {
   const QRect titleRect(label->mapTo(card, QPoint(0, 0)), label->size());
   const QRect removeRect(remove->mapTo(card, QPoint(0, 0)), remove->size());
   QVERIFY(!titleRect.intersects(removeRect));
+}
+
+// A firm's 30,000 notifications on the bell's page: leaving it leaves them (the controller's list and
+// the card list's copy) to a worker to free, not to the turn that takes the user home; they are freed
+// once it runs. The home page's controller, the same class, goes the same way when a tile replaces
+// the home page.
+void TestNotifications::leavingFreesTheListOnAWorker() {
+  constexpr int kCount = 30000;
+  World w;
+  w.storeMany(kCount);
+  w.open("/NotificationPage");
+  const QPointer<NotificationController> c = w.host().registry().find<NotificationController>();
+  QVERIFY(c);
+  QTRY_COMPARE(c->unreadCount(), kCount);
+  QTRY_COMPARE(w.find<platform::CardList>("notificationList")->count(), kCount);
+  // Each holds well over 200 bytes of its own (its texts, apart from the box's).
+  constexpr qint64 kListBytes = qint64(kCount) * 200;
+  ReleaseHold hold;
+  const qint64 open = heapInUse();
+  w.router().offAllNamed("/home");
+  QTRY_VERIFY(!c);
+  const qint64 left = heapInUse();
+  QVERIFY2(open - left < kListBytes / 4, qPrintable(QStringLiteral("%1 bytes freed").arg(open - left)));
+  hold.release();
+  QTRY_VERIFY2(heapInUse() < left - kListBytes,
+               qPrintable(QStringLiteral("%1 bytes").arg(left - heapInUse())));
 }
 
 QTEST_MAIN(TestNotifications)

@@ -2,6 +2,7 @@
 // menus' actions by job title, each action's request and question (texts and button sides), the
 // user an action is about, the name search and the reloads.
 #include "keyboard.h"
+#include "release_hold.h"
 #include "settle.h"
 #include "users_screen.h"
 
@@ -13,6 +14,7 @@
 #include "model/theme/app_colors.h"
 
 #include "platform/state/navigator.h"
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/pull_to_refresh.h"
 
 #include <QLineEdit>
@@ -104,6 +106,8 @@ class TestUsersManagement : public QObject {
   void searchByName();
   void pullToRefreshLoadsAgain();
   void backGoesHome();
+  void leavingFreesTheUsersOnAWorker_data();
+  void leavingFreesTheUsersOnAWorker();
   void theMenuOpensFromTheKeyboard_data();
   void theMenuOpensFromTheKeyboard();
 };
@@ -528,6 +532,46 @@ void TestUsersManagement::backGoesHome() {
   s.waitForList();
   s.router().backGesture();
   QTRY_COMPARE(s.pageRoutes(), QStringList{"/home"});
+}
+
+void TestUsersManagement::leavingFreesTheUsersOnAWorker_data() {
+  QTest::addColumn<QString>("route");
+  QTest::addColumn<QString>("rule");
+  QTest::newRow("the firm's") << "/DashbordView"
+                              << "2";
+  QTest::newRow("the zones'") << "/MiniDashbordView"
+                              << "1";
+}
+
+// 30,000 users, one of them shown by a search: going home leaves them (the controller's lists
+// and the card list's copy) to a worker to free, not to the turns that take the user home; they are freed
+// once it runs.
+void TestUsersManagement::leavingFreesTheUsersOnAWorker() {
+  QFETCH(QString, route);
+  QFETCH(QString, rule);
+  constexpr int kCount = 30000;
+  QList<QJsonObject> rows;
+  for (int id = 1; id <= kCount; ++id) rows << userRow(id, QStringLiteral("زميل %1").arg(id));
+  Management s(route, rule, rows);
+  rows.clear();
+  s.waitForList();
+  QTRY_COMPARE(s.find<platform::CardList>("usersList")->count(), kCount);
+  // A search that keeps one: the list shows a copy of that one, the controller alone holds the rest.
+  s.search()->insert(QStringLiteral("زميل 29999"));
+  QTRY_COMPARE(s.find<platform::CardList>("usersList")->count(), 1);
+  const QPointer<UsersManagementCon> users = s.users();
+  const QPointer<QWidget> page = s.page();
+  // Each user holds well over 200 bytes of its own: the freeing is told by many megabytes.
+  constexpr qint64 kRowsBytes = qint64(kCount) * 200;
+  ReleaseHold hold;
+  const qint64 open = heapInUse();
+  s.router().backGesture();
+  QTRY_VERIFY(!users && !page);
+  const qint64 left = heapInUse();
+  QVERIFY2(open - left < kRowsBytes / 4, qPrintable(QStringLiteral("%1 bytes freed").arg(open - left)));
+  hold.release();
+  QTRY_VERIFY2(heapInUse() < left - kRowsBytes,
+               qPrintable(QStringLiteral("%1 bytes").arg(left - heapInUse())));
 }
 
 void TestUsersManagement::theMenuOpensFromTheKeyboard_data() {

@@ -33,6 +33,12 @@ UsersManagementCon::UsersManagementCon(AppHost& host, QString rule, QObject* par
       m_host(host),
       m_rule(std::move(rule)) {}
 
+// A firm's users run to tens of thousands: leaving the screen frees them on a worker rather than in
+// the turn that takes the user home.
+UsersManagementCon::~UsersManagementCon() {
+  platform::releaseInBackground(allUsers.take(), shownUsers.take());
+}
+
 bool UsersManagementCon::allowed() const { return Session(m_host).rule() == m_rule; }
 
 void UsersManagementCon::onInit() {

@@ -30,6 +30,8 @@ class AppHost;
 class UsersManagementCon : public platform::Controller {
   Q_OBJECT
  public:
+  ~UsersManagementCon() override;
+
   platform::Observable<QList<DashbordModel>> allUsers;    // every user of the last load
   platform::Observable<QList<DashbordModel>> shownUsers;  // after the name search
   TextController searchText;

@@ -10,6 +10,7 @@
 #include "platform/boxstore/box_store.h"
 #include "platform/net/clock.h"
 #include "platform/tasks/on_worker.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -41,6 +42,12 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
           [this] { platform::spawn("the first notification fetch", fetchNotifications()); });
 }
 
+// The list runs to tens of thousands for a firm and the home page's controller goes each time a tile
+// replaces the home page: the list is freed on a worker, not in that turn.
+NotificationController::~NotificationController() {
+  platform::releaseInBackground(std::move(notificationList));
+}
+
 void NotificationController::onInit() {
   // Stored unread notifications show on the bell before (and without) any fetch.
   platform::spawn("reading the stored notifications", loadStored(QPointer<NotificationController>(this)));
@@ -61,6 +68,12 @@ QList<NotificationsModel> NotificationController::readStored(const QVariant& val
     }
   }
   return list;
+}
+
+NotificationController::Counted NotificationController::counted(QList<NotificationsModel> list) {
+  Counted made{std::move(list), 0};
+  for (const NotificationsModel& model : std::as_const(made.list)) made.unread += model.isRead ? 0 : 1;
+  return made;
 }
 
 QList<NotificationsModel> NotificationController::merge(const QList<NotificationsModel>& known,
@@ -99,13 +112,18 @@ QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController
     if (box->isReplacing()) continue;
     const QVariant value = box->get(kListKey);
     const quint64 boxChanges = self->m_boxChanges;
-    std::function<QList<NotificationsModel>()> read = [value] { return readStored(value); };
-    QList<NotificationsModel> list = co_await platform::onWorker(std::move(read));
-    if (!self || self->m_generation != 0) co_return;
-    if (self->m_boxChanges != boxChanges) continue;  // written meanwhile: read again
-    self->notificationList = std::move(list);
+    std::function<Counted()> read = [value] { return counted(readStored(value)); };
+    Counted made = co_await platform::onWorker(std::move(read));
+    if (!self || self->m_generation != 0) {
+      platform::releaseInBackground(std::move(made));
+      co_return;
+    }
+    if (self->m_boxChanges != boxChanges) {  // written meanwhile: read again
+      platform::releaseInBackground(std::move(made));
+      continue;
+    }
+    self->takeList(std::move(made));
     ++self->m_generation;
-    self->recount();
     self->update();
     co_return;
   }
@@ -148,6 +166,11 @@ QSet<qint64>& NotificationController::deletedIds() {
   return m_deleted->of(session.company().orEmpty() + QLatin1Char('/') + session.id().orEmpty());
 }
 
+void NotificationController::takeList(Counted made) {
+  platform::releaseInBackground(std::exchange(notificationList, std::move(made.list)));
+  unreadCount.set(made.unread);
+}
+
 void NotificationController::recount() {
   int unread = 0;
   for (const NotificationsModel& model : std::as_const(notificationList)) unread += model.isRead ? 0 : 1;
@@ -181,39 +204,51 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
     failed = true;
     qCInfo(lcNotifications) << "fetching the notifications failed:" << error.what();
   }
-  if (!self) co_return false;
+  if (!self) {
+    platform::releaseInBackground(std::move(reply));
+    co_return false;
+  }
   if (!failed) {
     // Merged on a worker, into the newest list as it is after the reply: an overlapping fetch, a
-    // mark or a deletion may have changed it meanwhile, and again while the merge runs.
-    QList<NotificationsModel> merged;
+    // mark or a deletion may have changed it meanwhile, and again while the merge runs. The lists
+    // it reads are handed to the worker, and those it leaves are freed on one: a periodic fetch of
+    // a firm's tens of thousands costs the UI thread a swap.
+    Counted merged;
     for (;;) {
       const bool fromBox = self->notificationsBox && self->m_writing == 0;
       if (fromBox) {
-        if (!co_await boxSettled(self)) co_return false;
+        if (!co_await boxSettled(self)) {
+          platform::releaseInBackground(std::move(reply));
+          co_return false;
+        }
         // One of this controller's writes may have started while this waited.
         if (self->m_writing != 0) continue;
       }
       const quint64 generation = self->m_generation;
       const quint64 boxChanges = self->m_boxChanges;
-      const QVariant storedValue = fromBox ? self->notificationsBox->get(kListKey) : QVariant();
-      const QList<NotificationsModel> current =
-          fromBox ? QList<NotificationsModel>() : self->notificationList;
-      const QSet<qint64> deleted = self->deletedIds();
-      std::function<QList<NotificationsModel>()> work = [fromBox, storedValue, current, reply, deleted] {
-        return merge(fromBox ? readStored(storedValue) : current, reply, deleted);
-      };
+      std::function<Counted()> work =
+          [fromBox, storedValue = fromBox ? self->notificationsBox->get(kListKey) : QVariant(),
+           current = fromBox ? QList<NotificationsModel>() : self->notificationList, reply,
+           deleted = self->deletedIds()] {
+            return counted(merge(fromBox ? readStored(storedValue) : current, reply, deleted));
+          };
       merged = co_await crud_detail::onWorkerFor(QPointer<AppHost>(host), std::move(work));
-      if (!self) co_return false;
+      if (!self) {
+        platform::releaseInBackground(std::move(merged), std::move(reply));
+        co_return false;
+      }
       if (self->m_generation == generation && (!fromBox || self->m_boxChanges == boxChanges)) break;
+      platform::releaseInBackground(std::exchange(merged, Counted()));
     }
-    self->notificationList = std::move(merged);
+    self->takeList(std::move(merged));
     ++self->m_generation;
     if (!reply.isEmpty()) {
       self->m_last = reply.first().notificationTimestamp;
+      // Rows already known are in the reply alone: freed on a worker too.
+      platform::releaseInBackground(std::move(reply));
       co_await self->store();
       if (!self) co_return false;
     }
-    self->recount();
   }
   self->isLoading = false;
   self->update();

@@ -48,6 +48,7 @@ class NotificationController : public platform::Controller {
   Q_OBJECT
  public:
   explicit NotificationController(AppHost& host, QObject* parent = nullptr);
+  ~NotificationController() override;
 
   MyService* service;
   QList<NotificationsModel> notificationList;
@@ -67,6 +68,12 @@ class NotificationController : public platform::Controller {
   // One fetch and merge; false when the request failed.
   static QCoro::Task<bool> fetch(QPointer<NotificationController> self);
   static QList<NotificationsModel> readStored(const QVariant& value);
+  // A list made on a worker with its unread count, so that the UI thread only swaps it in.
+  struct Counted {
+    QList<NotificationsModel> list;
+    int unread = 0;
+  };
+  static Counted counted(QList<NotificationsModel> list);
   // The reply's rows that are neither known nor deleted here, in reply order, then the known ones.
   static QList<NotificationsModel> merge(const QList<NotificationsModel>& known,
                                          const QList<NotificationsModel>& reply, const QSet<qint64>& deleted);
@@ -80,6 +87,8 @@ class NotificationController : public platform::Controller {
   static QCoro::Task<> write(QPointer<NotificationController> self, QPointer<platform::Box> box,
                              QList<NotificationsModel> list, QVariant last);
   void recount();
+  // Puts `made` in the list's place; the list it replaces is freed on a worker.
+  void takeList(Counted made);
   QSet<qint64>& deletedIds();
 
   AppHost& m_host;

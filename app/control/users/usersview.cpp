@@ -4,12 +4,17 @@
 #include "control/crud/reply_reading.h"
 #include "model/function/search_filters.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QJsonArray>
 
 UsersView::UsersView(AppHost& host, QObject* parent)
     : platform::Controller(parent), searchInput(this), m_host(host), m_usersData(host) {}
+
+// A firm's directory runs to tens of thousands of rows: leaving the page, or a reload, frees them on a
+// worker rather than in the turn that takes the user home.
+UsersView::~UsersView() { platform::releaseInBackground(std::move(allUsers), std::move(shownUsers)); }
 
 void UsersView::onInit() { platform::spawn("loading the colleagues", getData()); }
 
@@ -28,8 +33,8 @@ QCoro::Task<> UsersView::load(Self self) {
   }
   self->statusRequest = StatusRequest::success;
   if (result.value().success) {
-    self->allUsers = std::move(result.value().rows);
-    self->shownUsers = self->allUsers;
+    QList<QJsonObject> former = std::exchange(self->allUsers, std::move(result.value().rows));
+    platform::releaseInBackground(std::move(former), std::exchange(self->shownUsers, self->allUsers));
   } else {
     self->statusRequest = StatusRequest::fail;
   }

@@ -20,6 +20,7 @@ class UsersView : public platform::Controller {
   Q_OBJECT
  public:
   explicit UsersView(AppHost& host, QObject* parent = nullptr);
+  ~UsersView() override;
 
   StatusRequest statusRequest = StatusRequest::loading;
   QList<QJsonObject> allUsers;    // in reply order

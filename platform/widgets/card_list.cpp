@@ -198,9 +198,10 @@ void CardList::prepareAway(Rows rows) {
       qCWarning(lcCardList) << "making the ids of a list failed";
       failed = true;
     }
-    // Gone, or other rows came since: what was made is of no use.
+    // Gone, or other rows came since: what was made is of no use, nor the rows it was made for,
+    // which may be the last hold on tens of thousands of records.
     if (!list || list->m_handOverCount != handOver) {
-      freeAway(std::move(made));
+      releaseInBackground(std::move(made), std::move(rows));
       co_return;
     }
     list->m_handingOver = false;

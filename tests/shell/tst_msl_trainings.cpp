@@ -387,6 +387,8 @@ void TestMslTrainings::sessionsAreDrawnAsTheyShow() {
   platform::CardList* list = nullptr;
   QTRY_VERIFY((list = s.find<platform::CardList>("trainingSessionList")) && list->count() == 2000 &&
               list->cardAt(1));
+  // The cards of about a page below the view are built in idle turns after the first paint.
+  QTRY_VERIFY(!list->hasRowsToBuild());
   QVERIFY2(list->buildCount() < 40, qPrintable(QString::number(list->buildCount())));
   const QPointer<QWidget> first = list->cardAt(0);
   const QPointer<QWidget> second = list->cardAt(1);
@@ -394,7 +396,7 @@ void TestMslTrainings::sessionsAreDrawnAsTheyShow() {
 
   s.backend.script(kSessions, ScriptedReply::json(sessions(9)));
   await(s.sessionsCon()->getData());
-  QTRY_VERIFY(list->cardAt(1) && list->cardAt(1) != second);
+  QTRY_VERIFY(list->cardAt(1) && list->cardAt(1) != second && !list->hasRowsToBuild());
   QCOMPARE(list->cardAt(0), first.data());
   QCOMPARE(list->buildCount(), builds + 1);
   QStringList shown;

@@ -783,16 +783,50 @@ void CardList::placeInFocusChain() {
     QWidget::setTabOrder(previous, widget);
     previous = widget;
   };
-  for (auto& [row, built] : m_built) {
-    // Among the list's children too, the cards go in row order: the order in which assistive tools
-    // read them and in which a search of the page's widgets finds them.
-    built.widget->raise();
+  putCardsInRowOrder();
+  for (auto& [row, built] : m_built)
     for (QWidget* widget : focusablesOf(built.widget)) follow(widget);
-  }
   if (m_footer) {
-    m_footer->raise();
+    m_footer->raise();  // nothing to do when it is last already
     for (QWidget* widget : focusablesOf(m_footer)) follow(widget);
   }
+}
+
+void CardList::putCardsInRowOrder() {
+  // Among the list's children too, the cards go in row order: the order in which assistive tools
+  // read them and in which a search of the page's widgets finds them. A card moved among its
+  // siblings is painted again, so only the cards out of order move: a card built ahead goes
+  // before or after the run of those in order, rather than every card being raised in turn and
+  // the whole view painted again for one new card.
+  std::vector<QWidget*> cards;
+  cards.reserve(m_built.size());
+  for (auto& [row, built] : m_built) cards.push_back(built.widget);
+  const int count = int(cards.size());
+  if (count < 2) return;
+  std::vector<int> place(size_t(count), -1);  // each card's index among the viewport's children
+  {
+    QHash<const QObject*, int> index;
+    index.reserve(count);
+    for (int i = 0; i < count; ++i) index.insert(cards[size_t(i)], i);
+    const QObjectList& children = viewport()->children();
+    for (int at = 0; at < children.size(); ++at) {
+      const auto found = index.constFind(children.at(at));
+      if (found != index.constEnd()) place[size_t(*found)] = at;
+    }
+  }
+  // The longest run of rows already in order among the children.
+  int runStart = 0;
+  int runLength = 1;
+  for (int start = 0, i = 1; i <= count; ++i) {
+    if (i < count && place[size_t(i)] > place[size_t(i - 1)]) continue;
+    if (i - start > runLength) {
+      runStart = start;
+      runLength = i - start;
+    }
+    start = i;
+  }
+  for (int i = runStart - 1; i >= 0; --i) cards[size_t(i)]->lower();
+  for (int i = runStart + runLength; i < count; ++i) cards[size_t(i)]->raise();
 }
 
 namespace {

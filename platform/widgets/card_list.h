@@ -156,6 +156,7 @@ class CardList : public QAbstractScrollArea {
   void relayout();
   void scheduleRelayout();
   void placeInFocusChain();
+  void putCardsInRowOrder();
   void refreshKeys();
   void captureAnchors(const QString& selection);
   std::pair<int, int> applyAnchors();  // the row that keeps its place and its offset, -1 for none

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text) {
-  setTextFormat(Qt::PlainText);
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : PlainLabel({}, parent), m_full(text) {
   setWordWrap(false);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   elide();
@@ -54,12 +53,12 @@ QSize ElidedLabel::sizeHint() const {
 QSize ElidedLabel::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
-  QLabel::resizeEvent(event);
+  PlainLabel::resizeEvent(event);
   elide();
 }
 
 void ElidedLabel::changeEvent(QEvent* event) {
-  QLabel::changeEvent(event);
+  PlainLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     m_lineHeight = -1;
     elide();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include "platform/widgets/plain_label.h"
 
 namespace platform {
 
@@ -8,8 +8,9 @@ namespace platform {
 // ellipsis, never mid-letter. Its height is the whole line's, laid out as it would be drawn: a line
 // that falls back to another font for some of its script (Arabic in an English face) is as high as
 // that font's marks need, so the dots under Arabic letters are never cut, however the text is
-// elided and before it is first shown. The text is always plain.
-class ElidedLabel : public QLabel {
+// elided and before it is first shown. The text is always plain, and drawn from the layout kept
+// since the text was last cut.
+class ElidedLabel : public PlainLabel {
   Q_OBJECT
  public:
   explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 struct Record {
@@ -228,6 +230,54 @@ class TestCardList : public QObject {
       QCOMPARE(page.list->buildCount(), builds);
       QVERIFY(viewCovered(page.list));
     }
+  }
+
+  // The cards built ahead in idle turns, above the view and below it, paint none of the cards in
+  // view again (they used to be raised in turn to keep the row order, which paints each one): an
+  // idle turn costs one card, whatever the cards built before it.
+  void buildingAheadPaintsNothingInView_data() {
+    QTest::addColumn<bool>("up");
+    QTest::newRow("going down") << false;
+    QTest::newRow("going up") << true;
+  }
+  void buildingAheadPaintsNothingInView() {
+    QFETCH(bool, up);
+    Page page(1000);
+    page.list->showRow(500);
+    QVERIFY(settled(page.list));
+    page.bar()->triggerAction(up ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+    QVERIFY(page.list->hasRowsToBuild());
+    page.after->repaint();  // the step's own paint, done now with everything else pending
+    struct PaintCount : QObject {
+      int paints = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+      }
+    } count;
+    const QRect view = page.list->viewport()->rect();
+    int inView = 0;
+    for (QWidget* card : page.list->cards()) {
+      if (!view.contains(card->geometry())) continue;
+      ++inView;
+      card->installEventFilter(&count);
+      for (QWidget* child : card->findChildren<QWidget*>()) child->installEventFilter(&count);
+    }
+    QVERIFY(inView > 2);
+    const int builds = page.list->buildCount();
+    QVERIFY(settled(page.list));
+    QVERIFY2(page.list->buildCount() - builds >= 3,
+             qPrintable(QString::number(page.list->buildCount() - builds)));
+    page.after->repaint();  // whatever the builds left to paint is painted now
+    QCOMPARE(count.paints, 0);
+    // The cards are still among the list's children in row order.
+    QList<int> rows;
+    for (QObject* child : page.list->viewport()->children())
+      if (auto* card = qobject_cast<QWidget*>(child);
+          card && page.list->rowOf(card) >= 0 && card->isVisible())
+        rows << page.list->rowOf(card);
+    QVERIFY(rows.size() > 10);
+    QVERIFY2(std::is_sorted(rows.begin(), rows.end()), qPrintable(QString::number(rows.first())));
   }
 
   // Scrolled end to end by page steps, with the idle turns between them building ahead, the list

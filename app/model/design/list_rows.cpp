@@ -7,6 +7,7 @@
 #include "model/theme/apptheme.h"
 
 #include "platform/widgets/elided_label.h"
+#include "platform/widgets/plain_label.h"
 #include "platform/widgets/plain_tooltip.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ namespace {
 QColor iconColor() { return isDarkModeInForce() ? AppColors::accent() : QColor(Qt::black); }
 
 QLabel* iconLabel(char16_t glyph, int size, const QColor& color) {
-  auto* icon = new QLabel(AppIcons::glyph(glyph));
+  auto* icon = new platform::PlainLabel(AppIcons::glyph(glyph));
   icon->setFont(AppIcons::font(size));
   QPalette palette = icon->palette();
   palette.setColor(QPalette::WindowText, color);
@@ -29,8 +30,8 @@ QLabel* iconLabel(char16_t glyph, int size, const QColor& color) {
 }  // namespace
 
 QLabel* plainLabel(const QString& text, const QString& objectName) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
+  // Cards are mostly these: a PlainLabel draws its text from a layout kept between paints.
+  auto* label = new platform::PlainLabel(text);
   if (!objectName.isEmpty()) label->setObjectName(objectName);
   return label;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -31,7 +32,7 @@ QColor grey() { return QColor::fromRgba(isDarkModeInForce() ? 0xFFE0E0E0 : 0xFF6
 QString text(const std::optional<QString>& value) { return value.value_or(QString()); }
 
 QLabel* glyph(char16_t icon, int size, const QColor& color) {
-  auto* label = new QLabel(AppIcons::glyph(icon));
+  auto* label = new platform::PlainLabel(AppIcons::glyph(icon));
   label->setFont(AppIcons::font(size));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
@@ -128,7 +129,7 @@ QWidget* likeButton(const FeedbackModel& feedback, bool filled, std::function<vo
       plainLabel(QString::number(feedback.feedback_like.value_or(0)), QStringLiteral("likeCount"));
   fontStyle15Bold().applyTo(count);
   row->addWidget(count);
-  auto* thumb = new QLabel(AppIcons::glyph(filled ? kThumbFilled : kThumbOutlined));
+  auto* thumb = new platform::PlainLabel(AppIcons::glyph(filled ? kThumbFilled : kThumbOutlined));
   thumb->setFont(AppIcons::font(22));
   thumb->setObjectName(QStringLiteral("likeThumb"));
   row->addWidget(thumb);

@@ -2,6 +2,7 @@
 velmora_add_test(tst_navigation SOURCES tst_navigation.cpp)
 velmora_add_test(tst_theme SOURCES tst_theme.cpp)
 velmora_add_test(tst_kit SOURCES tst_kit.cpp)
+velmora_add_test(tst_plain_label SOURCES tst_plain_label.cpp)
 velmora_add_test(tst_dialogs SOURCES tst_dialogs.cpp)
 velmora_add_test(tst_date_pickers SOURCES tst_date_pickers.cpp)
 velmora_add_test(tst_dropdowns SOURCES tst_dropdowns.cpp)

@@ -286,16 +286,8 @@ void TestFamily::leavingFreesTheColleaguesOnAWorker() {
   const QPointer<UsersView> users = s.users();
   const QPointer<QWidget> page = s.page();
   // Each row holds well over 200 bytes of its own: the freeing is told by many megabytes.
-  constexpr qint64 kRowsBytes = qint64(kCount) * 200;
-  ReleaseHold hold;
-  const qint64 open = heapInUse();
-  s.router().backGesture();
-  QTRY_VERIFY(!users && !page);
-  const qint64 left = heapInUse();
-  QVERIFY2(open - left < kRowsBytes / 4, qPrintable(QStringLiteral("%1 bytes freed").arg(open - left)));
-  hold.release();
-  QTRY_VERIFY2(heapInUse() < left - kRowsBytes,
-               qPrintable(QStringLiteral("%1 bytes").arg(left - heapInUse())));
+  checkLeftToWorker([&s] { s.router().backGesture(); }, [&users, &page] { return !users && !page; },
+                    qint64(kCount) * 200);
 }
 
 QTEST_MAIN(TestFamily)

@@ -455,25 +455,11 @@ void TestNotifications::leavingFreesTheListOnAWorker() {
   QVERIFY(c);
   QTRY_COMPARE(c->unreadCount(), kCount);
   QTRY_COMPARE(w.find<platform::CardList>("notificationList")->count(), kCount);
-  // Each holds well over 200 bytes of its own (its texts, apart from the box's).
-  constexpr qint64 kListBytes = qint64(kCount) * 200;
-  // A fetch still under way when the page goes frees its reply where it ends: not what is measured.
+  // Each holds well over 200 bytes of its own (its texts, apart from the box's). A fetch still under
+  // way when the page goes frees its reply where it ends: not what is measured.
   QVERIFY(waitForQuietNetwork(w.host()));
   QVERIFY(!c->isLoading);
-  // And what an earlier fetch handed to a worker to free is freed before the heap is read.
-  QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
-  ReleaseHold hold;
-  const qint64 open = heapInUse();
-  w.router().offAllNamed("/home");
-  QTRY_VERIFY(!c);
-  const qint64 left = heapInUse();
-  // What else goes meanwhile (the page's widgets, its cards built ahead of the view too, at times a
-  // reply's buffer of the home page's first fetch) stays under the list's share, which is more than
-  // kListBytes (checked below): had the list been freed here, the two together would be over it.
-  QVERIFY2(open - left < kListBytes, qPrintable(QStringLiteral("%1 bytes freed").arg(open - left)));
-  hold.release();
-  QTRY_VERIFY2(heapInUse() < left - kListBytes,
-               qPrintable(QStringLiteral("%1 bytes").arg(left - heapInUse())));
+  checkLeftToWorker([&w] { w.router().offAllNamed("/home"); }, [&c] { return !c; }, qint64(kCount) * 200);
 }
 
 QTEST_MAIN(TestNotifications)

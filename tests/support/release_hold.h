@@ -3,10 +3,12 @@
 #include "platform/tasks/release_in_background.h"
 
 #include <QSemaphore>
+#include <QTest>
 #include <QThreadPool>
 
 #include <malloc.h>
 
+#include <functional>
 #include <memory>
 
 namespace testing_support {
@@ -46,6 +48,25 @@ class ReleaseHold {
 inline qint64 heapInUse() {
   const struct mallinfo2 heap = mallinfo2();
   return qint64(heap.uordblks + heap.hblkhd);
+}
+
+// Leaves a screen through `leave` and waits until `gone`, holding what is handed to the release
+// pool meanwhile: the turns that take the user away free less than `bytes` of the heap themselves,
+// and more than `bytes` is freed once the hold ends. `bytes` is well under what the screen's records
+// hold of their own, so that records freed on the UI thread, with what else goes meanwhile (the
+// page's widgets, a reply's buffer), would be over it.
+inline void checkLeftToWorker(const std::function<void()>& leave, const std::function<bool()>& gone,
+                              qint64 bytes) {
+  // What earlier work handed to a worker is freed before the heap is read.
+  QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+  ReleaseHold hold;
+  const qint64 open = heapInUse();
+  leave();
+  QTRY_VERIFY(gone());
+  const qint64 left = heapInUse();
+  QVERIFY2(open - left < bytes, qPrintable(QStringLiteral("%1 bytes freed").arg(open - left)));
+  hold.release();
+  QTRY_VERIFY2(heapInUse() < left - bytes, qPrintable(QStringLiteral("%1 bytes").arg(left - heapInUse())));
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include "platform/boxstore/box_store.h"
 #include "test_await.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -486,7 +487,7 @@ void TestBoxBackground::visitedOnAWorker() {
   await(box->visitInBackground([&](const BoxKey& key, const QVariant& value) {
     keys.append(key);
     values.append(value);
-    onTheUiThread = onTheUiThread || QThread::currentThread() == qApp->thread();
+    onTheUiThread = onTheUiThread || QThread::currentThread() == QCoreApplication::instance()->thread();
   }));
   QVERIFY(!onTheUiThread);
   QCOMPARE(keys, (QList<BoxKey>{BoxKey(1), BoxKey(2), BoxKey("tenant")}));

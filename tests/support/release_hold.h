@@ -57,6 +57,9 @@ inline qint64 heapInUse() {
 // page's widgets, a reply's buffer), would be over it.
 inline void checkLeftToWorker(const std::function<void()>& leave, const std::function<bool()>& gone,
                               qint64 bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  QSKIP("the address sanitizer's allocator keeps no figures of glibc's heap");
+#endif
   // What earlier work handed to a worker is freed before the heap is read.
   QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
   ReleaseHold hold;

@@ -44,14 +44,6 @@ constexpr int kAnchorsAround = 16;
 // at about two microseconds a row, fewer fit in a frame on the UI thread.
 constexpr int kRowsMadeAway = 2000;
 
-// Lets go of `held` on a worker: freeing tens of thousands of strings and the index over them
-// takes milliseconds.
-template <class T>
-void freeAway(T held) {
-  QThreadPool::globalInstance()->start(
-      [held = std::make_shared<T>(std::move(held))]() mutable { held.reset(); });
-}
-
 bool takesTab(const QWidget* widget) {
   return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();
 }
@@ -270,7 +262,8 @@ void CardList::takeRows(Rows rows, HandOver made) {
     }
   }
   // What the rows before let go of (tens of thousands of ids and their index for a long list).
-  if (longList) freeAway(std::move(made));
+  // Freeing tens of thousands of ids and the index over them takes milliseconds.
+  if (longList) releaseInBackground(std::move(made));
   refreshKeys();
   relayout();
 }

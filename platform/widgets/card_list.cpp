@@ -3,6 +3,7 @@
 #include "platform/tasks/on_worker.h"
 #include "platform/tasks/release_in_background.h"
 #include "platform/tasks/step_trace.h"
+#include "platform/tasks/turn_clock.h"
 #include "platform/widgets/focus_place.h"
 #include "platform/widgets/network_image.h"
 #include "platform/widgets/widget_care.h"
@@ -28,12 +29,16 @@ namespace platform {
 namespace {
 // Before anything is measured, a row counts this high.
 constexpr int kFirstEstimate = 120;
-// The cards built in one turn stop after this long (the rest follow in the next turns, drawn as
-// placeholders meanwhile), so that the turn and its paint fit in a frame.
-constexpr int kBuildBudgetMs = 8;
+// The cards built in one turn of the event loop stop once the turn has run this long, whatever
+// else it ran (a hand-over, a timer and a layout request that fall in one turn share it): the rest
+// follow in the next turns, drawn as placeholders meanwhile, so that the turn and its paint fit in
+// half a frame. The cards built ahead of the view wait for a turn with room for them.
+constexpr double kBuildBudgetMs = 5;
 // How soon the next turn's cards are built: long enough for the loop to wait in between (a
 // zero-time timer would keep it from ever waiting, and input from being read).
 constexpr int kNextBuildMs = 1;
+// How many turns short of room that work waits at most before it runs anyway.
+constexpr int kMostTurnsWaited = 8;
 // The most cards built ahead on each side of the view (a page of them, unless they are small), and
 // how many past those are kept a while rather than freed.
 constexpr int kMostAhead = 10;
@@ -212,8 +217,10 @@ void CardList::takeRows(Rows rows, HandOver made) {
   const bool newSelection = rows.selection != m_selection;
   if (!sameRecords || newSelection) captureAnchors(rows.selection);
   m_selection = rows.selection;
-  // From here on the rows are the new ones (the anchors above were read from the old ones).
-  m_rows = std::move(rows);
+  // From here on the rows are the new ones (the anchors above were read from the old ones). The
+  // records of a long list made by cardRows go on a worker (tens of thousands take milliseconds).
+  Rows former = std::exchange(m_rows, std::move(rows));
+  if (longList && former.idsOnAnyThread) releaseInBackground(std::move(former));
   if (!sameRecords) {
     // The records still there keep their measures.
     std::vector<int> heights(static_cast<size_t>(n), -1);
@@ -253,7 +260,6 @@ void CardList::takeRows(Rows rows, HandOver made) {
     std::swap(m_rowOfId, made.rowOfId);
     m_topsDirty = true;
     m_chainDirty = true;
-    m_showWhole = true;
     if (focusRow >= 0 && n > 0) {
       // The rows before it that went too move it up.
       int row = qMin(focusRow, n - 1);
@@ -269,13 +275,22 @@ void CardList::takeRows(Rows rows, HandOver made) {
 }
 
 void CardList::refreshKeys() {
+  m_keysPending = false;
   if (!m_rows.key) return;
+  QElapsedTimer clock;
+  clock.start();
   const QRect seen = seenRect();
   for (auto it = m_built.begin(); it != m_built.end();) {
     const int row = it->first;
     Built& built = it->second;
     const QString key = m_rows.key(row);
     if (key == built.key && built.widget) {
+      ++it;
+      continue;
+    }
+    // Past the turn's budget a card keeps what it showed until a next turn builds it again.
+    if (built.widget && std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) >= kBuildBudgetMs) {
+      m_keysPending = true;
       ++it;
       continue;
     }
@@ -582,7 +597,7 @@ void CardList::relayout() {
           if (nearest < 0) nearest = row;
           return false;
         }
-        if (!whole && clock.elapsed() >= kBuildBudgetMs) {
+        if (!whole && std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) >= kBuildBudgetMs) {
           deferred = true;
           return false;
         }
@@ -675,9 +690,9 @@ void CardList::relayout() {
     bar->setValue(value);
   }
   if (m_chainDirty) placeInFocusChain();
-  if (deferred) {
-    viewport()->update();  // the placeholders of the rows still to build
-    QTimer::singleShot(kNextBuildMs, this, [this] { relayout(); });
+  if (deferred || m_keysPending) {
+    if (deferred) viewport()->update();  // the placeholders of the rows still to build
+    QTimer::singleShot(kNextBuildMs, this, &CardList::continueBuilding);
   }
   m_unbuiltShown = deferred;
   if (m_nextAhead >= 0 && !m_aheadStep.isActive()) m_aheadStep.start();
@@ -688,11 +703,36 @@ void CardList::relayout() {
   }
 }
 
+bool CardList::turnHasRoom() {
+  // A loop kept busy by other work (an animation's frames) still gets its cards after a few turns.
+  if (turnElapsedMs() < kBuildBudgetMs || ++m_turnsWaited > kMostTurnsWaited) {
+    m_turnsWaited = 0;
+    return true;
+  }
+  return false;
+}
+
+void CardList::continueBuilding() {
+  if (!turnHasRoom()) {
+    QTimer::singleShot(kNextBuildMs, this, &CardList::continueBuilding);
+    return;
+  }
+  if (m_keysPending) refreshKeys();
+  relayout();
+}
+
 void CardList::buildAhead() {
   const int row = m_nextAhead;
+  if (row < 0 || row >= m_rows.count) return;
+  // A turn that has had its share already (the view's own cards, a hand-over) leaves it to the next.
+  if (!turnHasRoom()) {
+    QTimer::singleShot(kNextBuildMs, this, [this] {
+      if (m_nextAhead >= 0 && !m_aheadStep.isActive()) m_aheadStep.start();
+    });
+    return;
+  }
   // Taken again by the layout below, which finds the next one (or none while hidden).
   m_nextAhead = -1;
-  if (row < 0 || row >= m_rows.count) return;
   const StepTrace step("card list: build a card ahead");
   const QScopedValueRollback<int> ahead(m_aheadRow, row);
   relayout();

@@ -95,7 +95,7 @@ class CardList : public QAbstractScrollArea {
   std::pair<int, int> rowsInView() const;
   // True while rows handed over wait for their ids, or rows in view or ahead of it for their cards
   // (built over the next turns).
-  bool hasRowsToBuild() const { return m_unbuiltShown || m_handingOver || m_nextAhead >= 0; }
+  bool hasRowsToBuild() const { return m_unbuiltShown || m_keysPending || m_handingOver || m_nextAhead >= 0; }
   // How many cards have been built since the list was made (a measure of the work done).
   int buildCount() const { return m_buildCount; }
 
@@ -174,6 +174,9 @@ class CardList : public QAbstractScrollArea {
   void scrollBy(int delta);
   void onFocusChanged(QWidget* old, QWidget* now);
   void buildAhead();
+  // The rows in view still to build, and the cards to build again, in a turn that has room for them.
+  void continueBuilding();
+  bool turnHasRoom();
 
   Rows m_rows;
   Ids m_ids;                   // the record id of each row
@@ -211,6 +214,8 @@ class CardList : public QAbstractScrollArea {
   QTimer m_aheadStep;
   bool m_unbuiltShown = false;  // rows in view wait for their cards: placeholders are drawn
   bool m_showWhole = false;     // the next layout builds every row in view, whatever the budget
+  int m_turnsWaited = 0;
+  bool m_keysPending = false;   // built cards still show what their rows showed before
   QPointer<QAbstractScrollArea> m_pageArea;
   // Hidden with the focus (while it reloads), the list takes it back when it shows again.
   void takeBackLostFocus();
@@ -219,7 +224,9 @@ class CardList : public QAbstractScrollArea {
 
 // The rows of a list of records. The list reads a copy of the records (shared with the caller's until
 // either changes), so what it shows holds until the next setRows whatever becomes of the caller's
-// list meanwhile. `id` must read the record alone: for a long list it runs on a worker.
+// list meanwhile. `id` must read the record alone: for a long list it runs on a worker, and the
+// rows a long list lets go of are freed on one (`key` and `build` hold values, pointers and
+// QPointers, nothing that must be destroyed on the UI thread).
 template <class T, class Id, class Key, class Build>
 CardList::Rows cardRows(QList<T> records, Id id, Key key, Build build) {
   auto shown = std::make_shared<const QList<T>>(std::move(records));

@@ -4,8 +4,11 @@
 #include "platform/widgets/card_list.h"
 
 #include "platform/state/dialog_layer.h"
+#include "platform/tasks/turn_clock.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -38,6 +42,7 @@ struct Page {
   QList<Record> records;
   QStringList pressed;
   QHash<QString, QString> suffix;  // a record's extra text, changed by tests
+  int buildMs = 0;                 // how long each card takes to build, at least
 
   explicit Page(int count, int width = 400, int height = 500) {
     for (int i = 0; i < count; ++i)
@@ -68,6 +73,10 @@ struct Page {
   }
 
   QWidget* card(const Record& record) {
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.elapsed() < buildMs) {
+    }
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("card"));
     frame->setProperty("recordId", record.id);
@@ -366,6 +375,68 @@ class TestCardList : public QObject {
     // Handing over the same state again builds nothing.
     page.show();
     QCOMPARE(page.list->buildCount(), builds + 1);
+  }
+
+  // A turn of the event loop is counted from its first event, across the events it runs, and starts
+  // again after the loop waited; outside a running loop there is no turn.
+  void aTurnCountsFromItsFirstEvent() {
+    QCOMPARE(platform::turnElapsedMs(), 0.0);
+    QEventLoop loop;
+    const auto busy = [] {
+      QElapsedTimer spent;
+      spent.start();
+      while (spent.elapsed() < 60) {
+      }
+    };
+    // A posted call and a due timer, both waiting when the loop starts: one turn runs them both, and
+    // the second sees the time the first took.
+    double timer = -1;
+    double posted = -1;
+    double nextTurn = -1;
+    QTimer::singleShot(1, &loop, [&] {
+      timer = platform::turnElapsedMs();
+      busy();
+    });
+    QMetaObject::invokeMethod(
+        &loop,
+        [&] {
+          posted = platform::turnElapsedMs();
+          busy();
+          QTimer::singleShot(20, &loop, [&] {
+            nextTurn = platform::turnElapsedMs();
+            loop.quit();
+          });
+        },
+        Qt::QueuedConnection);
+    QElapsedTimer due;
+    due.start();
+    while (due.elapsed() < 5) {
+    }
+    loop.exec();
+    QVERIFY2(std::max(timer, posted) >= 60, qPrintable(QStringLiteral("%1 %2").arg(timer).arg(posted)));
+    QVERIFY2(nextTurn >= 0 && nextTurn < 60, qPrintable(QString::number(nextTurn)));
+  }
+
+  // An update that changes every card in view, each slow to build, builds them again over several
+  // turns (the cards not built yet keep what they showed) and ends with every card up to date.
+  void anUpdateOfSlowCardsSpreadsOverTurns() {
+    Page page(30);
+    const auto [first, last] = page.list->rowsInView();
+    QVERIFY(last - first + 1 >= 6);
+    const int builds = page.list->buildCount();
+    page.buildMs = 2;
+    for (const Record& record : std::as_const(page.records)) page.suffix.insert(record.id, QStringLiteral(" (read)"));
+    page.show();
+    QVERIFY(page.list->buildCount() - builds < last - first + 1);
+    QVERIFY(page.list->hasRowsToBuild());
+    QVERIFY(settled(page.list));
+    QCOMPARE(page.list->rowsInView(), std::make_pair(first, last));
+    for (int row = first; row <= last; ++row) {
+      QWidget* card = page.list->cardAt(row);
+      QVERIFY(card);
+      QCOMPARE(card->findChild<QLabel*>(QStringLiteral("text"))->text(),
+               page.records.at(row).text + QStringLiteral(" (read)"));
+    }
   }
 
   // A long list of records makes their ids off the UI thread and takes them keeping its place;

@@ -270,11 +270,15 @@ void CardList::takeRows(Rows rows, HandOver made) {
   // What the rows before let go of (tens of thousands of ids and their index for a long list).
   // Freeing tens of thousands of ids and the index over them takes milliseconds.
   if (longList) releaseInBackground(std::move(made));
-  refreshKeys();
+  // A short list is handed over in the turn of setRows and shows whole what is in view then, as its
+  // callers may expect of it; a long one, taken in a turn of its own a few turns later, builds its
+  // cards within the turn's budget and the rest over the next turns.
+  if (!longList) m_showWhole = true;
+  refreshKeys(!longList);
   relayout();
 }
 
-void CardList::refreshKeys() {
+void CardList::refreshKeys(bool whole) {
   m_keysPending = false;
   if (!m_rows.key) return;
   QElapsedTimer clock;
@@ -289,7 +293,7 @@ void CardList::refreshKeys() {
       continue;
     }
     // Past the turn's budget a card keeps what it showed until a next turn builds it again.
-    if (built.widget && std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) >= kBuildBudgetMs) {
+    if (!whole && built.widget && std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) >= kBuildBudgetMs) {
       m_keysPending = true;
       ++it;
       continue;

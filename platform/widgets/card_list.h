@@ -157,7 +157,9 @@ class CardList : public QAbstractScrollArea {
   void scheduleRelayout();
   void placeInFocusChain();
   void putCardsInRowOrder();
-  void refreshKeys();
+  // Builds again the cards whose rows show something else now; past the turn's budget (unless
+  // `whole`) the rest keep what they showed until a next turn.
+  void refreshKeys(bool whole = false);
   void captureAnchors(const QString& selection);
   std::pair<int, int> applyAnchors();  // the row that keeps its place and its offset, -1 for none
   // Takes the focus out of `card` before the card goes (onto the list itself, which scrolls

@@ -6,6 +6,7 @@
 #include "platform/state/dialog_layer.h"
 #include "platform/tasks/turn_clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -43,6 +44,8 @@ struct Page {
   QStringList pressed;
   QHash<QString, QString> suffix;  // a record's extra text, changed by tests
   int buildMs = 0;                 // how long each card takes to build, at least
+  int turn = 0;                    // the turns of the event loop so far
+  QList<int> builtInTurn;          // the turn each card was built in
 
   explicit Page(int count, int width = 400, int height = 500) {
     for (int i = 0; i < count; ++i)
@@ -73,6 +76,7 @@ struct Page {
   }
 
   QWidget* card(const Record& record) {
+    builtInTurn << turn;
     QElapsedTimer spent;
     spent.start();
     while (spent.elapsed() < buildMs) {
@@ -417,25 +421,40 @@ class TestCardList : public QObject {
     QVERIFY2(nextTurn >= 0 && nextTurn < 60, qPrintable(QString::number(nextTurn)));
   }
 
-  // An update that changes every card in view, each slow to build, builds them again over several
-  // turns (the cards not built yet keep what they showed) and ends with every card up to date.
+  // An update of a long list that changes every card in view, each slow to build, builds them
+  // again over several turns (the cards not built yet keep what they showed) and ends with every
+  // card up to date. A short list's update shows whole in the turn of setRows.
   void anUpdateOfSlowCardsSpreadsOverTurns() {
-    Page page(30);
+    Page page(10);
+    const auto handOver = [&page](const QList<Record>& records) {
+      page.list->setRows(platform::cardRows(
+          records, [](const Record& record) { return record.id; },
+          [](const Record& record) { return record.text; },
+          [&page](const Record& record) { return page.card(record); }));
+    };
+    QList<Record> many;
+    for (int i = 0; i < 3000; ++i)
+      many << Record{QStringLiteral("m%1").arg(i), QStringLiteral("Many %1").arg(i)};
+    handOver(many);
+    QTRY_COMPARE(page.list->count(), 3000);
+    QVERIFY(settled(page.list));
     const auto [first, last] = page.list->rowsInView();
     QVERIFY(last - first + 1 >= 6);
-    const int builds = page.list->buildCount();
+    for (Record& record : many) record.text += QStringLiteral(" (read)");
     page.buildMs = 2;
-    for (const Record& record : std::as_const(page.records)) page.suffix.insert(record.id, QStringLiteral(" (read)"));
-    page.show();
-    QVERIFY(page.list->buildCount() - builds < last - first + 1);
-    QVERIFY(page.list->hasRowsToBuild());
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, page.list,
+                     [&page] { ++page.turn; });
+    page.builtInTurn.clear();
+    handOver(many);
     QVERIFY(settled(page.list));
+    QVERIFY(page.builtInTurn.size() >= last - first + 1);
+    QVERIFY2(page.builtInTurn.first() != page.builtInTurn.at(last - first),
+             "the cards in view were all built again in one turn");
     QCOMPARE(page.list->rowsInView(), std::make_pair(first, last));
     for (int row = first; row <= last; ++row) {
       QWidget* card = page.list->cardAt(row);
       QVERIFY(card);
-      QCOMPARE(card->findChild<QLabel*>(QStringLiteral("text"))->text(),
-               page.records.at(row).text + QStringLiteral(" (read)"));
+      QCOMPARE(card->findChild<QLabel*>(QStringLiteral("text"))->text(), many.at(row).text);
     }
   }
 

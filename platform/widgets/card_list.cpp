@@ -1,5 +1,6 @@
 #include "platform/widgets/card_list.h"
 
+#include "platform/tasks/long_lists.h"
 #include "platform/tasks/on_worker.h"
 #include "platform/tasks/release_in_background.h"
 #include "platform/tasks/step_trace.h"
@@ -42,7 +43,7 @@ constexpr int kKeptPast = 2;
 constexpr int kAnchorsAround = 16;
 // From this many rows on, rows whose ids may be made on any thread have them made on a worker:
 // at about two microseconds a row, fewer fit in a frame on the UI thread.
-constexpr int kRowsMadeAway = 2000;
+constexpr int kRowsMadeAway = kLongListRows;
 
 bool takesTab(const QWidget* widget) {
   return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();

@@ -213,8 +213,9 @@ void CardList::takeRows(Rows rows, HandOver made) {
   const bool newSelection = rows.selection != m_selection;
   if (!sameRecords || newSelection) captureAnchors(rows.selection);
   m_selection = rows.selection;
-  // From here on the rows are the new ones (the anchors above were read from the old ones).
-  m_rows = std::move(rows);
+  // From here on the rows are the new ones (the anchors above were read from the old ones). The old
+  // ones may be the last hold on the records of a list the screen has replaced (a search's results).
+  Rows formerRows = std::exchange(m_rows, std::move(rows));
   if (!sameRecords) {
     // The records still there keep their measures.
     std::vector<int> heights(static_cast<size_t>(n), -1);
@@ -264,7 +265,7 @@ void CardList::takeRows(Rows rows, HandOver made) {
   }
   // What the rows before let go of (tens of thousands of ids and their index for a long list).
   // Freeing tens of thousands of ids and the index over them takes milliseconds.
-  if (longList) releaseInBackground(std::move(made));
+  if (longList) releaseInBackground(std::move(made), std::move(formerRows));
   refreshKeys();
   relayout();
 }

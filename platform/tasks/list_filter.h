@@ -27,7 +27,7 @@ WorkStart filterStart();
 //
 // filter() takes the full list (a shared copy: nothing is copied) and the query:
 // - an empty query keeps every record: the full list itself is handed over at once;
-// - a list shorter than kLongListRows is gone through at once, as it always was;
+// - a list shorter than kLongListRows is gone through at once, in the caller's turn;
 // - a longer one is gone through on a worker, and what it keeps is handed over in one step a few
 //   turns later; the list shown stays as it is meanwhile.
 // Only the latest search counts: one overtaken by a later filter(), or by drop() (the full list was

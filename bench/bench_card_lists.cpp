@@ -9,7 +9,8 @@
 //
 // The steps come one every 20 ms, as the stall probe's driver gives them (a key held down repeats
 // about as fast); the wheel spins fast on a long list, several notches an event, as the probe's
-// does. BENCH_STEP_MS=0 gives a step every turn of the loop, faster than any hand.
+// does. BENCH_STEP_MS=0 gives a step every turn of the loop, faster than any hand; BENCH_SCROLL=0
+// leaves the scrolling out (the opening and the letter typed alone).
 //
 //   bench_card_lists [screen ...]   (default: all; offscreen, or QT_QPA_PLATFORM=xcb with DISPLAY)
 #include "screen_fixture.h"
@@ -402,8 +403,10 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   // What the fake backend (in this process) recorded of the requests is not the list's memory.
   fixture.backend.clear();
   const double opened = residentMiB();
-  print(screen.name, list->count(), "page steps", scrollEndToEnd(clock, list, false));
-  print(screen.name, list->count(), "wheel", scrollEndToEnd(clock, list, true));
+  if (qEnvironmentVariable("BENCH_SCROLL") != QLatin1String("0")) {
+    print(screen.name, list->count(), "page steps", scrollEndToEnd(clock, list, false));
+    print(screen.name, list->count(), "wheel", scrollEndToEnd(clock, list, true));
+  }
   if (qEnvironmentVariableIsSet("BENCH_STEPS")) {
     fixture.backend.clear();
     std::printf("    widgets alive %d, memory opened %.1f, after scrolling %.1f MiB\n",

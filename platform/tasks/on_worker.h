@@ -13,11 +13,14 @@
 
 namespace platform {
 
-// Runs `work` on the shared worker pool and completes with its result on the thread that awaits,
-// so that a long computation costs the UI thread nothing. `work` must touch no object of the UI
-// thread (give it copies); what it throws fails the task.
+// Starts `job` once, on a thread other than the caller's.
+using WorkStart = std::function<void(std::function<void()> job)>;
+
+// Runs `work` on the shared worker pool (or where `start` starts it) and completes with its result on
+// the thread that awaits, so that a long computation costs the UI thread nothing. `work` must touch
+// no object of the UI thread (give it copies); what it throws fails the task.
 template <class T>
-QCoro::Task<T> onWorker(std::function<T()> work) {
+QCoro::Task<T> onWorker(std::function<T()> work, WorkStart start = {}) {
   struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
@@ -26,14 +29,18 @@ QCoro::Task<T> onWorker(std::function<T()> work) {
   auto promise = std::make_shared<QPromise<void>>();
   QFuture<void> done = promise->future();
   promise->start();
-  QThreadPool::globalInstance()->start([promise, outcome, work = std::move(work)] {
+  std::function<void()> job = [promise, outcome, work = std::move(work)] {
     try {
       outcome->value.emplace(work());
     } catch (...) {
       outcome->error = std::current_exception();
     }
     promise->finish();
-  });
+  };
+  if (start)
+    start(std::move(job));
+  else
+    QThreadPool::globalInstance()->start(std::move(job));
   co_await done;
   if (outcome->error) std::rethrow_exception(outcome->error);
   co_return std::move(*outcome->value);

@@ -1,5 +1,6 @@
 #include "platform/widgets/card_list.h"
 
+#include "platform/tasks/long_lists.h"
 #include "platform/tasks/on_worker.h"
 #include "platform/tasks/release_in_background.h"
 #include "platform/tasks/step_trace.h"
@@ -47,7 +48,7 @@ constexpr int kKeptPast = 2;
 constexpr int kAnchorsAround = 16;
 // From this many rows on, rows whose ids may be made on any thread have them made on a worker:
 // at about two microseconds a row, fewer fit in a frame on the UI thread.
-constexpr int kRowsMadeAway = 2000;
+constexpr int kRowsMadeAway = kLongListRows;
 
 bool takesTab(const QWidget* widget) {
   return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();
@@ -217,8 +218,9 @@ void CardList::takeRows(Rows rows, HandOver made) {
   const bool newSelection = rows.selection != m_selection;
   if (!sameRecords || newSelection) captureAnchors(rows.selection);
   m_selection = rows.selection;
-  // From here on the rows are the new ones (the anchors above were read from the old ones). The
-  // records of a long list made by cardRows go on a worker (tens of thousands take milliseconds).
+  // From here on the rows are the new ones (the anchors above were read from the old ones). The old
+  // ones may be the last hold on the records of a list the screen has replaced (a search's results):
+  // those of a long list made by cardRows go on a worker (tens of thousands take milliseconds).
   Rows former = std::exchange(m_rows, std::move(rows));
   if (longList && former.idsOnAnyThread) releaseInBackground(std::move(former));
   if (!sameRecords) {

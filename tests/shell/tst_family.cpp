@@ -1,6 +1,7 @@
 // The colleague directory: the list's request and every answer as the list area shows it, the
 // name search and its clear button, a colleague's card with the text forms of its values, and the
 // full-screen photo.
+#include "long_search.h"
 #include "release_hold.h"
 #include "users_screen.h"
 
@@ -58,6 +59,8 @@ class TestFamily : public QObject {
   void photoNamesStayInTheUploadFolder();
   void backGoesHome();
   void tenThousandColleagues();
+  void aLongDirectoryIsSearchedOnAWorker_data() { addLongSearches(); }
+  void aLongDirectoryIsSearchedOnAWorker();
   void leavingFreesTheColleaguesOnAWorker();
 };
 
@@ -268,6 +271,31 @@ void TestFamily::tenThousandColleagues() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QTRY_COMPARE(s.router().currentRoute(), QStringLiteral("/info"));
   QTRY_COMPARE(s.labels("userEmail"), QStringList{"user9999@zorv.demo"});
+}
+
+// A firm long enough to be searched on a worker; the clear button empties the search and loads again.
+void TestFamily::aLongDirectoryIsSearchedOnAWorker() {
+  const QStringList names = numberedNames("Record", kLongSearchRows);
+  const QStringList reloaded = numberedNames("Newcomer", kLongSearchRows - 500);
+  const auto rowsOf = [](const QStringList& names) {
+    QList<QJsonObject> rows;
+    for (int i = 0; i < names.size(); ++i) rows << userRow(i + 1, names[i]);
+    return rows;
+  };
+  Directory s(rowsReply(rowsOf(names)));
+  SearchedScreen screen;
+  screen.type = [&s](const QString& text) { s.search()->setText(text); };
+  screen.shown = [&s] {
+    QStringList shown;
+    for (const QJsonObject& row : s.users()->shownUsers) shown << row.value("users_name").toString();
+    return shown;
+  };
+  screen.listed = [&s] { return s.find<platform::CardList>("familyList")->count(); };
+  screen.reload = [&] {
+    s.backend.script(kList, rowsReply(rowsOf(reloaded)));
+    QTest::mouseClick(s.find<QToolButton>("familySearchClear"), Qt::LeftButton);
+  };
+  checkLongSearch(screen, names, reloaded);
 }
 
 // A firm of 30,000, one of them shown by a search: going home leaves the colleagues (the

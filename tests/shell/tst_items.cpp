@@ -1,5 +1,6 @@
 // The product catalogue: the list's request and how its answers show, the trade-name search in
 // either letter case, clearing the search by hand and by its button (which loads again).
+#include "long_search.h"
 #include "settle.h"
 #include "users_screen.h"
 
@@ -68,6 +69,8 @@ class TestItems : public QObject {
   void searchIgnoresLetterCase_data();
   void searchIgnoresLetterCase();
   void clearingByHandShowsAllInOrder();
+  void aLongCatalogueIsSearchedOnAWorker_data() { addLongSearches(); }
+  void aLongCatalogueIsSearchedOnAWorker();
   void theClearButtonLoadsAgain();
   void aFailedReloadKeepsTheList();
   void aProductOpensItsDetails();
@@ -193,6 +196,32 @@ void TestItems::clearingByHandShowsAllInOrder() {
   QTest::keyClick(s.search(), Qt::Key_Backspace);
   QCOMPARE(s.titles(), (QStringList{"VELCORT 1%", "amoxal 250 mg", "فيلوكس 750 mg", "Gastrolin 20 mg"}));
   QCOMPARE(s.backend.count(kList), 1);
+}
+
+// A catalogue long enough to be searched on a worker; the clear button empties the search and loads
+// again.
+void TestItems::aLongCatalogueIsSearchedOnAWorker() {
+  const QStringList names = numberedNames("Record", kLongSearchRows);
+  const QStringList reloaded = numberedNames("Newcort", kLongSearchRows - 500);
+  const auto rowsOf = [](const QStringList& names) {
+    QList<QJsonObject> rows;
+    for (int i = 0; i < names.size(); ++i) rows << product(i + 1, names[i]);
+    return rows;
+  };
+  Catalogue s(rowsReply(rowsOf(names)));
+  SearchedScreen screen;
+  screen.type = [&s](const QString& text) { s.search()->setText(text); };
+  screen.shown = [&s] {
+    QStringList shown;
+    for (const ItemsModel& item : s.items()->shownItems) shown << item.proTrade.value_or(QString());
+    return shown;
+  };
+  screen.listed = [&s] { return s.find<platform::CardList>("itemsList")->count(); };
+  screen.reload = [&] {
+    s.backend.script(kList, rowsReply(rowsOf(reloaded)));
+    QTest::mouseClick(s.find<QToolButton>("itemsSearchClear"), Qt::LeftButton);
+  };
+  checkLongSearch(screen, names, reloaded);
 }
 
 void TestItems::theClearButtonLoadsAgain() {

@@ -1,6 +1,7 @@
 // The MSL trainings: the trainee list with its search and its reload on clear, the summary counted
 // on the device, the sessions with their rights, the form's cross-field check, the insert (with the
 // network time) and the edit (with none).
+#include "long_search.h"
 #include "picture_checks.h"
 #include "screen_fixture.h"
 #include "test_await.h"
@@ -11,6 +12,7 @@
 #include "control/msl/training_more_details_con.h"
 #include "control/msl/view_training_details_con.h"
 #include "model/class/training_data_model.h"
+#include "model/design/customtextformfield.h"
 #include "model/design/survey_design_list.h"
 #include "model/function/handlingwidget.h"
 #include "model/msl/training_summary.h"
@@ -27,6 +29,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -108,6 +111,8 @@ class TestMslTrainings : public QObject {
  private slots:
   void searchNarrowsOnTheDevice();
   void clearReloads();
+  void aLongListIsSearchedOnAWorker_data() { addLongSearches(); }
+  void aLongListIsSearchedOnAWorker();
   void noTraineeShowsTheSearchOverNoData();
   void firstLoadOfflineShowsNoData();
   void rowOpensTheSummary();
@@ -154,6 +159,35 @@ void TestMslTrainings::clearReloads() {
   QTRY_COMPARE(s.backend.count(kTrainees), 2);
   QCOMPARE(s.listCon()->search.text(), QString());
   QTRY_COMPARE(s.shownNames(), (QStringList{"ali jasim", "Sara"}));
+}
+
+// Trainees enough to be searched on a worker; the clear button empties the search and loads again.
+void TestMslTrainings::aLongListIsSearchedOnAWorker() {
+  const QStringList names = numberedNames("Record", kLongSearchRows);
+  const QStringList reloaded = numberedNames("Newcomer", kLongSearchRows - 500);
+  const auto rowsOf = [](const QStringList& names) {
+    QList<QByteArray> sessions;
+    for (int i = 0; i < names.size(); ++i)
+      sessions << sessionRow(i + 1, i + 1, names[i].toUtf8().constData(), "Training", 0);
+    return ScriptedReply::json(rows(sessions));
+  };
+  Screen s;
+  s.backend.script(kTrainees, rowsOf(names));
+  s.open("/TrainingDataView");
+  QTRY_VERIFY(s.listCon() && s.listCon()->statusRequest() == StatusRequest::success);
+  SearchedScreen screen;
+  // The search field wraps: its editor is a plain text edit.
+  screen.type = [&s](const QString& text) {
+    qobject_cast<QPlainTextEdit*>(s.find<CustomTextFormField>("trainingSearch")->editor())
+        ->setPlainText(text);
+  };
+  screen.shown = [&s] { return s.shownNames(); };
+  screen.listed = [&s] { return s.find<SurveyDesignList>("surveyDesignList")->count(); };
+  screen.reload = [&] {
+    s.backend.script(kTrainees, rowsOf(reloaded));
+    QTest::mouseClick(s.find<QWidget>("trainingSearchClear"), Qt::LeftButton);
+  };
+  checkLongSearch(screen, names, reloaded);
 }
 
 void TestMslTrainings::noTraineeShowsTheSearchOverNoData() {

@@ -2,6 +2,7 @@
 // menus' actions by job title, each action's request and question (texts and button sides), the
 // user an action is about, the name search and the reloads.
 #include "keyboard.h"
+#include "long_search.h"
 #include "release_hold.h"
 #include "settle.h"
 #include "users_screen.h"
@@ -104,6 +105,8 @@ class TestUsersManagement : public QObject {
   void anActionIsAboutTheUserItWasChosenFor();
   void anActionNotOfferedDoesNothing();
   void searchByName();
+  void aLongListIsSearchedOnAWorker_data() { addLongSearches(); }
+  void aLongListIsSearchedOnAWorker();
   void pullToRefreshLoadsAgain();
   void backGoesHome();
   void leavingFreesTheUsersOnAWorker_data();
@@ -514,6 +517,32 @@ void TestUsersManagement::searchByName() {
   QTRY_COMPARE(s.backend.count(kFirm), 2);
   QTRY_COMPARE(s.cards().size(), 3);
   QCOMPARE(s.search()->text(), QStringLiteral("ali"));
+}
+
+// A list long enough to be searched on a worker; pulling reloads it, the search staying as it is.
+void TestUsersManagement::aLongListIsSearchedOnAWorker() {
+  const QStringList names = numberedNames("Record", kLongSearchRows);
+  const QStringList reloaded = numberedNames("Newcomer", kLongSearchRows - 500);
+  const auto rowsOf = [](const QStringList& names) {
+    QList<QJsonObject> rows;
+    for (int i = 0; i < names.size(); ++i) rows << userRow(i + 1, names[i]);
+    return rows;
+  };
+  Management s("/DashbordView", "2", rowsOf(names));
+  s.waitForList();
+  SearchedScreen screen;
+  screen.type = [&s](const QString& text) { s.search()->setText(text); };
+  screen.shown = [&s] {
+    QStringList shown;
+    for (const DashbordModel& user : s.users()->shownUsers.get()) shown << user.usersName.value_or(QString());
+    return shown;
+  };
+  screen.listed = [&s] { return s.find<platform::CardList>("usersList")->count(); };
+  screen.reload = [&] {
+    s.backend.script(kFirm, rowsReply(rowsOf(reloaded)));
+    QVERIFY(s.find<platform::PullToRefresh>("pullToRefresh")->refresh());
+  };
+  checkLongSearch(screen, names, reloaded);
 }
 
 void TestUsersManagement::pullToRefreshLoadsAgain() {

@@ -22,6 +22,10 @@ namespace {
 const QString kActive = QStringLiteral("Active");
 const QString kDeactive = QStringLiteral("Deactive");
 const QString kDelete = QStringLiteral("Delete");
+
+bool nameHolds(const DashbordModel& user, const QString& query) {
+  return user.usersName && containsIgnoringCase(*user.usersName, query);
+}
 }  // namespace
 
 UsersManagementCon::UsersManagementCon(AppHost& host, QString rule, QObject* parent)
@@ -31,7 +35,14 @@ UsersManagementCon::UsersManagementCon(AppHost& host, QString rule, QObject* par
       searchText(this),
       actionList({}, this),
       m_host(host),
-      m_rule(std::move(rule)) {}
+      m_rule(std::move(rule)),
+      m_search(nameHolds, [this](QList<DashbordModel> shown) {
+        QList<DashbordModel> former;
+        shownUsers.mutate(
+            [&](QList<DashbordModel>& list) { former = std::exchange(list, std::move(shown)); });
+        platform::releaseInBackground(std::move(former));
+        update();
+      }) {}
 
 // A firm's users run to tens of thousands: leaving the screen frees them on a worker rather than in
 // the turn that takes the user home.
@@ -62,6 +73,8 @@ QCoro::Task<> UsersManagementCon::load(Self self) {
     // Taken as they are, not compared record by record with the tens of thousands shown; the
     // lists they replace are freed on a worker.
     const platform::StepTrace step("users management: take the users");
+    // A search under way went through the users this load replaces.
+    self->m_search.drop();
     QList<DashbordModel> formerAll;
     QList<DashbordModel> formerShown;
     self->allUsers.mutate([&](QList<DashbordModel>& all) { formerAll = std::exchange(all, users); });
@@ -76,14 +89,7 @@ QCoro::Task<> UsersManagementCon::load(Self self) {
   self->update();
 }
 
-void UsersManagementCon::filterData(const QString& query) {
-  QList<DashbordModel> shown;
-  for (const DashbordModel& user : allUsers.get())
-    if (query.isEmpty() || (user.usersName && containsIgnoringCase(*user.usersName, query)))
-      shown.append(user);
-  shownUsers.set(shown);
-  update();
-}
+void UsersManagementCon::filterData(const QString& query) { m_search.filter(allUsers.get(), query); }
 
 QStringList UsersManagementCon::openMenuFor(const DashbordModel& user) {
   actionList.set(allowed() ? actionsFor(user) : QStringList());

@@ -6,6 +6,7 @@
 #include "platform/state/controller.h"
 #include "platform/state/observable.h"
 #include "platform/state/text_controller.h"
+#include "platform/tasks/list_filter.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -50,7 +51,9 @@ class UsersManagementCon : public platform::Controller {
   // Loads the list; completes when the load has ended (a failure keeps the lists). Never throws.
   QCoro::Task<> getUserData();
   // Keeps the users whose "users_name" contains `query`, ignoring letter case; an empty query
-  // keeps every user, a user without a name none.
+  // keeps every user, a user without a name none. A long list is searched on a worker: the users
+  // found show a few turns later, unless another search or a load came first (a load shows every
+  // user it brought, whatever the search says).
   void filterData(const QString& query);
   // The actions offered to `user`, into actionList; what the menu shows when it opens.
   QStringList openMenuFor(const DashbordModel& user);
@@ -90,4 +93,5 @@ class UsersManagementCon : public platform::Controller {
   void askDeletion(const Target& target);
 
   QString m_rule;
+  platform::ListFilter<DashbordModel> m_search;
 };

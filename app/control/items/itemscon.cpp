@@ -19,7 +19,13 @@ QUrl productPictureUrl(AppHost& host, const QString& fileName) {
 }
 
 ItemsCon::ItemsCon(AppHost& host, QObject* parent)
-    : platform::Controller(parent), searchInput(this), m_host(host) {}
+    : platform::Controller(parent),
+      searchInput(this),
+      m_host(host),
+      m_search(nameFieldContainsIgnoringCase, [this](QList<ItemsModel> shown) {
+        platform::releaseInBackground(std::exchange(shownItems, std::move(shown)));
+        update();
+      }) {}
 
 // The catalogue runs to a hundred thousand products and more: leaving the page, or a reload, frees
 // them on a worker rather than in the turn that takes the user home.
@@ -47,6 +53,8 @@ QCoro::Task<> ItemsCon::load(Self self) {
   }
   if (!self) co_return;
   if (rows) {
+    // A search under way went through the products this load replaces.
+    self->m_search.drop();
     QList<ItemsModel> oldItems = std::exchange(self->allItems, std::move(*rows));
     platform::releaseInBackground(std::move(oldItems), std::exchange(self->shownItems, self->allItems));
     self->statusRequest = StatusRequest::success;
@@ -57,9 +65,4 @@ QCoro::Task<> ItemsCon::load(Self self) {
   self->update();
 }
 
-void ItemsCon::filterData(const QString& query) {
-  shownItems.clear();
-  for (const ItemsModel& item : allItems)
-    if (query.isEmpty() || nameFieldContainsIgnoringCase(item, query)) shownItems.append(item);
-  update();
-}
+void ItemsCon::filterData(const QString& query) { m_search.filter(allItems, query); }

@@ -1,11 +1,25 @@
 #include "control/msl/training_data_con.h"
 
 #include "control/msl/msl_requests.h"
+#include "model/function/search_filters.h"
 
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
 
-TrainingDataCon::TrainingDataCon(AppHost& host, QObject* parent) : MslListCon(host, parent), search(this) {}
+namespace {
+bool traineeHolds(const QVariant& item, const QString& query) {
+  return containsIgnoringCase(platform::itemAs<TrainingDataModel>(item).name, query);
+}
+}  // namespace
+
+TrainingDataCon::TrainingDataCon(AppHost& host, QObject* parent)
+    : MslListCon(host, parent), search(this), m_search(traineeHolds, [this](QVariantList shown) {
+        platform::releaseInBackground(std::exchange(m_shown, std::move(shown)));
+        update();
+      }) {}
+
+// A search's sessions are a list of their own: freed on a worker, as the loaded ones are replaced.
+TrainingDataCon::~TrainingDataCon() { platform::releaseInBackground(std::move(m_shown)); }
 
 void TrainingDataCon::onInit() {
   MslListCon::onInit();
@@ -24,19 +38,13 @@ QCoro::Task<> TrainingDataCon::load(Self self) {
     // The first load could not reach the backend: the no-data picture, not a wait without end.
     self->statusRequest.set(StatusRequest::fail);
   }
-  // The loaded sessions all show again.
-  self->m_shown = self->rows();
+  // The loaded sessions all show again; a search under way went through the list as it was.
+  self->m_search.drop();
+  platform::releaseInBackground(std::exchange(self->m_shown, self->rows()));
   self->update();
 }
 
-void TrainingDataCon::filterData(const QString& query) {
-  m_shown.clear();
-  const QString lowered = query.toLower();
-  for (const QVariant& item : rows())
-    if (query.isEmpty() || platform::itemAs<TrainingDataModel>(item).name.toLower().contains(lowered))
-      m_shown.append(item);
-  update();
-}
+void TrainingDataCon::filterData(const QString& query) { m_search.filter(rows(), query); }
 
 QCoro::Task<> TrainingDataCon::clearSearch() {
   search.clear();

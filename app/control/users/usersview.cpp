@@ -9,8 +9,22 @@
 
 #include <QJsonArray>
 
+namespace {
+bool nameHolds(const QJsonObject& row, const QString& query) {
+  const QJsonValue name = row.value(QStringLiteral("users_name"));
+  return name.isString() && containsIgnoringCase(name.toString(), query);
+}
+}  // namespace
+
 UsersView::UsersView(AppHost& host, QObject* parent)
-    : platform::Controller(parent), searchInput(this), m_host(host), m_usersData(host) {}
+    : platform::Controller(parent),
+      searchInput(this),
+      m_host(host),
+      m_usersData(host),
+      m_search(nameHolds, [this](QList<QJsonObject> shown) {
+        platform::releaseInBackground(std::exchange(shownUsers, std::move(shown)));
+        update();
+      }) {}
 
 // A firm's directory runs to tens of thousands of rows: leaving the page, or a reload, frees them on a
 // worker rather than in the turn that takes the user home.
@@ -33,6 +47,8 @@ QCoro::Task<> UsersView::load(Self self) {
   }
   self->statusRequest = StatusRequest::success;
   if (result.value().success) {
+    // A search under way went through the rows this load replaces.
+    self->m_search.drop();
     QList<QJsonObject> former = std::exchange(self->allUsers, std::move(result.value().rows));
     platform::releaseInBackground(std::move(former), std::exchange(self->shownUsers, self->allUsers));
   } else {
@@ -41,12 +57,4 @@ QCoro::Task<> UsersView::load(Self self) {
   self->update();
 }
 
-void UsersView::filterData(const QString& query) {
-  shownUsers.clear();
-  for (const QJsonObject& row : allUsers) {
-    const QJsonValue name = row.value(QStringLiteral("users_name"));
-    if (query.isEmpty() || (name.isString() && containsIgnoringCase(name.toString(), query)))
-      shownUsers.append(row);
-  }
-  update();
-}
+void UsersView::filterData(const QString& query) { m_search.filter(allUsers, query); }

@@ -171,6 +171,9 @@ class TestNotifications : public QObject {
   void aMarkWhileAFetchMerges_data();
   void aMarkWhileAFetchMerges();
   void aMarkQueuedWithTheDeletionOfItsRow();
+  void aSecondFetchWaitsForTheFirst_data();
+  void aSecondFetchWaitsForTheFirst();
+  void theHomePageFetchesOnce();
   void deleteFetchesFirst();
   void deleteWhenTheFetchFails();
   void deleteWithoutNetworkTime();
@@ -405,6 +408,69 @@ void TestNotifications::aMarkQueuedWithTheDeletionOfItsRow() {
   const QStringList stored = storedFlags(w.box());
   QCOMPARE(stored.size(), kStored - 1);
   QCOMPARE(stored.first(2), (QStringList{"1", "3"}));
+}
+
+void TestNotifications::aSecondFetchWaitsForTheFirst_data() {
+  QTest::addColumn<bool>("controllerGoes");
+  QTest::newRow("the first ends") << false;
+  QTest::newRow("the controller goes meanwhile") << true;
+}
+
+// Two pulls asked in one turn (the home page's and its notification controller's, a second after
+// they are made) send one request; the second ends when the first does, or when its controller goes.
+void TestNotifications::aSecondFetchWaitsForTheFirst() {
+  QFETCH(bool, controllerGoes);
+  World w;
+  w.store({{5, false}});
+  const ScriptedReply empty = ScriptedReply::json(R"({"status":"success","data":[]})");
+  ScriptedReply held = ScriptedReply::json(reply({row(7, "New")}));
+  held.held = true;
+  w.backend.scriptSequence(kFetch, {empty, held, empty});
+  w.open("/NotificationPage");
+  QPointer<NotificationController> c = w.controller();
+  QTRY_COMPARE(w.backend.count(kFetch), 1);  // the page's own first pull, a second after it opened
+  QTRY_VERIFY(!c->isLoading);
+  QCOMPARE(ids(*c), QList<qint64>{5});
+  QCoro::Task<> first = c->fetchNotifications();
+  QCoro::Task<> second = c->fetchNotifications();
+  QTRY_COMPARE(w.backend.heldCount(), 1);
+  QVERIFY(runPosted());
+  QCOMPARE(w.backend.count(kFetch), 2);
+  QVERIFY(!second.isReady());
+  if (controllerGoes) {
+    w.router().offAllNamed("/home");
+    QTRY_VERIFY(!c);
+    QTRY_VERIFY(second.isReady());
+    QVERIFY(!first.isReady());
+    QCOMPARE(w.backend.releaseHeld(), 1);
+    await(std::move(first));
+    await(std::move(second));
+    QCOMPARE(w.backend.count(kFetch), 2);
+    return;
+  }
+  QCOMPARE(w.backend.releaseHeld(), 1);
+  await(std::move(second));
+  QVERIFY(first.isReady());
+  await(std::move(first));
+  QCOMPARE(w.backend.count(kFetch), 2);
+  QCOMPARE(ids(*c), (QList<qint64>{7, 5}));
+  // Once it has ended, a pull is a request of its own again.
+  await(c->fetchNotifications());
+  QCOMPARE(w.backend.count(kFetch), 3);
+}
+
+// Signed in, the home page and its notification controller each pull a second after they are made:
+// one request goes.
+void TestNotifications::theHomePageFetchesOnce() {
+  ScreenFixture::Options options;
+  options.session = {{"timeEnter", "2026-12-01 00:00:00"}};
+  ScreenFixture w(options);
+  QCOMPARE(w.router().stackNames(), QStringList{"/home"});
+  QTRY_COMPARE(w.backend.count(kFetch), 1);
+  // Both timers started with the home page, before this one.
+  QVERIFY(waitPast(1000));
+  QVERIFY(waitForQuietNetwork(w.host()));
+  QCOMPARE(w.backend.count(kFetch), 1);
 }
 
 void TestNotifications::deleteFetchesFirst() {

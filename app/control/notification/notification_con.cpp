@@ -253,7 +253,28 @@ bool NotificationController::isListed(qint64 id) const {
 }
 
 QCoro::Task<> NotificationController::fetchNotifications() {
-  co_await fetch(QPointer<NotificationController>(this));
+  return fetchOnce(QPointer<NotificationController>(this));
+}
+
+// The home page's controller and the one it registers each start a fetch a second after they are
+// made, and a page may ask again while a fetch runs: one request for the same list at a time.
+QCoro::Task<> NotificationController::fetchOnce(QPointer<NotificationController> self) {
+  if (!self) co_return;
+  if (self->m_fetching) {
+    // A controller that goes drops its waiters, which ends the wait.
+    co_await waitIn(self->m_fetchWaiters);
+    co_return;
+  }
+  struct Running {
+    QPointer<NotificationController> self;
+    ~Running() {
+      if (!self) return;
+      self->m_fetching = false;
+      endWaits(self->m_fetchWaiters);
+    }
+  } running{self};
+  self->m_fetching = true;
+  co_await fetch(self);
 }
 
 QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController> self) {

@@ -69,6 +69,8 @@ class NotificationController : public platform::Controller {
   platform::Observable<int> unreadCount;
 
   void onInit() override;
+  // Pulls what is new. A call made while an earlier call's pull runs sends nothing of its own and
+  // ends when that pull does (a deletion's pull is always a request of its own).
   QCoro::Task<> fetchNotifications();
   // The listed notification named `id` (its number, as the cards name it), found through the index;
   // null when there is none. It stays valid until the list is next swapped, i.e. until the next
@@ -91,6 +93,7 @@ class NotificationController : public platform::Controller {
   };
   // One fetch and merge; false when the request failed.
   static QCoro::Task<bool> fetch(QPointer<NotificationController> self);
+  static QCoro::Task<> fetchOnce(QPointer<NotificationController> self);
   static QCoro::Task<> remove(QPointer<NotificationController> self, QString id);
   static QList<NotificationsModel> readStored(const QVariant& value);
   // A list made on a worker with its unread count and its index, so that the UI thread only swaps
@@ -138,6 +141,9 @@ class NotificationController : public platform::Controller {
   QList<Edit> m_edits;  // in the order they were asked for
   bool m_editing = false;
   std::vector<std::shared_ptr<QPromise<void>>> m_editWaiters;
+  // A fetch of fetchNotifications() under way, and the calls that wait for it to end.
+  bool m_fetching = false;
+  std::vector<std::shared_ptr<QPromise<void>>> m_fetchWaiters;
   // Counts the lists swapped in: a merge or an edit that ends after one of them is not applied.
   quint64 m_generation = 0;
   // Counts the changes of the box, which a merge of the box's list checks the same way.

@@ -1,14 +1,15 @@
 // The long lists of the grid and calendar screens, through the real screens against the fake
 // backend: the report database (one month of one user's reports), a region's doctors, the calendar
-// plans and the product catalogue. For each, at 10,000 records and at the count of a 20 MB reply:
-// the turns of the event loop from the screen's opening until its list is shown, of a tap on a
-// column header (the grids), and of leaving it for the home page until its page and controller are
-// gone; the longest turn of the UI thread's processor time of each move, the highest resident
-// memory while the screen was open and the resident memory once home again, against the home page
-// before the visit. The goals: no turn over 16 ms, under 300 MiB in all, and home again within
-// 20 MiB of before.
+// plans, the product catalogue and the bell's notifications. For each, at 10,000 records and at the
+// count of a 20 MB reply: the turns of the event loop from the screen's opening until its list is
+// shown, of a tap on a column header (the grids), of opening one notification (marked read, its
+// card drawn again and the list written) and of deleting one (its pull first, then the list written),
+// and of leaving it for the home page until its page and controller are gone; the longest turn of the UI
+// thread's processor time of each move, the highest resident memory while the screen was open and the
+// resident memory once home again, against the home page before the visit. The goals: no turn over 16 ms,
+// under 300 MiB in all, and home again within 20 MiB of before.
 //
-//   bench_list_screens [screen ...]   (reports, doctors, plans, items; default: all)
+//   bench_list_screens [screen ...]   (reports, doctors, plans, items, notifications; default: all)
 //   BENCH_COUNTS=10000,57000          the counts of every screen instead of its own
 //   BENCH_END_HOME=1                  ends the process once home after the first run, so that a heap
 //                                     profiler (heaptrack) lists what stayed as never freed
@@ -21,6 +22,7 @@
 #include "screen_fixture.h"
 #include "stall_probe/stall_monitor.h"
 
+#include "platform/widgets/card_list.h"
 #include "platform/widgets/month_calendar.h"
 
 #include <QAbstractEventDispatcher>
@@ -31,11 +33,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QToolButton>
 
 #include <malloc.h>
 
@@ -43,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace testing_support;
@@ -166,6 +172,24 @@ QJsonArray products(int count) {
   return rows;
 }
 
+QJsonArray notifications(int count) {
+  QJsonArray rows;
+  for (int i = 0; i < count; ++i)
+    rows.append(QJsonObject{
+        {"notification_id", count - i},
+        {"notification_timestamp", "2026-12-10 10:00:00"},
+        {"notification_title", "Need Request"},
+        {"notification_body", kNames[i % kNames.size()]},
+        {"notification_topic", "zorv"},
+        {"notification_content",
+         QStringLiteral("%1 asks for samples and brochures for the pharmacies of %2 before the next "
+                        "visit; the stock of the region runs out this week.")
+             .arg(kNames[i % kNames.size()], kRegions[i % kRegions.size()])},
+        {"notification_type", "none"},
+        {"notification_page", "none"}});
+  return rows;
+}
+
 // The event loop's turns while recording, as the stall probe's monitor sees them.
 class TurnClock {
  public:
@@ -284,6 +308,10 @@ struct Screen {
   std::function<bool(ScreenFixture&)> controllerGone;
   // The work the screen left running in the background is done (a box still being written).
   std::function<bool(ScreenFixture&)> settled = [](ScreenFixture&) { return true; };
+  // Moves of its own once it is shown, each recorded and printed.
+  std::function<void(ScreenFixture&, TurnClock&, int count)> moves;
+  // Written over the session every screen is opened in.
+  QVariantMap session;
 };
 
 QTableView* gridView(ScreenFixture& fixture) {
@@ -299,6 +327,7 @@ bool gridShows(ScreenFixture& fixture, int count) {
 void run(const Screen& screen, int count, TurnClock& clock) {
   ScreenFixture::Options options;
   options.session = QVariantMap{{"username", "Sara Ali"}, {"zone", "البصرة"}, {"rule", "0"}, {"id", "17"}};
+  options.session.insert(screen.session);
   options.windowSize = QSize(1100, 760);
   options.configure = [](AppConfig& config) {
     config.timeQueryTimeoutMs = 60000;
@@ -341,6 +370,7 @@ void run(const Screen& screen, int count, TurnClock& clock) {
       print(screen.name, count, move, sorted);
     }
   }
+  if (screen.moves) screen.moves(fixture, clock, count);
   fixture.backend.clear();
   const double openPeak = std::max(statusMiB("VmHWM"), clock.peakMiB());
   const QPointer<QWidget> page = fixture.page();
@@ -365,12 +395,67 @@ void run(const Screen& screen, int count, TurnClock& clock) {
 
 #include "control/items/itemscon.h"
 #include "control/myservice/my_service.h"
+#include "control/notification/notification_con.h"
 #include "control/plan/new_plan_con.h"
 #include "control/report/mrdailyreportbydatecon.h"
 #include "control/survey/survey_detail_view.h"
 
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
+
+namespace {
+const char* const kNotificationsPath = "/API2/notification/fetch_notifications.php";
+
+platform::Box* notificationsBox(ScreenFixture& f) {
+  MyService* service = f.controller<MyService>();
+  platform::BoxStore* store = service ? service->boxStore() : nullptr;
+  return store ? store->box(QStringLiteral("notifications")) : nullptr;
+}
+
+bool notificationsSettled(ScreenFixture& f) {
+  NotificationController* controller = f.controller<NotificationController>();
+  platform::Box* box = notificationsBox(f);
+  return controller && !controller->isLoading && box && !box->isReplacing();
+}
+
+// A tap on the first card (the notification marked read and its text shown), then, its dialog
+// closed, its delete button (a pull of what is new first, which brings nothing).
+void notificationMoves(ScreenFixture& fixture, TurnClock& clock, int count) {
+  const QPointer<NotificationController> controller = fixture.controller<NotificationController>();
+  const QPointer<platform::CardList> list =
+      fixture.find<platform::CardList>(QStringLiteral("notificationList"));
+  if (!controller || !list) return;
+  fixture.backend.script(QString::fromLatin1(kNotificationsPath),
+                         ScriptedReply::json(R"({"status":"success","data":[]})"));
+  const auto shownAt = [list](int row, const char* name) {
+    QWidget* card = list ? list->cardAt(row) : nullptr;
+    return card && card->findChild<QWidget*>(QString::fromLatin1(name)) && !list->hasRowsToBuild();
+  };
+  clock.record([] {}, [&] { return shownAt(0, "bellUnread") && notificationsSettled(fixture); });
+  const QPointer<QFrame> card = list->cardAt(0)->findChild<QFrame*>();
+  const auto mark = clock.record(
+      [card] {
+        if (card) QTest::mouseClick(card, Qt::LeftButton);
+      },
+      [&] {
+        return !controller->notificationList.isEmpty() && controller->notificationList.constFirst().isRead &&
+               shownAt(0, "bellRead") && notificationsSettled(fixture);
+      });
+  print("notifications", count, "mark", mark);
+  fixture.router().closeAllDialogs();
+  clock.record([] {}, [&] { return fixture.router().openDialogs().isEmpty(); });
+  const QPointer<QToolButton> remove =
+      list->cardAt(0)->findChild<QToolButton*>(QStringLiteral("notificationDelete"));
+  const auto deletion = clock.record(
+      [remove] {
+        if (remove) remove->click();
+      },
+      [&] {
+        return list->count() == count - 1 && shownAt(0, "bellUnread") && notificationsSettled(fixture);
+      });
+  print("notifications", count, "delete", deletion);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   // The allocator as the program sets it before its first thread (runner/runner.cpp).
@@ -380,6 +465,7 @@ int main(int argc, char** argv) {
   app.start();
   QStringList wanted;
   for (int i = 1; i < argc; ++i) wanted << QString::fromLocal8Bit(argv[i]);
+  const auto shownWith = std::make_shared<QPointer<NotificationController>>();
   const std::vector<Screen> screens{
       {"reports",
        "/DatabaseDetailsView",
@@ -427,6 +513,24 @@ int main(int argc, char** argv) {
          return controller && controller->statusRequest == StatusRequest::success;
        },
        [](ScreenFixture& f) { return !f.controller<ItemsCon>(); }},
+      {"notifications",
+       "/NotificationPage",
+       QVariant(),
+       kNotificationsPath,
+       {10000, 57000},
+       notifications,
+       [shownWith](ScreenFixture& f, int count) {
+         auto* list = f.find<platform::CardList>(QStringLiteral("notificationList"));
+         if (!list || !list->isVisible() || list->count() != count || !notificationsSettled(f)) return false;
+         *shownWith = f.controller<NotificationController>();
+         return true;
+       },
+       // The page shows the home page's controller, which goes with the home page it replaces.
+       [shownWith](ScreenFixture&) { return shownWith->isNull(); },
+       [](ScreenFixture& f) { return notificationsSettled(f); },
+       notificationMoves,
+       // The last pull's time, which the home page's pulls send.
+       QVariantMap{{"timeEnter", "2026-12-01 00:00:00"}}},
   };
   QList<int> counts;
   if (qEnvironmentVariableIsSet("BENCH_COUNTS"))

@@ -18,9 +18,13 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
+
+#include <deque>
 
 using namespace testing_support;
 
@@ -105,6 +109,47 @@ QStringList flags(const QList<NotificationsModel>& list) {
   return out;
 }
 
+// Holds the shared worker pool to one thread, which stops at each stop() until it is let through:
+// the work queued meanwhile runs one piece at a time, in the order it was queued.
+class PoolGate {
+ public:
+  PoolGate() : m_threads(QThreadPool::globalInstance()->maxThreadCount()) {
+    QThreadPool::globalInstance()->waitForDone();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    stop();
+  }
+  ~PoolGate() {
+    while (!m_stops.empty()) next();
+    QThreadPool::globalInstance()->waitForDone();
+    QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+  }
+  // A stop behind the work queued so far.
+  void stop() {
+    auto stop = std::make_shared<Stop>();
+    m_stops.push_back(stop);
+    QThreadPool::globalInstance()->start([stop] {
+      stop->reached.release();
+      stop->through.acquire();
+    });
+  }
+  // Lets the pool through its stop; true once the work up to the next stop has run.
+  bool next() {
+    m_stops.front()->through.release();
+    m_stops.pop_front();
+    if (m_stops.empty()) return true;
+    const std::shared_ptr<Stop> stop = m_stops.front();
+    return QTest::qWaitFor([stop] { return stop->reached.available() > 0; });
+  }
+
+ private:
+  struct Stop {
+    QSemaphore reached;
+    QSemaphore through;
+  };
+  std::deque<std::shared_ptr<Stop>> m_stops;
+  int m_threads;
+};
+
 QStringList storedFlags(platform::Box* box) {
   QList<NotificationsModel> list;
   for (const QVariant& entry : box->get("notifications").toList())
@@ -121,12 +166,21 @@ class TestNotifications : public QObject {
   void emptyAndFailedFetches();
   void noSessionNoRequest();
   void markAsRead();
+  void editsOnALongList_data();
+  void editsOnALongList();
+  void aMarkWhileAFetchMerges_data();
+  void aMarkWhileAFetchMerges();
+  void aMarkQueuedWithTheDeletionOfItsRow();
+  void aSecondFetchWaitsForTheFirst_data();
+  void aSecondFetchWaitsForTheFirst();
+  void theHomePageFetchesOnce();
   void deleteFetchesFirst();
   void deleteWhenTheFetchFails();
   void deleteWithoutNetworkTime();
   void changeWhileItIsWrittenOutlastsAFetch_data();
   void changeWhileItIsWrittenOutlastsAFetch();
   void replySentBeforeADeleteDoesNotBringItBack();
+  void pendingWriteKeptAtQuit_data();
   void pendingWriteKeptAtQuit();
   void timeAgo_data();
   void timeAgo();
@@ -202,6 +256,223 @@ void TestNotifications::markAsRead() {
   QCOMPARE(w.box()->get("lastNotificationTimestamp"), QVariant("kept"));
 }
 
+void TestNotifications::editsOnALongList_data() {
+  QTest::addColumn<QStringList>("edits");  // "mark <id>" or "delete <id>", in order
+  QTest::addColumn<QStringList>("shown");  // the first rows afterwards
+  QTest::newRow("a mark") << QStringList{"mark 2"} << QStringList{"1", "2 read", "3"};
+  QTest::newRow("two marks in a row")
+      << QStringList{"mark 2", "mark 3"} << QStringList{"1", "2 read", "3 read", "4"};
+  QTest::newRow("a mark, then the row deleted")
+      << QStringList{"mark 2", "delete 2"} << QStringList{"1", "3", "4"};
+  QTest::newRow("a deletion") << QStringList{"delete 2"} << QStringList{"1", "3", "4"};
+}
+
+// A firm's list on the bell's page: each mark tells the bell at once and leaves the list the cards
+// share as it is (the edit is made on a worker); once it is all in, the list, the cards, the box and
+// the bell agree.
+void TestNotifications::editsOnALongList() {
+  QFETCH(QStringList, edits);
+  QFETCH(QStringList, shown);
+  constexpr int kStored = 30000;
+  World w;
+  w.storeMany(kStored);
+  w.backend.script(kFetch, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  w.open("/NotificationPage");
+  NotificationController* c = w.controller();
+  auto* list = w.find<platform::CardList>("notificationList");
+  QVERIFY(list);
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), kStored, 30000);
+  QTRY_COMPARE(w.backend.count(kFetch), 1);  // the page's own first fetch
+  QTRY_VERIFY(!c->isLoading);
+  int unread = kStored;
+  for (qsizetype i = 0; i < edits.size(); ++i) {
+    const QString id = edits[i].section(u' ', 1);
+    if (edits[i].startsWith("mark")) {
+      const NotificationsModel* shared = c->notificationList.constData();
+      c->markAsRead(id);
+      QCOMPARE(c->unreadCount(), --unread);
+      QCOMPARE(c->notificationList.constData(), shared);
+    } else {
+      await(c->deleteNotification(id), 30000);
+      QVERIFY(!ids(*c).contains(id.toLongLong()));
+      // A row marked before took its part of the count with it.
+      if (!edits.first(i).contains("mark " + id)) --unread;
+      QCOMPARE(c->unreadCount(), unread);
+    }
+  }
+  const int rows = kStored - int(std::count_if(edits.cbegin(), edits.cend(),
+                                               [](const QString& e) { return e.startsWith("delete"); }));
+  QTRY_COMPARE_WITH_TIMEOUT(flags(c->notificationList.first(shown.size())), shown, 30000);
+  QCOMPARE(c->notificationList.size(), rows);
+  QCOMPARE(c->unreadCount(), unread);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.box()->isReplacing(), 30000);
+  const QStringList stored = storedFlags(w.box());
+  QCOMPARE(stored.size(), rows);
+  QCOMPARE(stored.first(shown.size()), shown);
+  QCOMPARE(int(std::count_if(stored.cbegin(), stored.cend(),
+                             [](const QString& f) { return !f.endsWith("read"); })),
+           unread);
+  // The cards show the edited list: a marked row's bell is the read one.
+  QTRY_COMPARE(list->count(), rows);
+  for (int row = 0; row < shown.size(); ++row) {
+    QTRY_COMPARE(list->recordAt(row), shown[row].section(u' ', 0, 0));
+    QWidget* card = list->showRow(row);
+    QVERIFY(card);
+    const char* bell = shown[row].endsWith("read") ? "bellRead" : "bellUnread";
+    QTRY_VERIFY2(list->cardAt(row) && list->cardAt(row)->findChild<QLabel*>(bell), qPrintable(shown[row]));
+  }
+}
+
+void TestNotifications::aMarkWhileAFetchMerges_data() {
+  QTest::addColumn<bool>("mergeFirst");
+  QTest::newRow("the mark is in first") << false;
+  QTest::newRow("the merge is in first") << true;
+}
+
+// The mark's edit and the fetch's merge are made on workers at once; the one that ends second is made
+// again on the list the first left, so that both are in it.
+void TestNotifications::aMarkWhileAFetchMerges() {
+  QFETCH(bool, mergeFirst);
+  constexpr int kStored = 30000;
+  World w;
+  w.storeMany(kStored);
+  w.backend.scriptSequence(kFetch, {ScriptedReply::json(R"({"status":"success","data":[]})"),
+                                    ScriptedReply::json(reply({row(40001, "New")}))});
+  NotificationController* c = w.controller();
+  QTRY_COMPARE_WITH_TIMEOUT(c->notificationList.size(), kStored, 30000);
+  QTRY_COMPARE(w.backend.count(kFetch), 1);  // the controller's own first pull, a second after it came
+  QTRY_VERIFY(!c->isLoading);
+  QTRY_VERIFY(!w.box()->isReplacing());
+  {
+    PoolGate gate;
+    QCoro::Task<> fetching = c->fetchNotifications();
+    // The reply is in: its rows are decoded next, then merged, each on the pool.
+    QTRY_COMPARE(w.backend.count(kFetch), 2);
+    QVERIFY(waitForQuietNetwork(w.host()));
+    if (mergeFirst) {
+      // Decoded; the merge is queued as the fetch goes on, before the mark's edit.
+      gate.stop();
+      QVERIFY(gate.next());
+      QVERIFY(runPosted());
+    }
+    c->markAsRead("2");
+    QCOMPARE(c->unreadCount(), kStored - 1);
+    QVERIFY(gate.next());
+    await(std::move(fetching), 30000);
+  }
+  const QStringList shown{"40001", "1", "2 read", "3"};
+  QTRY_COMPARE_WITH_TIMEOUT(flags(c->notificationList.first(4)), shown, 30000);
+  QCOMPARE(c->notificationList.size(), kStored + 1);
+  QCOMPARE(c->unreadCount(), kStored);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.box()->isReplacing(), 30000);
+  QCOMPARE(flags(c->notificationList.first(4)), shown);
+  const QStringList stored = storedFlags(w.box());
+  QCOMPARE(stored.size(), kStored + 1);
+  QCOMPARE(stored.first(4), shown);
+}
+
+// The row is marked while its deletion pulls (its merge under way): the mark's edit, overtaken by the
+// merge, is made again with the deletion. The bell loses the row once.
+void TestNotifications::aMarkQueuedWithTheDeletionOfItsRow() {
+  constexpr int kStored = 30000;
+  World w;
+  w.storeMany(kStored);
+  w.backend.script(kFetch, ScriptedReply::json(R"({"status":"success","data":[]})"));
+  NotificationController* c = w.controller();
+  QTRY_COMPARE_WITH_TIMEOUT(c->notificationList.size(), kStored, 30000);
+  QTRY_COMPARE(w.backend.count(kFetch), 1);  // the controller's own first pull
+  QTRY_VERIFY(!c->isLoading);
+  QTRY_VERIFY(!w.box()->isReplacing());
+  int lowest = kStored;
+  connect(&c->unreadCount, &platform::ObservableBase::changed, c,
+          [c, &lowest] { lowest = std::min(lowest, c->unreadCount()); });
+  {
+    PoolGate gate;
+    QCoro::Task<> deleting = c->deleteNotification("2");
+    QTRY_COMPARE(w.backend.count(kFetch), 2);
+    QVERIFY(waitForQuietNetwork(w.host()));
+    // Decoded; the pull's merge is queued before the mark's edit.
+    gate.stop();
+    QVERIFY(gate.next());
+    QVERIFY(runPosted());
+    c->markAsRead("2");
+    QCOMPARE(c->unreadCount(), kStored - 1);
+    QVERIFY(gate.next());
+    await(std::move(deleting), 30000);
+  }
+  QCOMPARE(lowest, kStored - 1);
+  QCOMPARE(c->notificationList.size(), kStored - 1);
+  QCOMPARE(flags(c->notificationList.first(2)), (QStringList{"1", "3"}));
+  QCOMPARE(c->unreadCount(), kStored - 1);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.box()->isReplacing(), 30000);
+  const QStringList stored = storedFlags(w.box());
+  QCOMPARE(stored.size(), kStored - 1);
+  QCOMPARE(stored.first(2), (QStringList{"1", "3"}));
+}
+
+void TestNotifications::aSecondFetchWaitsForTheFirst_data() {
+  QTest::addColumn<bool>("controllerGoes");
+  QTest::newRow("the first ends") << false;
+  QTest::newRow("the controller goes meanwhile") << true;
+}
+
+// Two pulls asked in one turn (the home page's and its notification controller's, a second after
+// they are made) send one request; the second ends when the first does, or when its controller goes.
+void TestNotifications::aSecondFetchWaitsForTheFirst() {
+  QFETCH(bool, controllerGoes);
+  World w;
+  w.store({{5, false}});
+  const ScriptedReply empty = ScriptedReply::json(R"({"status":"success","data":[]})");
+  ScriptedReply held = ScriptedReply::json(reply({row(7, "New")}));
+  held.held = true;
+  w.backend.scriptSequence(kFetch, {empty, held, empty});
+  w.open("/NotificationPage");
+  QPointer<NotificationController> c = w.controller();
+  QTRY_COMPARE(w.backend.count(kFetch), 1);  // the page's own first pull, a second after it opened
+  QTRY_VERIFY(!c->isLoading);
+  QCOMPARE(ids(*c), QList<qint64>{5});
+  QCoro::Task<> first = c->fetchNotifications();
+  QCoro::Task<> second = c->fetchNotifications();
+  QTRY_COMPARE(w.backend.heldCount(), 1);
+  QVERIFY(runPosted());
+  QCOMPARE(w.backend.count(kFetch), 2);
+  QVERIFY(!second.isReady());
+  if (controllerGoes) {
+    w.router().offAllNamed("/home");
+    QTRY_VERIFY(!c);
+    QTRY_VERIFY(second.isReady());
+    QVERIFY(!first.isReady());
+    QCOMPARE(w.backend.releaseHeld(), 1);
+    await(std::move(first));
+    await(std::move(second));
+    QCOMPARE(w.backend.count(kFetch), 2);
+    return;
+  }
+  QCOMPARE(w.backend.releaseHeld(), 1);
+  await(std::move(second));
+  QVERIFY(first.isReady());
+  await(std::move(first));
+  QCOMPARE(w.backend.count(kFetch), 2);
+  QCOMPARE(ids(*c), (QList<qint64>{7, 5}));
+  // Once it has ended, a pull is a request of its own again.
+  await(c->fetchNotifications());
+  QCOMPARE(w.backend.count(kFetch), 3);
+}
+
+// Signed in, the home page and its notification controller each pull a second after they are made:
+// one request goes.
+void TestNotifications::theHomePageFetchesOnce() {
+  ScreenFixture::Options options;
+  options.session = {{"timeEnter", "2026-12-01 00:00:00"}};
+  ScreenFixture w(options);
+  QCOMPARE(w.router().stackNames(), QStringList{"/home"});
+  QTRY_COMPARE(w.backend.count(kFetch), 1);
+  // Both timers started with the home page, before this one.
+  QVERIFY(waitPast(1000));
+  QVERIFY(waitForQuietNetwork(w.host()));
+  QCOMPARE(w.backend.count(kFetch), 1);
+}
+
 void TestNotifications::deleteFetchesFirst() {
   World w;
   w.store({{5, false}});
@@ -261,6 +532,7 @@ void TestNotifications::changeWhileItIsWrittenOutlastsAFetch() {
   if (change == "mark") {
     c->markAsRead("2");
     expected[1] = "2 read";
+    QTRY_VERIFY_WITH_TIMEOUT(c->notificationList.at(1).isRead, 30000);
   } else {
     await(c->deleteNotification("2"));
     expected.removeAt(1);
@@ -300,14 +572,27 @@ void TestNotifications::replySentBeforeADeleteDoesNotBringItBack() {
   QCOMPARE(storedFlags(w.box()), (QStringList{"8", "3"}));
 }
 
+void TestNotifications::pendingWriteKeptAtQuit_data() {
+  QTest::addColumn<bool>("inTheList");
+  QTest::newRow("the mark still being made") << false;
+  QTest::newRow("the marked list being written") << true;
+}
+
 // The program ends (its window, engine and host go) right after a notification was opened.
 void TestNotifications::pendingWriteKeptAtQuit() {
+  QFETCH(bool, inTheList);
   World w;
   w.store({{5, false}, {3, false}});
   NotificationController* c = w.controller();
   QTRY_COMPARE(c->unreadCount(), 2);
+  QSignalSpy landed(c, &platform::Controller::updated);
   c->markAsRead("3");
-  QVERIFY(w.box()->isReplacing());
+  if (inTheList) {
+    // The marked list is in and its write started, in the turn that tells the page.
+    QVERIFY(landed.wait());
+    QVERIFY(c->notificationList.at(1).isRead);
+    QVERIFY(w.box()->isReplacing());
+  }
   const QString folder = w.app->testEngine().documentsFolder();
   delete &w.host();
   QCOMPARE(QDir(folder).entryList({"*.next-*"}, QDir::Files), QStringList());

@@ -13,15 +13,40 @@
 #include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
+#include <QCoro/QCoroFuture>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcNotifications, "velmora.notifications")
 
 namespace {
 const QString kListKey = QStringLiteral("notifications");
 const QString kLastKey = QStringLiteral("lastNotificationTimestamp");
+
+// The number a card names its notification by; none for a text no notification's number reads as.
+std::optional<qint64> idOf(const QString& id) {
+  bool ok = false;
+  const qint64 number = id.toLongLong(&ok);
+  if (!ok || QString::number(number) != id) return std::nullopt;
+  return number;
+}
+
+void endWaits(std::vector<std::shared_ptr<QPromise<void>>>& waiters) {
+  for (const std::shared_ptr<QPromise<void>>& waiter : std::exchange(waiters, {})) waiter->finish();
+}
+
+// Until endWaits(waiters) or until the waiters are dropped (their owner went).
+QCoro::Task<> waitIn(std::vector<std::shared_ptr<QPromise<void>>>& waiters) {
+  auto waiter = std::make_shared<QPromise<void>>();
+  QFuture<void> ended = waiter->future();
+  waiter->start();
+  waiters.push_back(std::move(waiter));
+  co_await ended;
+}
 }  // namespace
 
 NotificationController::NotificationController(AppHost& host, QObject* parent)
@@ -43,9 +68,14 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
 }
 
 // The list runs to tens of thousands for a firm and the home page's controller goes each time a tile
-// replaces the home page: the list is freed on a worker, not in that turn.
+// replaces the home page: the list is freed on a worker, not in that turn. Marks and deletions still
+// queued are made and written by the worker that writes the box (the store finishes its writes when
+// the program ends).
 NotificationController::~NotificationController() {
-  platform::releaseInBackground(std::move(notificationList));
+  if (!m_edits.isEmpty())
+    platform::spawn("storing the notifications",
+                    write({}, notificationsBox, notificationList, m_last, std::exchange(m_edits, {})));
+  platform::releaseInBackground(std::move(notificationList), std::move(m_index));
 }
 
 void NotificationController::onInit() {
@@ -71,9 +101,28 @@ QList<NotificationsModel> NotificationController::readStored(const QVariant& val
 }
 
 NotificationController::Counted NotificationController::counted(QList<NotificationsModel> list) {
-  Counted made{std::move(list), 0};
-  for (const NotificationsModel& model : std::as_const(made.list)) made.unread += model.isRead ? 0 : 1;
+  Counted made{std::move(list), {}, 0};
+  made.index.reserve(made.list.size());
+  // From the end, so that an id listed twice keeps its first row.
+  for (qsizetype row = made.list.size() - 1; row >= 0; --row) {
+    const NotificationsModel& model = made.list.at(row);
+    made.unread += model.isRead ? 0 : 1;
+    made.index.insert(model.notificationId, row);
+  }
   return made;
+}
+
+QList<NotificationsModel> NotificationController::edited(QList<NotificationsModel> list,
+                                                         const QList<Edit>& edits) {
+  QSet<qint64> marks;
+  QSet<qint64> gone;
+  for (const Edit& edit : edits) (edit.remove ? gone : marks).insert(edit.id);
+  // The first row of each id marked, as the index finds it.
+  for (auto row = list.begin(); !marks.isEmpty() && row != list.end(); ++row)
+    if (marks.remove(row->notificationId)) row->isRead = true;
+  if (!gone.isEmpty())
+    list.removeIf([&gone](const NotificationsModel& model) { return gone.contains(model.notificationId); });
+  return list;
 }
 
 QList<NotificationsModel> NotificationController::merge(const QList<NotificationsModel>& known,
@@ -131,12 +180,12 @@ QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController
 
 QCoro::Task<> NotificationController::store() {
   ++m_writing;
-  return write(QPointer<NotificationController>(this), notificationsBox, notificationList, m_last);
+  return write(QPointer<NotificationController>(this), notificationsBox, notificationList, m_last, {});
 }
 
 QCoro::Task<> NotificationController::write(QPointer<NotificationController> self,
                                             QPointer<platform::Box> box, QList<NotificationsModel> list,
-                                            QVariant last) {
+                                            QVariant last, QList<Edit> edits) {
   struct Done {
     QPointer<NotificationController> self;
     ~Done() {
@@ -145,10 +194,12 @@ QCoro::Task<> NotificationController::write(QPointer<NotificationController> sel
   } done{self};
   if (!box) co_return;
   if (!last.isValid()) last = box->get(kLastKey);
-  std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [list = std::move(list), last] {
+  std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [list = std::move(list), last,
+                                                                    edits = std::move(edits)] {
+    const QList<NotificationsModel> written = edits.isEmpty() ? list : edited(list, edits);
     QVariantList maps;
-    maps.reserve(list.size());
-    for (const NotificationsModel& model : list) maps.append(QVariant::fromValue(model.toJson()));
+    maps.reserve(written.size());
+    for (const NotificationsModel& model : written) maps.append(QVariant::fromValue(model.toJson()));
     QList<QPair<platform::BoxKey, QVariant>> entries{{platform::BoxKey(kListKey), maps}};
     if (last.isValid()) entries.append({platform::BoxKey(kLastKey), last});
     return entries;
@@ -167,18 +218,63 @@ QSet<qint64>& NotificationController::deletedIds() {
 }
 
 void NotificationController::takeList(Counted made) {
-  platform::releaseInBackground(std::exchange(notificationList, std::move(made.list)));
-  unreadCount.set(made.unread);
+  platform::releaseInBackground(std::exchange(notificationList, std::move(made.list)),
+                                std::exchange(m_index, std::move(made.index)));
+  m_listUnread = made.unread;
+  showCount();
 }
 
-void NotificationController::recount() {
-  int unread = 0;
-  for (const NotificationsModel& model : std::as_const(notificationList)) unread += model.isRead ? 0 : 1;
+void NotificationController::showCount() {
+  int unread = m_listUnread;
+  QSet<qint64> counted;
+  for (const Edit& edit : std::as_const(m_edits)) {
+    if (counted.contains(edit.id)) continue;  // a mark, then a deletion of the same row
+    counted.insert(edit.id);
+    const qsizetype row = m_index.value(edit.id, -1);
+    if (row >= 0 && !notificationList.at(row).isRead) --unread;
+  }
   unreadCount.set(unread);
 }
 
+const NotificationsModel* NotificationController::find(const QString& id) const {
+  const std::optional<qint64> number = idOf(id);
+  const qsizetype row = number ? m_index.value(*number, -1) : -1;
+  return row >= 0 ? &notificationList.at(row) : nullptr;
+}
+
+bool NotificationController::isQueued(qint64 id) const {
+  return std::any_of(m_edits.cbegin(), m_edits.cend(), [id](const Edit& edit) { return edit.id == id; });
+}
+
+bool NotificationController::isListed(qint64 id) const {
+  if (!m_index.contains(id)) return false;
+  return std::none_of(m_edits.cbegin(), m_edits.cend(),
+                      [id](const Edit& edit) { return edit.remove && edit.id == id; });
+}
+
 QCoro::Task<> NotificationController::fetchNotifications() {
-  co_await fetch(QPointer<NotificationController>(this));
+  return fetchOnce(QPointer<NotificationController>(this));
+}
+
+// The home page's controller and the one it registers each start a fetch a second after they are
+// made, and a page may ask again while a fetch runs: one request for the same list at a time.
+QCoro::Task<> NotificationController::fetchOnce(QPointer<NotificationController> self) {
+  if (!self) co_return;
+  if (self->m_fetching) {
+    // A controller that goes drops its waiters, which ends the wait.
+    co_await waitIn(self->m_fetchWaiters);
+    co_return;
+  }
+  struct Running {
+    QPointer<NotificationController> self;
+    ~Running() {
+      if (!self) return;
+      self->m_fetching = false;
+      endWaits(self->m_fetchWaiters);
+    }
+  } running{self};
+  self->m_fetching = true;
+  co_await fetch(self);
 }
 
 QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController> self) {
@@ -256,20 +352,64 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
 }
 
 void NotificationController::markAsRead(const QString& id) {
-  for (NotificationsModel& model : notificationList) {
-    if (QString::number(model.notificationId) != id) continue;
-    model.isRead = true;
-    ++m_generation;
-    platform::spawn("storing the notifications", store());
-    recount();  // the bell's count follows the list at once, not only at the next fetch
-    update();
-    return;
+  const std::optional<qint64> number = idOf(id);
+  const qsizetype row = number ? m_index.value(*number, -1) : -1;
+  // Read already, or being marked or deleted: nothing changes.
+  if (row < 0 || notificationList.at(row).isRead || isQueued(*number)) return;
+  edit({*number, false});
+}
+
+void NotificationController::edit(Edit edit) {
+  m_edits.append(edit);
+  showCount();  // the bell follows at once, not only once the list is edited
+  if (m_editing) return;
+  m_editing = true;
+  platform::spawn("editing the notifications", applyEdits(QPointer<NotificationController>(this)));
+}
+
+// The edits queued so far are made on a worker, to a copy shared with the list until the edit
+// writes to it; the edited list is swapped in, then written. A list swapped in meanwhile (a merge)
+// has them made again on it; those queued meanwhile follow in the next round.
+QCoro::Task<> NotificationController::applyEdits(QPointer<NotificationController> self) {
+  struct Done {
+    QPointer<NotificationController> self;
+    ~Done() {
+      if (!self) return;
+      self->m_editing = false;
+      endWaits(self->m_editWaiters);
+    }
+  } done{self};
+  while (self && !self->m_edits.isEmpty()) {
+    const quint64 generation = self->m_generation;
+    const QList<Edit> edits = self->m_edits;
+    std::function<Counted()> work = [list = self->notificationList, edits] {
+      return counted(edited(list, edits));
+    };
+    Counted made = co_await platform::onWorker(std::move(work));
+    if (!self || self->m_generation != generation) {
+      platform::releaseInBackground(std::move(made));
+      continue;
+    }
+    self->m_edits.remove(0, edits.size());
+    self->takeList(std::move(made));
+    ++self->m_generation;
+    platform::spawn("storing the notifications", self->store());
+    self->update();
   }
 }
 
+QCoro::Task<> NotificationController::editsDone(QPointer<NotificationController> self) {
+  while (self && self->m_editing) co_await waitIn(self->m_editWaiters);
+}
+
 QCoro::Task<> NotificationController::deleteNotification(QString id) {
-  QPointer<NotificationController> self(this);
-  AppHost* host = &m_host;
+  return remove(QPointer<NotificationController>(this), std::move(id));
+}
+
+QCoro::Task<> NotificationController::remove(QPointer<NotificationController> self, QString id) {
+  if (!self) co_return;
+  AppHost* host = &self->m_host;
+  const std::optional<qint64> number = idOf(id);
   QString now;
   try {
     now = co_await timeNow(*host);
@@ -277,24 +417,17 @@ QCoro::Task<> NotificationController::deleteNotification(QString id) {
     qCInfo(lcNotifications) << "no network time, nothing deleted:" << error.what();
     co_return;
   }
-  if (!self) co_return;
-  const auto matches = [&](const NotificationsModel& m) { return QString::number(m.notificationId) == id; };
-  if (std::none_of(self->notificationList.begin(), self->notificationList.end(), matches)) co_return;
+  if (!self || !number || !self->isListed(*number)) co_return;
   // Pull what arrived since the last fetch before "timeEnter" moves past it; when that fails, the
   // row still goes but "timeEnter" stays, so nothing unseen is skipped (and the row, sent again,
   // stays deleted for this run).
   const bool fetched = co_await fetch(self);
   if (!self) co_return;
   if (fetched) platform::spawn("saving the notifications' time", Session(self->m_host).setTimeEnter(now));
-  bool ok = false;
-  const qint64 number = id.toLongLong(&ok);
-  if (ok) self->deletedIds().insert(number);
-  // Gone already when a deletion of the same row ran meanwhile.
-  if (self->notificationList.removeIf(matches) == 0) co_return;
-  ++self->m_generation;
-  platform::spawn("storing the notifications", self->store());
-  self->recount();
-  self->update();
+  self->deletedIds().insert(*number);
+  // Gone already, or going, when a deletion of the same row ran meanwhile.
+  if (self->isListed(*number)) self->edit({*number, true});
+  co_await editsDone(self);
 }
 
 QString NotificationController::formatTimeAgo(const QString& timestamp) const {

@@ -25,8 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 const QColor kDeepOrange(0xFF, 0x57, 0x22);
 }  // namespace
@@ -141,10 +139,8 @@ QWidget* NotificationPage::card(const NotificationsModel& item) {
 
 void NotificationPage::open(const QString& id) {
   if (!m_controller) return;
-  const auto found = std::find_if(
-      m_controller->notificationList.cbegin(), m_controller->notificationList.cend(),
-      [&id](const NotificationsModel& item) { return QString::number(item.notificationId) == id; });
-  if (found == m_controller->notificationList.cend()) return;
+  const NotificationsModel* found = m_controller->find(id);
+  if (!found) return;
   const NotificationsModel item = *found;
   m_controller->markAsRead(id);
   auto* frame = new DialogFrame(m_host, DialogKind::noHeader);

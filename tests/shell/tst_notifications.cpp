@@ -582,7 +582,10 @@ void TestNotifications::pendingWriteKeptAtQuit_data() {
 void TestNotifications::pendingWriteKeptAtQuit() {
   QFETCH(bool, inTheList);
   World w;
-  w.store({{5, false}, {3, false}});
+  // Read ones after the two, enough that the write takes far longer than telling the page does.
+  QList<QPair<int, bool>> stored{{5, false}, {3, false}};
+  for (int i = 0; i < 20000; ++i) stored.append({100000 + i, true});
+  w.store(stored);
   NotificationController* c = w.controller();
   QTRY_COMPARE(c->unreadCount(), 2);
   QSignalSpy landed(c, &platform::Controller::updated);
@@ -597,7 +600,9 @@ void TestNotifications::pendingWriteKeptAtQuit() {
   delete &w.host();
   QCOMPARE(QDir(folder).entryList({"*.next-*"}, QDir::Files), QStringList());
   platform::BoxStore reopened(folder);
-  QCOMPARE(storedFlags(reopened.openBox("notifications")), (QStringList{"5", "3 read"}));
+  const QStringList flags = storedFlags(reopened.openBox("notifications"));
+  QCOMPARE(flags.size(), 20002);
+  QCOMPARE(flags.mid(0, 2), (QStringList{"5", "3 read"}));
 }
 
 void TestNotifications::timeAgo_data() {

@@ -639,14 +639,17 @@ void TestFeedback::aLikeOnTheLastOfTenThousandRedrawsItsCardAlone() {
   QWidget* last = list->cardAt(9999);
   QVERIFY(last);
   QCOMPARE(last->findChildren<QLabel*>("invoiceWidgetText").value(3)->text(), QStringLiteral("Post 10000"));
+  // Held until the busy card has been seen, however slow the machine.
   ScriptedReply slow = ScriptedReply::json(kSuccess);
-  slow.delayMs = 300;
+  slow.held = true;
   f.backend.script(kLike, slow);
   const QList<QWidget*> before = list->cards();
   const int builds = list->buildCount();
   last->findChild<QAbstractButton*>("likeButton")->click();
   QTRY_VERIFY(list->cardAt(9999) && list->cardAt(9999)->findChild<QWidget*>("likeBusy"));
   QCOMPARE(list->buildCount(), builds + 1);
+  QTRY_COMPARE(f.backend.heldCount(), 1);
+  QCOMPARE(f.backend.releaseHeld(), 1);
   QTRY_VERIFY(list->cardAt(9999)->findChild<QWidget*>("likeButton"));
   QCOMPARE(list->buildCount(), builds + 2);
   QCOMPARE(f.backend.requestsTo(kLike).first().field("feedbackID"), QStringLiteral("10000"));

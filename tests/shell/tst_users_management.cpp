@@ -55,7 +55,8 @@ struct Management : UsersScreen {
     if (auto* firm = controller<DashbordCon>()) return firm;
     return controller<MiniDashbordCon>();
   }
-  void waitForList() const { QTRY_VERIFY(users() && users()->loadEnded); }
+  // Tens of thousands of users take seconds to arrive on a machine whose every core is busy.
+  void waitForList() const { QTRY_VERIFY_WITH_TIMEOUT(users() && users()->loadEnded, 60000); }
   QStringList cards() const { return labels("usersCardText"); }
   QList<QWidget*> cardWidgets() const { return page()->findChildren<QWidget*>("usersCard"); }
   // Opens the menu of the card at `index` as the user does; the actions it offers.

@@ -10,6 +10,13 @@ namespace platform {
 namespace {
 // Raw deflate: the blocks need no header or checksum of their own.
 constexpr int kWindowBits = -15;
+
+// Room for `more` bytes after the end, doubling: QByteArray's append (through insert) copies the
+// whole array again on most appends of a long one.
+void makeRoom(QByteArray& bytes, qsizetype more) {
+  const qsizetype needed = bytes.size() + more;
+  if (needed > bytes.capacity()) bytes.reserve(std::max(needed, 2 * bytes.capacity()));
+}
 }  // namespace
 
 void KeptBytes::EndDeflate::operator()(z_stream_s* stream) const {
@@ -28,16 +35,16 @@ quint32 KeptBytes::append(QByteArrayView bytes) {
   if (m_filling && m_blocks.back().size > 0 && m_blocks.back().size + bytes.size() > kBlockBytes)
     closeBlock();
   if (!m_filling) {
-    m_blocks.push_back({m_stored.size(), 0, 0, number});
+    m_blocks.push_back({m_stored.size(), 0, 0, number, {}});
+    if (m_form == Form::plain) m_blocks.back().plain.reserve(std::max(kBlockBytes, bytes.size()));
     m_filling = true;
   }
   Block& block = m_blocks.back();
   m_starts.push_back(quint32(block.size));
   block.size += bytes.size();
-  if (m_form == Form::compressed)
-    m_open.append(bytes);
-  else
-    m_stored.append(bytes);
+  QByteArray& into = m_form == Form::compressed ? m_open : block.plain;
+  makeRoom(into, bytes.size());
+  into.append(bytes);
   if (block.size >= kBlockBytes) closeBlock();
   return number;
 }
@@ -57,7 +64,8 @@ void KeptBytes::closeBlock() {
     }
     z_stream_s& stream = *m_deflate;
     const uLong bound = deflateBound(&stream, uLong(m_open.size()));
-    // Straight into the end of the blocks, which grow by more than that at a time.
+    // Straight into the end of the blocks.
+    makeRoom(m_stored, qsizetype(bound));
     m_stored.resize(block.at + qsizetype(bound));
     stream.next_in = reinterpret_cast<Bytef*>(m_open.data());
     stream.avail_in = uInt(m_open.size());
@@ -75,6 +83,7 @@ void KeptBytes::closeBlock() {
 
 void KeptBytes::finish() {
   if (m_filling) closeBlock();
+  if (m_form == Form::plain && !m_blocks.empty()) m_blocks.back().plain.squeeze();
   m_deflate.reset();
   m_open = QByteArray();
   m_stored.squeeze();
@@ -93,7 +102,7 @@ QByteArrayView KeptBytes::at(quint32 number) const {
   const qsizetype end = number + 1 < nextFirst ? qsizetype(m_starts[number + 1]) : block.size;
   if (start == end) return QByteArrayView();
   const char* data = m_form == Form::compressed ? unpacked(std::prev(next) - m_blocks.begin()).constData()
-                                                : m_stored.constData() + block.at;
+                                                : block.plain.constData();
   return QByteArrayView(data + start, end - start);
 }
 

@@ -47,10 +47,13 @@ class KeptBytes {
 
  private:
   struct Block {
-    qsizetype at = 0;      // where its bytes start in m_stored
-    qsizetype stored = 0;  // how many bytes of m_stored it takes
+    qsizetype at = 0;      // compressed: where its bytes start in m_stored
+    qsizetype stored = 0;  // compressed: how many bytes of m_stored it takes
     qsizetype size = 0;    // its entries' bytes, uncompressed
     quint32 first = 0;     // the number of its first entry
+    // Kept as they are: its bytes, made at their full size at once. One array grown to the whole
+    // would be copied and its pages touched anew at each growth, on the UI thread that opens it.
+    QByteArray plain;
   };
   struct ReadBlock {
     qsizetype block = -1;
@@ -66,7 +69,7 @@ class KeptBytes {
   const QByteArray& unpacked(qsizetype block) const;
 
   Form m_form;
-  QByteArray m_stored;  // every block, end to end
+  QByteArray m_stored;  // every compressed block, end to end
   std::vector<Block> m_blocks;
   std::vector<quint32> m_starts;  // where each entry starts in its block
   bool m_filling = false;         // the last block takes more entries

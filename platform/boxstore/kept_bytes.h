@@ -14,8 +14,8 @@ namespace platform {
 // The stored bytes of a box's entries not built yet, laid end to end in blocks of about 64 KiB, each
 // block compressed (deflate) or kept as it is. An entry holds only the number its bytes were added
 // under. Compressed, a firm's calendar plans (164,501 rows, 24 MB stored) keep under 2 MB; kept as
-// they are (an open on the UI thread, which does not spend the time to compress), they are still
-// one block of memory instead of one per entry.
+// they are (an open on the UI thread, which does not spend the time to compress), they still take
+// one allocation a block instead of one an entry.
 //
 // Made once, by the thread that reads or writes the box's file, then only read. A read of a
 // compressed block keeps the last two blocks it decompressed, so that a reader going through the

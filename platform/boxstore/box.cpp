@@ -39,7 +39,7 @@ Box::Box(QString name, std::unique_ptr<SqliteDatabase> db, const AdapterSet& ada
 
 Box::~Box() = default;
 
-void Box::load() { adopt(readContent(*m_db, m_adapters, false)); }
+void Box::load() { adopt(readContent(*m_db, m_adapters, Reading::bytes)); }
 
 void Box::configure(SqliteDatabase& db) {
   db.exec("PRAGMA journal_mode=WAL");
@@ -47,10 +47,12 @@ void Box::configure(SqliteDatabase& db) {
   db.exec("CREATE TABLE IF NOT EXISTS entries (key PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
 }
 
-Box::Loaded Box::readContent(SqliteDatabase& db, const AdapterSet& adapters, bool build) {
+Box::Loaded Box::readContent(SqliteDatabase& db, const AdapterSet& adapters, Reading reading) {
   configure(db);
   Loaded loaded;
   std::vector<Entry>& entries = loaded.entries;
+  const bool build = reading == Reading::built;
+  if (reading == Reading::compressedBytes) loaded.kept = KeptBytes(KeptBytes::Form::compressed);
   TextCache cache;
   bool ordered = true;
   // The table's primary-key order is the box's order: integers ascending, then texts.
@@ -69,13 +71,14 @@ Box::Loaded Box::readContent(SqliteDatabase& db, const AdapterSet& adapters, boo
       reader.skip();
     if (!reader.atEnd())
       throw BoxReadError(QStringLiteral("trailing bytes after the value of key %1").arg(key.toText()));
-    if (build) {
+    if (build)
       entries.emplace_back(std::move(key), std::move(value));
-    } else {
-      Entry& entry = entries.emplace_back(std::move(key), QByteArray(bytes.constData(), bytes.size()));
-      entry.pending = true;
-    }
+    else
+      entries.emplace_back(std::move(key), KeptAt{loaded.kept.append(bytes)});
   }
+  loaded.kept.finish();
+  // Read without knowing their count: the room the list grew by beyond it goes.
+  entries.shrink_to_fit();
   // A text order that differs from ours: placed in ours.
   if (!ordered)
     std::stable_sort(entries.begin(), entries.end(),
@@ -86,45 +89,48 @@ Box::Loaded Box::readContent(SqliteDatabase& db, const AdapterSet& adapters, boo
 void Box::adopt(Loaded&& loaded) {
   if (loaded.db) m_db = std::move(loaded.db);
   m_entries = std::move(loaded.entries);
+  m_kept = std::move(loaded.kept);
   m_nextKey = qMax(m_nextKey, loaded.nextKey);
 }
 
 const QVariant& Box::valueOf(const Entry& entry, TextCache* cache) const {
-  if (entry.pending) {
-    // The bytes passed the check at open, so building the value cannot fail.
-    const QByteArray stored = entry.value.toByteArray();
-    BoxReader reader(stored, &m_adapters, cache);
-    entry.value = reader.read();
-    entry.pending = false;
+  if (entry.isPending()) {
+    // The bytes passed the check when they were read or written, so building the value cannot fail.
+    BoxReader reader(m_kept.at(entry.kept), &m_adapters, cache);
+    entry.value = std::make_unique<QVariant>(reader.read());
   }
   if (!entry.placed) place(entry);
-  return entry.value;
+  return *entry.value;
 }
 
 // Done on the first read rather than at the write: a record written is usually no longer held by
 // its writer then, so telling it its place copies nothing.
 void Box::place(const Entry& entry) const {
   entry.placed = true;
-  if (entry.value.typeId() < QMetaType::User) return;
-  if (const TypeAdapter* adapter = m_adapters.byMetaType(entry.value.typeId()))
-    adapter->place(entry.value, const_cast<Box*>(this), entry.key);
+  QVariant& value = *entry.value;
+  if (value.typeId() < QMetaType::User) return;
+  if (const TypeAdapter* adapter = m_adapters.byMetaType(value.typeId()))
+    adapter->place(value, const_cast<Box*>(this), entry.key);
 }
 
 void Box::decodeAll() const {
   settle();
   TextCache cache;
   for (const Entry& entry : m_entries)
-    if (entry.pending || !entry.placed) valueOf(entry, &cache);
+    if (entry.isPending() || !entry.placed) valueOf(entry, &cache);
+  // Every value is built: no entry reads from the stored bytes any more.
+  m_kept = KeptBytes();
 }
 
 bool Box::readSome(qsizetype count) const {
   settle();
   TextCache cache;
   for (const Entry& entry : m_entries) {
-    if (!entry.pending && entry.placed) continue;
+    if (!entry.isPending() && entry.placed) continue;
     if (count-- <= 0) return false;
     valueOf(entry, &cache);
   }
+  m_kept = KeptBytes();
   return true;
 }
 
@@ -158,8 +164,7 @@ void Box::store(const BoxKey& key, QVariant value) {
   auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
                              [](const Entry& entry, const BoxKey& k) { return entry.key < k; });
   if (it != m_entries.end() && it->key == key) {
-    it->value = std::move(value);
-    it->pending = false;
+    it->value = std::make_unique<QVariant>(std::move(value));
     it->placed = false;
   } else
     m_entries.emplace(it, key, std::move(value));
@@ -240,7 +245,7 @@ QList<QVariant> Box::values() const {
   QList<QVariant> list;
   decodeAll();
   list.reserve(size());
-  for (const Entry& entry : m_entries) list.append(entry.value);
+  for (const Entry& entry : m_entries) list.append(*entry.value);
   return list;
 }
 
@@ -317,7 +322,7 @@ void Box::clear() {
   replacementsSettled();
   guarded(m_name, "clear", [&] { m_db->transaction([&] { m_db->exec("DELETE FROM entries"); }); });
   m_entries.clear();
-  m_keptBytes = QByteArray();
+  m_kept = KeptBytes();
   emit changed();
 }
 
@@ -344,7 +349,7 @@ void Box::replaceAll(const QList<QVariant>& values) {
   });
   // Integer keys sort before text keys, so the new entries can simply be laid out in order.
   m_entries.clear();
-  m_keptBytes = QByteArray();
+  m_kept = KeptBytes();
   m_entries.reserve(size_t(values.size()));
   for (qsizetype i = 0; i < values.size(); ++i)
     m_entries.emplace_back(BoxKey(first + i), normalized(values[i]));
@@ -372,7 +377,7 @@ void Box::replaceEntries(const QList<QPair<BoxKey, QVariant>>& entries) {
     });
   });
   m_entries.clear();
-  m_keptBytes = QByteArray();
+  m_kept = KeptBytes();
   for (const auto& [key, value] : entries) {
     store(key, normalized(value));
     noteKey(key);

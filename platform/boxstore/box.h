@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/boxstore/box_key.h"
+#include "platform/boxstore/kept_bytes.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
@@ -80,13 +81,13 @@ class Box : public QObject {
     decodeAll();
     QList<T> list;
     list.reserve(size());
-    for (const Entry& entry : m_entries) list.append(entry.value.template value<T>());
+    for (const Entry& entry : m_entries) list.append(entry.value->template value<T>());
     return list;
   }
   template <class F>
   void forEach(F&& visit) const {
     decodeAll();
-    for (const Entry& entry : m_entries) visit(entry.key, std::as_const(entry.value));
+    for (const Entry& entry : m_entries) visit(entry.key, std::as_const(*entry.value));
   }
 
   // Writes while a background replacement runs (see replaceAllInBackground) are ordered after it:
@@ -138,8 +139,9 @@ class Box : public QObject {
   QCoro::Task<> visitInBackground(std::function<void(const BoxKey& key, const QVariant& value)> visit);
 
   // A box of tens of thousands of entries that are read seldom (a cache shown only when the backend
-  // cannot be reached) keeps what a background replacement writes as its stored bytes, as an open
-  // does: each value is built at its first read. Off by default.
+  // cannot be reached) keeps what a background replacement writes as its stored bytes, compressed
+  // (KeptBytes), as an open does: each value is built at its first read. Off by default; see
+  // BoxStore::openBoxInBackground for the open of such a box.
   void setKeepsWrittenBytes(bool keep) { m_keepsWrittenBytes = keep; }
 
  signals:
@@ -152,8 +154,11 @@ class Box : public QObject {
   struct Prepared;
   Box(QString name, std::unique_ptr<SqliteDatabase> db, const AdapterSet& adapters, QObject* parent);
   void load();
-  // Reads the table in key order; with `build`, every value is built (and equal texts shared).
-  static Loaded readContent(SqliteDatabase& db, const AdapterSet& adapters, bool build);
+  // What an open keeps of the values it checked: each built (and equal texts shared), or the stored
+  // bytes, as they are or compressed, each value built at its first read.
+  enum class Reading { built, bytes, compressedBytes };
+  // Reads the table in key order.
+  static Loaded readContent(SqliteDatabase& db, const AdapterSet& adapters, Reading reading);
   static void configure(SqliteDatabase& db);
   void adopt(Loaded&& loaded);
   // Takes in what a background open read, waiting for it when it is not done yet.
@@ -164,7 +169,6 @@ class Box : public QObject {
   // Runs `fill` on a worker with the file to write and the next key set; swaps in its result.
   QCoro::Task<bool> replaceInBackground(std::function<void(Prepared&)> fill);
   static void writeReplacement(Prepared& prepared, const AdapterSet& adapters);
-  static void arrange(Prepared& prepared);
   void swapIn(Prepared& prepared);
   // The puts and removes made while the newest replacement ran, applied to its file (on disk or, for
   // a box kept in memory, the box's own database inside the swap's transaction).
@@ -179,19 +183,27 @@ class Box : public QObject {
   // No replacement that would change the box runs any more: its notes go, its waiters are told.
   void replacementsSettled();
 
+  // A box may hold a hundred thousand entries not read yet: such an entry is its key and the number
+  // of its stored bytes in the box's kept bytes (48 bytes on a 64-bit build, where one holding its
+  // value in place would take 72), its value built at its first read.
+  struct KeptAt {
+    quint32 number;
+  };
   struct Entry {
-    Entry(BoxKey k, QVariant v) : key(std::move(k)), value(std::move(v)) {}
+    Entry(BoxKey k, QVariant v) : key(std::move(k)), value(std::make_unique<QVariant>(std::move(v))) {}
+    Entry(BoxKey k, KeptAt at) : key(std::move(k)), kept(at.number) {}
+    bool isPending() const { return !value; }
     BoxKey key;
-    mutable QVariant value;  // while pending: the checked bytes of the value, not yet built
-    mutable bool pending = false;
-    mutable bool placed = false;  // a box object in `value` knows its box and key
+    mutable std::unique_ptr<QVariant> value;  // none while pending
+    mutable quint32 kept = 0;                 // while pending: its number in the kept bytes
+    mutable bool placed = false;              // a box object in `value` knows its box and key
   };
   struct Loaded {
     std::vector<Entry> entries;
+    KeptBytes kept;  // the stored bytes of the pending entries, which go with them when lent
     quint64 nextKey = 0;
     std::unique_ptr<SqliteDatabase> db;  // a background open hands its connection over
     std::exception_ptr error;
-    QByteArray keptBytes;  // lent with the entries that read from it
   };
   std::vector<Entry>::const_iterator find(const BoxKey& key) const;
   void store(const BoxKey& key, QVariant value);
@@ -213,11 +225,11 @@ class Box : public QObject {
   class QThreadPool* m_workers = nullptr;
   bool m_pending = false;  // a background open under way
   bool m_keepsWrittenBytes = false;
-  // The stored bytes a background replacement kept, laid end to end in one block: the pending
-  // entries it wrote read their values from it. Tens of thousands of small blocks would be spread
-  // over the pages the replacement's source (a reply's rows) took, and keep them all from going back
-  // to the system once that is freed.
-  QByteArray m_keptBytes;
+  // The stored bytes of the pending entries, in a few blocks (compressed for a box that keeps what it
+  // writes): tens of thousands of small blocks, one per entry, would be spread over the pages a
+  // replacement's source (a reply's rows) took, and keep them from going back to the system once
+  // that is freed.
+  mutable KeptBytes m_kept;  // let go of once every value is built
   QFuture<std::shared_ptr<Loaded>> m_loading;
   quint64 m_replacements = 0;  // the newest full replacement or clear started
   // Every background replacement not yet swapped in or dropped, the newest last.

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <numeric>
 
 Q_LOGGING_CATEGORY(lcBoxWork, "velmora.boxstore")
 
@@ -30,12 +31,12 @@ struct Box::Prepared {
   QString file;         // the new file, written and closed; empty for a box kept in memory
   quint64 nextKey = 0;  // before: the box's; after: the box's once this is in
   bool byKeys = false;  // replaceEntries: the keys are the caller's
-  QList<BoxKey> keys;
-  QList<QVariant> values;  // as reading them back would give
-  QList<QByteArray> blobs;
-  bool keepBytes = false;      // the memory view keeps the blobs, built at their first read
-  QByteArray keptBytes;        // the blobs kept, end to end (each blob kept reads from it)
+  QList<BoxKey> keys;   // as given, with `values`; both go once written
+  QList<QVariant> values;
+  bool keepBytes = false;      // the memory view keeps the stored bytes, built at their first read
+  KeptBytes kept;              // those bytes, compressed
   std::vector<Entry> entries;  // the memory view, sorted by key, made on the worker
+  QList<QByteArray> blobs;     // for a box kept in memory: the stored bytes of `entries`, for the swap
   std::exception_ptr error;
   quint64 ticket = 0;
   QFuture<void> done;    // the worker has finished
@@ -80,7 +81,7 @@ QCoro::Task<> Box::visitInBackground(std::function<void(const BoxKey&, const QVa
   // Lent as a background open holds its content: the first access on this thread takes it back.
   auto lent = std::make_shared<Loaded>();
   lent->entries = std::exchange(m_entries, {});
-  lent->keptBytes = m_keptBytes;
+  lent->kept = std::exchange(m_kept, KeptBytes());
   auto promise = std::make_shared<QPromise<std::shared_ptr<Loaded>>>();
   m_loading = promise->future();
   m_pending = true;
@@ -91,17 +92,17 @@ QCoro::Task<> Box::visitInBackground(std::function<void(const BoxKey&, const QVa
     try {
       TextCache cache;
       for (const Entry& entry : lent->entries) {
-        if (!entry.pending) {
-          visit(entry.key, entry.value);
+        if (!entry.isPending()) {
+          visit(entry.key, *entry.value);
           continue;
         }
-        const QByteArray stored = entry.value.toByteArray();
-        BoxReader reader(stored, adapters, &cache);
+        BoxReader reader(lent->kept.at(entry.kept), adapters, &cache);
         visit(entry.key, reader.read());
       }
     } catch (...) {
       *failure = std::current_exception();
     }
+    lent->kept.dropReadBlocks();
     promise->addResult(lent);
     promise->finish();
   });
@@ -110,83 +111,66 @@ QCoro::Task<> Box::visitInBackground(std::function<void(const BoxKey&, const QVa
   if (*failure) std::rethrow_exception(*failure);
 }
 
+// Each value is encoded, written to the new file and let go of in turn, in key order: the memory view
+// is made as the box will hold it (sorted by key, and of two entries under one key the later), so
+// that the UI thread takes it in one swap, and a reader in key order goes through the kept blocks in
+// turn.
 void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
-  prepared.blobs.reserve(prepared.values.size());
-  qsizetype keptSize = 0;
-  for (QVariant& value : prepared.values) {
-    BoxWriter writer(&adapters);
-    writer.write(value);
-    QByteArray blob = writer.take();
-    keptSize += blob.size();
-    prepared.blobs.append(std::move(blob));
-    // Kept as bytes: the value given goes at once.
-    value = prepared.keepBytes ? QVariant() : normalizedValue(value);
-  }
-  if (prepared.keepBytes) {
-    // Into one block, each blob then a view of its part: the blobs made in turn are freed.
-    prepared.keptBytes.reserve(keptSize);
-    for (const QByteArray& blob : std::as_const(prepared.blobs)) prepared.keptBytes.append(blob);
-    qsizetype at = 0;
-    for (QByteArray& blob : prepared.blobs) {
-      const qsizetype size = blob.size();
-      blob = QByteArray::fromRawData(prepared.keptBytes.constData() + at, size);
-      at += size;
-    }
-  }
-  arrange(prepared);
-  if (prepared.file.isEmpty()) return;
-  removeFileAndJournals(prepared.file);  // a leftover of a run that ended half-way
-  SqliteDatabase db(prepared.file);
-  configure(db);
-  db.transaction([&] {
-    SqliteStatement insert = db.prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)");
-    for (qsizetype i = 0; i < prepared.blobs.size(); ++i) {
+  std::vector<qsizetype> order(size_t(prepared.keys.size()));
+  std::iota(order.begin(), order.end(), qsizetype(0));
+  if (prepared.byKeys)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return prepared.keys[a] < prepared.keys[b]; });
+  if (prepared.keepBytes) prepared.kept = KeptBytes(KeptBytes::Form::compressed);
+  prepared.entries.reserve(order.size());
+  const auto writeAll = [&](SqliteStatement* insert) {
+    for (size_t n = 0; n < order.size(); ++n) {
+      const qsizetype i = order[n];
+      // A value the store cannot write fails the replacement, even one that a later value under its
+      // key replaces.
+      BoxWriter writer(&adapters);
+      writer.write(prepared.values[i]);
+      QByteArray blob = writer.take();
+      const QVariant value = std::exchange(prepared.values[i], QVariant());
       const BoxKey& key = prepared.keys[i];
-      if (key.isInt())
-        insert.bindInt(1, key.toInt());
+      if (n + 1 < order.size() && !(key < prepared.keys[order[n + 1]])) continue;
+      if (prepared.byKeys && key.isInt() && key.toInt() >= 0)
+        prepared.nextKey = std::max(prepared.nextKey, quint64(key.toInt()) + 1);
+      if (insert) {
+        if (key.isInt())
+          insert->bindInt(1, key.toInt());
+        else
+          insert->bindText(1, key.toText());
+        insert->bindBlob(2, blob);
+        insert->step();
+        insert->reset();
+      } else {
+        prepared.blobs.append(blob);
+      }
+      if (prepared.keepBytes)
+        prepared.entries.emplace_back(key, KeptAt{prepared.kept.append(blob)});
       else
-        insert.bindText(1, key.toText());
-      insert.bindBlob(2, prepared.blobs[i]);
-      insert.step();
-      insert.reset();
+        prepared.entries.emplace_back(key, normalizedValue(value));
     }
-  });
-  // Committed is not yet whole: the pages are in the write-ahead log, which does not move with the
-  // file. A log that cannot be folded in (a full disk, a write error) fails the replacement here,
-  // before the file could take the box's place without its content.
-  db.checkpointAndClose();
-  prepared.blobs.clear();  // in the file now (those kept in memory are shared with the entries)
-}
-
-// The memory view as the box will hold it, so that the UI thread takes it in one swap: sorted by
-// key, and of two entries under one key the later.
-void Box::arrange(Prepared& prepared) {
-  std::vector<Entry>& entries = prepared.entries;
-  entries.reserve(size_t(prepared.keys.size()));
-  for (qsizetype i = 0; i < prepared.keys.size(); ++i) {
-    if (prepared.keepBytes) {
-      Entry& entry = entries.emplace_back(prepared.keys[i], QVariant(prepared.blobs[i]));
-      entry.pending = true;
-    } else {
-      entries.emplace_back(prepared.keys[i], std::move(prepared.values[i]));
-    }
+  };
+  if (prepared.file.isEmpty()) {
+    writeAll(nullptr);
+  } else {
+    removeFileAndJournals(prepared.file);  // a leftover of a run that ended half-way
+    SqliteDatabase db(prepared.file);
+    configure(db);
+    db.transaction([&] {
+      SqliteStatement insert = db.prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)");
+      writeAll(&insert);
+    });
+    // Committed is not yet whole: the pages are in the write-ahead log, which does not move with the
+    // file. A log that cannot be folded in (a full disk, a write error) fails the replacement here,
+    // before the file could take the box's place without its content.
+    db.checkpointAndClose();
   }
-  prepared.values.clear();
-  if (!prepared.byKeys) return;
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  // Of the entries under one key, the last given stands.
-  std::vector<Entry> kept;
-  kept.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (i + 1 < entries.size() && !(entries[i].key < entries[i + 1].key)) continue;
-    kept.push_back(std::move(entries[i]));
-  }
-  entries = std::move(kept);
-  for (const Entry& entry : entries) {
-    if (!entry.key.isInt() || entry.key.toInt() < 0) continue;
-    prepared.nextKey = std::max(prepared.nextKey, quint64(entry.key.toInt()) + 1);
-  }
+  prepared.kept.finish();
+  prepared.values = {};
+  prepared.keys = {};
 }
 
 QCoro::Task<bool> Box::replaceAllInBackground(std::function<QList<QVariant>()> make) {
@@ -369,7 +353,7 @@ void Box::swapIn(Prepared& prepared) {
       m_db->exec("DELETE FROM entries");
       SqliteStatement insert = m_db->prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)");
       for (qsizetype i = 0; i < prepared.blobs.size(); ++i) {
-        const BoxKey& key = prepared.keys[i];
+        const BoxKey& key = prepared.entries[size_t(i)].key;
         if (key.isInt())
           insert.bindInt(1, key.toInt());
         else
@@ -423,11 +407,10 @@ void Box::swapIn(Prepared& prepared) {
     }
   }
   // The entries replaced are freed on a worker: tens of thousands of them are as many frees. The
-  // block their stored bytes were kept in goes with them.
+  // blocks their stored bytes were kept in go with them.
   releaseInBackground(std::exchange(m_entries, std::move(prepared.entries)),
-                      std::exchange(m_keptBytes, std::move(prepared.keptBytes)));
+                      std::exchange(m_kept, std::move(prepared.kept)), std::exchange(prepared.blobs, {}));
   m_nextKey = prepared.byKeys ? std::max(m_nextKey, prepared.nextKey) : prepared.nextKey;
-  releaseInBackground(std::exchange(prepared.blobs, {}), std::exchange(prepared.keys, {}));
   replayInMemory();
   emit changed();
 }

@@ -102,7 +102,7 @@ Box* BoxStore::openBox(const QString& name) {
   return box;
 }
 
-Box* BoxStore::openBoxInBackground(const QString& name) {
+Box* BoxStore::openBoxInBackground(const QString& name, Content content) {
   if (Box* open = m_boxes.value(name)) return open;
   if (!isValidName(name)) throw BoxError(QStringLiteral("\"%1\" is not a valid box name").arg(name));
   // Here rather than on the worker: a replacement started as soon as the box is returned writes a
@@ -112,16 +112,19 @@ Box* BoxStore::openBoxInBackground(const QString& name) {
   box->m_path = filePath(name);
   box->m_workers = &m_workers;
   box->m_pending = true;
+  const bool keepsBytes = content == Content::keptAsBytes;
+  box->m_keepsWrittenBytes = keepsBytes;
+  const Box::Reading reading = keepsBytes ? Box::Reading::compressedBytes : Box::Reading::built;
   auto promise = std::make_shared<QPromise<std::shared_ptr<Box::Loaded>>>();
   box->m_loading = promise->future();
   promise->start();
   // The worker has the file's path and the adapters (which outlive it: the pool is waited for
   // first); it touches no object of this thread.
-  m_workers.start([promise, path = box->m_path, adapters = &m_adapters] {
+  m_workers.start([promise, path = box->m_path, adapters = &m_adapters, reading] {
     auto loaded = std::make_shared<Box::Loaded>();
     try {
       auto db = std::make_unique<SqliteDatabase>(path);
-      *loaded = Box::readContent(*db, *adapters, true);
+      *loaded = Box::readContent(*db, *adapters, reading);
       loaded->db = std::move(db);
     } catch (...) {
       loaded->error = std::current_exception();
@@ -148,6 +151,7 @@ void BoxStore::recover(Box& box, std::exception_ptr error) {
   }
   box.m_db = std::move(fresh->m_db);
   box.m_entries = std::move(fresh->m_entries);
+  box.m_kept = std::move(fresh->m_kept);
   box.m_nextKey = fresh->m_nextKey;
   box.m_path = fresh->m_path;
   box.m_movedAside = aside.value_or(QString());

@@ -44,11 +44,16 @@ class BoxStore : public QObject {
   // that cannot be opened (other than for damage). The files of replacements that a run ended before
   // swapping in ("<name>.box.next-N") are removed first.
   Box* openBox(const QString& name);
-  // Opens the box with its file read, checked and every value built on a worker thread, so that a
-  // large box costs the UI thread nothing at start-up: the box is returned at once and its content
-  // arrives later (Box::loaded). A damaged file is handled as openBox handles it, when the content
-  // arrives; a file that cannot be opened at all then leaves the box empty for this run, in memory.
-  Box* openBoxInBackground(const QString& name);
+  // What a background open holds of the values it read: each built, or (for a box of tens of
+  // thousands of entries read seldom) their stored bytes compressed, each value built at its first
+  // read, the box then keeping what it writes the same way (Box::setKeepsWrittenBytes).
+  enum class Content { built, keptAsBytes };
+  // Opens the box with its file read, checked and every value built (or its bytes kept, see Content)
+  // on a worker thread, so that a large box costs the UI thread nothing at start-up: the box is
+  // returned at once and its content arrives later (Box::loaded). A damaged file is handled as
+  // openBox handles it, when the content arrives; a file that cannot be opened at all then leaves
+  // the box empty for this run, in memory. A box open already is returned as it is.
+  Box* openBoxInBackground(const QString& name, Content content = Content::built);
   Box* box(const QString& name) const { return m_boxes.value(name); }
   bool isBoxOpen(const QString& name) const { return m_boxes.contains(name); }
 

@@ -4,11 +4,14 @@
 
 #include "platform/boxstore/box_error.h"
 #include "platform/boxstore/box_store.h"
+#include "platform/boxstore/kept_bytes.h"
+#include "release_hold.h"
 #include "test_await.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
@@ -19,6 +22,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <map>
 #include <stdexcept>
 
 using namespace platform;
@@ -40,6 +44,62 @@ DrnameForTest doctor(const QString& id, const QString& name) {
 
 // Names of what a replacement left beside the box's file: nothing, once it is done.
 QStringList leftovers(const QString& folder) { return QDir(folder).entryList({"*.next-*"}, QDir::Files); }
+
+using Content = QList<QPair<BoxKey, QVariant>>;
+using Expected = std::map<BoxKey, QVariant>;
+
+// Small rows over several of the kept blocks, values longer than a block (the last number among
+// them), empty ones (the first), and a text key after the numbers.
+Content keptContent() {
+  const QStringList regions{"العشار", "الجزائر", "البراضعية", "الزبير", "Abu Al-Khaseeb"};
+  Content content;
+  content.append({BoxKey("tenant"), QStringLiteral("zorv")});
+  constexpr int kRows = 3000;
+  for (int i = 0; i < kRows; ++i) {
+    QVariant value;
+    if (i == 0 || i % 500 == 9)
+      value = QVariant();
+    else if (i == kRows - 1 || i % 500 == 7)
+      value = QString(KeptBytes::kBlockBytes, QChar(u'ب'));  // two bytes a letter: two blocks' worth
+    else if (i % 500 == 8)
+      value = QString();
+    else if (i % 500 == 10)
+      value = QVariantList();
+    else if (i % 500 == 11)
+      value = QByteArray();
+    else
+      value = QJsonObject{{"plan_id", i},
+                          {"plan_date", QStringLiteral("2026-12-%1").arg(1 + i % 28)},
+                          {"plan_note", regions[i % regions.size()]},
+                          {"plan_by_id", 2 + i % 40}};
+    content.append({BoxKey(qint64(i)), value});
+  }
+  return content;
+}
+
+// What reading `content` back gives, by key.
+Expected expectedOf(const Content& content) {
+  Expected expected;
+  for (const auto& [key, value] : content)
+    expected[key] =
+        value.typeId() == QMetaType::QJsonObject ? QVariant(value.toJsonObject().toVariantMap()) : value;
+  return expected;
+}
+
+// Rows of a reply that compress as a firm's plans do: few different texts, each row its own numbers.
+QList<QPair<BoxKey, QVariant>> longRows(int count) {
+  const QStringList names{"سارة علي", "حسين كاظم", "زينب كريم", "Omar Hadi", "Mona Saleh"};
+  QList<QPair<BoxKey, QVariant>> rows;
+  rows.reserve(count);
+  for (int i = 0; i < count; ++i)
+    rows.append(
+        {BoxKey(qint64(i)),
+         QJsonObject{{"plan_id", i + 1},
+                     {"plan_name", names[i % names.size()]},
+                     {"plan_note", QStringLiteral("Visit %1 with the samples; ").arg(i % 9).repeated(30)},
+                     {"plan_by_id", 2 + i % 40}}});
+  return rows;
+}
 }  // namespace
 
 class TestBoxBackground : public QObject {
@@ -69,6 +129,10 @@ class TestBoxBackground : public QObject {
   void visitedOnAWorker_data();
   void visitedOnAWorker();
   void writeWhileVisitedWaitsForTheEntries();
+  void keptBytesReadBack_data();
+  void keptBytesReadBack();
+  void keptBytesTakeLittleMemory_data();
+  void keptBytesTakeLittleMemory();
 };
 
 void TestBoxBackground::replacementSwappedInOnTheUiThread() {
@@ -524,4 +588,123 @@ void TestBoxBackground::writeWhileVisitedWaitsForTheEntries() {
   QCOMPARE(box->values(), (QVariantList{"a", "b", "late"}));
   store.reset();
   QCOMPARE(makeStore(folder)->openBox("item")->values(), (QVariantList{"a", "b", "late"}));
+}
+
+void TestBoxBackground::keptBytesReadBack_data() {
+  QTest::addColumn<QString>("reading");
+  QTest::newRow("one get after another") << "get";
+  QTest::newRow("one get after another, from the last") << "get backwards";
+  QTest::newRow("all values") << "values";
+  QTest::newRow("a few at a time") << "readSome";
+  QTest::newRow("on a worker") << "visit";
+  QTest::newRow("reopened") << "reopened";
+  QTest::newRow("reopened in the background, kept as bytes") << "reopened kept";
+}
+
+// A box that keeps what it writes reads every value back as written, wherever its bytes lie in the
+// kept blocks, with the writes made while the replacement ran, in memory as from its file in a fresh
+// store, however it is read.
+void TestBoxBackground::keptBytesReadBack() {
+  QFETCH(QString, reading);
+  const QString folder = m_dir.filePath("kept-" + QString(reading).replace(' ', '-'));
+  std::unique_ptr<BoxStore> store = makeStore(folder);
+  Box* box = store->openBox("planBox");
+  box->setKeepsWrittenBytes(true);
+  const Content content = keptContent();
+  Expected expected = expectedOf(content);
+  auto go = std::make_shared<QSemaphore>();
+  // A check that fails before the release does not leave the worker, and the store, waiting.
+  const auto release = qScopeGuard([go] { go->release(); });
+  QCoro::Task<bool> task = box->replaceEntriesInBackground([go, content] {
+    go->acquire();
+    return content;
+  });
+  box->put(BoxKey(1500), QStringLiteral("edited"));
+  box->remove(BoxKey(1501));
+  box->put(BoxKey("added"), QVariantList{1, "a"});
+  expected[BoxKey(1500)] = QStringLiteral("edited");
+  expected.erase(BoxKey(1501));
+  expected[BoxKey("added")] = QVariantList{1, "a"};
+  go->release();
+  QVERIFY(await(std::move(task)));
+  if (reading.startsWith("reopened")) {
+    store.reset();
+    store = makeStore(folder);
+    box = reading == "reopened" ? store->openBox("planBox")
+                                : store->openBoxInBackground("planBox", BoxStore::Content::keptAsBytes);
+  }
+  const QList<BoxKey> keys = box->keys();
+  QVariantList values;
+  if (reading == "get") {
+    for (const BoxKey& key : keys) values.append(box->get(key));
+  } else if (reading == "get backwards") {
+    for (qsizetype i = keys.size(); i-- > 0;) values.prepend(box->get(keys[i]));
+  } else if (reading == "readSome") {
+    int turns = 0;
+    while (!box->readSome(100)) ++turns;
+    QVERIFY(turns > 10);
+    values = box->values();
+  } else if (reading == "visit" || reading == "reopened kept") {
+    QList<BoxKey> visited;
+    await(box->visitInBackground([&](const BoxKey& key, const QVariant& value) {
+      visited.append(key);
+      values.append(value);
+    }));
+    QCOMPARE(visited, keys);
+  } else {
+    values = box->values();
+  }
+  QList<BoxKey> expectedKeys;
+  for (const auto& [key, value] : expected) expectedKeys.append(key);
+  QCOMPARE(keys, expectedKeys);
+  QCOMPARE(values.size(), keys.size());
+  for (qsizetype i = 0; i < keys.size(); ++i)
+    QVERIFY2(values[i] == expected[keys[i]], qPrintable(keys[i].toText()));
+  // The values left unread after a visit are still there to read.
+  QCOMPARE(box->get(BoxKey(2999)), expected[BoxKey(2999)]);
+  QCOMPARE(box->get(BoxKey(1)), expected[BoxKey(1)]);
+}
+
+void TestBoxBackground::keptBytesTakeLittleMemory_data() {
+  QTest::addColumn<bool>("opened");
+  QTest::newRow("written by a background replacement") << false;
+  QTest::newRow("opened in the background") << true;
+}
+
+// Ten thousand rows kept as their stored bytes take a small part of what those bytes take in the
+// file (compressed, and each entry its key and a number), written as read from the file.
+void TestBoxBackground::keptBytesTakeLittleMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+  QSKIP("the address sanitizer's allocator keeps no figures of glibc's heap");
+#endif
+  QFETCH(bool, opened);
+  const QString folder = m_dir.filePath(QStringLiteral("kept-memory-%1").arg(opened));
+  constexpr int kRows = 10000;
+  std::unique_ptr<BoxStore> store = makeStore(folder);
+  Box* box = store->openBox("planBox");
+  box->setKeepsWrittenBytes(true);
+  box->put("tenant", "zorv");
+  const auto settled = [] {
+    return QThreadPool::globalInstance()->waitForDone(10000) && platform::releasePool()->waitForDone(10000);
+  };
+  QVERIFY(settled());
+  qint64 before = testing_support::heapInUse();
+  QVERIFY(await(box->replaceEntriesInBackground([] { return longRows(kRows); })));
+  const qint64 stored = QFileInfo(store->filePath("planBox")).size();
+  QVERIFY(stored > kRows * 500);
+  if (opened) {
+    store.reset();
+    QVERIFY(settled());
+    before = testing_support::heapInUse();
+    store = makeStore(folder);
+    box = store->openBoxInBackground("planBox", BoxStore::Content::keptAsBytes);
+    await(box->loaded());
+  }
+  QCOMPARE(box->size(), kRows);
+  QVERIFY(settled());
+  const qint64 held = testing_support::heapInUse() - before;
+  QVERIFY2(held < stored / 3,
+           qPrintable(QStringLiteral("%1 bytes held for %2 stored").arg(held).arg(stored)));
+  QCOMPARE(box->get(BoxKey(kRows - 1)),
+           QVariant(longRows(kRows).last().second.toJsonObject().toVariantMap()));
 }

@@ -52,8 +52,8 @@ platform::Box* NewPlanCon::openBox() {
   if (!store) return nullptr;
   box = store->box(kBoxName);
   // Its file runs to tens of megabytes: read on a worker, and awaited by the reads and the write.
-  if (!box) box = store->openBoxInBackground(kBoxName);
   // Read only when the backend cannot give the plans: kept as their stored bytes meanwhile.
+  if (!box) box = store->openBoxInBackground(kBoxName, platform::BoxStore::Content::keptAsBytes);
   if (box) box->setKeepsWrittenBytes(true);
   return box;
 }

@@ -44,7 +44,11 @@ QCoro::Task<> MyService::_initializeBoxStore() {
   // small ones go first; the zone's doctors (twenty thousand in a large zone) after them, which the
   // doctor search awaits. The owners of the lookup caches are read by the first cache filled.
   store->openBoxInBackground(QStringLiteral("item"));
-  store->openBoxInBackground(QStringLiteral("notifications"));
+  // A firm's notifications run to tens of thousands: kept as their stored bytes, compressed, and
+  // read on a worker.
+  if (platform::Box* notifications =
+          store->openBoxInBackground(QStringLiteral("notifications"), platform::BoxStore::Content::keptAsBytes))
+    notifications->setKeepsWrittenBytes(true);
   store->openBoxInBackground(QStringLiteral("MyBox"));
   store->openBoxInBackground(QStringLiteral("lookupOwners"));
 }

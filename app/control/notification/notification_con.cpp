@@ -141,6 +141,24 @@ QList<NotificationsModel> NotificationController::merge(const QList<Notification
   return merged;
 }
 
+QCoro::Task<QList<NotificationsModel>> NotificationController::readBoxList(QPointer<platform::Box> box) {
+  // The box keeps the list as its stored bytes (compressed), which a read on this thread would
+  // decode here: tens of thousands of notifications are read on a worker.
+  auto stored = std::make_shared<QList<NotificationsModel>>();
+  if (box) {
+    std::function<void(const platform::BoxKey&, const QVariant&)> visit =
+        [stored](const platform::BoxKey& key, const QVariant& value) {
+          if (key == platform::BoxKey(kListKey)) *stored = readStored(value);
+        };
+    try {
+      co_await box->visitInBackground(std::move(visit));
+    } catch (const std::exception& error) {
+      qCWarning(lcNotifications) << "the stored notifications cannot be read:" << error.what();
+    }
+  }
+  co_return std::move(*stored);
+}
+
 QCoro::Task<bool> NotificationController::boxSettled(QPointer<NotificationController> self) {
   const QPointer<platform::Box> box = self ? self->notificationsBox : nullptr;
   if (!box) co_return bool(self);
@@ -159,10 +177,13 @@ QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController
     // A fetch or a change that came first has the newer list.
     if (!box || self->m_generation != 0) co_return;
     if (box->isReplacing()) continue;
-    const QVariant value = box->get(kListKey);
     const quint64 boxChanges = self->m_boxChanges;
-    std::function<Counted()> read = [value] { return counted(readStored(value)); };
-    Counted made = co_await platform::onWorker(std::move(read));
+    Counted made;
+    {
+      QList<NotificationsModel> stored = co_await readBoxList(box);
+      std::function<Counted()> read = [stored = std::move(stored)]() mutable { return counted(std::move(stored)); };
+      made = co_await platform::onWorker(std::move(read));
+    }
     if (!self || self->m_generation != 0) {
       platform::releaseInBackground(std::move(made));
       co_return;
@@ -322,12 +343,19 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
       }
       const quint64 generation = self->m_generation;
       const quint64 boxChanges = self->m_boxChanges;
-      std::function<Counted()> work =
-          [fromBox, storedValue = fromBox ? self->notificationsBox->get(kListKey) : QVariant(),
-           current = fromBox ? QList<NotificationsModel>() : self->notificationList, reply,
-           deleted = self->deletedIds()] {
-            return counted(merge(fromBox ? readStored(storedValue) : current, reply, deleted));
-          };
+      QList<NotificationsModel> current;
+      if (fromBox) {
+        current = co_await readBoxList(self->notificationsBox);
+        if (!self) {
+          platform::releaseInBackground(std::move(current), std::move(reply));
+          co_return false;
+        }
+      } else {
+        current = self->notificationList;
+      }
+      std::function<Counted()> work = [current = std::move(current), reply, deleted = self->deletedIds()] {
+        return counted(merge(current, reply, deleted));
+      };
       merged = co_await crud_detail::onWorkerFor(QPointer<AppHost>(host), std::move(work));
       if (!self) {
         platform::releaseInBackground(std::move(merged), std::move(reply));

@@ -110,6 +110,8 @@ class NotificationController : public platform::Controller {
   // `list` with `edits` made, on a worker.
   static QList<NotificationsModel> edited(QList<NotificationsModel> list, const QList<Edit>& edits);
   static QCoro::Task<> loadStored(QPointer<NotificationController> self);
+  // The box's list, read on a worker; empty when the box has none (or went).
+  static QCoro::Task<QList<NotificationsModel>> readBoxList(QPointer<platform::Box> box);
   // Until the box can be read as the newest list: loaded, and no write of another controller under
   // way. False when the controller went meanwhile.
   static QCoro::Task<bool> boxSettled(QPointer<NotificationController> self);

@@ -5,6 +5,7 @@
 #include "control/crud/crud.h"
 #include "control/myservice/session.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -23,6 +24,11 @@ std::optional<QDateTime> dayStart(const QString& text) {
 
 AnalysisDetailsCon::AnalysisDetailsCon(AppHost& host, QVariant arguments, QObject* parent)
     : platform::Controller(parent), m_host(host), m_arguments(std::move(arguments)) {}
+
+// A long list of reports is freed on a worker when the page goes.
+AnalysisDetailsCon::~AnalysisDetailsCon() {
+  platform::releaseInBackground(std::move(reports), std::move(m_loaded));
+}
 
 void AnalysisDetailsCon::onInit() {
   platform::Controller::onInit();

@@ -27,6 +27,7 @@ class AnalysisDetailsCon : public platform::Controller {
   Q_OBJECT
  public:
   AnalysisDetailsCon(AppHost& host, QVariant arguments, QObject* parent = nullptr);
+  ~AnalysisDetailsCon() override;
 
   // The reports counted: the whole list loaded, or those of the range applied.
   QList<DailyReportModel> reports;

@@ -11,6 +11,7 @@
 
 #include "platform/feedback/feedback.h"
 #include "platform/state/router.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -38,6 +39,9 @@ void tellEmptyReason(AppHost& host) {
 
 VacationViewcon::VacationViewcon(AppHost& host, QObject* parent)
     : platform::Controller(parent), m_host(host) {}
+
+// A long list of requests is freed on a worker when the page goes.
+VacationViewcon::~VacationViewcon() { platform::releaseInBackground(std::move(table)); }
 
 void VacationViewcon::onInit() {
   platform::Controller::onInit();

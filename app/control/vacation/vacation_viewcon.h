@@ -21,6 +21,7 @@ class VacationViewcon : public platform::Controller {
   Q_OBJECT
  public:
   explicit VacationViewcon(AppHost& host, QObject* parent = nullptr);
+  ~VacationViewcon() override;
 
   QString userRule;
   QString userZone;

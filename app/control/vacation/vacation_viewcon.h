@@ -28,6 +28,8 @@ class VacationViewcon : public platform::Controller {
   QString userID;
   StatusRequest statusRequest = StatusRequest::loading;
   VacationDataTable table;
+  // table.vacations made ready for the grid: on a worker for a load, taken with the table.
+  platform::GridRows gridRows;
 
   // Reads the session (a missing rule, zone or id leaves the list loading) and loads.
   void onInit() override;

@@ -5,6 +5,8 @@
 #include "control/crud/crud.h"
 #include "control/myservice/session.h"
 
+#include "platform/tasks/on_worker.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -23,6 +25,11 @@ std::optional<QDateTime> dayStart(const QString& text) {
 
 AnalysisDetailsCon::AnalysisDetailsCon(AppHost& host, QVariant arguments, QObject* parent)
     : platform::Controller(parent), m_host(host), m_arguments(std::move(arguments)) {}
+
+// A long list of reports is freed on a worker when the page goes.
+AnalysisDetailsCon::~AnalysisDetailsCon() {
+  platform::releaseInBackground(std::move(reports), std::move(m_loaded), std::move(m_tally));
+}
 
 void AnalysisDetailsCon::onInit() {
   platform::Controller::onInit();
@@ -53,10 +60,27 @@ QCoro::Task<> AnalysisDetailsCon::load(QPointer<AnalysisDetailsCon> self) {
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {
-      self->m_loaded = std::move(result.value());
-      // A range applied meanwhile holds for the list that has just come.
-      self->reports = self->isFiltered ? self->inRange(self->m_loaded) : self->m_loaded;
-      self->statusRequest = StatusRequest::success;
+      // A user's six months run to tens of thousands of reports: the range and the counts are
+      // made on a worker, and taken here in one step.
+      Loaded loaded{.all = std::move(result.value()),
+                    .filtered = self->isFiltered,
+                    .startDate = self->startDate,
+                    .endDate = self->endDate};
+      std::function<Loaded()> work = [loaded = std::move(loaded)]() mutable {
+        if (loaded.filtered)
+          loaded.shown = inRange(loaded.all, loaded.startDate, loaded.endDate);
+        else
+          loaded.shown = loaded.all;
+        loaded.tally = tallyOf(loaded.shown);
+        return std::move(loaded);
+      };
+      QCoro::Task<Loaded> making = platform::onWorker<Loaded>(std::move(work));
+      Loaded made = co_await std::move(making);
+      if (!self) {
+        platform::releaseInBackground(std::move(made));
+        co_return;
+      }
+      self->take(std::move(made));
     }
   } catch (const std::exception& error) {
     qCInfo(lcStatistics) << "the visit statistics were not loaded:" << error.what();
@@ -64,7 +88,30 @@ QCoro::Task<> AnalysisDetailsCon::load(QPointer<AnalysisDetailsCon> self) {
   if (self) self->update();
 }
 
-CountedEntries AnalysisDetailsCon::getChartFieldDate() const { return countByDay(reports); }
+void AnalysisDetailsCon::take(Loaded loaded) {
+  // A range applied or dropped while the worker counted holds for the list that has just come.
+  if (loaded.filtered != isFiltered ||
+      (isFiltered && (loaded.startDate != startDate || loaded.endDate != endDate))) {
+    loaded.shown = isFiltered ? inRange(loaded.all, startDate, endDate) : loaded.all;
+    loaded.tally = tallyOf(loaded.shown);
+  }
+  platform::releaseInBackground(std::exchange(m_loaded, std::move(loaded.all)),
+                                std::exchange(reports, std::move(loaded.shown)),
+                                std::exchange(m_tally, std::move(loaded.tally)));
+  statusRequest = StatusRequest::success;
+}
+
+AnalysisDetailsCon::Tally AnalysisDetailsCon::tallyOf(const QList<DailyReportModel>& reports) {
+  return Tally{.days = countByDay(reports),
+               .classes = countByValue(reports, &DailyReportModel::report_class),
+               .specialities = countByValue(reports, &DailyReportModel::report_speciality),
+               .regions = countByValue(reports, &DailyReportModel::report_region),
+               .sequences = countByValue(reports, &DailyReportModel::report_sequence),
+               .items = countByToken(reports, &DailyReportModel::report_items),
+               .responses = countByToken(reports, &DailyReportModel::report_responses)};
+}
+
+CountedEntries AnalysisDetailsCon::getChartFieldDate() const { return m_tally.days; }
 
 int AnalysisDetailsCon::calculateTotalCall() const { return int(reports.size()); }
 
@@ -86,31 +133,20 @@ QString AnalysisDetailsCon::calculateMaxDate() const { return daysWithCount(getC
 
 QString AnalysisDetailsCon::calculateMinDate() const { return daysWithCount(getChartFieldDate(), minCalls); }
 
-CountedEntries AnalysisDetailsCon::getClass() const {
-  return countByValue(reports, &DailyReportModel::report_class);
-}
+CountedEntries AnalysisDetailsCon::getClass() const { return m_tally.classes; }
 
-CountedEntries AnalysisDetailsCon::getSpeciality() const {
-  return countByValue(reports, &DailyReportModel::report_speciality);
-}
+CountedEntries AnalysisDetailsCon::getSpeciality() const { return m_tally.specialities; }
 
-CountedEntries AnalysisDetailsCon::getRegion() const {
-  return countByValue(reports, &DailyReportModel::report_region);
-}
+CountedEntries AnalysisDetailsCon::getRegion() const { return m_tally.regions; }
 
-CountedEntries AnalysisDetailsCon::getSequ() const {
-  return countByValue(reports, &DailyReportModel::report_sequence);
-}
+CountedEntries AnalysisDetailsCon::getSequ() const { return m_tally.sequences; }
 
-CountedEntries AnalysisDetailsCon::getItems() const {
-  return countByToken(reports, &DailyReportModel::report_items);
-}
+CountedEntries AnalysisDetailsCon::getItems() const { return m_tally.items; }
 
-CountedEntries AnalysisDetailsCon::getResponse() const {
-  return countByToken(reports, &DailyReportModel::report_responses);
-}
+CountedEntries AnalysisDetailsCon::getResponse() const { return m_tally.responses; }
 
-QList<DailyReportModel> AnalysisDetailsCon::inRange(const QList<DailyReportModel>& all) const {
+QList<DailyReportModel> AnalysisDetailsCon::inRange(const QList<DailyReportModel>& all,
+                                                    const QString& startDate, const QString& endDate) {
   const std::optional<QDateTime> start = dayStart(startDate);
   const std::optional<QDateTime> end = dayStart(endDate);
   QList<DailyReportModel> kept;
@@ -125,7 +161,10 @@ QList<DailyReportModel> AnalysisDetailsCon::inRange(const QList<DailyReportModel
 
 void AnalysisDetailsCon::filterData() {
   if (startDate.isEmpty() || endDate.isEmpty() || !dayStart(startDate) || !dayStart(endDate)) return;
-  reports = inRange(m_loaded);
+  QList<DailyReportModel> kept = inRange(m_loaded, startDate, endDate);
+  Tally tally = tallyOf(kept);
+  platform::releaseInBackground(std::exchange(reports, std::move(kept)),
+                                std::exchange(m_tally, std::move(tally)));
   isFiltered = true;
   update();
 }

@@ -27,6 +27,7 @@ class AnalysisDetailsCon : public platform::Controller {
   Q_OBJECT
  public:
   AnalysisDetailsCon(AppHost& host, QVariant arguments, QObject* parent = nullptr);
+  ~AnalysisDetailsCon() override;
 
   // The reports counted: the whole list loaded, or those of the range applied.
   QList<DailyReportModel> reports;
@@ -64,11 +65,35 @@ class AnalysisDetailsCon : public platform::Controller {
   // Drops the range and reloads.
   void resetFilter();
 
+  // Every count the page shows, made together from the reports (on a worker for a load).
+  struct Tally {
+    CountedEntries days;
+    CountedEntries classes;
+    CountedEntries specialities;
+    CountedEntries regions;
+    CountedEntries sequences;
+    CountedEntries items;
+    CountedEntries responses;
+  };
+  static Tally tallyOf(const QList<DailyReportModel>& reports);
+
  private:
+  // What a load hands over: the full list, the reports of the range it was made for, their counts.
+  struct Loaded {
+    QList<DailyReportModel> all;
+    QList<DailyReportModel> shown;
+    Tally tally;
+    bool filtered = false;
+    QString startDate;
+    QString endDate;
+  };
   static QCoro::Task<> load(QPointer<AnalysisDetailsCon> self);
-  QList<DailyReportModel> inRange(const QList<DailyReportModel>& all) const;
+  static QList<DailyReportModel> inRange(const QList<DailyReportModel>& all, const QString& startDate,
+                                         const QString& endDate);
+  void take(Loaded loaded);
 
   AppHost& m_host;
   QVariant m_arguments;
   QList<DailyReportModel> m_loaded;  // the last full list, which every range is applied to
+  Tally m_tally;                     // of `reports`
 };

@@ -5,6 +5,8 @@
 #include "control/crud/crud.h"
 #include "model/function/report_texts.h"
 
+#include "platform/tasks/release_in_background.h"
+
 namespace {
 const QString kAbsent = QStringLiteral("null");
 
@@ -20,6 +22,9 @@ DrAnalysisCon::DrAnalysisCon(AppHost& host, QVariant arguments, QObject* parent)
     : platform::Controller(parent),
       m_host(host),
       m_doctorId(arguments.toMap().value(QStringLiteral("drid")).toString()) {}
+
+// A long list of reports is freed on a worker when the page goes.
+DrAnalysisCon::~DrAnalysisCon() { platform::releaseInBackground(std::move(reports)); }
 
 QCoro::Task<> DrAnalysisCon::getDrData() { return load(QPointer<DrAnalysisCon>(this)); }
 

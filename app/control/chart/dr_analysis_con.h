@@ -21,6 +21,7 @@ class DrAnalysisCon : public platform::Controller {
   Q_OBJECT
  public:
   DrAnalysisCon(AppHost& host, QVariant arguments, QObject* parent = nullptr);
+  ~DrAnalysisCon() override;
 
   QList<DailyReportModel> reports;
   // loading while getDrData runs, then success or fail.

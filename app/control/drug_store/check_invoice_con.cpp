@@ -6,6 +6,8 @@
 #include "control/drug_store/drug_store_requests.h"
 #include "model/function/download_and_open.h"
 
+#include "platform/tasks/release_in_background.h"
+
 namespace {
 constexpr char16_t kCheckCircle = 0xE86C;  // check_circle
 constexpr char16_t kCancel = 0xE5C9;       // cancel
@@ -13,6 +15,9 @@ constexpr char16_t kCancel = 0xE5C9;       // cancel
 
 CheckInvoiceCon::CheckInvoiceCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), drugStore(this), invoiceNumber(this), invoiceId(this), m_host(host) {}
+
+// A long list of invoices is freed on a worker when the page goes.
+CheckInvoiceCon::~CheckInvoiceCon() { platform::releaseInBackground(std::move(invoices)); }
 
 void CheckInvoiceCon::onInit() { searchBy = byNumber; }
 

@@ -26,6 +26,7 @@ class CheckInvoiceCon : public platform::Controller {
   static inline const QString byId = QStringLiteral("Invoice ID");
 
   explicit CheckInvoiceCon(AppHost& host, QObject* parent = nullptr);
+  ~CheckInvoiceCon() override;
   void onInit() override;
 
   QString searchBy;

@@ -8,6 +8,7 @@
 #include "model/function/send_notification_class.h"
 #include "model/function/snackexception.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -30,6 +31,9 @@ bool matches(const InvoicesModel& invoice, const QString& text, const QString& c
 
 InvoicesCon::InvoicesCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), reason(this), searchText(this), rejectFormKey(this), m_host(host) {}
+
+// Every invoice loaded, and those shown, are freed on a worker when the page goes.
+InvoicesCon::~InvoicesCon() { platform::releaseInBackground(std::move(invoices), std::move(shownInvoices)); }
 
 void InvoicesCon::onInit() {
   const Session session(m_host);

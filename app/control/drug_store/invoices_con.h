@@ -33,6 +33,7 @@ class InvoicesCon : public platform::Controller {
                                           QStringLiteral("Pharmacy Name")};
 
   explicit InvoicesCon(AppHost& host, QObject* parent = nullptr);
+  ~InvoicesCon() override;
   void onInit() override;
 
   QString userZone;

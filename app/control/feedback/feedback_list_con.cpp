@@ -7,6 +7,7 @@
 #include "model/function/download_and_open.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -15,6 +16,9 @@ Q_LOGGING_CATEGORY(lcFeedbackList, "velmora.feedback.list")
 
 FeedbackListCon::FeedbackListCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), m_host(host) {}
+
+// A board of tens of thousands of posts is freed on a worker when the page goes.
+FeedbackListCon::~FeedbackListCon() { platform::releaseInBackground(std::move(feedbacks)); }
 
 void FeedbackListCon::onInit() {
   platform::Controller::onInit();
@@ -47,7 +51,7 @@ QCoro::Task<> FeedbackListCon::fetch(Self self) {
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {
-      self->feedbacks = std::move(result.value());
+      platform::releaseInBackground(std::exchange(self->feedbacks, std::move(result.value())));
       self->statusRequest = StatusRequest::success;
     }
   } catch (const std::exception& error) {

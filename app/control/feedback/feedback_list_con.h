@@ -44,6 +44,7 @@ class FeedbackListCon : public platform::Controller {
 
  protected:
   FeedbackListCon(AppHost& host, QObject* parent);
+  ~FeedbackListCon() override;
 
   // How a post of one of the list's actions ended.
   enum class Outcome { done, refused, unreached };

@@ -7,6 +7,7 @@
 #include "model/function/page_actions.h"
 #include "model/function/snackexception.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 FeedbackUserViewCon::FeedbackUserViewCon(AppHost& host, QObject* parent) : FeedbackListCon(host, parent) {}
@@ -55,7 +56,7 @@ QCoro::Task<> FeedbackUserViewCon::remove(QPointer<FeedbackUserViewCon> self, QS
   const Outcome outcome = co_await post(host, request);
   if (!self || !host) co_return;
   if (outcome == Outcome::done) {
-    self->feedbacks.clear();
+    platform::releaseInBackground(std::exchange(self->feedbacks, {}));
     platform::spawn("loading the own feedback", self->fetchFeedback());
     dialogWithoutBtn(*host, QStringLiteral("Success"), QStringLiteral("The selection has been deleted"),
                      DialogKind::success);

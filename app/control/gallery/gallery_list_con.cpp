@@ -3,6 +3,8 @@
 #include "app_host.h"
 #include "control/crud/crud.h"
 
+#include "platform/tasks/release_in_background.h"
+
 #include <QJsonArray>
 #include <QLoggingCategory>
 
@@ -26,6 +28,9 @@ QList<QJsonObject> rowsOf(const QJsonObject& reply) {
 }  // namespace
 
 GalleryListCon::GalleryListCon(AppHost& host, QObject* parent) : platform::Controller(parent), m_host(host) {}
+
+// A long list of rows is freed on a worker when the page goes.
+GalleryListCon::~GalleryListCon() { platform::releaseInBackground(std::move(rows)); }
 
 QCoro::Task<> GalleryListCon::loadRows(ApiRequest request) {
   return load(QPointer<GalleryListCon>(this), std::move(request));

@@ -21,6 +21,7 @@ class GalleryListCon : public platform::Controller {
 
  protected:
   explicit GalleryListCon(AppHost& host, QObject* parent = nullptr);
+  ~GalleryListCon() override;
 
   // Sets the loading flag, posts `request` and appends the rows of a "success" reply; any other
   // reply, also one that cannot be read, adds nothing. When the request itself fails (offline, no

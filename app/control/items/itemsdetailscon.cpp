@@ -5,6 +5,7 @@
 #include "control/items/items_requests.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -18,6 +19,9 @@ ItemsDetailsCon::ItemsDetailsCon(AppHost& host, QVariant arguments, QObject* par
       imageUrl({}, this),
       m_host(host),
       m_id(arguments.toMap().value(QStringLiteral("id")).toString()) {}
+
+// A long list of rows is freed on a worker when the page goes.
+ItemsDetailsCon::~ItemsDetailsCon() { platform::releaseInBackground(std::move(rows)); }
 
 void ItemsDetailsCon::onInit() { platform::spawn("loading a product", getData()); }
 

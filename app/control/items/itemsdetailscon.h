@@ -19,6 +19,7 @@ class ItemsDetailsCon : public platform::Controller {
   Q_OBJECT
  public:
   ItemsDetailsCon(AppHost& host, QVariant arguments, QObject* parent = nullptr);
+  ~ItemsDetailsCon() override;
 
   StatusRequest statusRequest = StatusRequest::loading;
   QList<ItemsModel> rows;

@@ -5,12 +5,16 @@
 #include "model/function/page_actions.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <utility>
 
 MslListCon::MslListCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), statusRequest(StatusRequest::non, this), m_host(host) {}
+
+// The grid lets go of its rows on a worker; so does the controller when the page goes.
+MslListCon::~MslListCon() { platform::releaseInBackground(std::move(m_rows)); }
 
 quint64 MslListCon::startLoad() {
   statusRequest.set(StatusRequest::loading);

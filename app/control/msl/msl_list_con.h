@@ -38,6 +38,7 @@ class MslListCon : public platform::Controller {
   Q_OBJECT
  public:
   explicit MslListCon(AppHost& host, QObject* parent = nullptr);
+  ~MslListCon() override;
 
   platform::Observable<StatusRequest> statusRequest;
 

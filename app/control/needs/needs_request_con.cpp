@@ -9,6 +9,7 @@
 #include "model/function/send_notification_class.h"
 #include "model/function/snackexception.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -19,6 +20,9 @@ const QString NeedsRequestCon::kMedicalRep = QStringLiteral("Medical Rep.");
 
 NeedsRequestCon::NeedsRequestCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), m_host(host) {}
+
+// The help requests run to tens of thousands: they are freed on a worker when the page goes.
+NeedsRequestCon::~NeedsRequestCon() { platform::releaseInBackground(std::move(needs)); }
 
 void NeedsRequestCon::onInit() {
   platform::Controller::onInit();
@@ -54,7 +58,7 @@ QCoro::Task<> NeedsRequestCon::load(Self self) {
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {
-      self->needs = std::move(result.value());
+      platform::releaseInBackground(std::exchange(self->needs, std::move(result.value())));
       self->statusRequest = StatusRequest::success;
     }
   } catch (const std::exception& error) {

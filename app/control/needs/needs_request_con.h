@@ -23,6 +23,7 @@ class NeedsRequestCon : public platform::Controller {
   Q_OBJECT
  public:
   explicit NeedsRequestCon(AppHost& host, QObject* parent = nullptr);
+  ~NeedsRequestCon() override;
 
   QString userTopic;  // "user" + the user's id: the topic the user's requests come to
   QString userName;

@@ -5,11 +5,16 @@
 #include "control/myservice/session.h"
 #include "control/plan/plan_requests.h"
 
+#include "platform/tasks/release_in_background.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPlanGrid, "velmora.plan.grid")
 
 PlanGridCon::PlanGridCon(AppHost& host, QObject* parent) : platform::Controller(parent), m_host(host) {}
+
+// A long list of plans is freed on a worker when the page goes.
+PlanGridCon::~PlanGridCon() { platform::releaseInBackground(std::move(planDataTable)); }
 
 QCoro::Task<> PlanGridCon::getData() { return load(QPointer<PlanGridCon>(this)); }
 

@@ -25,6 +25,7 @@ class PlanGridCon : public platform::Controller {
 
  protected:
   explicit PlanGridCon(AppHost& host, QObject* parent = nullptr);
+  ~PlanGridCon() override;
   // The call that fetches this grid's plans.
   virtual ApiRequest request() const = 0;
 

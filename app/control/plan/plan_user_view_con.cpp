@@ -9,6 +9,7 @@
 #include "model/function/page_actions.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -17,6 +18,9 @@ Q_LOGGING_CATEGORY(lcPlanUser, "velmora.plan.user")
 
 PlanUserViewCon::PlanUserViewCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), m_host(host) {}
+
+// A long list of plans is freed on a worker when the page goes.
+PlanUserViewCon::~PlanUserViewCon() { platform::releaseInBackground(std::move(planDataTable)); }
 
 void PlanUserViewCon::onInit() {
   platform::Controller::onInit();

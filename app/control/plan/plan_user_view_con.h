@@ -16,6 +16,7 @@ class PlanUserViewCon : public platform::Controller {
   Q_OBJECT
  public:
   explicit PlanUserViewCon(AppHost& host, QObject* parent = nullptr);
+  ~PlanUserViewCon() override;
 
   StatusRequest statusRequest = StatusRequest::loading;
   PlanDataTable planDataTable;

@@ -4,6 +4,7 @@
 #include "control/crud/crud.h"
 #include "control/report/database_requests.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -12,6 +13,9 @@ Q_LOGGING_CATEGORY(lcZones, "velmora.report.zones")
 
 AnalysisByZoneCon::AnalysisByZoneCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), m_host(host) {}
+
+// A zone's reports run to tens of thousands: they are freed on a worker when the page goes.
+AnalysisByZoneCon::~AnalysisByZoneCon() { platform::releaseInBackground(std::move(reports)); }
 
 void AnalysisByZoneCon::onInit() {
   platform::Controller::onInit();

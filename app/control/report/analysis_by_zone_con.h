@@ -18,6 +18,7 @@ class AnalysisByZoneCon : public platform::Controller {
   Q_OBJECT
  public:
   explicit AnalysisByZoneCon(AppHost& host, QObject* parent = nullptr);
+  ~AnalysisByZoneCon() override;
 
   StatusRequest statusRequest = StatusRequest::loading;
   QList<DailyReportModel> reports;

@@ -6,6 +6,7 @@
 #include "control/report/database_requests.h"
 #include "model/class/json_text.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QLoggingCategory>
@@ -14,6 +15,9 @@ Q_LOGGING_CATEGORY(lcDatabaseAdmin, "velmora.report.users")
 
 DatabaseAdminCon::DatabaseAdminCon(AppHost& host, QVariant arguments, QObject* parent)
     : platform::Controller(parent), m_host(host), m_arguments(std::move(arguments)) {}
+
+// A long list of users is freed on a worker when the page goes.
+DatabaseAdminCon::~DatabaseAdminCon() { platform::releaseInBackground(std::move(users)); }
 
 void DatabaseAdminCon::onInit() {
   platform::Controller::onInit();

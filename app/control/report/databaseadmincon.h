@@ -21,6 +21,7 @@ class DatabaseAdminCon : public platform::Controller {
   Q_OBJECT
  public:
   DatabaseAdminCon(AppHost& host, QVariant arguments, QObject* parent = nullptr);
+  ~DatabaseAdminCon() override;
 
   StatusRequest statusRequest = StatusRequest::loading;
   QList<UserModel> users;

@@ -4,10 +4,15 @@
 #include "control/crud/reply_reading.h"
 #include "model/class/json_text.h"
 
+#include "platform/tasks/release_in_background.h"
+
 #include <QJsonArray>
 
 RegionListCon::RegionListCon(AppHost& host, QObject* parent)
     : platform::Controller(parent), searchController(this), m_host(host) {}
+
+// A long list of rows is freed on a worker when the page goes.
+RegionListCon::~RegionListCon() { platform::releaseInBackground(std::move(data), std::move(filteredData)); }
 
 QString RegionListCon::regionOf(const QJsonObject& row) {
   return textForm(row.value(QLatin1String("survey_region")));

@@ -36,6 +36,7 @@ class RegionListCon : public platform::Controller {
  protected:
   using Fetch = std::function<QCoro::Task<RequestResult<crud_detail::ObjectRows>>()>;
   explicit RegionListCon(AppHost& host, QObject* parent = nullptr);
+  ~RegionListCon() override;
   // Loads the rows `fetch` asks for. A failure kind is kept for the screen to show; a reply whose
   // "status" is not "success" is a fail.
   static QCoro::Task<> load(QPointer<RegionListCon> self, Fetch fetch);

@@ -4,12 +4,16 @@
 #include "control/crud/reply_reading.h"
 #include "model/class/json_text.h"
 
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QJsonArray>
 
 SurveyView::SurveyView(AppHost& host, QObject* parent)
     : platform::Controller(parent), surveyData(registeredCrud(host)) {}
+
+// A long list of rows is freed on a worker when the page goes.
+SurveyView::~SurveyView() { platform::releaseInBackground(std::move(data)); }
 
 void SurveyView::onInit() {
   platform::Controller::onInit();

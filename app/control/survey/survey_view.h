@@ -18,6 +18,7 @@ class SurveyView : public platform::Controller {
   Q_OBJECT
  public:
   explicit SurveyView(AppHost& host, QObject* parent = nullptr);
+  ~SurveyView() override;
 
   SurveyData surveyData;
   StatusRequest statusRequest = StatusRequest::non;

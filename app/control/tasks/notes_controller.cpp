@@ -9,6 +9,7 @@
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_error.h"
 #include "platform/boxstore/box_store.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 
 #include <QDateTime>
@@ -30,6 +31,9 @@ QDateTime written(const QString& date) {
 
 NotesController::NotesController(AppHost& host, QObject* parent)
     : platform::Controller(parent), titleController(this), textController(this), m_host(host) {}
+
+// A long list of notes is freed on a worker when the page goes.
+NotesController::~NotesController() { platform::releaseInBackground(std::move(notesList)); }
 
 void NotesController::onInit() {
   platform::Controller::onInit();

@@ -25,6 +25,7 @@ class NotesController : public platform::Controller {
   Q_OBJECT
  public:
   explicit NotesController(AppHost& host, QObject* parent = nullptr);
+  ~NotesController() override;
 
   platform::Box* box = nullptr;  // null until the box is open
   QList<NotesModel> notesList;   // newest first

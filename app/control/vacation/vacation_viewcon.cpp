@@ -11,7 +11,10 @@
 
 #include "platform/feedback/feedback.h"
 #include "platform/state/router.h"
+#include "platform/tasks/on_worker.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
+#include "platform/widgets/typed_items.h"
 
 #include <QLoggingCategory>
 
@@ -38,6 +41,9 @@ void tellEmptyReason(AppHost& host) {
 
 VacationViewcon::VacationViewcon(AppHost& host, QObject* parent)
     : platform::Controller(parent), m_host(host) {}
+
+// A long list of requests is freed on a worker when the page goes.
+VacationViewcon::~VacationViewcon() { platform::releaseInBackground(std::move(table), std::move(gridRows)); }
 
 void VacationViewcon::onInit() {
   platform::Controller::onInit();
@@ -84,7 +90,19 @@ QCoro::Task<> VacationViewcon::load(QPointer<VacationViewcon> self) {
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {
-      self->table = VacationDataTable(std::move(result.value()));
+      // Thousands of requests: their grid rows are made on a worker, and taken here in one step.
+      QList<VacationModel> vacations = std::move(result.value());
+      std::function<platform::GridRows()> make = [vacations] {
+        return platform::GridRows::prepare(platform::itemsOf(vacations));
+      };
+      QCoro::Task<platform::GridRows> making = platform::onWorker<platform::GridRows>(std::move(make));
+      platform::GridRows rows = co_await std::move(making);
+      if (!self) {
+        platform::releaseInBackground(std::move(rows), std::move(vacations));
+        co_return;
+      }
+      platform::releaseInBackground(std::exchange(self->table, VacationDataTable(std::move(vacations))),
+                                    std::exchange(self->gridRows, std::move(rows)));
       self->statusRequest = StatusRequest::success;
     }
   } catch (const std::exception& error) {

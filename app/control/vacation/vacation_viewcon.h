@@ -21,12 +21,15 @@ class VacationViewcon : public platform::Controller {
   Q_OBJECT
  public:
   explicit VacationViewcon(AppHost& host, QObject* parent = nullptr);
+  ~VacationViewcon() override;
 
   QString userRule;
   QString userZone;
   QString userID;
   StatusRequest statusRequest = StatusRequest::loading;
   VacationDataTable table;
+  // table.vacations made ready for the grid: on a worker for a load, taken with the table.
+  platform::GridRows gridRows;
 
   // Reads the session (a missing rule, zone or id leaves the list loading) and loads.
   void onInit() override;

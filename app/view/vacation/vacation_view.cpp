@@ -81,7 +81,9 @@ void VacationView::rebuild() {
   m_handling->setStatus(m_controller->statusRequest);
   if (m_controller->statusRequest != StatusRequest::success) return;
   if (m_menu) m_menu->close();
-  m_grid->setRows(platform::itemsOf(m_controller->table.vacations));
+  // A reload or a decision that left the same rows hands over the very rows shown.
+  if (&m_grid->model()->records() != &m_controller->gridRows.records())
+    m_grid->setRows(m_controller->gridRows);
 }
 
 void VacationView::openRowMenu(const VacationModel& vacation, QPoint globalPos) {

@@ -21,7 +21,8 @@ class TurnClock : public QObject {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
     if (dispatcher != m_dispatcher) {
       m_dispatcher = dispatcher;
-      if (dispatcher) connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_waited = true; });
+      if (dispatcher)
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_waited = true; });
     }
     if (thread()->loopLevel() == 0 || m_waited) return 0;
     return double(m_sinceFirstEvent.nsecsElapsed()) / 1e6;

@@ -295,7 +295,8 @@ void CardList::refreshKeys(bool whole) {
       continue;
     }
     // Past the turn's budget a card keeps what it showed until a next turn builds it again.
-    if (!whole && built.widget && std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) >= kBuildBudgetMs) {
+    if (!whole && built.widget &&
+        std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) >= kBuildBudgetMs) {
       m_keysPending = true;
       ++it;
       continue;

@@ -217,7 +217,7 @@ class CardList : public QAbstractScrollArea {
   bool m_unbuiltShown = false;  // rows in view wait for their cards: placeholders are drawn
   bool m_showWhole = false;     // the next layout builds every row in view, whatever the budget
   int m_turnsWaited = 0;
-  bool m_keysPending = false;   // built cards still show what their rows showed before
+  bool m_keysPending = false;  // built cards still show what their rows showed before
   QPointer<QAbstractScrollArea> m_pageArea;
   // Hidden with the focus (while it reloads), the list takes it back when it shows again.
   void takeBackLostFocus();

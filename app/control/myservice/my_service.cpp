@@ -46,8 +46,8 @@ QCoro::Task<> MyService::_initializeBoxStore() {
   store->openBoxInBackground(QStringLiteral("item"));
   // A firm's notifications run to tens of thousands: kept as their stored bytes, compressed, and
   // read on a worker.
-  if (platform::Box* notifications =
-          store->openBoxInBackground(QStringLiteral("notifications"), platform::BoxStore::Content::keptAsBytes))
+  if (platform::Box* notifications = store->openBoxInBackground(QStringLiteral("notifications"),
+                                                                platform::BoxStore::Content::keptAsBytes))
     notifications->setKeepsWrittenBytes(true);
   store->openBoxInBackground(QStringLiteral("MyBox"));
   store->openBoxInBackground(QStringLiteral("lookupOwners"));

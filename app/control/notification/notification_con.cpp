@@ -181,7 +181,9 @@ QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController
     Counted made;
     {
       QList<NotificationsModel> stored = co_await readBoxList(box);
-      std::function<Counted()> read = [stored = std::move(stored)]() mutable { return counted(std::move(stored)); };
+      std::function<Counted()> read = [stored = std::move(stored)]() mutable {
+        return counted(std::move(stored));
+      };
       made = co_await platform::onWorker(std::move(read));
     }
     if (!self || self->m_generation != 0) {

@@ -4,6 +4,8 @@
 #include "control/feedback/feedback_requests.h"
 #include "model/function/snackexception.h"
 
+#include <algorithm>
+
 FeedbackViewCon::FeedbackViewCon(AppHost& host, QObject* parent) : FeedbackListCon(host, parent) {}
 
 ApiRequest FeedbackViewCon::listRequest() const { return feedback_requests::allPosts(userID); }
@@ -33,7 +35,12 @@ QCoro::Task<> FeedbackViewCon::like(QPointer<FeedbackViewCon> self, qint64 feedb
       if (feedback.feedback_id == feedbackId) return &feedback;
     return nullptr;
   };
-  const bool liked = find() && find()->isLikedByUser(self->userName);
+  // Read through the list as it is: the card list shares it, and a write would copy it whole.
+  const QList<FeedbackModel>& shown = self->feedbacks;
+  const auto known = std::find_if(shown.cbegin(), shown.cend(), [feedbackId](const FeedbackModel& feedback) {
+    return feedback.feedback_id == feedbackId;
+  });
+  const bool liked = known != shown.cend() && known->isLikedByUser(self->userName);
   const ApiRequest request =
       feedback_requests::toggleLike(liked ? QStringLiteral("-1") : QStringLiteral("1"), key, self->userName);
   const Outcome outcome = co_await post(host, request);

@@ -3,7 +3,6 @@
 #include "platform/state/route_table.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -60,9 +59,9 @@ class PageTransition : public QWidget {
   bool drawNextBand();
 
   QPointer<QWidget> m_page;
-  QImage m_image;  // the picture while it is drawn, band by band
+  QImage m_image;  // the picture, drawn band by band, then shown
   int m_bandTop = 0;
-  QPixmap m_picture;
+  bool m_pictureDone = false;
   QPropertyAnimation* m_animation = nullptr;
   qreal m_opacity = 1.0;
   bool m_done = false;

@@ -95,6 +95,7 @@ class TestNavigation : public QObject {
   void anIncompletePageIsPicturedOnceComplete_data();
   void anIncompletePageIsPicturedOnceComplete();
   void thePictureShowsThePageAsItPaints();
+  void aPictureCoversTheOneBeforeIt();
 };
 
 void TestNavigation::resolution_data() {
@@ -925,6 +926,40 @@ void TestNavigation::thePictureShowsThePageAsItPaints() {
         ++differing;
     }
   QCOMPARE(differing, 0);
+}
+
+// Each picture is drawn into the memory of the one before it: the new page covers all of it.
+void TestNavigation::aPictureCoversTheOneBeforeIt() {
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage(
+      "/red", [](PageContext&, QWidget* page) { paintRed(page); }, platform::Transition::Fade, 300);
+  app.addPage(
+      "/plain",
+      [](PageContext&, QWidget* page) {
+        if (auto* standIn = qobject_cast<QLabel*>(page)) standIn->clear();
+      },
+      platform::Transition::Fade, 1000);
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/red");
+  platform::Navigator* navigator = app.router().view();
+  QTRY_VERIFY(!navigator->transition());
+  app.router().toNamed("/plain");
+  QPropertyAnimation* animation = navigator->transition()->animation();
+  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);
+  animation->pause();
+  animation->setCurrentTime(animation->duration() - 1);
+  const QImage frame = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  animation->resume();
+  QTRY_VERIFY(!navigator->transition());
+  const QImage live = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(frame.size(), live.size());
+  QVERIFY(greenOf(live, QPoint(10, 10)) > 200);  // the plain page is not red
+  int reddish = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if (qAbs(greenOf(frame, QPoint(x, y)) - greenOf(live, QPoint(x, y))) > 2) ++reddish;
+  QCOMPARE(reddish, 0);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -7,6 +7,7 @@
 #include "platform/state/controller.h"
 #include "platform/state/navigator.h"
 #include "platform/state/nested_navigator.h"
+#include "platform/state/page_parts.h"
 #include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
@@ -96,6 +97,7 @@ class TestNavigation : public QObject {
   void anIncompletePageIsPicturedOnceComplete();
   void thePictureShowsThePageAsItPaints();
   void aPictureCoversTheOneBeforeIt();
+  void aPageBuiltInPartsIsPicturedWhole();
 };
 
 void TestNavigation::resolution_data() {
@@ -960,6 +962,52 @@ void TestNavigation::aPictureCoversTheOneBeforeIt() {
     for (int x = 0; x < frame.width(); ++x)
       if (qAbs(greenOf(frame, QPoint(x, y)) - greenOf(live, QPoint(x, y))) > 2) ++reddish;
   QCOMPARE(reddish, 0);
+}
+
+// A page that builds its parts on the turns after it: each on a turn of its own, the page incomplete
+// until the last, and its picture taken with every part there.
+void TestNavigation::aPageBuiltInPartsIsPicturedWhole() {
+  AppFixture app;
+  // Counts the passes of the event loop: a call posted in one runs in the next.
+  auto turn = std::make_shared<int>(0);
+  auto ticking = std::make_shared<bool>(true);
+  std::function<void()> tick = [turn, ticking, &tick] {
+    ++*turn;
+    if (*ticking) QMetaObject::invokeMethod(qApp, tick, Qt::QueuedConnection);
+  };
+  QList<int> turns;  // of the build and of each part
+  app.addPage("/home");
+  app.addPage(
+      "/parts",
+      [&turns, turn](PageContext&, QWidget* page) {
+        if (auto* standIn = qobject_cast<QLabel*>(page)) standIn->clear();
+        turns << *turn;
+        platform::buildPartsLater(page, {[&turns, turn] { turns << *turn; },
+                                         [&turns, turn, page] {
+                                           turns << *turn;
+                                           paintRed(page);
+                                         }});
+      },
+      platform::Transition::Fade, 1000);
+  app.router().offAllNamed("/home");
+  QMetaObject::invokeMethod(qApp, tick, Qt::QueuedConnection);
+  app.router().toNamed("/parts");
+  QWidget* page = app.router().currentPage();
+  QVERIFY(!platform::isPageComplete(page));
+  QTRY_VERIFY(platform::isPageComplete(page));
+  QCOMPARE(turns.size(), 3);
+  QVERIFY2(turns[0] < turns[1] && turns[1] < turns[2], qPrintable(QString::number(turns[2])));
+  platform::Navigator* navigator = app.router().view();
+  QPropertyAnimation* animation = navigator->transition()->animation();
+  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);
+  *ticking = false;
+  animation->pause();
+  animation->setCurrentTime(animation->duration() - 1);
+  const QImage frame = navigator->grab().toImage();
+  QVERIFY(greenOf(frame, QPoint(navigator->width() / 2, navigator->height() / 2)) <
+          5);  // the last part's red
+  animation->resume();
+  QTRY_VERIFY(!navigator->transition());
 }
 
 QTEST_MAIN(TestNavigation)

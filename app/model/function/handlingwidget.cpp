@@ -79,6 +79,13 @@ HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* pa
   setStatus(status);
 }
 
+void HandlingWidget::setChild(QWidget* child) {
+  if (m_child || !child) return;
+  m_child = child;
+  addWidget(child);
+  setStatus(m_status);
+}
+
 void HandlingWidget::setNoDataHeight(int height) {
   m_noDataHeight = height;
   auto* label = static_cast<NoDataLabel*>(m_noData);

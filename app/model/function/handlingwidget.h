@@ -15,6 +15,9 @@ class HandlingWidget : public QStackedWidget {
   Q_OBJECT
  public:
   HandlingWidget(StatusRequest status, QWidget* child, QWidget* parent = nullptr);
+  // The content of one built without, once it is made: made with this widget as its parent, it
+  // joins the page without being moved under it. Once only.
+  void setChild(QWidget* child);
   void setStatus(StatusRequest status);
   StatusRequest status() const { return m_status; }
   QWidget* child() const { return m_child; }

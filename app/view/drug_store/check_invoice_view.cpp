@@ -12,6 +12,7 @@
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/design/responsive.h"
+#include "model/design/shown_picture.h"
 #include "model/theme/app_colors.h"
 #include "view/auth/auth_picture.h"
 #include "view/drug_store/cached_entry_row.h"
@@ -31,6 +32,9 @@
 #include <cmath>
 
 namespace {
+const QString kPicture = QStringLiteral(":/assets/img/Checking_boxes.png");
+constexpr int kPictureHeight = 250;
+
 QCoro::Task<> nothing() { co_return; }
 
 CustomTextFormField* numberField(TextController* controller, const char* label, const char* name) {
@@ -48,6 +52,8 @@ QWidget* CheckInvoiceView::build(AppHost& host, platform::PageContext& context) 
   return new CheckInvoiceView(host, context);
 }
 
+ShownPicture CheckInvoiceView::picture() { return authPictureShown(kPicture, kPictureHeight); }
+
 CheckInvoiceView::CheckInvoiceView(AppHost& host, platform::PageContext& context)
     : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("checkInvoiceView"));
@@ -56,8 +62,7 @@ CheckInvoiceView::CheckInvoiceView(AppHost& host, platform::PageContext& context
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(10, 16, 10, 24);
   column->setSpacing(10);
-  column->addWidget(
-      authPicture(QStringLiteral(":/assets/img/Checking_boxes.png"), 250, QStringLiteral("checkPicture")));
+  column->addWidget(authPicture(kPicture, kPictureHeight, QStringLiteral("checkPicture")));
   if (CheckInvoiceCon* c = m_controller) {
     const QPointer<CheckInvoiceCon> controller(c);
     CustomDropMenuOptions mode;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AppHost;
+struct ShownPicture;
 class CheckInvoiceCon;
 struct InvoicesModel;
 namespace platform {
@@ -22,6 +23,8 @@ class CheckInvoiceView : public QWidget {
  public:
   CheckInvoiceView(AppHost& host, platform::PageContext& context);
   static QWidget* build(AppHost& host, platform::PageContext& context);
+  // The picture heading the page, for decoding ahead of it.
+  static ShownPicture picture();
 
  private:
   void refresh();

@@ -30,9 +30,20 @@ TrainingDataView::TrainingDataView(AppHost& host, platform::PageContext& context
   m_controller = pageController<TrainingDataCon>(host, context);
   const QPointer<TrainingDataCon> controller(m_controller);
 
+  // The frame first, the parts into it: a part built apart and moved under the page takes the
+  // page's style again, with all its children.
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(10, 10, 10, 0);
+  m_state = new HandlingWidget(StatusRequest::loading, content);
+  m_state->setObjectName(QStringLiteral("trainingState"));
+  m_state->setNoDataHeight(200);
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, QStringLiteral("Training"), true), .body = m_state, .scroll = false},
+      this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
   if (m_controller) {
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("trainingSearchClear"));
@@ -61,27 +72,18 @@ TrainingDataView::TrainingDataView(AppHost& host, platform::PageContext& context
   m_rows = new HandlingWidget(StatusRequest::success, m_list);
   m_rows->setObjectName(QStringLiteral("trainingNoData"));
   column->addWidget(m_rows, 1);
-  m_state = new HandlingWidget(StatusRequest::loading, content);
-  m_state->setObjectName(QStringLiteral("trainingState"));
-  m_state->setNoDataHeight(200);
 
-  QPushButton* add = nullptr;
+  // Last, after the body's controls in the order of Tab.
   if (mslVisibility(host)) {
-    add = CustomFloatingButton(
+    QPushButton* add = CustomFloatingButton(
         host,
         [controller] {
           if (controller) platform::spawn("adding a training", controller->addTraining());
         },
         QString(), QStringLiteral("Add new training"), AppIcons::kAdd);
     add->setObjectName(QStringLiteral("addTraining"));
+    scaffold->setFloatingButton(add);
   }
-  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Training"), true),
-                                     .body = m_state,
-                                     .floatingButton = add,
-                                     .scroll = false});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scaffold);
   if (m_controller) connect(m_controller, &platform::Controller::updated, this, &TrainingDataView::refresh);
   refresh();
 }

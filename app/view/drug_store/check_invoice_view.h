@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AppHost;
+class QVBoxLayout;
 struct ShownPicture;
 class CheckInvoiceCon;
 struct InvoicesModel;
@@ -14,7 +15,8 @@ class Section;
 }  // namespace platform
 
 // "/CheckInvoiceView", "Check Invoice": the mode, its fields, the verdict and, for a processed
-// invoice, its cards with "View PDF"; "Check" asks the server.
+// invoice, its cards with "View PDF"; "Check" asks the server. All but the picture and the mode are
+// built on the turns after the page (see platform::buildPartsLater).
 //
 // Object names: "checkInvoiceView", "checkModeMenu", "checkDrugStoreMenu", "checkInvoiceNumberField",
 // "checkInvoiceIdField", "checkVerdict", "checkInvoice", "invoiceCard", "viewInvoicePdf".
@@ -27,6 +29,7 @@ class CheckInvoiceView : public QWidget {
   static ShownPicture picture();
 
  private:
+  void buildRest(QVBoxLayout* column);
   void refresh();
   QWidget* buildFields();
   QWidget* buildVerdict();

@@ -1,5 +1,7 @@
 #include "platform/state/page_transition.h"
 
+#include "platform/tasks/on_worker.h"
+#include "platform/tasks/spawn.h"
 #include "platform/tasks/step_trace.h"
 
 #include <QEvent>
@@ -46,7 +48,24 @@ QImage takePicture(const QSize& size, qreal ratio) {
 void giveBackPicture(QImage&& image) {
   if (!image.isNull() && image.isDetached()) sparePicture() = std::move(image);
 }
+
+QCoro::Task<> makeSparePicture(QSize size) {
+  // Written once on the worker: the pages of its memory are faulted in there.
+  std::function<QImage()> make = [size] {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+  };
+  QImage image = co_await onWorker(std::move(make));
+  // A transition may have made one meanwhile.
+  if (sparePicture().isNull()) sparePicture() = std::move(image);
+}
 }  // namespace
+
+void preparePagePictures(const QSize& deviceSize) {
+  if (deviceSize.isEmpty() || !sparePicture().isNull()) return;
+  spawn("making the memory of the pages' pictures", makeSparePicture(deviceSize));
+}
 
 void setPageComplete(QWidget* page, bool complete) {
   if (page && isPageComplete(page) != complete) page->setProperty(kPageIncomplete, !complete);

@@ -16,6 +16,10 @@ namespace platform {
 void setPageComplete(QWidget* page, bool complete);
 bool isPageComplete(const QWidget* page);
 
+// Makes the memory for the pictures of pages `deviceSize` large (in device pixels) ready on a
+// worker, so that the first transition draws into memory already written (see PageTransition).
+void preparePagePictures(const QSize& deviceSize);
+
 // A page entering its navigator: a picture of the page, taken once (drawn in bands across the
 // first turns, so that no turn draws the whole page), fades or slides in over what
 // lies behind the pages, while the live page waits out of sight (shown, laid out and able to take

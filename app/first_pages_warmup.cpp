@@ -3,6 +3,7 @@
 #include "model/design/app_icons.h"
 #include "model/design/icon_button.h"
 #include "model/design/shown_picture.h"
+#include "model/function/handlingwidget.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 #include "view/auth/signin.h"
@@ -29,6 +30,8 @@ QCoro::Task<> warmUpFirstPages(qreal devicePixelRatio, bool dark) {
   co_await nextTurn();
   QList<ShownPicture> pictures = signInPictures();
   pictures.append(HomePage::pictures(devicePixelRatio, dark));
+  // Shown by many pages when a request fails, at once: decoded on the UI thread it took 12 ms.
+  pictures.append(HandlingWidget::pictures(devicePixelRatio));
   QCoro::Task<> decoding = prepareShownPictures(pictures);
   try {
     {

@@ -80,6 +80,8 @@ void Navigator::animateIn(QWidget* page, Transition transition, int durationMs) 
   // The window's first page shows at once: there is nothing it could come in over yet.
   const bool first = !m_hadPage;
   m_hadPage = true;
+  // The pages that come after it enter as pictures of this size.
+  if (first) preparePagePictures(size() * devicePixelRatioF());
   if (durationMs <= 0 || !isVisible() || first) return;
   m_transition = new PageTransition(page, transition, durationMs, this);
   connect(m_transition, &PageTransition::finished, this, &Navigator::focusPage);

@@ -1,5 +1,7 @@
 #include "platform/state/page_transition.h"
 
+#include "platform/tasks/on_worker.h"
+#include "platform/tasks/spawn.h"
 #include "platform/tasks/step_trace.h"
 
 #include <QEvent>
@@ -7,6 +9,7 @@
 #include <QPropertyAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -18,7 +21,51 @@ constexpr int kFrameMs = 16;
 // costs in proportion to its area (fills, text, borders), about 5 ms for a full form at the first
 // window's size, and as much again on a loaded machine.
 constexpr int kBandHeight = 400;
+
+// The memory of the last picture, kept for the next one. A picture's buffer is megabytes (2.4 MB at
+// the first window's size), and fresh memory costs a page fault the first time each of its pages
+// is written: hundreds of them for one picture, which took 10-30 ms of the first band's turn (more
+// than drawing the page), and as many again in each turn that drew a band. A buffer written before
+// costs nothing of the kind. Only the UI thread takes pictures.
+QImage& sparePicture() {
+  static QImage spare;
+  return spare;
+}
+
+// A picture of `size` device pixels at `ratio`: the spare one when it fits, else a new one.
+QImage takePicture(const QSize& size, qreal ratio) {
+  QImage image = std::exchange(sparePicture(), QImage());
+  if (image.size() != size || image.format() != QImage::Format_RGB32 || image.isNull()) {
+    // Without an alpha channel: drawn at a frame's opacity it blends about twice as fast as a
+    // picture with one.
+    image = QImage(size, QImage::Format_RGB32);
+  }
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+// Keeps a picture no longer shown for the next transition (the latest one: the window's size).
+void giveBackPicture(QImage&& image) {
+  if (!image.isNull() && image.isDetached()) sparePicture() = std::move(image);
+}
+
+QCoro::Task<> makeSparePicture(QSize size) {
+  // Written once on the worker: the pages of its memory are faulted in there.
+  std::function<QImage()> make = [size] {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+  };
+  QImage image = co_await onWorker(std::move(make));
+  // A transition may have made one meanwhile.
+  if (sparePicture().isNull()) sparePicture() = std::move(image);
+}
 }  // namespace
+
+void preparePagePictures(const QSize& deviceSize) {
+  if (deviceSize.isEmpty() || !sparePicture().isNull()) return;
+  spawn("making the memory of the pages' pictures", makeSparePicture(deviceSize));
+}
 
 void setPageComplete(QWidget* page, bool complete) {
   if (page && isPageComplete(page) != complete) page->setProperty(kPageIncomplete, !complete);
@@ -81,8 +128,7 @@ void PageTransition::start() {
     return;
   }
   if (drawNextBand()) {
-    m_picture = QPixmap::fromImage(std::move(m_image));
-    m_image = QImage();
+    m_pictureDone = true;
     m_animation->start();
     // One frame in: the first frame that shows the page is the next paint, not the paint after the
     // animation timer's next tick (a frame later), when the picture would still stand at its start.
@@ -96,11 +142,9 @@ bool PageTransition::drawNextBand() {
   const StepTrace step("take the page's picture", m_page->property("velmoraRoute").toString());
   const QSize size = m_page->size();
   if (m_image.isNull()) {
-    // Without an alpha channel: drawn at a frame's opacity it blends about twice as fast as a
-    // picture with one. The page draws its own background into it.
+    // The page draws its own background into it, over whatever the buffer held.
     const qreal ratio = m_page->devicePixelRatioF();
-    m_image = QImage(size * ratio, QImage::Format_RGB32);
-    m_image.setDevicePixelRatio(ratio);
+    m_image = takePicture(size * ratio, ratio);
     m_bandTop = 0;
   }
   const QRect band(0, m_bandTop, size.width(), std::min(kBandHeight, size.height() - m_bandTop));
@@ -112,6 +156,7 @@ bool PageTransition::drawNextBand() {
 
 PageTransition::~PageTransition() {
   if (!m_done && m_page) m_page->move(0, 0);
+  giveBackPicture(std::move(m_image));
 }
 
 void PageTransition::setOpacity(qreal opacity) {
@@ -126,13 +171,15 @@ void PageTransition::finish() {
   m_animation->stop();
   hide();
   deleteLater();
+  m_pictureDone = false;
+  giveBackPicture(std::move(m_image));
   if (!m_page) return;
   m_page->move(0, 0);
   emit finished(m_page);
 }
 
 bool PageTransition::drawsPage() const {
-  return !m_done && !m_picture.isNull() && m_opacity > 0 && parentWidget() && x() < parentWidget()->width();
+  return !m_done && m_pictureDone && m_opacity > 0 && parentWidget() && x() < parentWidget()->width();
 }
 
 bool PageTransition::eventFilter(QObject* watched, QEvent* event) {
@@ -157,7 +204,7 @@ void PageTransition::paintEvent(QPaintEvent*) {
   if (!drawsPage()) return;
   QPainter painter(this);
   painter.setOpacity(m_opacity);
-  painter.drawPixmap(0, 0, m_picture);
+  painter.drawImage(0, 0, m_image);
 }
 
 }  // namespace platform

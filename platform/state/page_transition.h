@@ -3,7 +3,6 @@
 #include "platform/state/route_table.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +15,10 @@ namespace platform {
 // than that (pages are complete unless they say otherwise).
 void setPageComplete(QWidget* page, bool complete);
 bool isPageComplete(const QWidget* page);
+
+// Makes the memory for the pictures of pages `deviceSize` large (in device pixels) ready on a
+// worker, so that the first transition draws into memory already written (see PageTransition).
+void preparePagePictures(const QSize& deviceSize);
 
 // A page entering its navigator: a picture of the page, taken once (drawn in bands across the
 // first turns, so that no turn draws the whole page), fades or slides in over what
@@ -60,9 +63,9 @@ class PageTransition : public QWidget {
   bool drawNextBand();
 
   QPointer<QWidget> m_page;
-  QImage m_image;  // the picture while it is drawn, band by band
+  QImage m_image;  // the picture, drawn band by band, then shown
   int m_bandTop = 0;
-  QPixmap m_picture;
+  bool m_pictureDone = false;
   QPropertyAnimation* m_animation = nullptr;
   qreal m_opacity = 1.0;
   bool m_done = false;

@@ -7,6 +7,7 @@
 #include "platform/state/controller.h"
 #include "platform/state/navigator.h"
 #include "platform/state/nested_navigator.h"
+#include "platform/state/page_parts.h"
 #include "platform/state/page_transition.h"
 #include "platform/state/router.h"
 #include "platform/state/snackbar_host.h"
@@ -95,6 +96,8 @@ class TestNavigation : public QObject {
   void anIncompletePageIsPicturedOnceComplete_data();
   void anIncompletePageIsPicturedOnceComplete();
   void thePictureShowsThePageAsItPaints();
+  void aPictureCoversTheOneBeforeIt();
+  void aPageBuiltInPartsIsPicturedWhole();
 };
 
 void TestNavigation::resolution_data() {
@@ -925,6 +928,86 @@ void TestNavigation::thePictureShowsThePageAsItPaints() {
         ++differing;
     }
   QCOMPARE(differing, 0);
+}
+
+// Each picture is drawn into the memory of the one before it: the new page covers all of it.
+void TestNavigation::aPictureCoversTheOneBeforeIt() {
+  AppFixture app;
+  app.addPage("/home");
+  app.addPage(
+      "/red", [](PageContext&, QWidget* page) { paintRed(page); }, platform::Transition::Fade, 300);
+  app.addPage(
+      "/plain",
+      [](PageContext&, QWidget* page) {
+        if (auto* standIn = qobject_cast<QLabel*>(page)) standIn->clear();
+      },
+      platform::Transition::Fade, 1000);
+  app.router().offAllNamed("/home");
+  app.router().toNamed("/red");
+  platform::Navigator* navigator = app.router().view();
+  QTRY_VERIFY(!navigator->transition());
+  app.router().toNamed("/plain");
+  QPropertyAnimation* animation = navigator->transition()->animation();
+  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);
+  animation->pause();
+  animation->setCurrentTime(animation->duration() - 1);
+  const QImage frame = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  animation->resume();
+  QTRY_VERIFY(!navigator->transition());
+  const QImage live = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(frame.size(), live.size());
+  QVERIFY(greenOf(live, QPoint(10, 10)) > 200);  // the plain page is not red
+  int reddish = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if (qAbs(greenOf(frame, QPoint(x, y)) - greenOf(live, QPoint(x, y))) > 2) ++reddish;
+  QCOMPARE(reddish, 0);
+}
+
+// A page that builds its parts on the turns after it: each on a turn of its own, the page incomplete
+// until the last, and its picture taken with every part there.
+void TestNavigation::aPageBuiltInPartsIsPicturedWhole() {
+  AppFixture app;
+  // Counts the passes of the event loop: a call posted in one runs in the next.
+  auto turn = std::make_shared<int>(0);
+  auto ticking = std::make_shared<bool>(true);
+  std::function<void()> tick = [turn, ticking, &tick] {
+    ++*turn;
+    if (*ticking) QMetaObject::invokeMethod(qApp, tick, Qt::QueuedConnection);
+  };
+  QList<int> turns;  // of the build and of each part
+  app.addPage("/home");
+  app.addPage(
+      "/parts",
+      [&turns, turn](PageContext&, QWidget* page) {
+        if (auto* standIn = qobject_cast<QLabel*>(page)) standIn->clear();
+        turns << *turn;
+        platform::buildPartsLater(page, {[&turns, turn] { turns << *turn; },
+                                         [&turns, turn, page] {
+                                           turns << *turn;
+                                           paintRed(page);
+                                         }});
+      },
+      platform::Transition::Fade, 1000);
+  app.router().offAllNamed("/home");
+  QMetaObject::invokeMethod(qApp, tick, Qt::QueuedConnection);
+  app.router().toNamed("/parts");
+  QWidget* page = app.router().currentPage();
+  QVERIFY(!platform::isPageComplete(page));
+  QTRY_VERIFY(platform::isPageComplete(page));
+  QCOMPARE(turns.size(), 3);
+  QVERIFY2(turns[0] < turns[1] && turns[1] < turns[2], qPrintable(QString::number(turns[2])));
+  platform::Navigator* navigator = app.router().view();
+  QPropertyAnimation* animation = navigator->transition()->animation();
+  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);
+  *ticking = false;
+  animation->pause();
+  animation->setCurrentTime(animation->duration() - 1);
+  const QImage frame = navigator->grab().toImage();
+  QVERIFY(greenOf(frame, QPoint(navigator->width() / 2, navigator->height() / 2)) <
+          5);  // the last part's red
+  animation->resume();
+  QTRY_VERIFY(!navigator->transition());
 }
 
 QTEST_MAIN(TestNavigation)

@@ -43,16 +43,33 @@ PageScaffold::PageScaffold(Parts parts, QWidget* parent)
     m_content = nullptr;
     column->addStretch(1);
   }
-  if (m_floating) {
-    // The button's strip: the body ends above the button, whatever it holds at its bottom.
-    m_floating->setParent(this);
-    const int strip = m_floating->sizeHint().expandedTo(m_floating->minimumSize()).height() +
-                      kFloatingMargin + kFloatingGap;
-    column->addSpacing(strip);
-    m_floating->raise();
-  }
+  if (m_floating) addFloatingStrip();
   if (m_bottom) column->addWidget(m_bottom);
   if (scroll) scroll->setWidget(m_body);
+}
+
+void PageScaffold::addFloatingStrip() {
+  // The button's strip: the body ends above the button, whatever it holds at its bottom.
+  m_floating->setParent(this);
+  const int strip =
+      m_floating->sizeHint().expandedTo(m_floating->minimumSize()).height() + kFloatingMargin + kFloatingGap;
+  // Above the bottom bar, which is the column's last item when there is one.
+  m_column->insertSpacing(m_bottom && m_column->indexOf(m_bottom) >= 0 ? m_column->indexOf(m_bottom) : -1,
+                          strip);
+  m_floating->raise();
+}
+
+void PageScaffold::setFloatingButton(QWidget* button) {
+  if (m_floating || !button) return;
+  m_floating = button;
+  // Shown like a child added to a page on show, unless it was hidden on purpose.
+  const bool hiddenOnPurpose =
+      button->testAttribute(Qt::WA_WState_ExplicitShowHide) && button->testAttribute(Qt::WA_WState_Hidden);
+  addFloatingStrip();
+  if (!isVisible()) return;
+  if (!hiddenOnPurpose) button->show();
+  watchSnackbars();
+  placeFloating();
 }
 
 void PageScaffold::resizeEvent(QResizeEvent* event) {

@@ -29,6 +29,9 @@ class PageScaffold : public QWidget {
   explicit PageScaffold(Parts parts, QWidget* parent = nullptr);
   QWidget* body() const { return m_body; }
   QWidget* floatingButton() const { return m_floating; }
+  // Gives a page built over several turns its floating button with its last part: a control joins
+  // the window's Tab order at its end, and the button comes after the body's controls. Once only.
+  void setFloatingButton(QWidget* button);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -36,6 +39,7 @@ class PageScaffold : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void addFloatingStrip();
   void placeFloating();
   void watchSnackbars();
   QWidget* m_body;

@@ -48,10 +48,11 @@ QCoro::Task<> prepareShownPictures(QList<ShownPicture> pictures) {
     return images;
   };
   QCoro::Task<QList<QImage>> decoding = platform::onWorker(std::move(decode));
-  const QList<QImage> images = co_await std::move(decoding);
+  QList<QImage> images = co_await std::move(decoding);
   for (qsizetype i = 0; i < missing.size() && i < images.size(); ++i) {
     const QString key = keyOf(missing[i].source, missing[i].height);
-    // A page built meanwhile may have shelved it already.
-    if (!shelf().contains(key)) shelf().insert(key, QPixmap::fromImage(images[i]));
+    // A page built meanwhile may have shelved it already. Taken as it is: its pixels, written on the
+    // worker, become the pixmap's without a copy into fresh memory on this thread.
+    if (!shelf().contains(key)) shelf().insert(key, QPixmap::fromImage(std::move(images[i])));
   }
 }

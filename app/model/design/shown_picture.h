@@ -5,10 +5,12 @@
 #include <QPixmap>
 #include <QString>
 
-// Pictures of the first pages (the sign-in header, the home bar's logo) decoded once at the height
-// they are shown at, and kept to the end. Decoding and scaling a picture costs a few milliseconds:
-// `prepareShownPictures` does it on a worker while the splash shows, so that building the page only
-// takes what is ready.
+// Pictures of the application's own (the sign-in header, the home bar's logo, the no-data picture,
+// the pictures heading a form) decoded once at the height they are shown at, and kept to the end.
+// Decoding and scaling a picture costs several milliseconds (13 ms for a picture of 600 by 500):
+// `prepareShownPictures` does it on a worker ahead of the pages that show it (while the splash
+// shows, or when the page that leads to them is built), so that building the page only takes what
+// is ready.
 struct ShownPicture {
   QString source;  // a resource path
   int height = 0;  // in device pixels

@@ -1,5 +1,6 @@
 #include "model/function/handlingwidget.h"
 
+#include "model/design/shown_picture.h"
 #include "model/design/waiting.h"
 #include "model/theme/apptextstyle.h"
 
@@ -20,20 +21,20 @@ QSize noDataSize() {
   return size;
 }
 
-// The no-data picture `height` high at the density `ratio`: the file decoded once for the program,
-// scaled once for each size and kept to the end. Nearly every page has a HandlingWidget, few ever
-// show the picture, and those that do are built again and again. Pixmaps may not outlive the
-// application object, so the store is never destroyed; it is touched on the UI thread only.
+// The heights the pages show the no-data picture at.
+constexpr int kNoDataHeights[] = {300, 200};
+
+// The no-data picture `height` high at the density `ratio`: decoded and scaled once for each size
+// (on a worker while the splash shows, see HandlingWidget::pictures) and kept to the end. Nearly
+// every page has a HandlingWidget, few ever show the picture, and those that do are built again and
+// again. Pixmaps may not outlive the application object, so the store is never destroyed; it is
+// touched on the UI thread only.
 QPixmap noDataPicture(int height, qreal ratio) {
   static auto* shown = new QHash<QString, QPixmap>;
   const QString key = QStringLiteral("%1@%2").arg(height).arg(ratio);
   if (const auto found = shown->constFind(key); found != shown->cend()) return *found;
-  static const QImage whole(kNoData);
-  QPixmap picture;
-  if (!whole.isNull()) {
-    picture = QPixmap::fromImage(whole.scaledToHeight(qRound(height * ratio), Qt::SmoothTransformation));
-    picture.setDevicePixelRatio(ratio);
-  }
+  QPixmap picture = shownPicture(kNoData, qRound(height * ratio));
+  if (!picture.isNull()) picture.setDevicePixelRatio(ratio);
   shown->insert(key, picture);
   return picture;
 }
@@ -61,6 +62,12 @@ class NoDataLabel : public QLabel {
 };
 }  // namespace
 
+QList<ShownPicture> HandlingWidget::pictures(qreal devicePixelRatio) {
+  QList<ShownPicture> pictures;
+  for (const int height : kNoDataHeights) pictures.append({kNoData, int(qRound(height * devicePixelRatio))});
+  return pictures;
+}
+
 HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* parent)
     : QStackedWidget(parent), m_status(status), m_child(child) {
   setObjectName(QStringLiteral("handlingWidget"));
@@ -77,6 +84,13 @@ HandlingWidget::HandlingWidget(StatusRequest status, QWidget* child, QWidget* pa
   addWidget(m_noInternet);
   if (child) addWidget(child);
   setStatus(status);
+}
+
+void HandlingWidget::setChild(QWidget* child) {
+  if (m_child || !child) return;
+  m_child = child;
+  addWidget(child);
+  setStatus(m_status);
 }
 
 void HandlingWidget::setNoDataHeight(int height) {

@@ -1,5 +1,7 @@
 #include "view/auth/auth_picture.h"
 
+#include "model/design/shown_picture.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -7,10 +9,12 @@
 
 namespace {
 // The picture at its height, or smaller to fit a narrow window (a wide logo on a phone-sized
-// window), never wider than the page.
+// window), never wider than the page. The picture at its height comes from the shelf of shown
+// pictures: decoded there once (on a worker when the page that leads here prepared it).
 class FittedPicture : public QLabel {
  public:
-  FittedPicture(const QString& resource, int height) : m_source(resource), m_height(height) {
+  FittedPicture(const ShownPicture& shown, int height)
+      : m_source(shownPicture(shown.source, shown.height)), m_height(height) {
     setAlignment(Qt::AlignCenter);
     setMinimumHeight(height);
     fit(QWIDGETSIZE_MAX);
@@ -35,7 +39,9 @@ class FittedPicture : public QLabel {
     const int shownHeight = fullWidth > width ? qMax(1, m_height * width / fullWidth) : m_height;
     if (shownHeight == m_shownHeight) return;
     m_shownHeight = shownHeight;
-    QPixmap picture = m_source.scaledToHeight(qRound(shownHeight * ratio), Qt::SmoothTransformation);
+    const int pixels = qRound(shownHeight * ratio);
+    QPixmap picture =
+        pixels == m_source.height() ? m_source : m_source.scaledToHeight(pixels, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(ratio);
     setPixmap(picture);
   }
@@ -47,7 +53,11 @@ class FittedPicture : public QLabel {
 }  // namespace
 
 QLabel* authPicture(const QString& resource, int height, const QString& objectName) {
-  auto* label = new FittedPicture(resource, height);
+  auto* label = new FittedPicture(authPictureShown(resource, height), height);
   label->setObjectName(objectName);
   return label;
+}
+
+ShownPicture authPictureShown(const QString& resource, int height) {
+  return {resource, int(qRound(height * qGuiApp->devicePixelRatio()))};
 }

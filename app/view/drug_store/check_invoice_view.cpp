@@ -12,6 +12,7 @@
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/design/responsive.h"
+#include "model/design/shown_picture.h"
 #include "model/theme/app_colors.h"
 #include "view/auth/auth_picture.h"
 #include "view/drug_store/cached_entry_row.h"
@@ -19,6 +20,7 @@
 #include "view/drug_store/invoice_widget.h"
 #include "view/page_controller.h"
 
+#include "platform/state/page_parts.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/card_list.h"
 #include "platform/widgets/section.h"
@@ -31,6 +33,9 @@
 #include <cmath>
 
 namespace {
+const QString kPicture = QStringLiteral(":/assets/img/Checking_boxes.png");
+constexpr int kPictureHeight = 250;
+
 QCoro::Task<> nothing() { co_return; }
 
 CustomTextFormField* numberField(TextController* controller, const char* label, const char* name) {
@@ -48,62 +53,85 @@ QWidget* CheckInvoiceView::build(AppHost& host, platform::PageContext& context) 
   return new CheckInvoiceView(host, context);
 }
 
+ShownPicture CheckInvoiceView::picture() { return authPictureShown(kPicture, kPictureHeight); }
+
 CheckInvoiceView::CheckInvoiceView(AppHost& host, platform::PageContext& context)
     : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("checkInvoiceView"));
   m_controller = pageController<CheckInvoiceCon>(host, context);
+  // The frame first, the parts into it: a part built apart and moved under the page takes the
+  // page's style again, with all its children.
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(10, 16, 10, 24);
   column->setSpacing(10);
-  column->addWidget(
-      authPicture(QStringLiteral(":/assets/img/Checking_boxes.png"), 250, QStringLiteral("checkPicture")));
-  if (CheckInvoiceCon* c = m_controller) {
-    const QPointer<CheckInvoiceCon> controller(c);
-    CustomDropMenuOptions mode;
-    mode.label = QStringLiteral("Search By");
-    mode.items = QVariantList{CheckInvoiceCon::byNumber, CheckInvoiceCon::byId};
-    mode.selectedItem = c->searchBy;
-    mode.onChanged = [controller](const QVariant& item) {
-      if (controller) controller->updateForm(item.toString());
-    };
-    auto* modeMenu = new CustomDropMenu(mode);
-    modeMenu->setObjectName(QStringLiteral("checkModeMenu"));
-    column->addWidget(modeMenu);
-    m_fields = new platform::Section;
-    column->addWidget(m_fields);
-    m_verdict = new platform::Section;
-    column->addWidget(m_verdict);
-    // The cards are part of the page, which scrolls them.
-    m_cards = new platform::CardList;
-    m_cards->setObjectName(QStringLiteral("checkInvoiceCards"));
-    m_cards->setSpacing(6);
-    m_cards->setScrollsWithPage(true);
-    column->addWidget(m_cards);
-    auto* check = new ButtonDownload(
-        host,
-        [controller]() -> QCoro::Task<> {
-          if (!controller) return nothing();
-          return controller->checkInvoice();
-        },
-        AppColors::accent(), QStringLiteral("Check"));
-    check->button()->setObjectName(QStringLiteral("checkInvoice"));
-    column->addWidget(check, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    connect(c, &platform::Controller::updated, this, &CheckInvoiceView::refresh);
-    connect(&c->downloadProgress, &platform::ObservableBase::changed, this, &CheckInvoiceView::refresh);
-    refresh();
-  }
   auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Check Invoice"), true),
-                                     .body = new ResponsiveDesign(box)});
+                                     .body = new ResponsiveDesign(box)},
+                                    this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
+  column->addWidget(authPicture(kPicture, kPictureHeight, QStringLiteral("checkPicture")));
+  CheckInvoiceCon* c = m_controller;
+  if (!c) return;
+  const QPointer<CheckInvoiceCon> controller(c);
+  CustomDropMenuOptions mode;
+  mode.label = QStringLiteral("Search By");
+  mode.items = QVariantList{CheckInvoiceCon::byNumber, CheckInvoiceCon::byId};
+  mode.selectedItem = c->searchBy;
+  mode.onChanged = [controller](const QVariant& item) {
+    if (controller) controller->updateForm(item.toString());
+  };
+  auto* modeMenu = new CustomDropMenu(mode);
+  modeMenu->setObjectName(QStringLiteral("checkModeMenu"));
+  column->addWidget(modeMenu);
+  // The fields, the verdict, the cards and the button two turns later: the whole page in the tap's
+  // turn took 23 ms.
+  platform::buildPartsLater(this, {[this, column] { buildRest(column); }});
+}
+
+void CheckInvoiceView::buildRest(QVBoxLayout* column) {
+  CheckInvoiceCon* c = m_controller;
+  if (!c) return;
+  const QPointer<CheckInvoiceCon> controller(c);
+  // Made whole before it joins the page, and shown at once: its parts are polished in this turn, in
+  // one pass, and its controls keep among themselves the order of Tab they have always had (the
+  // button, then the fields the controller's state called for).
+  auto* rest = new QWidget;
+  rest->setObjectName(QStringLiteral("checkInvoiceRest"));
+  auto* part = new QVBoxLayout(rest);
+  part->setContentsMargins(0, 0, 0, 0);
+  part->setSpacing(column->spacing());
+  m_fields = new platform::Section;
+  part->addWidget(m_fields);
+  m_verdict = new platform::Section;
+  part->addWidget(m_verdict);
+  // The cards are part of the page, which scrolls them.
+  m_cards = new platform::CardList;
+  m_cards->setObjectName(QStringLiteral("checkInvoiceCards"));
+  m_cards->setSpacing(6);
+  m_cards->setScrollsWithPage(true);
+  part->addWidget(m_cards);
+  auto* check = new ButtonDownload(
+      m_host,
+      [controller]() -> QCoro::Task<> {
+        if (!controller) return nothing();
+        return controller->checkInvoice();
+      },
+      AppColors::accent(), QStringLiteral("Check"));
+  check->button()->setObjectName(QStringLiteral("checkInvoice"));
+  part->addWidget(check, 0, Qt::AlignHCenter);
+  connect(c, &platform::Controller::updated, this, &CheckInvoiceView::refresh);
+  connect(&c->downloadProgress, &platform::ObservableBase::changed, this, &CheckInvoiceView::refresh);
+  refresh();
+  column->addWidget(rest);
+  column->addStretch(1);
+  rest->show();
 }
 
 void CheckInvoiceView::refresh() {
   CheckInvoiceCon* c = m_controller;
-  if (!c) return;
+  if (!c || !m_fields) return;
   m_fields->rebuild(c->searchBy, [this](QWidget*) { return buildFields(); });
   m_verdict->rebuild(c->responseText, [this](QWidget*) { return buildVerdict(); });
   const QPointer<CheckInvoiceCon> controller(c);

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class AppHost;
+class QVBoxLayout;
+struct ShownPicture;
 class CheckInvoiceCon;
 struct InvoicesModel;
 namespace platform {
@@ -13,7 +15,8 @@ class Section;
 }  // namespace platform
 
 // "/CheckInvoiceView", "Check Invoice": the mode, its fields, the verdict and, for a processed
-// invoice, its cards with "View PDF"; "Check" asks the server.
+// invoice, its cards with "View PDF"; "Check" asks the server. All but the picture and the mode are
+// built on the turns after the page (see platform::buildPartsLater).
 //
 // Object names: "checkInvoiceView", "checkModeMenu", "checkDrugStoreMenu", "checkInvoiceNumberField",
 // "checkInvoiceIdField", "checkVerdict", "checkInvoice", "invoiceCard", "viewInvoicePdf".
@@ -22,8 +25,11 @@ class CheckInvoiceView : public QWidget {
  public:
   CheckInvoiceView(AppHost& host, platform::PageContext& context);
   static QWidget* build(AppHost& host, platform::PageContext& context);
+  // The picture heading the page, for decoding ahead of it.
+  static ShownPicture picture();
 
  private:
+  void buildRest(QVBoxLayout* column);
   void refresh();
   QWidget* buildFields();
   QWidget* buildVerdict();

@@ -8,9 +8,12 @@
 #include "model/design/list_rows.h"
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
+#include "model/design/shown_picture.h"
 #include "model/function/page_actions.h"
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
+#include "view/drug_store/check_invoice_view.h"
+#include "view/drug_store/export_invoices_view.h"
 
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
@@ -99,4 +102,9 @@ DrugStoreHome::DrugStoreHome(AppHost& host, platform::PageContext& context) : QW
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
+
+  // The pictures heading the forms the tiles open, decoded on a worker while this page shows: the
+  // form's build takes them ready.
+  QList<ShownPicture> pictures{CheckInvoiceView::picture(), ExportInvoicesView::picture()};
+  platform::spawn("decoding the drug-store forms' pictures", prepareShownPictures(std::move(pictures)));
 }

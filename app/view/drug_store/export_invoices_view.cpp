@@ -10,6 +10,7 @@
 #include "model/design/myappbar.h"
 #include "model/design/page_scaffold.h"
 #include "model/design/responsive.h"
+#include "model/design/shown_picture.h"
 #include "model/function/snackexception.h"
 #include "model/theme/app_colors.h"
 #include "view/auth/auth_picture.h"
@@ -28,6 +29,9 @@
 #include <cmath>
 
 namespace {
+const QString kPicture = QStringLiteral(":/assets/img/Spreadsheets.png");
+constexpr int kPictureHeight = 250;
+
 QCoro::Task<> nothing() { co_return; }
 
 QVariantList variants(const QStringList& texts) {
@@ -54,6 +58,8 @@ QWidget* ExportInvoicesView::build(AppHost& host, platform::PageContext& context
   return new ExportInvoicesView(host, context);
 }
 
+ShownPicture ExportInvoicesView::picture() { return authPictureShown(kPicture, kPictureHeight); }
+
 ExportInvoicesView::ExportInvoicesView(AppHost& host, platform::PageContext& context)
     : QWidget(context.pageParent), m_host(host) {
   setObjectName(QStringLiteral("exportInvoicesView"));
@@ -74,8 +80,7 @@ QWidget* ExportInvoicesView::buildForm() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(10, 16, 10, 24);
   column->setSpacing(10);
-  column->addWidget(
-      authPicture(QStringLiteral(":/assets/img/Spreadsheets.png"), 250, QStringLiteral("exportPicture")));
+  column->addWidget(authPicture(kPicture, kPictureHeight, QStringLiteral("exportPicture")));
 
   CustomTextFormField::Options date;
   date.label = QStringLiteral("Date");

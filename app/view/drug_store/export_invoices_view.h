@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AppHost;
+struct ShownPicture;
 class ExportCon;
 namespace platform {
 class PageContext;
@@ -20,6 +21,8 @@ class ExportInvoicesView : public QWidget {
  public:
   ExportInvoicesView(AppHost& host, platform::PageContext& context);
   static QWidget* build(AppHost& host, platform::PageContext& context);
+  // The picture heading the page, for decoding ahead of it.
+  static ShownPicture picture();
 
  private:
   QWidget* buildForm();

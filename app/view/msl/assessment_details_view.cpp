@@ -13,6 +13,7 @@
 #include "view/msl/msl_row_menu.h"
 #include "view/page_controller.h"
 
+#include "platform/state/page_parts.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/section.h"
@@ -82,47 +83,55 @@ AssessmentDetailsView::AssessmentDetailsView(AppHost& host, platform::PageContex
   setObjectName(QStringLiteral("assessmentDetailsView"));
   m_controller = pageController<AssessmentDetailsCon>(host, context);
 
-  m_grid = new platform::DataGrid;
+  // The frame first, the parts into it: a part built apart and moved under the page takes the
+  // page's style again, with all its children (half of the build's time went to that).
+  // The quartile choice lies inside the state's content: hidden while loading and with no data.
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 8, 0, 0);
+  m_state = new HandlingWidget(StatusRequest::loading, content);
+  m_state->setObjectName(QStringLiteral("assessmentState"));
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, QStringLiteral("Assessment"), true), .body = m_state, .scroll = false},
+      this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+  m_choice = new platform::Section(content);
+  column->addWidget(m_choice);
+  m_grid = new platform::DataGrid(content);
   m_grid->setObjectName(QStringLiteral("assessmentGrid"));
-  m_grid->setColumns(gridColumns());
   m_grid->view()->installEventFilter(this);
   const QPointer<AssessmentDetailsView> self(this);
   connect(m_grid, &platform::DataGrid::rowTapped, this, [self](int, const QVariant& record) {
     if (self) self->openRowMenu(record, QCursor::pos());
   });
-
-  // The quartile choice lies inside the state's content: hidden while loading and with no data.
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 8, 0, 0);
-  m_choice = new platform::Section;
-  column->addWidget(m_choice);
   column->addWidget(m_grid, 1);
-  m_state = new HandlingWidget(StatusRequest::loading, content);
-  m_state->setObjectName(QStringLiteral("assessmentState"));
 
-  QPushButton* add = nullptr;
+  // The grid's columns and rows, the quartile choice and the floating button two turns later: the
+  // whole page in the tap's turn took 17 ms.
+  const QPointer<AppHost> guard(&host);
+  platform::buildPartsLater(this, {[this, guard, scaffold] {
+                              if (guard) finishBuild(*guard, scaffold);
+                            }});
+}
+
+void AssessmentDetailsView::finishBuild(AppHost& host, PageScaffold* scaffold) {
+  m_grid->setColumns(gridColumns());
+  if (m_controller)
+    connect(m_controller, &platform::Controller::updated, this, &AssessmentDetailsView::refresh);
+  refresh();
   if (m_controller && m_controller->isVisible()) {
     const QPointer<AssessmentDetailsCon> controller(m_controller);
-    add = CustomFloatingButton(
+    QPushButton* add = CustomFloatingButton(
         host,
         [controller] {
           if (controller) platform::spawn("adding an assessment", controller->addAssessment());
         },
         QString(), QStringLiteral("New Assessment"), AppIcons::kAdd);
     add->setObjectName(QStringLiteral("addAssessment"));
+    scaffold->setFloatingButton(add);
   }
-
-  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Assessment"), true),
-                                     .body = m_state,
-                                     .floatingButton = add,
-                                     .scroll = false});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scaffold);
-  if (m_controller)
-    connect(m_controller, &platform::Controller::updated, this, &AssessmentDetailsView::refresh);
-  refresh();
 }
 
 QWidget* AssessmentDetailsView::buildQuartileChoice() {

@@ -7,6 +7,7 @@
 class AppHost;
 class AssessmentDetailsCon;
 class HandlingWidget;
+class PageScaffold;
 class QMenu;
 namespace platform {
 class DataGrid;
@@ -20,7 +21,8 @@ class Section;
 //
 // Object names: "assessmentDetailsView", "assessmentState", "quartileMenu", "assessmentGrid",
 // "addAssessment", "assessmentRowMenu" with "assessmentEdit" and "assessmentDelete". Enter, Space or
-// the menu key on the current row opens its menu.
+// the menu key on the current row opens its menu. The grid's columns and rows, and the choice, come
+// on the turns after the page (see platform::buildPartsLater).
 class AssessmentDetailsView : public QWidget {
   Q_OBJECT
  public:
@@ -35,6 +37,7 @@ class AssessmentDetailsView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void finishBuild(AppHost& host, PageScaffold* scaffold);
   void refresh();
   QWidget* buildQuartileChoice();
 

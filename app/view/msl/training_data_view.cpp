@@ -13,6 +13,7 @@
 #include "model/function/handlingwidget.h"
 #include "view/page_controller.h"
 
+#include "platform/state/page_parts.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/typed_items.h"
 
@@ -28,11 +29,33 @@ TrainingDataView::TrainingDataView(AppHost& host, platform::PageContext& context
     : QWidget(context.pageParent) {
   setObjectName(QStringLiteral("trainingDataView"));
   m_controller = pageController<TrainingDataCon>(host, context);
-  const QPointer<TrainingDataCon> controller(m_controller);
 
+  // The frame first, the parts into it: a part built apart and moved under the page takes the
+  // page's style again, with all its children.
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(10, 10, 10, 0);
+  m_state = new HandlingWidget(StatusRequest::loading, content);
+  m_state->setObjectName(QStringLiteral("trainingState"));
+  m_state->setNoDataHeight(200);
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, QStringLiteral("Training"), true), .body = m_state, .scroll = false},
+      this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+
+  // The search field, the list and the floating button two turns later (the list shows its
+  // spinner meanwhile): the whole page in the tap's turn took 18 ms.
+  const QPointer<AppHost> guard(&host);
+  platform::buildPartsLater(this, {[this, guard, column, scaffold] {
+                              if (guard) buildContent(*guard, column, scaffold);
+                            }});
+}
+
+void TrainingDataView::buildContent(AppHost& host, QVBoxLayout* column, PageScaffold* scaffold) {
+  const QPointer<TrainingDataCon> controller(m_controller);
+  QWidget* content = column->parentWidget();
   if (m_controller) {
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("trainingSearchClear"));
@@ -50,7 +73,7 @@ TrainingDataView::TrainingDataView(AppHost& host, platform::PageContext& context
     search.onChanged = [controller](const QString& text) {
       if (controller) controller->filterData(text);
     };
-    column->addWidget(new CustomTextFormField(&m_controller->search, search));
+    column->addWidget(new CustomTextFormField(&m_controller->search, search, content));
   }
   m_list = new SurveyDesignList(
       platform::reading<TrainingDataModel>([](const TrainingDataModel& s) { return s.name; }),
@@ -58,36 +81,27 @@ TrainingDataView::TrainingDataView(AppHost& host, platform::PageContext& context
         if (controller && platform::carries<TrainingDataModel>(item))
           controller->openTrainee(platform::itemAs<TrainingDataModel>(item));
       });
-  m_rows = new HandlingWidget(StatusRequest::success, m_list);
+  m_rows = new HandlingWidget(StatusRequest::success, m_list, content);
   m_rows->setObjectName(QStringLiteral("trainingNoData"));
   column->addWidget(m_rows, 1);
-  m_state = new HandlingWidget(StatusRequest::loading, content);
-  m_state->setObjectName(QStringLiteral("trainingState"));
-  m_state->setNoDataHeight(200);
 
-  QPushButton* add = nullptr;
+  // Last, after the body's controls in the order of Tab.
   if (mslVisibility(host)) {
-    add = CustomFloatingButton(
+    QPushButton* add = CustomFloatingButton(
         host,
         [controller] {
           if (controller) platform::spawn("adding a training", controller->addTraining());
         },
         QString(), QStringLiteral("Add new training"), AppIcons::kAdd);
     add->setObjectName(QStringLiteral("addTraining"));
+    scaffold->setFloatingButton(add);
   }
-  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Training"), true),
-                                     .body = m_state,
-                                     .floatingButton = add,
-                                     .scroll = false});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scaffold);
   if (m_controller) connect(m_controller, &platform::Controller::updated, this, &TrainingDataView::refresh);
   refresh();
 }
 
 void TrainingDataView::refresh() {
-  if (!m_controller) return;
+  if (!m_controller || !m_list) return;
   m_list->setItems(m_controller->shown());
   m_rows->setStatus(m_controller->shown().isEmpty() ? StatusRequest::fail : StatusRequest::success);
   m_state->setStatus(m_controller->statusRequest());

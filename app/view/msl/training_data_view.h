@@ -5,6 +5,8 @@
 
 class AppHost;
 class HandlingWidget;
+class PageScaffold;
+class QVBoxLayout;
 class SurveyDesignList;
 class TrainingDataCon;
 namespace platform {
@@ -24,13 +26,15 @@ class TrainingDataView : public QWidget {
   TrainingDataView(AppHost& host, platform::PageContext& context);
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
+  // Null until the page's content is built, two turns after the page (see platform::buildPartsLater).
   SurveyDesignList* list() const { return m_list; }
 
  private:
+  void buildContent(AppHost& host, QVBoxLayout* column, PageScaffold* scaffold);
   void refresh();
 
   QPointer<TrainingDataCon> m_controller;
   HandlingWidget* m_state;
-  SurveyDesignList* m_list;
-  HandlingWidget* m_rows;  // the no-data picture when no session is shown
+  SurveyDesignList* m_list = nullptr;
+  HandlingWidget* m_rows = nullptr;  // the no-data picture when no session is shown
 };

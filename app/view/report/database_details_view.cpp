@@ -14,6 +14,7 @@
 #include "model/theme/apptextstyle.h"
 #include "view/page_controller.h"
 
+#include "platform/state/page_parts.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/typed_items.h"
@@ -58,13 +59,35 @@ DatabaseDetailsView::DatabaseDetailsView(AppHost& host, platform::PageContext& c
   setObjectName(QStringLiteral("databaseDetailsView"));
   m_controller = pageController<MrDailyreportByDateCon>(host, context);
 
+  // The frame first, the parts into it: a part built apart and moved under the page takes the
+  // page's style again, with all its children (a third of the build's time went to that).
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 8, 0, 0);
   column->setSpacing(6);
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, m_controller ? m_controller->appBarTitle : QString(), true),
+       .body = body,
+       .scroll = false},
+      this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
   column->addWidget(buildMonthChoice());
+  m_handling = new HandlingWidget(StatusRequest::loading, nullptr, body);
+  column->addWidget(m_handling, 1);
 
-  m_grid = new platform::DataGrid;
+  // The grid, with its two tables and their headers, and its first columns are built on the turns
+  // after, one a turn: the page's build, the grid's and its columns' took a turn of 19 ms.
+  QPointer<AppHost> guard(&host);
+  platform::buildPartsLater(this, {[this] { buildGrid(); },
+                                   [this, guard, scaffold] {
+                                     if (guard) finishBuild(*guard, scaffold);
+                                   }});
+}
+
+void DatabaseDetailsView::buildGrid() {
+  m_grid = new platform::DataGrid(m_handling);
   m_grid->setSummaryRows({DatabaseByDateTable::summaryRow()});
   // The time of entry stays in view while the grid scrolls sideways: it is what the colouring marks.
   m_grid->setFrozenColumns(1);
@@ -75,31 +98,23 @@ DatabaseDetailsView::DatabaseDetailsView(AppHost& host, platform::PageContext& c
   connect(m_grid, &platform::DataGrid::rowTapped, this, [self](int, const QVariant& record) {
     if (self) self->openRowMenu(platform::itemAs<ReportGridRow>(record).report, self->m_lastTap);
   });
-  m_handling = new HandlingWidget(StatusRequest::loading, m_grid);
-  column->addWidget(m_handling, 1);
+  m_handling->setChild(m_grid);
+}
 
-  // Only field users add calls from here.
-  QPushButton* add = nullptr;
-  if (Session(host).rule() == QStringLiteral("0")) {
-    add = CustomFloatingButton(host, {}, QStringLiteral("/dailyreportform"), QStringLiteral("Add new call"),
-                               AppIcons::kAdd);
-    add->setObjectName(QStringLiteral("addNewCall"));
-  }
-  auto* scaffold = new PageScaffold(
-      {.appBar = new MyAppBar(host, m_controller ? m_controller->appBarTitle : QString(), true),
-       .body = body,
-       .floatingButton = add,
-       .scroll = false});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scaffold);
-
+void DatabaseDetailsView::finishBuild(AppHost& host, PageScaffold* scaffold) {
   if (m_controller) {
     connect(m_controller, &platform::Controller::updated, this, &DatabaseDetailsView::rebuild);
     connect(m_controller, &MrDailyreportByDateCon::lateEntryChanged, this,
             &DatabaseDetailsView::repaintTimestamps);
   }
   rebuild();
+  // Only field users add calls from here.
+  if (Session(host).rule() == QStringLiteral("0")) {
+    QPushButton* add = CustomFloatingButton(host, {}, QStringLiteral("/dailyreportform"),
+                                            QStringLiteral("Add new call"), AppIcons::kAdd);
+    add->setObjectName(QStringLiteral("addNewCall"));
+    scaffold->setFloatingButton(add);
+  }
 }
 
 QWidget* DatabaseDetailsView::buildMonthChoice() {
@@ -135,7 +150,7 @@ QWidget* DatabaseDetailsView::buildMonthChoice() {
 }
 
 void DatabaseDetailsView::rebuild() {
-  if (!m_controller) return;
+  if (!m_controller || !m_grid) return;
   m_handling->setStatus(m_controller->statusRequest);
   if (m_controller->tableGeneration == m_shownGeneration) return;
   // A new month: its rows, in the backend's order.
@@ -150,6 +165,7 @@ void DatabaseDetailsView::rebuild() {
 RowPopupMenu* DatabaseDetailsView::rowMenu() const { return m_menu; }
 
 void DatabaseDetailsView::repaintTimestamps() {
+  if (!m_grid) return;
   for (QTableView* table : {m_grid->view(), m_grid->frozenView()}) table->viewport()->update();
 }
 
@@ -177,7 +193,7 @@ bool DatabaseDetailsView::eventFilter(QObject* watched, QEvent* event) {
   // Where the last tap on the rows was, for the menu it opens.
   if (event->type() == QEvent::MouseButtonRelease) {
     m_lastTap = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-  } else if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+  } else if (m_grid && watched == m_grid->view() && event->type() == QEvent::KeyPress) {
     // From the keyboard, the selected row's menu opens under that row.
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool opens =

@@ -7,6 +7,7 @@
 class AppHost;
 class HandlingWidget;
 class MrDailyreportByDateCon;
+class PageScaffold;
 class RowPopupMenu;
 namespace platform {
 class DataGrid;
@@ -17,7 +18,8 @@ class PageContext;
 // for the arguments), late entries' timestamps in the late colour, the number of calls under the
 // rows. "Change Date" picks another month with reports. A tap on a row, or Enter on the selected
 // row, opens the row's menu at the tap: "Edit", "Analysis", "Delete" on the user's own rows,
-// "Analysis" on any other. Field users get a floating button that opens the report form.
+// "Analysis" on any other. Field users get a floating button that opens the report form. The grid
+// is built on the turns after the page (see platform::buildPartsLater): null until then.
 //
 // Object names: "databaseDetailsView", "monthMenu", "dataGrid" (and the grid's own),
 // "addNewCall", "rowPopupMenu" with "rowPopupMenu_Edit", "rowPopupMenu_Analysis",
@@ -37,6 +39,8 @@ class DatabaseDetailsView : public QWidget {
 
  private:
   QWidget* buildMonthChoice();
+  void buildGrid();
+  void finishBuild(AppHost& host, PageScaffold* scaffold);
   void rebuild();
   void openRowMenu(int report, QPoint globalPos);
   void repaintTimestamps();

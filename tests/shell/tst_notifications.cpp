@@ -29,6 +29,9 @@
 using namespace testing_support;
 
 namespace {
+// The tables of 30,000 stored notifications take seconds a step under the sanitizers or on a busy
+// machine: the waits end on their sign, and only a hung loop reaches this.
+constexpr int kSlowMs = 120000;
 const char* kFetch = "/API2/notification/fetch_notifications.php";
 
 QByteArray row(int id, const char* title, const char* time = "2026-12-15 10:00:00") {
@@ -198,7 +201,7 @@ void TestNotifications::mergeKeepsStoredFlags() {
   // The stored list and its unread count, before any fetch (read on a worker).
   QTRY_COMPARE(ids(*c), (QList<qint64>{5, 3}));
   QCOMPARE(c->unreadCount(), 1);
-  await(c->fetchNotifications());
+  await(c->fetchNotifications(), kSlowMs);
   QCOMPARE(ids(*c), (QList<qint64>{7, 5, 3}));
   QVERIFY(c->notificationList[1].isRead);
   QCOMPARE(c->unreadCount(), 2);
@@ -228,7 +231,7 @@ void TestNotifications::emptyAndFailedFetches() {
   w.box()->put("lastNotificationTimestamp", "kept");
   w.backend.script(kFetch, {status, "application/json", body});
   NotificationController* c = w.controller();
-  await(c->fetchNotifications());
+  await(c->fetchNotifications(), kSlowMs);
   QCOMPARE(ids(*c), QList<qint64>{5});
   QCOMPARE(c->unreadCount(), 1);
   QVERIFY(!c->isLoading);
@@ -237,7 +240,7 @@ void TestNotifications::emptyAndFailedFetches() {
 
 void TestNotifications::noSessionNoRequest() {
   World w(false);
-  await(w.controller()->fetchNotifications());
+  await(w.controller()->fetchNotifications(), kSlowMs);
   QCOMPARE(w.backend.count(kFetch), 0);
 }
 
@@ -283,7 +286,7 @@ void TestNotifications::editsOnALongList() {
   QVERIFY(list);
   QTRY_COMPARE_WITH_TIMEOUT(list->count(), kStored, 30000);
   QTRY_COMPARE(w.backend.count(kFetch), 1);  // the page's own first fetch
-  QTRY_VERIFY(!c->isLoading);
+  QTRY_VERIFY_WITH_TIMEOUT(!c->isLoading, kSlowMs);
   int unread = kStored;
   for (qsizetype i = 0; i < edits.size(); ++i) {
     const QString id = edits[i].section(u' ', 1);
@@ -293,7 +296,7 @@ void TestNotifications::editsOnALongList() {
       QCOMPARE(c->unreadCount(), --unread);
       QCOMPARE(c->notificationList.constData(), shared);
     } else {
-      await(c->deleteNotification(id), 30000);
+      await(c->deleteNotification(id), kSlowMs);
       QVERIFY(!ids(*c).contains(id.toLongLong()));
       // A row marked before took its part of the count with it.
       if (!edits.first(i).contains("mark " + id)) --unread;
@@ -341,7 +344,7 @@ void TestNotifications::aMarkWhileAFetchMerges() {
   NotificationController* c = w.controller();
   QTRY_COMPARE_WITH_TIMEOUT(c->notificationList.size(), kStored, 30000);
   QTRY_COMPARE(w.backend.count(kFetch), 1);  // the controller's own first pull, a second after it came
-  QTRY_VERIFY(!c->isLoading);
+  QTRY_VERIFY_WITH_TIMEOUT(!c->isLoading, kSlowMs);
   QTRY_VERIFY(!w.box()->isReplacing());
   {
     PoolGate gate;
@@ -358,7 +361,7 @@ void TestNotifications::aMarkWhileAFetchMerges() {
     c->markAsRead("2");
     QCOMPARE(c->unreadCount(), kStored - 1);
     QVERIFY(gate.next());
-    await(std::move(fetching), 30000);
+    await(std::move(fetching), kSlowMs);
   }
   const QStringList shown{"40001", "1", "2 read", "3"};
   QTRY_COMPARE_WITH_TIMEOUT(flags(c->notificationList.first(4)), shown, 30000);
@@ -381,7 +384,7 @@ void TestNotifications::aMarkQueuedWithTheDeletionOfItsRow() {
   NotificationController* c = w.controller();
   QTRY_COMPARE_WITH_TIMEOUT(c->notificationList.size(), kStored, 30000);
   QTRY_COMPARE(w.backend.count(kFetch), 1);  // the controller's own first pull
-  QTRY_VERIFY(!c->isLoading);
+  QTRY_VERIFY_WITH_TIMEOUT(!c->isLoading, kSlowMs);
   QTRY_VERIFY(!w.box()->isReplacing());
   int lowest = kStored;
   connect(&c->unreadCount, &platform::ObservableBase::changed, c,
@@ -398,7 +401,7 @@ void TestNotifications::aMarkQueuedWithTheDeletionOfItsRow() {
     c->markAsRead("2");
     QCOMPARE(c->unreadCount(), kStored - 1);
     QVERIFY(gate.next());
-    await(std::move(deleting), 30000);
+    await(std::move(deleting), kSlowMs);
   }
   QCOMPARE(lowest, kStored - 1);
   QCOMPARE(c->notificationList.size(), kStored - 1);
@@ -429,7 +432,7 @@ void TestNotifications::aSecondFetchWaitsForTheFirst() {
   w.open("/NotificationPage");
   QPointer<NotificationController> c = w.controller();
   QTRY_COMPARE(w.backend.count(kFetch), 1);  // the page's own first pull, a second after it opened
-  QTRY_VERIFY(!c->isLoading);
+  QTRY_VERIFY_WITH_TIMEOUT(!c->isLoading, kSlowMs);
   QCOMPARE(ids(*c), QList<qint64>{5});
   QCoro::Task<> first = c->fetchNotifications();
   QCoro::Task<> second = c->fetchNotifications();
@@ -443,19 +446,19 @@ void TestNotifications::aSecondFetchWaitsForTheFirst() {
     QTRY_VERIFY(second.isReady());
     QVERIFY(!first.isReady());
     QCOMPARE(w.backend.releaseHeld(), 1);
-    await(std::move(first));
-    await(std::move(second));
+    await(std::move(first), kSlowMs);
+    await(std::move(second), kSlowMs);
     QCOMPARE(w.backend.count(kFetch), 2);
     return;
   }
   QCOMPARE(w.backend.releaseHeld(), 1);
-  await(std::move(second));
+  await(std::move(second), kSlowMs);
   QVERIFY(first.isReady());
-  await(std::move(first));
+  await(std::move(first), kSlowMs);
   QCOMPARE(w.backend.count(kFetch), 2);
   QCOMPARE(ids(*c), (QList<qint64>{7, 5}));
   // Once it has ended, a pull is a request of its own again.
-  await(c->fetchNotifications());
+  await(c->fetchNotifications(), kSlowMs);
   QCOMPARE(w.backend.count(kFetch), 3);
 }
 
@@ -479,7 +482,7 @@ void TestNotifications::deleteFetchesFirst() {
   // Something arrived since the last fetch: the delete pulls it before moving "timeEnter".
   w.backend.script(kFetch, ScriptedReply::json(reply({row(8, "Unseen")})));
   NotificationController* c = w.controller();
-  await(c->deleteNotification("5"));
+  await(c->deleteNotification("5"), kSlowMs);
   QCOMPARE(ids(*c), QList<qint64>{8});
   QCOMPARE(c->unreadCount(), 1);
   QVERIFY(*w.prefs()->getString("timeEnter") != QStringLiteral("2026-12-01 00:00:00"));
@@ -491,7 +494,7 @@ void TestNotifications::deleteWhenTheFetchFails() {
   w.store({{5, false}});
   w.backend.script(kFetch, {500, "application/json", "{}"});
   NotificationController* c = w.controller();
-  await(c->deleteNotification("5"));
+  await(c->deleteNotification("5"), kSlowMs);
   QVERIFY(ids(*c).isEmpty());
   QCOMPARE(c->unreadCount(), 0);
   QCOMPARE(*w.prefs()->getString("timeEnter"), QStringLiteral("2026-12-01 00:00:00"));
@@ -502,7 +505,7 @@ void TestNotifications::deleteWithoutNetworkTime() {
   w.store({{5, false}});
   w.time.setMode(FakeTimeServer::Mode::Silent);
   NotificationController* c = w.controller();
-  await(c->deleteNotification("5"));
+  await(c->deleteNotification("5"), kSlowMs);
   QCOMPARE(ids(*c), QList<qint64>{5});
   QCOMPARE(*w.prefs()->getString("timeEnter"), QStringLiteral("2026-12-01 00:00:00"));
 }
@@ -534,16 +537,16 @@ void TestNotifications::changeWhileItIsWrittenOutlastsAFetch() {
     expected[1] = "2 read";
     QTRY_VERIFY_WITH_TIMEOUT(c->notificationList.at(1).isRead, 30000);
   } else {
-    await(c->deleteNotification("2"));
+    await(c->deleteNotification("2"), kSlowMs);
     expected.removeAt(1);
     if (change == "two deletes") {
-      await(c->deleteNotification("3"));
+      await(c->deleteNotification("3"), kSlowMs);
       expected.removeAt(1);
     }
   }
   if (!emptyReply) expected.prepend("40001");
   QVERIFY2(w.box()->isReplacing(), "the change is to be still written when the fetch merges");
-  await(c->fetchNotifications());
+  await(c->fetchNotifications(), kSlowMs);
   QCOMPARE(flags(c->notificationList), expected);
   QTRY_VERIFY_WITH_TIMEOUT(!w.box()->isReplacing(), 30000);
   QCOMPARE(flags(c->notificationList), expected);
@@ -562,10 +565,10 @@ void TestNotifications::replySentBeforeADeleteDoesNotBringItBack() {
   QTRY_COMPARE(ids(*c), (QList<qint64>{5, 3}));
   QCoro::Task<> early = c->fetchNotifications();
   QTRY_COMPARE(w.backend.heldCount(), 1);
-  await(c->deleteNotification("5"));
+  await(c->deleteNotification("5"), kSlowMs);
   QCOMPARE(ids(*c), (QList<qint64>{8, 3}));
   QCOMPARE(w.backend.releaseHeld(), 1);
-  await(std::move(early));
+  await(std::move(early), kSlowMs);
   QCOMPARE(ids(*c), (QList<qint64>{8, 3}));
   QCOMPARE(c->unreadCount(), 2);
   QTRY_VERIFY(!w.box()->isReplacing());
@@ -682,7 +685,7 @@ void TestNotifications::deletingOnAScrolledListKeepsThePlace() {
   QTRY_COMPARE(list->count(), 300);
   QTRY_COMPARE(w.backend.count(kFetch), 1);  // the page's own first fetch
   auto* controller = w.app->host().registry().find<NotificationController>();
-  QTRY_VERIFY(!controller->isLoading);
+  QTRY_VERIFY_WITH_TIMEOUT(!controller->isLoading, kSlowMs);
   list->showRow(150);
   QTRY_VERIFY(!list->hasRowsToBuild());
   const int first = list->rowsInView().first + 1;  // whole in view
@@ -696,7 +699,7 @@ void TestNotifications::deletingOnAScrolledListKeepsThePlace() {
   QTest::keyClick(remove, Qt::Key_Space);
   QTRY_COMPARE(list->count(), 299);
   QTRY_COMPARE(w.backend.count(kFetch), 2);
-  QTRY_VERIFY(!controller->isLoading);
+  QTRY_VERIFY_WITH_TIMEOUT(!controller->isLoading, kSlowMs);
   QTRY_VERIFY(!list->hasRowsToBuild());
   QVERIFY(list->verticalScrollBar()->value() > 0);
   QCOMPARE(list->recordAt(first), above);

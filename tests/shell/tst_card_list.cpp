@@ -104,12 +104,29 @@ struct Page {
     return frame;
   }
 
+  // Hands `records` over as a screen does, through cardRows (their ids made on a worker for a long
+  // list).
+  void handOver(const QList<Record>& records) {
+    list->setRows(platform::cardRows(
+        records, [](const Record& record) { return record.id; },
+        [](const Record& record) { return record.text; },
+        [this](const Record& record) { return card(record); }));
+  }
+
   QString idOf(QWidget* widget) const {
     const int row = list->rowOf(widget);
     return row < 0 ? QString() : records.at(row).id;
   }
   QScrollBar* bar() const { return list->verticalScrollBar(); }
 };
+
+// `count` records "m0", "m1", ... reading "Many 0", "Many 1", ...
+QList<Record> manyRecords(int count) {
+  QList<Record> records;
+  for (int i = 0; i < count; ++i)
+    records << Record{QStringLiteral("m%1").arg(i), QStringLiteral("Many %1").arg(i)};
+  return records;
+}
 
 void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(target, Qt::Key(key), modifiers);
@@ -426,15 +443,8 @@ class TestCardList : public QObject {
   // card up to date. A short list's update shows whole in the turn of setRows.
   void anUpdateOfSlowCardsSpreadsOverTurns() {
     Page page(10);
-    const auto handOver = [&page](const QList<Record>& records) {
-      page.list->setRows(platform::cardRows(
-          records, [](const Record& record) { return record.id; },
-          [](const Record& record) { return record.text; },
-          [&page](const Record& record) { return page.card(record); }));
-    };
-    QList<Record> many;
-    for (int i = 0; i < 3000; ++i)
-      many << Record{QStringLiteral("m%1").arg(i), QStringLiteral("Many %1").arg(i)};
+    const auto handOver = [&page](const QList<Record>& records) { page.handOver(records); };
+    QList<Record> many = manyRecords(3000);
     handOver(many);
     QTRY_COMPARE(page.list->count(), 3000);
     QVERIFY(settled(page.list));
@@ -462,15 +472,8 @@ class TestCardList : public QObject {
   // rows handed over meanwhile win over them.
   void aLongListTakesItsRowsOnceTheirIdsAreMade() {
     Page page(10);
-    const auto handOver = [&page](const QList<Record>& records) {
-      page.list->setRows(platform::cardRows(
-          records, [](const Record& record) { return record.id; },
-          [](const Record& record) { return record.text; },
-          [&page](const Record& record) { return page.card(record); }));
-    };
-    QList<Record> many;
-    for (int i = 0; i < 10000; ++i)
-      many << Record{QStringLiteral("m%1").arg(i), QStringLiteral("Many %1").arg(i)};
+    const auto handOver = [&page](const QList<Record>& records) { page.handOver(records); };
+    QList<Record> many = manyRecords(10000);
     handOver(many);
     QTRY_COMPARE(page.list->count(), 10000);
     QTRY_VERIFY(!page.list->hasRowsToBuild());

@@ -18,41 +18,61 @@ class TurnClock : public QObject {
   }
 
   double elapsedMs() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
-    if (dispatcher != m_dispatcher) {
-      m_dispatcher = dispatcher;
-      if (dispatcher)
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_waited = true; });
-    }
+    watchDispatcher();
     if (thread()->loopLevel() == 0 || m_waited) return 0;
     return double(m_sinceFirstEvent.nsecsElapsed()) / 1e6;
+  }
+
+  quint64 number() {
+    watchDispatcher();
+    return m_turn;
   }
 
  protected:
   bool eventFilter(QObject*, QEvent*) override {
     if (m_waited) {
       m_waited = false;
+      ++m_turn;
       m_sinceFirstEvent.start();
     }
     return false;
   }
 
  private:
+  void watchDispatcher() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
+    if (dispatcher == m_dispatcher) return;
+    m_dispatcher = dispatcher;
+    if (dispatcher)
+      connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_waited = true; });
+  }
+
   QElapsedTimer m_sinceFirstEvent;
   QPointer<QAbstractEventDispatcher> m_dispatcher;
   bool m_waited = false;
+  quint64 m_turn = 0;
 };
-}  // namespace
 
-double turnElapsedMs() {
-  if (!QCoreApplication::instance()) return 0;
+TurnClock* theClock() {
+  if (!QCoreApplication::instance()) return nullptr;
   // Made on first use, with the application it watches, and gone with it.
   static QPointer<TurnClock> clock;
   if (!clock) {
     clock = new TurnClock;
     clock->setParent(QCoreApplication::instance());
   }
-  return clock->elapsedMs();
+  return clock;
+}
+}  // namespace
+
+double turnElapsedMs() {
+  TurnClock* clock = theClock();
+  return clock ? clock->elapsedMs() : 0;
+}
+
+quint64 turnNumber() {
+  TurnClock* clock = theClock();
+  return clock ? clock->number() : 0;
 }
 
 }  // namespace platform

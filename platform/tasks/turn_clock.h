@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace platform {
 
 // How long the UI thread's current turn of its event loop has run: from the first event it
@@ -10,5 +12,9 @@ namespace platform {
 // Outside a running event loop (code called straight from main, or a test's body) there is no turn
 // to share: 0. Call from the UI thread only.
 double turnElapsedMs();
+
+// Which turn of the UI thread's event loop this is: a new number each time the loop has waited and
+// delivers again. Call from the UI thread only.
+quint64 turnNumber();
 
 }  // namespace platform

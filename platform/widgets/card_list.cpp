@@ -16,12 +16,14 @@
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcCardList, "velmora.cardlist")
 
@@ -40,6 +42,9 @@ constexpr double kBuildBudgetMs = 5;
 constexpr int kNextBuildMs = 1;
 // How many turns short of room that work waits at most before it runs anyway.
 constexpr int kMostTurnsWaited = 8;
+// A turn that has run less than this has done nothing else yet: it has room for one card, whatever
+// the card costs.
+constexpr double kTurnJustBegunMs = 1;
 // The most cards built ahead on each side of the view (a page of them, unless they are small), and
 // how many past those are kept a while rather than freed.
 constexpr int kMostAhead = 10;
@@ -80,6 +85,9 @@ CardList::CardList(QWidget* parent)
   m_aheadStep.setSingleShot(true);
   m_aheadStep.setInterval(0);
   connect(&m_aheadStep, &QTimer::timeout, this, &CardList::buildAhead);
+  m_continueStep.setSingleShot(true);
+  m_continueStep.setInterval(kNextBuildMs);
+  connect(&m_continueStep, &QTimer::timeout, this, &CardList::continueBuilding);
 }
 
 // A long list holds a copy of its records, an id per row and their index: they are freed on a worker,
@@ -595,8 +603,14 @@ void CardList::relayout() {
   int aheadAbove = -1;
   // Whether the row is seen now, or else on which side of the view it lies.
   enum class Place { Seen, Below, Above };
+  // A card is not begun when what it costs would take the turn past its budget, unless nothing
+  // else has had the turn yet: each turn builds at least one, so the rest always come.
+  int builtHere = 0;
+  const bool forced = std::exchange(m_forceOne, false);
   const auto take = [&](int row, Place place) -> bool {  // true when the row's height changed
     auto found = m_built.find(row);
+    QElapsedTimer cost;
+    bool fresh = false;
     if (found == m_built.end() || !found->second.widget) {
       if (row != m_mustBuild && row != m_aheadRow) {
         if (place != Place::Seen) {
@@ -604,18 +618,29 @@ void CardList::relayout() {
           if (nearest < 0) nearest = row;
           return false;
         }
-        if (!whole && std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) >= kBuildBudgetMs) {
+        const double spent = std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs());
+        const bool first = builtHere == 0 && (forced || spent < kTurnJustBegunMs);
+        if (!whole && !first && (spent >= kBuildBudgetMs || spent + m_cardMs > kBuildBudgetMs)) {
           deferred = true;
           return false;
         }
       }
+      cost.start();
+      fresh = true;
       ensureBuilt(row);
       found = m_built.find(row);
     }
     Built& built = found->second;
-    if (built.measuredAt == width) return false;
-    const bool changed = measure(row, built.widget, width);
-    built.measuredAt = width;
+    bool changed = false;
+    if (built.measuredAt != width) {
+      changed = measure(row, built.widget, width);
+      built.measuredAt = width;
+    }
+    if (fresh) {
+      ++builtHere;
+      const double ms = double(cost.nsecsElapsed()) / 1e6;
+      m_cardMs = m_cardMs > 0 ? 0.7 * m_cardMs + 0.3 * ms : ms;
+    }
     return changed;
   };
   int first = 0;
@@ -699,7 +724,7 @@ void CardList::relayout() {
   if (m_chainDirty) placeInFocusChain();
   if (deferred || m_keysPending) {
     if (deferred) viewport()->update();  // the placeholders of the rows still to build
-    QTimer::singleShot(kNextBuildMs, this, &CardList::continueBuilding);
+    if (!m_continueStep.isActive()) m_continueStep.start();
   }
   m_unbuiltShown = deferred;
   if (m_nextAhead >= 0 && !m_aheadStep.isActive()) m_aheadStep.start();
@@ -711,9 +736,20 @@ void CardList::relayout() {
 }
 
 bool CardList::turnHasRoom() {
-  // A loop kept busy by other work (an animation's frames) still gets its cards after a few turns.
-  if (turnElapsedMs() < kBuildBudgetMs || ++m_turnsWaited > kMostTurnsWaited) {
+  const double spent = turnElapsedMs();
+  if (spent < kTurnJustBegunMs || spent + m_cardMs <= kBuildBudgetMs) {
     m_turnsWaited = 0;
+    return true;
+  }
+  // A loop kept busy by other work (an animation's frames) still gets its cards after a few turns.
+  const quint64 turn = turnNumber();
+  if (turn != m_turnWaited) {
+    m_turnWaited = turn;
+    ++m_turnsWaited;
+  }
+  if (m_turnsWaited > kMostTurnsWaited) {
+    m_turnsWaited = 0;
+    m_forceOne = true;
     return true;
   }
   return false;
@@ -721,7 +757,7 @@ bool CardList::turnHasRoom() {
 
 void CardList::continueBuilding() {
   if (!turnHasRoom()) {
-    QTimer::singleShot(kNextBuildMs, this, &CardList::continueBuilding);
+    m_continueStep.start();
     return;
   }
   if (m_keysPending) refreshKeys();
@@ -1016,7 +1052,7 @@ bool CardList::viewportEvent(QEvent* event) {
       relayout();
       return true;
     case QEvent::Resize:
-      m_showWhole = true;
+      if (resizedFromOutside(*static_cast<QResizeEvent*>(event))) m_showWhole = true;
       relayout();
       break;
     default:
@@ -1027,8 +1063,14 @@ bool CardList::viewportEvent(QEvent* event) {
 
 void CardList::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  m_showWhole = true;
+  if (resizedFromOutside(*event)) m_showWhole = true;
   relayout();
+}
+
+// A list in a page sets its own height to its rows' as it measures them: that is no new view to
+// show whole. Its width, or any size of a list that scrolls itself, is.
+bool CardList::resizedFromOutside(const QResizeEvent& event) const {
+  return !m_scrollsWithPage || event.oldSize().width() != event.size().width();
 }
 
 void CardList::showEvent(QShowEvent* event) {

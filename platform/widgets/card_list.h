@@ -179,6 +179,7 @@ class CardList : public QAbstractScrollArea {
   // The rows in view still to build, and the cards to build again, in a turn that has room for them.
   void continueBuilding();
   bool turnHasRoom();
+  bool resizedFromOutside(const QResizeEvent& event) const;
 
   Rows m_rows;
   Ids m_ids;                   // the record id of each row
@@ -214,9 +215,13 @@ class CardList : public QAbstractScrollArea {
   bool m_aheadUpFirst = false;  // the rows last went up: the rows above are built ahead first
   int m_lastSeenTop = 0;
   QTimer m_aheadStep;
+  QTimer m_continueStep;        // the next turn's share of the cards in view
   bool m_unbuiltShown = false;  // rows in view wait for their cards: placeholders are drawn
   bool m_showWhole = false;     // the next layout builds every row in view, whatever the budget
   int m_turnsWaited = 0;
+  quint64 m_turnWaited = 0;    // the last turn counted in m_turnsWaited
+  bool m_forceOne = false;     // work kept waiting too many turns: the next layout builds a card anyway
+  double m_cardMs = 0;         // what building and measuring a card has been costing, on average
   bool m_keysPending = false;  // built cards still show what their rows showed before
   QPointer<QAbstractScrollArea> m_pageArea;
   // Hidden with the focus (while it reloads), the list takes it back when it shows again.

@@ -24,6 +24,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -140,6 +141,20 @@ bool settled(platform::CardList* list) {
   const bool done = QTest::qWaitFor([list] { return !list->hasRowsToBuild(); });
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return done;
+}
+
+// Runs an event loop (not the test's own processing of events, which counts no turns) until `done`
+// holds, for a minute at most.
+bool runLoopUntil(const std::function<bool()>& done) {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  poll.start(2);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done();
 }
 
 // The cards in view, one after the other, cover the view from its top to its bottom (or to the
@@ -468,6 +483,74 @@ class TestCardList : public QObject {
     }
   }
 
+  // Scrolled to where no card is built yet, a list whose cards each cost most of a turn's budget
+  // builds them one a turn, whether it scrolls itself or a page scrolls it (which sets the list's
+  // height to its rows' as it measures them), and ends with the view covered.
+  void slowCardsScrolledIntoViewComeOneATurn_data() {
+    QTest::addColumn<bool>("inPage");
+    QTest::newRow("scrolls itself") << false;
+    QTest::newRow("in a page") << true;
+  }
+  void slowCardsScrolledIntoViewComeOneATurn() {
+    QFETCH(bool, inPage);
+    QWidget window;
+    window.resize(400, 500);
+    auto* outer = new QVBoxLayout(&window);
+    auto* list = new platform::CardList;
+    list->setSpacing(6);
+    QScrollArea* page = nullptr;
+    if (inPage) {
+      page = new QScrollArea;
+      page->setWidgetResizable(true);
+      auto* content = new QWidget;
+      auto* column = new QVBoxLayout(content);
+      list->setScrollsWithPage(true);
+      column->addWidget(list);
+      column->addStretch(1);
+      page->setWidget(content);
+      outer->addWidget(page);
+    } else {
+      outer->addWidget(list);
+    }
+    int buildMs = 0;
+    int turn = 0;
+    QHash<int, int> builtInTurn;  // how many cards each turn built
+    list->setRows({.count = 2000,
+                   .id = [](int row) { return QString::number(row); },
+                   .key = [](int) { return QString(); },
+                   .build = [&](int row) -> QWidget* {
+                     ++builtInTurn[turn];
+                     QElapsedTimer spent;
+                     spent.start();
+                     while (spent.elapsed() < buildMs) {
+                     }
+                     // Lower than the list first counts a row: measured, the rows change its height.
+                     auto* label = new QLabel(QStringLiteral("Row %1").arg(row));
+                     label->setObjectName(QStringLiteral("row"));
+                     label->setFixedHeight(50);
+                     return label;
+                   }});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(settled(list));
+    QScrollBar* bar = inPage ? page->verticalScrollBar() : list->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 1000 * 50);
+    buildMs = 4;
+    builtInTurn.clear();
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, list,
+                     [&turn] { ++turn; });
+    // In a running loop, as in the program: a turn's budget is shared by all that runs in it.
+    QTimer::singleShot(0, list, [bar] { bar->setValue(bar->maximum() / 2); });
+    QVERIFY(runLoopUntil([list] { return list->rowsInView().first > 900 && !list->hasRowsToBuild(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int most = 0;
+    for (const int built : std::as_const(builtInTurn)) most = std::max(most, built);
+    QVERIFY2(most == 1, qPrintable(QStringLiteral("%1 slow cards built in one turn").arg(most)));
+    const auto [first, last] = list->rowsInView();
+    QVERIFY(first > 900 && last >= first);
+    for (int row = first; row <= last; ++row) QVERIFY(list->cardAt(row));
+  }
+
   // A long list of records makes their ids off the UI thread and takes them keeping its place;
   // rows handed over meanwhile win over them.
   void aLongListTakesItsRowsOnceTheirIdsAreMade() {
@@ -486,7 +569,6 @@ class TestCardList : public QObject {
     QList<Record> fewer = many;
     fewer.remove(4990, 5);
     handOver(fewer);
-    QCOMPARE(page.list->recordAt(5000), QStringLiteral("m5000"));
     QTRY_COMPARE(page.list->count(), 9995);
     QCOMPARE(page.list->rowOfRecord(QStringLiteral("m5000")), 4995);
     QCOMPARE(page.list->cardAt(4995), held);

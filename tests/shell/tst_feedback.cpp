@@ -111,6 +111,7 @@ class TestFeedback : public QObject {
   void likeOnTheWire();
   void likeShowsItsMarkWhileItRuns();
   void aLikeOnTheLastOfTenThousandRedrawsItsCardAlone();
+  void twoLikesInFlightOnALongBoardBothCount();
   void likedBy_data();
   void likedBy();
   void ownPostRights();
@@ -653,8 +654,41 @@ void TestFeedback::aLikeOnTheLastOfTenThousandRedrawsItsCardAlone() {
   QTRY_VERIFY(list->cardAt(9999)->findChild<QWidget*>("likeButton"));
   QCOMPARE(list->buildCount(), builds + 2);
   QCOMPARE(f.backend.requestsTo(kLike).first().field("feedbackID"), QStringLiteral("10000"));
+  QCOMPARE(list->cardAt(9999)->findChild<QLabel*>("likeCount")->text(), QStringLiteral("1"));
   for (QWidget* card : list->cards())
     if (card != list->cardAt(9999)) QVERIFY(before.contains(card));
+}
+
+// Two likes on a long board whose answers come one after the other: each post keeps its own, the
+// second made on the board the first left.
+void TestFeedback::twoLikesInFlightOnALongBoardBothCount() {
+  QList<Post> posts;
+  for (int id = 1; id <= 3000; ++id) posts << Post{.id = id, .message = QStringLiteral("Post %1").arg(id)};
+  Board f(posts);
+  QVERIFY(f.ready);
+  auto* list = f.tabPage()->findChild<platform::CardList*>("feedbackList");
+  QVERIFY(list && list->showRow(0));
+  QTRY_VERIFY(!list->hasRowsToBuild() && list->cardAt(0) && list->cardAt(1));
+  ScriptedReply held = ScriptedReply::json(kSuccess);
+  held.held = true;
+  f.backend.script(kLike, held);
+  list->cardAt(0)->findChild<QAbstractButton*>("likeButton")->click();
+  QTRY_COMPARE(f.backend.heldCount(), 1);
+  QTRY_VERIFY(list->cardAt(1) && list->cardAt(1)->findChild<QAbstractButton*>("likeButton"));
+  list->cardAt(1)->findChild<QAbstractButton*>("likeButton")->click();
+  QTRY_COMPARE(f.backend.heldCount(), 2);
+  QCOMPARE(f.backend.releaseHeld(), 2);
+  const auto likes = [list](int row) {
+    QWidget* card = list->cardAt(row);
+    auto* count = card ? card->findChild<QLabel*>("likeCount") : nullptr;
+    return count ? count->text() : QString();
+  };
+  QTRY_COMPARE(likes(0), QStringLiteral("1"));
+  QTRY_COMPARE(likes(1), QStringLiteral("1"));
+  QTRY_VERIFY(!f.allList()->likeMarks.contains(QStringLiteral("1")) &&
+              !f.allList()->likeMarks.contains(QStringLiteral("2")));
+  QCOMPARE(likes(0), QStringLiteral("1"));
+  QCOMPARE(likes(1), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestFeedback)

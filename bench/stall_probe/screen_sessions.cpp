@@ -3,11 +3,13 @@
 #include "session_driver.h"
 #include "stall_monitor.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace {
 const QString kManager = QStringLiteral("manager@zorv.demo");
@@ -44,6 +46,19 @@ void screen(SessionDriver& driver, StallMonitor& monitor, const QString& name, i
   driver.backHome(60000);
   driver.waitForContent(QStringLiteral("homePage"), 30000);
   driver.pause(500);
+  // The memory is read once what the screen let go of has gone back to the system: the program
+  // gives it back when the user has left it alone a second, and the last of the screen is freed a
+  // little after it goes. So: nothing waiting for a second and a half, or five seconds whatever came.
+  struct Wait {
+    QElapsedTimer since;
+    QElapsedTimer quiet;
+  };
+  auto wait = std::make_shared<Wait>();
+  driver.waitUntil(QStringLiteral("memory given back"), [wait] {
+    if (!wait->since.isValid()) wait->since.start();
+    if (!wait->quiet.isValid() || qApp->property("freedMemoryPending").toBool()) wait->quiet.start();
+    return wait->quiet.elapsed() > 1500 || wait->since.elapsed() > 5000;
+  });
   driver.call(QStringLiteral("end of ") + name, [&monitor] { monitor.endScreen(); });
 }
 

@@ -258,8 +258,8 @@ QCoro::Task<bool> Box::replaceInBackground(std::function<void(Prepared&)> fill) 
     self->swapIn(*prepared);
   }
   // Once the callers' frames are done with what the content came from (the reply they read), its
-  // pages go back to the system, from a worker.
-  QTimer::singleShot(0, [] { QThreadPool::globalInstance()->start(&returnFreedMemory); });
+  // pages go back to the system.
+  QTimer::singleShot(0, &returnFreedMemory);
   co_return true;
 }
 

@@ -8,3 +8,5 @@ target_link_libraries(box_crash_child PRIVATE App)
 velmora_add_test(tst_box_crash SOURCES tst_box_crash.cpp)
 add_dependencies(tst_box_crash box_crash_child)
 velmora_add_test(tst_preferences SOURCES tst_preferences.cpp)
+# Freed memory goes back to the system once the user leaves the program alone.
+velmora_add_test(tst_freed_memory SOURCES tst_freed_memory.cpp)

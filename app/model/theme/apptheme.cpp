@@ -33,12 +33,9 @@ QString styleSheetFor(bool dark) {
              " QPlainTextEdit[validationError=\"true\"] { border: 1px solid %5; }"
              "QLineEdit:disabled, QTextEdit:disabled { border: 1px solid palette(mid); }")
              .arg(fill, text, accent, padding, hex(AppColors::kErrorBorder));
-  // Cards, app bars and dividers.
-  css += QStringLiteral(
-             "QFrame[card=\"true\"] { background: %1; border-radius: 4px; }"
-             "QWidget[appBar=\"true\"] { background: %1; }"
-             "QFrame[divider=\"true\"] { background: %2; border: none; min-height: 2px; max-height: 2px; }")
-             .arg(surface, accent);
+  // Cards. Picked by their class: a selector on a property is looked up on every widget of the
+  // program as it is polished (each label of each card of a list).
+  css += QStringLiteral("Card { background: %1; border-radius: 4px; }").arg(surface);
   // Check boxes drawn whole by the sheet: a style sheet that fills the checked box leaves the
   // style's own tick out, so the tick is a picture of its own.
   css += QStringLiteral(

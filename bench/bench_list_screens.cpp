@@ -1,6 +1,7 @@
 // The long lists of the grid and calendar screens, through the real screens against the fake
 // backend: the report database (one month of one user's reports), a region's doctors, the calendar
-// plans, the product catalogue and the bell's notifications. For each, at 10,000 records and at the
+// plans, the product catalogue, the colleague directory, the users management and the bell's
+// notifications. For each, at 10,000 records and at the
 // count of a 20 MB reply: the turns of the event loop from the screen's opening until its list is
 // shown, of a tap on a column header (the grids), of opening one notification (marked read, its
 // card drawn again and the list written) and of deleting one (its pull first, then the list written),
@@ -9,7 +10,8 @@
 // resident memory once home again, against the home page before the visit. The goals: no turn over 16 ms,
 // under 300 MiB in all, and home again within 20 MiB of before.
 //
-//   bench_list_screens [screen ...]   (reports, doctors, plans, items, notifications; default: all)
+//   bench_list_screens [screen ...]   (reports, doctors, plans, items, family, users, notifications;
+//                                     default: all)
 //   BENCH_COUNTS=10000,57000          the counts of every screen instead of its own
 //   BENCH_END_HOME=1                  ends the process once home after the first run, so that a heap
 //                                     profiler (heaptrack) lists what stayed as never freed
@@ -19,6 +21,7 @@
 // reply it serves, held for the whole run (in "home before"), and while it sends it, its socket's
 // copy. The memory is read as the program runs, with the allocator set as the program sets it and
 // no trim of the heap beyond the program's own.
+#include "allocator.h"
 #include "screen_fixture.h"
 #include "stall_probe/stall_monitor.h"
 
@@ -172,6 +175,34 @@ QJsonArray products(int count) {
   return rows;
 }
 
+QJsonArray users(int count) {
+  QJsonArray rows;
+  for (int i = 0; i < count; ++i)
+    rows.append(
+        QJsonObject{{"users_id", i + 1},
+                    {"users_name", QStringLiteral("%1 %2").arg(kNames[i % kNames.size()]).arg(i)},
+                    {"users_position", i % 7 ? "Medical Rep." : "Team leader"},
+                    {"users_zone", "البصرة"},
+                    {"users_email", QStringLiteral("user%1@zorv.demo").arg(i + 1)},
+                    {"users_image", QStringLiteral("user%1.jpg").arg(i % 40)},
+                    {"users_adress", QStringLiteral("البصرة - %1").arg(kRegions[i % kRegions.size()])},
+                    {"users_birth", "1990-05-01"},
+                    {"users_hiring", "2020-09-15"},
+                    {"users_phone", "07801234567"},
+                    {"users_creation", "2020-09-15 09:00:00"},
+                    {"users_approved", i % 11 ? 1 : 0},
+                    {"users_rule", 0}});
+  return rows;
+}
+
+// The card list `name` holds `count` records and has built the cards in view (their first paint
+// comes in the turns that follow, which are recorded too).
+bool cardsShown(ScreenFixture& fixture, const char* name, int count) {
+  auto* list = fixture.find<platform::CardList>(QString::fromLatin1(name));
+  return list && list->isVisible() && list->count() == count && !list->hasRowsToBuild() &&
+         list->cardAt(list->rowsInView().first);
+}
+
 QJsonArray notifications(int count) {
   QJsonArray rows;
   for (int i = 0; i < count; ++i)
@@ -255,10 +286,13 @@ class TurnClock {
   std::vector<Turn> m_turns;
 };
 
+// The program's requests run on the network's own thread and reach this one as queued calls: the
+// sockets watched here are the fake backend's (a reply of 20 MB written in one turn).
 bool isBackendTurn(const TurnClock::Turn& turn) {
   return !turn.events.empty() && (turn.events.front().what.contains(QLatin1String("QHttpServer")) ||
                                   turn.events.front().what.contains(QLatin1String("QTcpServer")) ||
-                                  turn.events.front().what.contains(QLatin1String("QTcpSocket")));
+                                  turn.events.front().what.contains(QLatin1String("QTcpSocket")) ||
+                                  turn.events.front().what.startsWith(QLatin1String("QSocketNotifier")));
 }
 
 void print(const char* screen, int count, const char* move, const std::vector<TurnClock::Turn>& turns) {
@@ -393,12 +427,14 @@ void run(const Screen& screen, int count, TurnClock& clock) {
 }
 }  // namespace
 
+#include "control/dashbord/dashbordcon.h"
 #include "control/items/itemscon.h"
 #include "control/myservice/my_service.h"
 #include "control/notification/notification_con.h"
 #include "control/plan/new_plan_con.h"
 #include "control/report/mrdailyreportbydatecon.h"
 #include "control/survey/survey_detail_view.h"
+#include "control/users/usersview.h"
 
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
@@ -458,9 +494,8 @@ void notificationMoves(ScreenFixture& fixture, TurnClock& clock, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The allocator as the program sets it before its first thread (runner/runner.cpp).
-  mallopt(M_ARENA_MAX, 2);
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  // The allocator as the program sets it before its first thread.
+  runner::setUpAllocator();
   StallMonitor app(argc, argv, kFrameBudgetMs);
   app.start();
   QStringList wanted;
@@ -508,11 +543,32 @@ int main(int argc, char** argv) {
        "/API2/items/items.php",
        {10000, 150000},
        products,
-       [](ScreenFixture& f, int) {
+       [](ScreenFixture& f, int count) {
          ItemsCon* controller = f.controller<ItemsCon>();
-         return controller && controller->statusRequest == StatusRequest::success;
+         return controller && controller->statusRequest == StatusRequest::success &&
+                cardsShown(f, "itemsList", count);
        },
        [](ScreenFixture& f) { return !f.controller<ItemsCon>(); }},
+      {"family",
+       "/family",
+       QVariant(),
+       "/API2/users/users.php",
+       {10000, 57000},
+       users,
+       [](ScreenFixture& f, int count) { return cardsShown(f, "familyList", count); },
+       [](ScreenFixture& f) { return !f.controller<UsersView>(); }},
+      {"users",
+       "/DashbordView",
+       QVariant(),
+       "/API2/dashbord/dashbord.php",
+       {10000, 57000},
+       users,
+       [](ScreenFixture& f, int count) { return cardsShown(f, "usersList", count); },
+       [](ScreenFixture& f) { return !f.controller<DashbordCon>(); },
+       [](ScreenFixture&) { return true; },
+       {},
+       // The firm's manager, whose page lists the whole firm.
+       QVariantMap{{"rule", "2"}}},
       {"notifications",
        "/NotificationPage",
        QVariant(),

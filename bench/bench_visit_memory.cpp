@@ -12,6 +12,7 @@
 // With a route, only that screen. For heaptrack: run 5 and 25 visits of one screen under it, then
 // `heaptrack_print -d <5 visits> <25 visits>` lists as leaked what 20 more visits kept. Offscreen
 // unless QT_QPA_PLATFORM says otherwise.
+#include "allocator.h"
 #include "app_fixture.h"
 #include "demo_backend.h"
 
@@ -144,11 +145,8 @@ struct World {
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-  // The allocator as the program sets it before its first thread (runner/runner.cpp).
-  mallopt(M_ARENA_MAX, 2);
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
+  // The allocator as the program sets it before its first thread.
+  runner::setUpAllocator();
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const int visits = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20;

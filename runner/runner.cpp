@@ -1,5 +1,7 @@
 #include "runner.h"
 
+#include "allocator.h"
+
 #include "app_delegate.h"
 #include "main_window.h"
 #include "plugins/common/app_identity.h"
@@ -18,10 +20,6 @@
 #include <QStyle>
 #include <QThreadPool>
 #include <QTimer>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 Q_LOGGING_CATEGORY(lcRunner, "velmora.runner")
 
@@ -42,16 +40,8 @@ QRect initialContentRect() {
 }  // namespace
 
 int run(int argc, char** argv, const RunOptions& options) {
-#if defined(__GLIBC__)
-  // Before the first thread: the UI thread's arena and one shared by every other thread (glibc's
-  // default is eight per core), so that what the workers free (a refill's parsed reply) is reused
-  // by all instead of staying reserved in arenas of their own.
-  mallopt(M_ARENA_MAX, 2);
-  // Buffers of 64 KiB and more (a reply's chunks, its whole body, a parse's tables) are mapped on
-  // their own and go back to the system when freed; glibc would otherwise raise this bound after
-  // each such free, and the next large buffers left holes between the long-lived records.
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
+  // Before the first thread.
+  setUpAllocator();
   const std::unique_ptr<QApplication> made = options.makeApplication
                                                  ? options.makeApplication(argc, argv)
                                                  : std::make_unique<QApplication>(argc, argv);

@@ -116,9 +116,13 @@ QNetworkRequest imageRequest(const QUrl& url, int inactivityMs) {
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 #if QT_CONFIG(ssl)
-  QSslConfiguration tls = request.sslConfiguration();
-  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  request.setSslConfiguration(tls);
+  // Only a secure address reads the TLS settings: the first read loads the TLS library (tens of
+  // milliseconds on the UI thread, in the turn of the first picture), which a plain one never uses.
+  if (url.scheme() == QLatin1String("https")) {
+    QSslConfiguration tls = request.sslConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(tls);
+  }
 #endif
   return request;
 }

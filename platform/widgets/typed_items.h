@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/item_rows.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QMetaType>
@@ -7,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -40,6 +43,22 @@ QVariantList itemsOf(const QList<T>& records) {
   items.reserve(records.size());
   for (const T& record : records) items.append(QVariant::fromValue(record));
   return items;
+}
+
+// The records as a list's rows, each wrapped only when a row reads it: handing tens of thousands of
+// records to a list wraps none of them. The rows share the records with the caller's list.
+template <class T>
+SharedRows recordRows(QList<T> records) {
+  class Records final : public ItemRows {
+   public:
+    explicit Records(QList<T> records) : m_records(std::move(records)) {}
+    int count() const override { return int(m_records.size()); }
+    QVariant at(int row) const override { return QVariant::fromValue(m_records.at(row)); }
+
+   private:
+    QList<T> m_records;
+  };
+  return std::make_shared<const Records>(std::move(records));
 }
 
 // The records the items carry, in their order; items of another type are left out.

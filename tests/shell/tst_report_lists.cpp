@@ -1,14 +1,20 @@
 // The zone and user lists that lead to the report database and to the visit statistics: their
 // titles, the zone they ask for, what a tap opens, and where the back gesture goes.
+#include "release_hold.h"
 #include "screen_fixture.h"
 #include "settle.h"
 #include "test_await.h"
 
+#include "control/report/databaseadmincon.h"
 #include "model/design/survey_design_list.h"
 
 #include "platform/state/router.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace testing_support;
@@ -63,6 +69,7 @@ class TestReportLists : public QObject {
   void zoneLists_data();
   void zoneLists();
   void emptyZoneList();
+  void leavingAZoneOfManyUsers();
 };
 
 void TestReportLists::userLists_data() {
@@ -159,6 +166,32 @@ void TestReportLists::emptyZoneList() {
   QVERIFY(waitForQuietNetwork(lists.host()));
   QCOMPARE(list->count(), 0);
   QCOMPARE(lists.title(), QStringLiteral("Database"));
+}
+
+// 30,000 users of a zone, all of them listed: going back leaves them (the
+// controller's and the page's hold on them) to a worker to free, not to the turns that leave the page.
+void TestReportLists::leavingAZoneOfManyUsers() {
+  constexpr int kCount = 30000;
+  QJsonArray rows;
+  for (int id = 1; id <= kCount; ++id)
+    rows.append(QJsonObject{{"report_usersname", QStringLiteral("زميل %1").arg(id)},
+                            {"users_id", id},
+                            {"last_date", "2026-12-03"}});
+  Lists lists;
+  lists.backend.script(
+      kUsers,
+      ScriptedReply::json(QJsonDocument(QJsonObject{{"status", "success"}, {"data", rows}}).toJson()));
+  rows = QJsonArray();
+  SurveyDesignList* list = lists.show("/DatabaseByNameView");
+  QVERIFY(list);
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), kCount, 60000);
+  QCOMPARE(list->labelAt(kCount - 1), QStringLiteral("زميل %1").arg(kCount));
+  const QPointer<DatabaseAdminCon> users = lists.controller<DatabaseAdminCon>();
+  const QPointer<QWidget> page = lists.page();
+  QVERIFY(users && page);
+  // Each user holds well over 100 bytes of its own: the freeing is told by megabytes.
+  checkLeftToWorker([&lists] { lists.router().backGesture(); }, [&users, &page] { return !users && !page; },
+                    qint64(kCount) * 100);
 }
 
 QTEST_MAIN(TestReportLists)

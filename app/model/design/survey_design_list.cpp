@@ -36,6 +36,11 @@ void SurveyDesignList::setItems(QVariantList items) {
   forgetRows();
 }
 
+void SurveyDesignList::setRows(platform::SharedRows rows) {
+  itemModel()->setRows(std::move(rows), m_label);
+  forgetRows();
+}
+
 void SurveyDesignList::tapRow(int row) {
   if (row < 0 || row >= itemModel()->rowCount() || !m_onTap) return;
   const QVariant item = itemModel()->itemAtRow(row);

@@ -18,6 +18,8 @@ class SurveyDesignList : public platform::ItemListView {
                    QWidget* parent = nullptr);
 
   void setItems(QVariantList items);
+  // The rows as they are, read one at a time when a row is drawn (a long list's records, unwrapped).
+  void setRows(platform::SharedRows rows);
   int count() const { return itemModel()->rowCount(); }
   QString labelAt(int row) const { return itemModel()->labelAtRow(row); }
   // Runs the row's action as a tap on it does.

@@ -9,6 +9,7 @@
 #include "view/page_controller.h"
 
 #include "platform/state/router.h"
+#include "platform/tasks/release_in_background.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/typed_items.h"
 
@@ -39,14 +40,25 @@ NameWidget::NameWidget(AppHost& host, platform::PageContext& context, QString ro
   rebuild();
 }
 
+// A zone's users may be the last hold on tens of thousands of records (the controller goes first):
+// they are freed on a worker, not in the turn that leaves the page.
+NameWidget::~NameWidget() {
+  m_list->setItems({});
+  platform::releaseInBackground(std::move(m_shown), std::move(m_rows));
+}
+
 DatabaseAdminCon* NameWidget::controller() const { return m_controller; }
 
 void NameWidget::rebuild() {
   if (!m_controller) return;
   m_handling->setStatus(m_controller->statusRequest);
   if (m_controller->users == m_shown) return;
-  m_shown = m_controller->users;
-  m_list->setItems(platform::itemsOf(m_shown));
+  // Each user is wrapped when its row is drawn, not all of them here; the users shown before are
+  // let go of on a worker once the list holds the new ones.
+  QList<UserModel> former = std::exchange(m_shown, m_controller->users);
+  platform::SharedRows formerRows = std::exchange(m_rows, platform::recordRows(m_shown));
+  m_list->setRows(m_rows);
+  platform::releaseInBackground(std::move(former), std::move(formerRows));
 }
 
 void NameWidget::open(const UserModel& user) {

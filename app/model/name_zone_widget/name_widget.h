@@ -2,6 +2,8 @@
 
 #include "model/class/user_model.h"
 
+#include "platform/widgets/item_rows.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -27,6 +29,7 @@ class NameWidget : public QWidget {
   Q_OBJECT
  public:
   NameWidget(AppHost& host, platform::PageContext& context, QString route, std::optional<QString> title);
+  ~NameWidget() override;
 
   DatabaseAdminCon* controller() const;
 
@@ -40,4 +43,5 @@ class NameWidget : public QWidget {
   HandlingWidget* m_handling = nullptr;
   SurveyDesignList* m_list = nullptr;
   QList<UserModel> m_shown;
+  platform::SharedRows m_rows;  // what the list shows: m_shown, read in place
 };

@@ -1,7 +1,14 @@
 #include "platform/widgets/column_chart.h"
 
+#include "platform/tasks/release_in_background.h"
+
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +22,29 @@ constexpr double kAxisGap = 6;     // between the value axis and its labels
 constexpr double kTickLength = 5;  // category ticks, below the axis
 constexpr double kLabelGap = 6;    // between the category axis and its labels
 constexpr int kIntervals = 5;      // about this many steps up the value axis
+constexpr double kEdge = 2;        // what an edge's rounding may paint beyond a shape
 }  // namespace
+
+// The layout made for one size with the columns grown in, and what a paint reads of it: a frame
+// of the growth scales the columns' heights, and everything else stands as it is.
+struct ColumnChart::Frame {
+  QSizeF size;
+  ColumnChartLayout layout;  // the columns at their full height, and their value labels
+  QList<double> heights;     // each column's full height
+  double categoryWidth = 0;
+  QString title;              // cut to its place
+  QList<int> shownLabels;     // the category labels drawn, in order
+  QList<QRectF> labelBounds;  // their bounds in the widget
+  QList<double> tickXs;       // the category ticks' x as drawn, in order, each once
+  QRect growing;              // what the growth repaints: the plot and the value labels
+
+  // Column `i` at `growth`, as it was always worked out: its full height times the growth.
+  QRectF column(qsizetype i, double growth) const {
+    const QRectF& full = layout.columns[i];
+    const double height = heights[i] * growth;
+    return {full.left(), layout.plot.bottom() - height, full.width(), height};
+  }
+};
 
 ColumnChart::ColumnChart(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("columnChart"));
@@ -25,28 +54,92 @@ ColumnChart::ColumnChart(QWidget* parent) : QWidget(parent) {
   m_grow.setEasingCurve(QEasingCurve::OutCubic);
   connect(&m_grow, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     m_growth = value.toDouble();
-    update();
+    // Only the columns move.
+    if (m_frame && m_frame->size == QSizeF(size()))
+      update(m_frame->growing);
+    else
+      update();
   });
+  // A font added to the application may measure the labels otherwise.
+  connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, &ColumnChart::relayout);
+}
+
+namespace {
+// The layout of many labels is as many frees: on a worker.
+template <class Frame>
+void release(std::shared_ptr<Frame> frame) {
+  if (frame && frame->layout.categoryLabels.size() >= ColumnChart::kLayOutOnWorkerFrom)
+    releaseInBackground(std::move(frame));
+}
+}  // namespace
+
+ColumnChart::~ColumnChart() { release(std::move(m_frame)); }
+
+void ColumnChart::relayout() {
+  ++m_generation;
+  release(std::move(m_frame));
+  m_frame.reset();
+  update();
+}
+
+void ColumnChart::layOutOnWorker(const QSizeF& size) {
+  if (m_jobs > 0 && m_jobGeneration == m_generation && m_jobSize == size) return;
+  ++m_jobs;
+  m_jobGeneration = m_generation;
+  m_jobSize = size;
+  // Copies of what the layout reads (shared, not copied, until the chart changes them).
+  QThreadPool::globalInstance()->start([self = QPointer<ColumnChart>(this), generation = m_generation, size,
+                                        title = m_title, points = m_points, angle = m_labelAngle,
+                                        titleFont = titleFont(), labelFont = labelFont()] {
+    std::shared_ptr<Frame> frame = makeFrame(size, title, points, angle, titleFont, labelFont);
+    // Taken on the UI thread, where the chart is looked for.
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, generation, frame = std::move(frame)]() mutable {
+          if (self)
+            self->takeFrame(generation, std::move(frame));
+          else
+            release(std::move(frame));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ColumnChart::takeFrame(quint64 generation, std::shared_ptr<Frame> frame) {
+  --m_jobs;
+  // Made for what the chart showed before a change, or laid out here meanwhile.
+  if (generation != m_generation || (m_frame && m_frame->size == frame->size)) {
+    release(std::move(frame));
+    return;
+  }
+  release(std::move(m_frame));
+  m_frame = std::move(frame);
+  update();
 }
 
 void ColumnChart::setTitle(const QString& title) {
   m_title = title;
-  update();
+  relayout();
 }
 
 void ColumnChart::setPoints(QList<ChartPoint> points) {
   m_points = std::move(points);
-  update();
+  relayout();
 }
 
 void ColumnChart::setLabelAngle(double degrees) {
   m_labelAngle = degrees;
-  update();
+  relayout();
 }
 
 void ColumnChart::setChartStyle(ColumnChartStyle style) {
   m_style = std::move(style);
-  update();
+  relayout();
+}
+
+void ColumnChart::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) relayout();
 }
 
 void ColumnChart::finishAnimation() {
@@ -91,16 +184,38 @@ QString ColumnChart::valueText(double value) {
   return QString::number(value, 'g', 6);
 }
 
+const ColumnChart::Frame& ColumnChart::frameFor(const QSizeF& size) const {
+  if (!m_frame || m_frame->size != size) {
+    release(std::move(m_frame));
+    m_frame = makeFrame(size, m_title, m_points, m_labelAngle, titleFont(), labelFont());
+  }
+  return *m_frame;
+}
+
 ColumnChartLayout ColumnChart::layoutFor(const QSizeF& size) const {
-  ColumnChartLayout layout;
+  const Frame& frame = frameFor(size);
+  ColumnChartLayout layout = frame.layout;
+  if (m_growth < 1) {
+    layout.valueLabels.clear();
+    for (qsizetype i = 0; i < layout.columns.size(); ++i) layout.columns[i] = frame.column(i, m_growth);
+  }
+  return layout;
+}
+
+std::shared_ptr<ColumnChart::Frame> ColumnChart::makeFrame(const QSizeF& size, const QString& title,
+                                                           const QList<ChartPoint>& points, double labelAngle,
+                                                           const QFont& titleFont, const QFont& labelFont) {
+  auto frame = std::make_shared<Frame>();
+  frame->size = size;
+  ColumnChartLayout& layout = frame->layout;
   const QRectF content = QRectF(QPointF(0, 0), size).adjusted(kPadding, kPadding, -kPadding, -kPadding);
-  if (content.width() <= 1 || content.height() <= 1) return layout;
-  const QFontMetricsF titleMetrics(titleFont());
-  const QFont labels = labelFont();
+  if (content.width() <= 1 || content.height() <= 1) return frame;
+  const QFontMetricsF titleMetrics(titleFont);
+  const QFont& labels = labelFont;
   const QFontMetricsF labelMetrics(labels);
 
   double top = content.top();
-  if (!m_title.isEmpty()) {
+  if (!title.isEmpty()) {
     layout.title = QRectF(content.left(), top, content.width(), titleMetrics.height());
     top = layout.title.bottom() + kTitleGap;
   }
@@ -108,7 +223,7 @@ ColumnChartLayout ColumnChart::layoutFor(const QSizeF& size) const {
   // The value axis: from 0 up to the first round step at or above the highest column.
   double max = 0;
   bool integral = true;
-  for (const ChartPoint& point : m_points) {
+  for (const ChartPoint& point : points) {
     const double value = std::isfinite(point.value) ? std::max(0.0, point.value) : 0.0;
     max = std::max(max, value);
     integral = integral && value == std::floor(value);
@@ -126,8 +241,9 @@ ColumnChartLayout ColumnChart::layoutFor(const QSizeF& size) const {
   const double left = std::round(content.left() + tickWidth + kAxisGap);
   const double right = std::round(content.right()) - 1;
   const double plotTop = std::round(top + labelHeight / 2);
-  const qsizetype count = m_points.size();
+  const qsizetype count = points.size();
   const double categoryWidth = (right - left) / std::max<qsizetype>(1, count);
+  frame->categoryWidth = categoryWidth;
 
   // Category labels, first placed with their top on y = 0. A label that would overlap the last
   // label kept is left out; the test uses the turned rectangles grown by a pixel, so kept labels
@@ -136,19 +252,19 @@ ColumnChartLayout ColumnChart::layoutFor(const QSizeF& size) const {
   double labelsHeight = 0;
   for (qsizetype i = 0; i < count; ++i) {
     ColumnChartLayout::Label label;
-    label.text = m_points[i].label;
+    label.text = points[i].label;
     const double width = labelMetrics.horizontalAdvance(label.text);
     // Level labels are centred under their category; turned ones end (turned up) or start (turned
     // down) under its middle, so they hang below the axis.
-    if (m_labelAngle == 0)
+    if (labelAngle == 0)
       label.rect = QRectF(-width / 2, 0, width, labelHeight);
-    else if (m_labelAngle < 0)
+    else if (labelAngle < 0)
       label.rect = QRectF(-width, -labelHeight / 2, width, labelHeight);
     else
       label.rect = QRectF(0, -labelHeight / 2, width, labelHeight);
     QTransform turn;
     turn.translate(left + (i + 0.5) * categoryWidth, 0);
-    turn.rotate(m_labelAngle);
+    turn.rotate(labelAngle);
     // Moved up to y = 0, and in from the sides when it would stick out of the chart (the labels
     // of the first and last categories).
     const QRectF bounds = turn.map(QPolygonF(label.rect)).boundingRect();
@@ -182,25 +298,31 @@ ColumnChartLayout ColumnChart::layoutFor(const QSizeF& size) const {
     const double y = plot.bottom() - tick / layout.axisMax * plot.height();
     layout.tickLabels.append(QRectF(content.left(), y - labelHeight / 2, tickWidth, labelHeight));
   }
-  for (qsizetype i = 0; i <= count; ++i) layout.categoryTicks.append(left + i * categoryWidth);
+  for (qsizetype i = 0; i <= count; ++i) {
+    layout.categoryTicks.append(left + i * categoryWidth);
+    const double at = std::round(layout.categoryTicks.last());
+    if (frame->tickXs.isEmpty() || frame->tickXs.last() != at) frame->tickXs.append(at);
+  }
 
   layout.valueFont = labels;
   layout.valueFont.setBold(true);
   const QFontMetricsF valueMetrics(layout.valueFont);
   double lastValueRight = -std::numeric_limits<double>::infinity();
   for (qsizetype i = 0; i < count; ++i) {
-    const double value = std::isfinite(m_points[i].value) ? std::max(0.0, m_points[i].value) : 0.0;
+    const double value = std::isfinite(points[i].value) ? std::max(0.0, points[i].value) : 0.0;
     const double width = categoryWidth * kColumnShare;
-    const double height = value / layout.axisMax * plot.height() * m_growth;
+    const double height = value / layout.axisMax * plot.height();
     const QRectF column(left + i * categoryWidth + (categoryWidth - width) / 2, plot.bottom() - height, width,
                         height);
     layout.columns.append(column);
-    // A zero column has no inside to carry its value; the axis says 0.
-    if (m_growth < 1 || value <= 0) continue;
+    frame->heights.append(height);
+    // A zero column has no inside to carry its value; the axis says 0. Values show once the columns
+    // have grown in.
+    if (value <= 0) continue;
     // Inside the column at its top; on the axis, over the column, when the column is shorter.
     ColumnChartLayout::ValueLabel valueLabel;
     valueLabel.point = int(i);
-    valueLabel.text = valueText(m_points[i].value);
+    valueLabel.text = valueText(points[i].value);
     // As wide as the column allows, with some air round the text; left out when it would overlap
     // the value before it, as narrow columns crowd them.
     const double text = valueMetrics.horizontalAdvance(valueLabel.text);
@@ -211,21 +333,38 @@ ColumnChartLayout ColumnChart::layoutFor(const QSizeF& size) const {
     lastValueRight = valueLabel.rect.right();
     layout.valueLabels.append(valueLabel);
   }
-  return layout;
+
+  frame->title = titleMetrics.elidedText(title, Qt::ElideRight, layout.title.width());
+  for (qsizetype i = 0; i < count; ++i) {
+    if (!layout.categoryLabels[i].shown) continue;
+    frame->shownLabels.append(int(i));
+    frame->labelBounds.append(layout.categoryLabels[i].box.boundingRect());
+  }
+  QRectF growing = plot;
+  for (const ColumnChartLayout::ValueLabel& label : std::as_const(layout.valueLabels))
+    growing = growing.united(label.rect);
+  frame->growing = growing.toAlignedRect().adjusted(-kEdge, -kEdge, kEdge, kEdge);
+  return frame;
 }
 
-void ColumnChart::paintEvent(QPaintEvent*) {
-  const ColumnChartLayout layout = chartLayout();
+void ColumnChart::paintEvent(QPaintEvent* event) {
+  const QSizeF now(size());
+  if ((!m_frame || m_frame->size != now) && m_points.size() >= kLayOutOnWorkerFrom) {
+    layOutOnWorker(now);
+    return;
+  }
+  const Frame& frame = frameFor(now);
+  const ColumnChartLayout& layout = frame.layout;
   if (layout.plot.isEmpty()) return;
   QPainter painter(this);
   const QRectF& plot = layout.plot;
+  // Only what meets the area repainted is drawn; the rest would be clipped away.
+  const QRectF area = QRectF(event->rect()).adjusted(-kEdge, -kEdge, kEdge, kEdge);
 
-  if (!layout.title.isEmpty()) {
-    const QFont font = titleFont();
-    painter.setFont(font);
+  if (!layout.title.isEmpty() && layout.title.intersects(area)) {
+    painter.setFont(titleFont());
     painter.setPen(m_style.titleColor);
-    const QString title = QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, layout.title.width());
-    painter.drawText(layout.title, Qt::AlignCenter | Qt::TextSingleLine, title);
+    painter.drawText(layout.title, Qt::AlignCenter | Qt::TextSingleLine, frame.title);
   }
 
   painter.setPen(m_style.gridColor);
@@ -235,15 +374,27 @@ void ColumnChart::paintEvent(QPaintEvent*) {
   }
 
   const QColor background = m_style.valueBackground.isValid() ? m_style.valueBackground : m_style.column;
-  for (const QRectF& column : layout.columns)
-    if (column.height() > 0) painter.fillRect(column, m_style.column);
+  const qsizetype count = layout.columns.size();
+  if (count > 0 && area.top() <= plot.bottom() && area.bottom() >= plot.top()) {
+    // The columns under the area, by their categories.
+    const auto at = [&](double x) {
+      return std::clamp<qsizetype>(qsizetype(std::floor((x - plot.left()) / frame.categoryWidth)), 0, count);
+    };
+    const qsizetype last = std::min(count, at(area.right()) + 1);
+    for (qsizetype i = at(area.left()); i < last; ++i) {
+      const QRectF column = frame.column(i, m_growth);
+      if (column.height() > 0 && column.intersects(area)) painter.fillRect(column, m_style.column);
+    }
+  }
 
   painter.setPen(m_style.axisColor);
   painter.drawLine(plot.topLeft(), plot.bottomLeft());
   painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-  for (const double x : layout.categoryTicks) {
-    const double at = std::round(x);
-    painter.drawLine(QPointF(at, plot.bottom()), QPointF(at, plot.bottom() + kTickLength));
+  if (area.top() <= plot.bottom() + kTickLength && area.bottom() >= plot.bottom()) {
+    const auto from = std::lower_bound(frame.tickXs.cbegin(), frame.tickXs.cend(), area.left());
+    const auto to = std::upper_bound(from, frame.tickXs.cend(), area.right());
+    for (auto x = from; x != to; ++x)
+      painter.drawLine(QPointF(*x, plot.bottom()), QPointF(*x, plot.bottom() + kTickLength));
   }
 
   painter.setFont(labelFont());
@@ -251,16 +402,19 @@ void ColumnChart::paintEvent(QPaintEvent*) {
   for (qsizetype k = 0; k < layout.ticks.size(); ++k)
     painter.drawText(layout.tickLabels[k], Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                      valueText(layout.ticks[k]));
-  for (const ColumnChartLayout::Label& label : layout.categoryLabels) {
-    if (!label.shown) continue;
+  for (qsizetype k = 0; k < frame.shownLabels.size(); ++k) {
+    if (!frame.labelBounds[k].intersects(area)) continue;
+    const ColumnChartLayout::Label& label = layout.categoryLabels[frame.shownLabels[k]];
     painter.save();
     painter.setTransform(label.transform, true);
     painter.drawText(label.rect, Qt::AlignCenter | Qt::TextSingleLine, label.text);
     painter.restore();
   }
 
+  if (m_growth < 1) return;
   painter.setFont(layout.valueFont);
   for (const ColumnChartLayout::ValueLabel& label : layout.valueLabels) {
+    if (!label.rect.intersects(area)) continue;
     painter.fillRect(label.rect, background);
     painter.setPen(m_style.valueText);
     painter.drawText(label.rect, Qt::AlignCenter | Qt::TextSingleLine, label.text);

@@ -8,6 +8,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <memory>
+
 namespace platform {
 
 // One category of the chart and the height of its column (negative values draw as 0).
@@ -60,14 +62,22 @@ struct ColumnChartLayout {
 // label angle, and a label that would overlap the one before it left out. One series of columns,
 // each 0.7 of its category's width, with its value inside it in bold. The columns grow in over
 // 1500 ms when the chart is first shown. No legend; 10 of padding. All text is plain text.
+//
+// The layout is made once for a size and kept until the size, the points, the title, the label
+// angle, the style or the fonts change: a frame of the growth only scales the kept columns, and a
+// paint draws only what meets the area it repaints, so neither measures a label again. The layout
+// of a chart of many points (kLayOutOnWorkerFrom or more) is made on a worker for its paint: the
+// chart shows once it has come, its columns as far grown as the time since it was shown says.
 class ColumnChart : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kGrowMs = 1500;
   static constexpr int kPadding = 10;
   static constexpr double kColumnShare = 0.7;
+  static constexpr int kLayOutOnWorkerFrom = 200;
 
   explicit ColumnChart(QWidget* parent = nullptr);
+  ~ColumnChart() override;
 
   void setTitle(const QString& title);
   QString title() const { return m_title; }
@@ -85,8 +95,11 @@ class ColumnChart : public QWidget {
   // Ends the grow animation at once (or skips it, before the chart is shown).
   void finishAnimation();
 
+  // Made here and now when none is kept for the size.
   ColumnChartLayout chartLayout() const { return layoutFor(QSizeF(size())); }
   ColumnChartLayout layoutFor(const QSizeF& size) const;
+  // Whether a layout is being made on a worker.
+  bool isLayingOut() const { return m_jobs > 0; }
 
   // The step between value-axis ticks: 1, 2 or 5 times a power of ten, giving about `intervals`
   // intervals up to `max`; whole numbers only when `integral`.
@@ -99,10 +112,21 @@ class ColumnChart : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  struct Frame;
   QFont titleFont() const;
   QFont labelFont() const;
+  // The layout kept for `size`, made when there is none for it.
+  const Frame& frameFor(const QSizeF& size) const;
+  static std::shared_ptr<Frame> makeFrame(const QSizeF& size, const QString& title,
+                                          const QList<ChartPoint>& points, double labelAngle,
+                                          const QFont& titleFont, const QFont& labelFont);
+  // Drops the kept layout and repaints.
+  void relayout();
+  void layOutOnWorker(const QSizeF& size);
+  void takeFrame(quint64 generation, std::shared_ptr<Frame> frame);
 
   QString m_title;
   QList<ChartPoint> m_points;
@@ -111,6 +135,11 @@ class ColumnChart : public QWidget {
   QVariantAnimation m_grow;
   double m_growth = 0;
   bool m_grownOnce = false;
+  mutable std::shared_ptr<Frame> m_frame;
+  quint64 m_generation = 0;  // of the inputs of the layout, counted up by every change
+  int m_jobs = 0;            // layouts being made on workers
+  quint64 m_jobGeneration = 0;
+  QSizeF m_jobSize;
 };
 
 }  // namespace platform

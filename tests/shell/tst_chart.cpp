@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using platform::ChartPoint;
 using platform::ColumnChart;
 using platform::ColumnChartLayout;
@@ -39,6 +41,13 @@ platform::ColumnChartStyle fixedStyle() {
 QList<ChartPoint> pointsOf(const QStringList& labels, double value = 5) {
   QList<ChartPoint> points;
   for (const QString& label : labels) points.append({label, value});
+  return points;
+}
+
+QList<ChartPoint> manyPoints(int count, const QString& stem) {
+  QList<ChartPoint> points;
+  for (int i = 0; i < count; ++i)
+    points.append({QStringLiteral("%1 %2 of Basra").arg(stem).arg(i), double(1 + i % 9)});
   return points;
 }
 
@@ -75,6 +84,32 @@ std::pair<int, int> inkSpan(const QImage& image, const QRect& area, const QColor
   return {left, right};
 }
 
+// Every member of two layouts, compared.
+void compareLayouts(const ColumnChartLayout& got, const ColumnChartLayout& want) {
+  QCOMPARE(got.title, want.title);
+  QCOMPARE(got.plot, want.plot);
+  QCOMPARE(got.axisMax, want.axisMax);
+  QCOMPARE(got.tickStep, want.tickStep);
+  QCOMPARE(got.ticks, want.ticks);
+  QCOMPARE(got.tickLabels, want.tickLabels);
+  QCOMPARE(got.categoryTicks, want.categoryTicks);
+  QCOMPARE(got.columns, want.columns);
+  QCOMPARE(got.valueFont, want.valueFont);
+  QCOMPARE(got.categoryLabels.size(), want.categoryLabels.size());
+  for (qsizetype i = 0; i < want.categoryLabels.size(); ++i) {
+    QCOMPARE(got.categoryLabels[i].text, want.categoryLabels[i].text);
+    QCOMPARE(got.categoryLabels[i].rect, want.categoryLabels[i].rect);
+    QCOMPARE(got.categoryLabels[i].transform, want.categoryLabels[i].transform);
+    QCOMPARE(got.categoryLabels[i].shown, want.categoryLabels[i].shown);
+  }
+  QCOMPARE(got.valueLabels.size(), want.valueLabels.size());
+  for (qsizetype i = 0; i < want.valueLabels.size(); ++i) {
+    QCOMPARE(got.valueLabels[i].point, want.valueLabels[i].point);
+    QCOMPARE(got.valueLabels[i].text, want.valueLabels[i].text);
+    QCOMPARE(got.valueLabels[i].rect, want.valueLabels[i].rect);
+  }
+}
+
 struct ChartUnderTest {
   explicit ChartUnderTest(QList<ChartPoint> points, double angle = 0, QSize size = {600, 400}) {
     chart.setChartStyle(fixedStyle());
@@ -100,6 +135,11 @@ class TestChart : public QObject {
   void labelsSitBetweenTicks();
   void columnsProportionalWhenGrown();
   void columnsGrowInOnceShown();
+  void changeAfterPaintLaysOutAgain_data();
+  void changeAfterPaintLaysOutAgain();
+  void partOfChartPaintsAsWhole_data();
+  void partOfChartPaintsAsWhole();
+  void manyPointsLaidOutOnWorker();
   void textIsPlain();
   void chartDesignFollowsRows();
   void chartDesignInBothModes();
@@ -333,6 +373,104 @@ void TestChart::columnsGrowInOnceShown() {
   skipped.chart.show();
   QVERIFY(!skipped.chart.isGrowing());
   QVERIFY(skipped.chart.chartLayout().columns[0].height() > 0);
+}
+
+// What a chart is given after it has been painted (and laid out for its size) shows as on a chart
+// given it from the start.
+using ChartChange = std::function<void(ColumnChart&)>;
+Q_DECLARE_METATYPE(ChartChange)
+
+void TestChart::changeAfterPaintLaysOutAgain_data() {
+  QTest::addColumn<ChartChange>("change");
+  QTest::newRow("points") << ChartChange([](ColumnChart& chart) {
+    chart.setPoints({{"Basra", 40}, {"Maysan", 3}, {"Baghdad, Rusafa", 17}, {"Najaf", 0}, {"Karbala", 9}});
+  });
+  QTest::newRow("fewer points") << ChartChange([](ColumnChart& chart) { chart.setPoints({{"Basra", 2}}); });
+  QTest::newRow("no title") << ChartChange([](ColumnChart& chart) { chart.setTitle({}); });
+  QTest::newRow("longer title") << ChartChange([](ColumnChart& chart) {
+    chart.setTitle(QStringLiteral("Visits of the representatives of the zone by region, last six months"));
+  });
+  QTest::newRow("label angle") << ChartChange([](ColumnChart& chart) { chart.setLabelAngle(-80); });
+  QTest::newRow("label font") << ChartChange([](ColumnChart& chart) {
+    platform::ColumnChartStyle style = chart.chartStyle();
+    style.labelFont.setPixelSize(20);
+    chart.setChartStyle(style);
+  });
+  QTest::newRow("widget font") << ChartChange([](ColumnChart& chart) {
+    platform::ColumnChartStyle style = chart.chartStyle();
+    style.labelFont = QFont();  // the widget's own, and the title's from it
+    style.titleFont = QFont();
+    chart.setChartStyle(style);
+    QFont large = chart.font();
+    large.setPixelSize(22);
+    chart.setFont(large);
+  });
+  QTest::newRow("size") << ChartChange([](ColumnChart& chart) { chart.resize(420, 520); });
+}
+
+void TestChart::changeAfterPaintLaysOutAgain() {
+  QFETCH(ChartChange, change);
+  const QList<ChartPoint> first{{"Cairo", 4}, {"Giza", 12}, {"Alexandria", 7}, {"Aswan", 1}};
+  ChartUnderTest painted(first);
+  painted.chart.finishAnimation();
+  (void)painted.chart.grab();
+  // Read at a size of its own as well: that is not the one it paints at.
+  (void)painted.chart.layoutFor(QSizeF(300, 200));
+  (void)painted.chart.grab();
+  change(painted.chart);
+
+  ChartUnderTest fresh(first);
+  fresh.chart.finishAnimation();
+  change(fresh.chart);
+  QCOMPARE(painted.chart.size(), fresh.chart.size());
+  compareLayouts(painted.chart.chartLayout(), fresh.chart.chartLayout());
+  QCOMPARE(painted.chart.grab().toImage(), fresh.chart.grab().toImage());
+}
+
+// A repaint of a part of the chart (a scroll of the page shows a strip of it, the growth repaints
+// the plot) draws that part as a paint of the whole does.
+void TestChart::partOfChartPaintsAsWhole_data() {
+  QTest::addColumn<double>("angle");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QRect>("part");
+  QTest::newRow("labels' strip, turned") << -80.0 << 40 << QRect(0, 300, 600, 100);
+  QTest::newRow("thin strip across the labels' ends, turned") << -80.0 << 40 << QRect(0, 381, 600, 3);
+  QTest::newRow("top strip") << -80.0 << 40 << QRect(0, 0, 600, 70);
+  QTest::newRow("band of columns") << 0.0 << 12 << QRect(137, 0, 61, 400);
+  QTest::newRow("corner of a label, level") << 0.0 << 12 << QRect(90, 370, 23, 11);
+  QTest::newRow("many narrow columns") << -80.0 << 700 << QRect(211, 40, 97, 360);
+}
+
+void TestChart::partOfChartPaintsAsWhole() {
+  QFETCH(double, angle);
+  QFETCH(int, count);
+  QFETCH(QRect, part);
+  ChartUnderTest t(manyPoints(count, QStringLiteral("Region")), angle);
+  t.chart.finishAnimation();
+  (void)t.chart.grab();  // the layout of many points is made on a worker for the paint
+  QTRY_VERIFY(!t.chart.isLayingOut());
+  const QImage whole = t.chart.grab().toImage();
+  QCOMPARE(t.chart.grab(part).toImage(), whole.copy(part));
+}
+
+// The layout of many points comes from a worker; one made for points the chart no longer has is
+// dropped.
+void TestChart::manyPointsLaidOutOnWorker() {
+  ChartUnderTest t(manyPoints(600, QStringLiteral("Region")), -80);
+  t.chart.finishAnimation();
+  const QImage waiting = t.chart.grab().toImage();
+  QVERIFY(t.chart.isLayingOut());
+  QVERIFY(!hasColour(waiting, waiting.rect(), fixedStyle().column));
+  t.chart.setPoints(manyPoints(900, QStringLiteral("Item")));
+  (void)t.chart.grab();
+  QTRY_VERIFY(!t.chart.isLayingOut());
+
+  ChartUnderTest fresh(manyPoints(900, QStringLiteral("Item")), -80);
+  fresh.chart.finishAnimation();
+  compareLayouts(t.chart.chartLayout(), fresh.chart.chartLayout());
+  const QImage shown = t.chart.grab().toImage();
+  QVERIFY(hasColour(shown, shown.rect(), fixedStyle().column));
+  QCOMPARE(shown, fresh.chart.grab().toImage());
 }
 
 void TestChart::textIsPlain() {

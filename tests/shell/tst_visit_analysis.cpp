@@ -155,7 +155,7 @@ void TestVisitAnalysis::ownStatistics() {
            (QList<QPair<QString, QString>>{{"dbName", "zorv"}, {"id", "17"}}));
   QTRY_COMPARE(a.title(), QStringLiteral("Data Analysis"));
   QCOMPARE(a.page()->findChildren<QWidget*>("chartDesign").size(), 6);
-  QCOMPARE(a.page()->findChildren<QWidget*>("countList").size(), 6);
+  QTRY_COMPARE(a.page()->findChildren<QWidget*>("countList").size(), 6);
   QVERIFY(a.texts("sixMonthsNote").contains("Note / This data depending at last 6 months only"));
 }
 

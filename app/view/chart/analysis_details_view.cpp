@@ -17,6 +17,7 @@
 #include "view/chart/chart_sections.h"
 #include "view/page_controller.h"
 
+#include "platform/state/page_parts.h"
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/section.h"
@@ -28,6 +29,10 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 // Glyphs of the statistics.
@@ -202,14 +207,25 @@ QWidget* AnalysisDetailsView::buildDataTab() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
   if (!m_controller) return content;
-  AnalysisDetailsCon& c = *m_controller;
-  column->addWidget(_buildDataSection(c.getClass(), QStringLiteral("Class")));
-  column->addWidget(_buildDataSection(c.getSpeciality(), QStringLiteral("Speciality")));
-  column->addWidget(_buildDataSection(c.getRegion(), QStringLiteral("Region")));
-  column->addWidget(_buildDataSection(c.getSequ(), QStringLiteral("Sequence of visit")));
-  column->addWidget(_buildDataSection(c.getItems(), QStringLiteral("Items")));
-  column->addWidget(_buildDataSection(c.getResponse(), QStringLiteral("Response")));
   column->addStretch(1);
+  // The tab is behind the charts when the counts come: its cards are built one a turn after them,
+  // each above the stretch.
+  using Counts = CountedEntries (AnalysisDetailsCon::*)() const;
+  const std::pair<Counts, QString> sections[] = {
+      {&AnalysisDetailsCon::getClass, QStringLiteral("Class")},
+      {&AnalysisDetailsCon::getSpeciality, QStringLiteral("Speciality")},
+      {&AnalysisDetailsCon::getRegion, QStringLiteral("Region")},
+      {&AnalysisDetailsCon::getSequ, QStringLiteral("Sequence of visit")},
+      {&AnalysisDetailsCon::getItems, QStringLiteral("Items")},
+      {&AnalysisDetailsCon::getResponse, QStringLiteral("Response")}};
+  std::vector<std::function<void()>> parts;
+  const QPointer<AnalysisDetailsCon> controller = m_controller;
+  for (const auto& [counts, title] : sections)
+    parts.push_back([this, controller, column, counts, title] {
+      if (controller)
+        column->insertWidget(column->count() - 1, _buildDataSection(((*controller).*counts)(), title));
+    });
+  platform::buildPartsLater(content, std::move(parts));
   return content;
 }
 

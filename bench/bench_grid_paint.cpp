@@ -136,7 +136,7 @@ BENCHMARK(BM_GridPageStepPaint)
     ->Arg(57000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(60);
+    ->Iterations(200);
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

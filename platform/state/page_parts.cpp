@@ -1,6 +1,7 @@
 #include "platform/state/page_parts.h"
 
 #include "platform/state/page_transition.h"
+#include "platform/tasks/step_trace.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -39,7 +40,10 @@ void runNext(const std::shared_ptr<Parts>& state) {
   if (!state->page) return;
   // A part may drop the page's content (a reload) or the page itself.
   const std::function<void()> part = std::move(state->parts[state->next++]);
-  if (part) part();
+  if (part) {
+    const StepTrace step("build a part of the page", state->page->property("velmoraRoute").toString());
+    part();
+  }
   if (!state->page) return;
   if (state->next < state->parts.size()) {
     afterNextPass(state, &runNext);

@@ -553,6 +553,53 @@ class DataGrid::SummaryModel : public QAbstractTableModel {
 };
 
 // ---------------------------------------------------------------------------------------------------
+namespace {
+// The widths of the texts that cells wrote, for each font they were written in, so that a cell whose
+// text fits is drawn without laying its text out once more only to learn that it fits: eliding
+// lays out (shapes) the whole text first, and a page step brings as many texts as cells on screen,
+// each shaped again to be drawn. Columns repeat their texts (a class, a region, a day), so a width
+// serves every row that shows that text. Bounded: the widths of a font are dropped when they fill
+// their share, and the fonts themselves are few (plain, bold).
+class TextWidths {
+ public:
+  // The width `metrics` lays `text` out at, as the elision measures it.
+  qreal of(const QFontMetrics& metrics, const QFont& font, const QString& text) {
+    Widths* widths = nullptr;
+    for (Widths& entry : m_fonts)
+      if (entry.font == font && entry.dpi == metrics.fontDpi()) widths = &entry;
+    if (!widths) {
+      if (m_fonts.size() >= kFonts) m_fonts.clear();
+      m_fonts.push_back({font, metrics.fontDpi(), {}});
+      widths = &m_fonts.back();
+    }
+    const auto found = widths->of.constFind(text);
+    if (found != widths->of.cend()) return *found;
+    if (widths->of.size() >= kTexts) widths->of.clear();
+    const qreal width = QFontMetricsF(metrics).horizontalAdvance(text);
+    widths->of.insert(text, width);
+    return width;
+  }
+
+ private:
+  static constexpr qsizetype kFonts = 4;
+  static constexpr qsizetype kTexts = 4096;
+  struct Widths {
+    QFont font;
+    qreal dpi = 0;
+    QHash<QString, qreal> of;
+  };
+  std::vector<Widths> m_fonts;
+};
+
+// What a cell of `width` shows of `text`: the text, else the text elided at its right.
+QString elidedToFit(QPainter* painter, TextWidths& widths, const QString& text, int width) {
+  const QFontMetrics metrics = painter->fontMetrics();
+  // A text of several variants (U+009C between them) is measured by the one that shows.
+  if (!text.contains(QChar(0x9c)) && widths.of(metrics, painter->font(), text) <= width) return text;
+  return metrics.elidedText(text, Qt::ElideRight, width);
+}
+}  // namespace
+
 // The delegate: plain text with the column's alignment and padding, or its painter, or its action
 // buttons; a horizontal line under each row (the views draw no grid of their own).
 
@@ -601,7 +648,7 @@ class GridDelegate : public QStyledItemDelegate {
       const Qt::Alignment alignment =
           column ? column->cell.alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
       painter->drawText(content, int(alignment) | Qt::TextSingleLine,
-                        painter->fontMetrics().elidedText(text, Qt::ElideRight, content.width()));
+                        elidedToFit(painter, m_widths, text, content.width()));
     }
     painter->restore();
 
@@ -728,6 +775,7 @@ class GridDelegate : public QStyledItemDelegate {
   const DataGridModel* m_grid;
   bool m_summary;
   bool m_consumedTap = false;
+  mutable TextWidths m_widths;
 };
 
 // ---------------------------------------------------------------------------------------------------

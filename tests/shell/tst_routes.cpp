@@ -9,6 +9,7 @@
 #include "platform/state/router.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTest>
 
@@ -147,6 +148,8 @@ class TestRoutes : public QObject {
   void everyRouteOpensItsScreen();
   void everyRouteBuildsItsPageInsideTheWindow_data();
   void everyRouteBuildsItsPageInsideTheWindow();
+  void largePagesBuildTheirFrameFirst_data();
+  void largePagesBuildTheirFrameFirst();
   void namesAreCaseSensitive_data();
   void namesAreCaseSensitive();
 };
@@ -246,6 +249,30 @@ void TestRoutes::everyRouteBuildsItsPageInsideTheWindow() {
   QCOMPARE(page->parentWidget(), &window);
   delete page;
   s.host().registry().releaseScope(424242);
+}
+
+void TestRoutes::largePagesBuildTheirFrameFirst_data() {
+  QTest::addColumn<QString>("route");
+  QTest::addColumn<QString>("part");  // the object name of what comes on a later turn
+  QTest::newRow("vacations: the grid") << "/vacationview"
+                                       << "dataGrid";
+  QTest::newRow("plans: the first tab's calendar") << "/PlanStartView2"
+                                                   << "planCalendarPage";
+}
+
+// A page that builds a lot builds its frame in the turn that opens it and the rest on the turns
+// after: incomplete, without the part, until then; complete with it, once built.
+void TestRoutes::largePagesBuildTheirFrameFirst() {
+  QFETCH(QString, route);
+  QFETCH(QString, part);
+  ScreenFixture s;
+  QVERIFY(s.router().offAllNamed(route));
+  QPointer<QWidget> page = s.page();
+  QVERIFY(page);
+  QVERIFY(!platform::isPageComplete(page));
+  QVERIFY(!page->findChild<QWidget*>(part));
+  QTRY_VERIFY(page && platform::isPageComplete(page));
+  QVERIFY(page->findChild<QWidget*>(part));
 }
 
 void TestRoutes::namesAreCaseSensitive_data() {

@@ -1,6 +1,9 @@
 #include "model/theme/shared_palette_style.h"
 
 #include <QAbstractItemView>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -81,5 +84,50 @@ void SharedPaletteStyle::drawControl(ControlElement element, const QStyleOption*
 void SharedPaletteStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                             QPainter* painter, const QWidget* widget) const {
   const Swap swap(*this, option);
+  if (control == CC_ScrollBar) {
+    if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+      drawScrollBar(*bar, painter, widget);
+      return;
+    }
+  }
   QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void SharedPaletteStyle::drawScrollBar(const QStyleOptionSlider& bar, QPainter* painter,
+                                       const QWidget* widget) const {
+  // Fusion fills the groove of a scroll bar with a gradient the whole length of the bar, span by
+  // span, which the raster engine hands to its threads for a bar of a hundred pixels or more: a
+  // list's two bars took a fifth of the paint of a page step. The groove does not move with the
+  // slider, so it is drawn once into a picture for its size and state and copied after that; the
+  // rest (the slider, the arrows over its ends) is drawn over it as Fusion draws it after the groove.
+  if (!(bar.subControls & SC_ScrollBarGroove)) {
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, painter, widget);
+    return;
+  }
+  const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  const QString key = QStringLiteral("velmora-scrollbar-groove-%1x%2-%3-%4-%5-%6-%7")
+                          .arg(bar.rect.width())
+                          .arg(bar.rect.height())
+                          .arg(int(bar.orientation))
+                          .arg(uint(bar.state))
+                          .arg(uint(bar.activeSubControls))
+                          .arg(bar.palette.cacheKey())
+                          .arg(QString::number(ratio));
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    picture = QPixmap((QSizeF(bar.rect.size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QStyleOptionSlider groove = bar;
+    groove.rect = QRect(QPoint(0, 0), bar.rect.size());
+    groove.subControls = SC_ScrollBarGroove;
+    QPainter into(&picture);
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &groove, &into, widget);
+    into.end();
+    QPixmapCache::insert(key, picture);
+  }
+  painter->drawPixmap(bar.rect.topLeft(), picture);
+  QStyleOptionSlider rest = bar;
+  rest.subControls &= ~QStyle::SubControls(SC_ScrollBarGroove);
+  if (rest.subControls) QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, painter, widget);
 }

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QProxyStyle>
 
+class QStyleOptionSlider;
+
 // The application's style: Fusion, drawing every control with one palette for each set of colours,
 // and leaving the showing of the focus to the focus ring (but for the current item of a list).
 //
@@ -32,6 +34,8 @@ class SharedPaletteStyle : public QProxyStyle {
 
  private:
   class Swap;
+  // A scroll bar: its groove from a picture kept for its size and state, the rest drawn over it.
+  void drawScrollBar(const QStyleOptionSlider& bar, QPainter* painter, const QWidget* widget) const;
   // Whether `widget` draws the style's focus frame to mark its current item (a list, a table).
   static bool marksCurrentItem(const QWidget* widget);
 

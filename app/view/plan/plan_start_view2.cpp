@@ -12,7 +12,10 @@
 
 #include "platform/state/nested_navigator.h"
 #include "platform/state/page_context.h"
+#include "platform/state/page_parts.h"
+#include "platform/state/router.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 QWidget* PlanStartView2::build(AppHost& host, platform::PageContext& context) {
@@ -33,7 +36,9 @@ PlanStartView2::PlanStartView2(AppHost& host, platform::PageContext& context) : 
   tabs.add({QStringLiteral("/TeamPlanView"),
             [hostPtr](platform::PageContext& tab) { return TeamPlanView::build(*hostPtr, tab); },
             platform::Transition::Default, 0});
-  m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QStringLiteral("/MyPlanView"));
+  // Empty at first: its first page, the month calendar, is built two turns after this frame (see
+  // below).
+  m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QString());
 
   // The icons of the weekly plans' tiles of the same names.
   const QList<NavigatorTab> entries{{QStringLiteral("My Plan"), AppIcons::kPerson,
@@ -51,4 +56,13 @@ PlanStartView2::PlanStartView2(AppHost& host, platform::PageContext& context) : 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
+
+  // The first tab's page is built and shown on a turn after the frame's: the frame, the calendar
+  // and both shows in the tap's turn took 40-65 ms with long lists. A tab chosen meanwhile keeps
+  // its page.
+  const QPointer<platform::NestedNavigator> navigator(m_navigator);
+  platform::buildPartsLater(this, {[navigator] {
+                              if (navigator && navigator->router().stackNames().isEmpty())
+                                navigator->router().offAllNamed(QStringLiteral("/MyPlanView"));
+                            }});
 }

@@ -15,6 +15,7 @@
 #include "view/page_controller.h"
 
 #include "platform/state/page_context.h"
+#include "platform/state/page_parts.h"
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/data_grid.h"
@@ -40,22 +41,43 @@ VacationView::VacationView(AppHost& host, platform::PageContext& context)
   AppHost* hostPtr = &host;
   context.setBackHandler([hostPtr](bool didPop) { popToHome(*hostPtr, didPop); });
 
-  m_grid = new platform::DataGrid;
-  m_grid->setColumns(VacationDataTable::buildRow());
-  m_grid->setSummaryRows({VacationDataTable::summaryRow()});
-  m_grid->setSummaryRowsSpanning(true);
+  // The frame first, the parts into it: a part built apart and moved under the page takes the
+  // page's style again, with all its children.
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 8, 0, 0);
+  auto* scaffold = new PageScaffold(
+      {.appBar = new MyAppBar(host, QStringLiteral("Vacation"), false), .body = body, .scroll = false}, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
+  m_handling = new HandlingWidget(StatusRequest::loading, nullptr, body);
+  column->addWidget(m_handling, 1);
+
+  // The grid, with its two tables and their headers, then its columns, the rows and the floating
+  // button, on the turns after, one a turn: the whole page in the tap's turn took 17-31 ms.
+  QPointer<AppHost> guard(&host);
+  platform::buildPartsLater(this, {[this] { buildGrid(); },
+                                   [this, guard, scaffold] {
+                                     if (guard) finishBuild(*guard, scaffold);
+                                   }});
+}
+
+void VacationView::buildGrid() {
+  m_grid = new platform::DataGrid(m_handling);
   m_grid->view()->viewport()->installEventFilter(this);
   m_grid->view()->installEventFilter(this);
   QPointer<VacationView> self(this);
   connect(m_grid, &platform::DataGrid::rowTapped, this, [self](int, const QVariant& record) {
     if (self) self->openRowMenu(platform::itemAs<VacationModel>(record), self->m_lastTap);
   });
-  m_handling = new HandlingWidget(StatusRequest::loading, m_grid);
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 8, 0, 0);
-  column->addWidget(m_handling, 1);
+  m_handling->setChild(m_grid);
+}
 
+void VacationView::finishBuild(AppHost& host, PageScaffold* scaffold) {
+  m_grid->setColumns(VacationDataTable::buildRow());
+  m_grid->setSummaryRows({VacationDataTable::summaryRow()});
+  m_grid->setSummaryRowsSpanning(true);
   QPointer<VacationViewcon> controller = m_controller;
   QPushButton* add = CustomFloatingButton(
       host,
@@ -64,20 +86,13 @@ VacationView::VacationView(AppHost& host, platform::PageContext& context)
       },
       {}, QStringLiteral("Add new vacation"), AppIcons::kAdd);
   add->setObjectName(QStringLiteral("addNewVacation"));
-  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Vacation"), false),
-                                     .body = body,
-                                     .floatingButton = add,
-                                     .scroll = false});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scaffold);
-
+  scaffold->setFloatingButton(add);
   if (m_controller) connect(m_controller, &platform::Controller::updated, this, &VacationView::rebuild);
   rebuild();
 }
 
 void VacationView::rebuild() {
-  if (!m_controller) return;
+  if (!m_controller || !m_grid) return;
   m_handling->setStatus(m_controller->statusRequest);
   if (m_controller->statusRequest != StatusRequest::success) return;
   if (m_menu) m_menu->close();
@@ -151,7 +166,7 @@ bool VacationView::eventFilter(QObject* watched, QEvent* event) {
   // Where the last tap on the rows was, for the menu it opens.
   if (event->type() == QEvent::MouseButtonRelease) {
     m_lastTap = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-  } else if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+  } else if (m_grid && watched == m_grid->view() && event->type() == QEvent::KeyPress) {
     // From the keyboard, the selected row's menu opens under that row.
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool opens =

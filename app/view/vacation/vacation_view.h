@@ -9,6 +9,7 @@
 
 class AppHost;
 class HandlingWidget;
+class PageScaffold;
 class VacationViewcon;
 class QPlainTextEdit;
 namespace platform {
@@ -39,6 +40,8 @@ class VacationView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void buildGrid();
+  void finishBuild(AppHost& host, PageScaffold* scaffold);
   void rebuild();
   void openRowMenu(const VacationModel& vacation, QPoint globalPos);
   void showRefuseDialog(const VacationModel& vacation);

@@ -5,7 +5,8 @@
 #include "model/theme/apptextstyle.h"
 #include "model/theme/apptheme.h"
 
-#include <QGraphicsDropShadowEffect>
+#include "platform/widgets/drop_shadow.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,11 +29,10 @@ MSLDesign::MSLDesign(char16_t icon, QString caption, QString route, std::functio
   setFixedSize(kSize, kSize);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
-  auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setBlurRadius(10);
-  shadow->setOffset(0, 2);
-  shadow->setColor(QColor(0, 0, 0, 70));
-  setGraphicsEffect(shadow);
+  // Painted under the tile, not as an effect over it: an effect renders the tile offscreen and blurs
+  // it again at every repaint (its focus, each frame of the page's transition).
+  platform::attachDropShadow(
+      this, {.blurRadius = 10, .offset = {0, 2}, .color = QColor(0, 0, 0, 70), .cornerRadius = 12});
 }
 
 void MSLDesign::paintEvent(QPaintEvent*) {

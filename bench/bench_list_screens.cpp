@@ -411,10 +411,13 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   const auto leave = clock.record([&] { fixture.router().offAllNamed(QStringLiteral("/home")); },
                                   [&] { return page.isNull() && screen.controllerGone(fixture); });
   print(screen.name, count, "leave", leave);
-  // Once home is once the screen's background work is done too: its frees, its box's write.
-  clock.record(
-      [] {},
-      [&] { return screen.settled(fixture) && QThreadPool::globalInstance()->activeThreadCount() == 0; });
+  // Once home is once the screen's background work is done too: its frees, its box's write, and the
+  // pass that gives the freed pages back (once the program has been left alone a second).
+  clock.record([] {},
+               [&] {
+                 return screen.settled(fixture) && QThreadPool::globalInstance()->activeThreadCount() == 0 &&
+                        !qApp->property("freedMemoryPending").toBool();
+               });
   const double after = residentMiB();
   std::printf(
       "%-8s %7d  memory: home before %.1f MiB, highest while open %.1f MiB, home after %.1f MiB (%+.1f; heap "

@@ -567,8 +567,11 @@ void TestNotifications::replySentBeforeADeleteDoesNotBringItBack() {
   QTRY_COMPARE(w.backend.heldCount(), 1);
   await(c->deleteNotification("5"), kSlowMs);
   QCOMPARE(ids(*c), (QList<qint64>{8, 3}));
+  // The deletion's own fetch has ended; the early one still runs.
+  QVERIFY(c->isLoading);
   QCOMPARE(w.backend.releaseHeld(), 1);
   await(std::move(early), kSlowMs);
+  QVERIFY(!c->isLoading);
   QCOMPARE(ids(*c), (QList<qint64>{8, 3}));
   QCOMPARE(c->unreadCount(), 2);
   QTRY_VERIFY(!w.box()->isReplacing());

@@ -303,16 +303,24 @@ QCoro::Task<> NotificationController::fetchOnce(QPointer<NotificationController>
 QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController> self) {
   if (!self || !self->service || !Session(self->m_host).isOpen()) co_return false;
   AppHost* host = &self->m_host;
-  self->isLoading = true;
-  self->update();
+  // Loading while any fetch runs: a deletion's fetch may overlap the periodic one.
+  struct Loading {
+    QPointer<NotificationController> self;
+    explicit Loading(QPointer<NotificationController> controller) : self(std::move(controller)) {
+      ++self->m_loads;
+      self->isLoading = true;
+      self->update();
+    }
+    ~Loading() {
+      if (!self) return;
+      self->isLoading = --self->m_loads > 0;
+      self->update();
+    }
+  } loading{self};
   const Session session(*host);
   const SessionText time = session.timeEnter();
   const std::optional<QStringList> topics = session.topicList();
-  if (!time || !topics) {
-    self->isLoading = false;
-    self->update();
-    co_return false;
-  }
+  if (!time || !topics) co_return false;
   const FormFields fields = notification_requests::fetch(*topics, *time);
   QList<NotificationsModel> reply;
   bool failed = false;
@@ -376,8 +384,6 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
       if (!self) co_return false;
     }
   }
-  self->isLoading = false;
-  self->update();
   co_return !failed;
 }
 

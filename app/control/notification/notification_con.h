@@ -64,7 +64,7 @@ class NotificationController : public platform::Controller {
   MyService* service;
   QList<NotificationsModel> notificationList;
   platform::Box* notificationsBox;
-  bool isLoading = false;
+  bool isLoading = false;  // while any fetch runs
   // The list's unread, less those a mark or a deletion not yet in the list takes away.
   platform::Observable<int> unreadCount;
 
@@ -145,6 +145,7 @@ class NotificationController : public platform::Controller {
   std::vector<std::shared_ptr<QPromise<void>>> m_editWaiters;
   // A fetch of fetchNotifications() under way, and the calls that wait for it to end.
   bool m_fetching = false;
+  int m_loads = 0;  // the fetches running
   std::vector<std::shared_ptr<QPromise<void>>> m_fetchWaiters;
   // Counts the lists swapped in: a merge or an edit that ends after one of them is not applied.
   quint64 m_generation = 0;

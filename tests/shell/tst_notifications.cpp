@@ -482,6 +482,8 @@ void TestNotifications::deleteFetchesFirst() {
   // Something arrived since the last fetch: the delete pulls it before moving "timeEnter".
   w.backend.script(kFetch, ScriptedReply::json(reply({row(8, "Unseen")})));
   NotificationController* c = w.controller();
+  // Deleted from the list as it shows, once read from the box.
+  QTRY_COMPARE_WITH_TIMEOUT(ids(*c), QList<qint64>{5}, kSlowMs);
   await(c->deleteNotification("5"), kSlowMs);
   QCOMPARE(ids(*c), QList<qint64>{8});
   QCOMPARE(c->unreadCount(), 1);
@@ -494,6 +496,8 @@ void TestNotifications::deleteWhenTheFetchFails() {
   w.store({{5, false}});
   w.backend.script(kFetch, {500, "application/json", "{}"});
   NotificationController* c = w.controller();
+  // Deleted from the list as it shows, once read from the box.
+  QTRY_COMPARE_WITH_TIMEOUT(ids(*c), QList<qint64>{5}, kSlowMs);
   await(c->deleteNotification("5"), kSlowMs);
   QVERIFY(ids(*c).isEmpty());
   QCOMPARE(c->unreadCount(), 0);
@@ -505,6 +509,8 @@ void TestNotifications::deleteWithoutNetworkTime() {
   w.store({{5, false}});
   w.time.setMode(FakeTimeServer::Mode::Silent);
   NotificationController* c = w.controller();
+  // Deleted from the list as it shows, once read from the box.
+  QTRY_COMPARE_WITH_TIMEOUT(ids(*c), QList<qint64>{5}, kSlowMs);
   await(c->deleteNotification("5"), kSlowMs);
   QCOMPARE(ids(*c), QList<qint64>{5});
   QCOMPARE(*w.prefs()->getString("timeEnter"), QStringLiteral("2026-12-01 00:00:00"));

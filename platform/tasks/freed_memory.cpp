@@ -78,7 +78,9 @@ class Trimmer : public QObject {
     const QPointer<Trimmer> self(this);
     QThreadPool::globalInstance()->start([self] {
       trimOnce();
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
+      QCoreApplication* app = QCoreApplication::instance();
+      if (!app || QCoreApplication::closingDown()) return;
+      QMetaObject::invokeMethod(app, [self] {
         if (!self) return;
         self->m_running = false;
         if (g_asked.load() > 0)

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 using platform::PageContext;
 using platform::Router;
@@ -812,6 +813,21 @@ void TestNavigation::theClosedPageGoesBeforeThePicture() {
 
 namespace {
 // Completes `page` (painted red) `turns` turns of the event loop from now, noting the turn.
+// The transition under way, pictured at its last moment, then the page once it has ended; a null
+// frame when the move did not run or did not end.
+std::pair<QImage, QImage> lastFrameThenLive(platform::Navigator* navigator) {
+  QPropertyAnimation* animation = navigator->transition() ? navigator->transition()->animation() : nullptr;
+  if (!animation ||
+      !QTest::qWaitFor([animation] { return animation->state() == QAbstractAnimation::Running; }))
+    return {};
+  animation->pause();
+  animation->setCurrentTime(animation->duration() - 1);
+  QImage frame = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  animation->resume();
+  if (!QTest::qWaitFor([navigator] { return !navigator->transition(); })) return {};
+  return {std::move(frame), navigator->grab().toImage().convertToFormat(QImage::Format_RGB32)};
+}
+
 void completeLater(QPointer<QWidget> page, int turns, const int* turn, int* completedAt) {
   if (!page) return;
   if (turns == 0) {
@@ -911,14 +927,8 @@ void TestNavigation::thePictureShowsThePageAsItPaints() {
   app.router().toNamed("/text");
   platform::Navigator* navigator = app.router().view();
   QVERIFY(navigator->height() > 600);  // drawn in more than one part
-  QPropertyAnimation* animation = navigator->transition()->animation();
-  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);
-  animation->pause();
-  animation->setCurrentTime(animation->duration() - 1);
-  const QImage frame = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  animation->resume();
-  QTRY_VERIFY(!navigator->transition());
-  const QImage live = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const auto [frame, live] = lastFrameThenLive(navigator);
+  QVERIFY(!frame.isNull());
   QCOMPARE(frame.size(), live.size());
   int differing = 0;
   for (int y = 0; y < live.height(); ++y)
@@ -947,14 +957,8 @@ void TestNavigation::aPictureCoversTheOneBeforeIt() {
   platform::Navigator* navigator = app.router().view();
   QTRY_VERIFY(!navigator->transition());
   app.router().toNamed("/plain");
-  QPropertyAnimation* animation = navigator->transition()->animation();
-  QTRY_COMPARE(animation->state(), QAbstractAnimation::Running);
-  animation->pause();
-  animation->setCurrentTime(animation->duration() - 1);
-  const QImage frame = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  animation->resume();
-  QTRY_VERIFY(!navigator->transition());
-  const QImage live = navigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const auto [frame, live] = lastFrameThenLive(navigator);
+  QVERIFY(!frame.isNull());
   QCOMPARE(frame.size(), live.size());
   QVERIFY(greenOf(live, QPoint(10, 10)) > 200);  // the plain page is not red
   int reddish = 0;

@@ -90,10 +90,10 @@ void TestDemoDrugStore::invoiceSentAgainAsAdditionalSupport() {
 
   const qsizetype before = backend.state<demo::DrugStoreInvoices>().list.size();
   await(form->uploadBounce());
-  QTRY_VERIFY(probe.topDialog() && probe.topDialog()->title == QStringLiteral("Already Supported"));
+  QTRY_COMPARE(probe.topDialogTitle(), QStringLiteral("Already Supported"));
   probe.topDialog()->content->findChild<QCheckBox*>("dialogCheck")->setChecked(true);
   QVERIFY(probe.pressDialogButton("dialogRightButton"));
-  QTRY_VERIFY_WITH_TIMEOUT(probe.topDialog() && probe.topDialog()->title == QStringLiteral("Success"), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(probe.topDialogTitle(), QStringLiteral("Success"), 10000);
 
   const QList<demo::DemoInvoice>& invoices = backend.state<demo::DrugStoreInvoices>().list;
   QCOMPARE(invoices.size(), before + 1);

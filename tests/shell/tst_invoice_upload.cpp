@@ -291,14 +291,14 @@ void TestInvoiceUpload::listOfInvoicesOnTheWire() {
                                    {"addNotes", kListNote}}));
   QVERIFY(request.part("file"));
   // A list sent again goes unchanged, whatever the box says.
-  QTRY_COMPARE(f.probe->topDialog()->title, QStringLiteral("Already Supported"));
+  QTRY_COMPARE(f.probe->topDialogTitle(), QStringLiteral("Already Supported"));
   f.probe->topDialog()->content->findChild<QCheckBox*>("dialogCheck")->setChecked(true);
   QVERIFY(f.probe->pressDialogButton("dialogRightButton"));
   QTRY_COMPARE(f.backend.count(kInsertList), 2);
   const RecordedRequest again = f.backend.requestsTo(kInsertList).last();
   QVERIFY(!again.fieldNames().contains("bypass_check"));
   QCOMPARE(again.field("addNotes"), kListNote);
-  QTRY_COMPARE(f.probe->topDialog()->title, QStringLiteral("Success"));
+  QTRY_COMPARE(f.probe->topDialogTitle(), QStringLiteral("Success"));
 }
 
 void TestInvoiceUpload::alreadySupportedRetry_data() {
@@ -333,7 +333,7 @@ void TestInvoiceUpload::alreadySupportedRetry() {
   const RecordedRequest retry = f.backend.requestsTo(kInsert).last();
   QCOMPARE(retry.field("bypass_check"), bypass);
   QCOMPARE(retry.field("addNotes"), QStringLiteral("12, 13") + kRetrySuffix);
-  QTRY_COMPARE(f.probe->topDialog()->title, QStringLiteral("Success"));
+  QTRY_COMPARE(f.probe->topDialogTitle(), QStringLiteral("Success"));
   QTRY_VERIFY(!f.router().stackNames().contains("/DrugStoreFormView"));
 }
 
@@ -394,7 +394,7 @@ void TestInvoiceUpload::formClosedDuringTheRetry() {
   f.router().back();
   QTRY_VERIFY(!f.form());
   // The upload ends without its form: the user is told, nothing of the form is touched.
-  QTRY_VERIFY(f.probe->topDialog() && f.probe->topDialog()->title == QStringLiteral("Success"));
+  QTRY_COMPARE(f.probe->topDialogTitle(), QStringLiteral("Success"));
   QCOMPARE(f.router().stackNames().first(), QStringLiteral("/DrugStoreHome"));
 }
 

@@ -286,9 +286,22 @@ void TestSplash::patchCompletedOverHomeAfterTheLimit() {
   Start s;
   s.backend.script(kProfile, ScriptedReply::json(profile(1)));
   s.backend.script(kEnter, ScriptedReply::json(R"({"status":"success"})"));
-  const auto download = s.runHoldingTheDownload(kSignedIn, 300);
+  // The limit leaves time for the checks to reach the download on a loaded machine: what this test
+  // is about is a limit that falls while the patch downloads.
+  QStringList shown;
+  auto download = std::make_shared<platform::ResultSlot>();
+  s.run(
+      kSignedIn,
+      [&](ScriptedUpdater& u, AppHost& host) {
+        u.status = "outdated";
+        u.gate = download;
+        u.whileDownloading = [&, host = &host] { shown = host->router()->stackNames(); };
+      },
+      2000);
+  QTRY_VERIFY(!shown.isEmpty());
+  QCOMPARE(shown, (QStringList{"/SplashScreen", "dialog:Updating..."}));
   // At the limit the stack was replaced: "Updating..." went with it.
-  QTRY_COMPARE(s.app->router().stackNames(), QStringList{"/home"});
+  QTRY_COMPARE_WITH_TIMEOUT(s.app->router().stackNames(), QStringList{"/home"}, 10000);
   download->complete(QVariant());
   QTRY_COMPARE(s.app->router().stackNames(), (QStringList{"/home", "dialog:Update Complete"}));
 }

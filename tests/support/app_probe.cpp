@@ -77,6 +77,11 @@ std::optional<DialogInfo> AppProbe::topDialog() const {
   return list.last();
 }
 
+QString AppProbe::topDialogTitle() const {
+  const std::optional<DialogInfo> top = topDialog();
+  return top ? top->title : QString();
+}
+
 bool AppProbe::pressDialogButton(const QString& objectName) const {
   const std::optional<DialogInfo> top = topDialog();
   if (!top) return false;

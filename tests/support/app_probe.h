@@ -41,6 +41,8 @@ class AppProbe : public QObject {
   QList<DialogInfo> dialogs() const;
   QStringList dialogTitles() const;
   std::optional<DialogInfo> topDialog() const;
+  // The title of the top dialog; empty when none is open (between two dialogs, say).
+  QString topDialogTitle() const;
   // Presses a button of the top dialog by its object name; false when there is none.
   bool pressDialogButton(const QString& objectName) const;
 

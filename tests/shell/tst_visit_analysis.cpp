@@ -175,7 +175,7 @@ void TestVisitAnalysis::emptyRangeReadsAsTheArithmeticGivesIt() {
   a.openStatistics(twoFiveFive());
   a.statistics()->startDate = QStringLiteral("2026-11-01");
   a.statistics()->endDate = QStringLiteral("2026-11-30");
-  a.statistics()->filterData();
+  await(a.statistics()->filterData());
   QTRY_COMPARE(a.card(), (QStringList{"Total Days :  0", "Total calls :  0", "The average:  NaN",
                                       "The Maximum call : -Infinity", "The Minimum call : Infinity",
                                       "The Maximum call at :  ", "The Minimum call at :  "}));
@@ -188,12 +188,12 @@ void TestVisitAnalysis::sameDayRange() {
   a.openStatistics(twoFiveFive());
   a.statistics()->startDate = QStringLiteral("2026-12-02");
   a.statistics()->endDate = QStringLiteral("2026-12-02");
-  a.statistics()->filterData();
+  await(a.statistics()->filterData());
   QCOMPARE(a.statistics()->calculateTotalCall(), 5);
   QTRY_COMPARE(a.card().value(0), QStringLiteral("Total Days :  1"));
   // A range with an end missing changes nothing.
   a.statistics()->endDate.clear();
-  a.statistics()->filterData();
+  await(a.statistics()->filterData());
   QCOMPARE(a.statistics()->calculateTotalCall(), 5);
 }
 
@@ -203,7 +203,7 @@ void TestVisitAnalysis::rangeConfirmedBeforeTheReloadHolds() {
   AnalysisDetailsCon* c = a.statistics();
   c->startDate = QStringLiteral("2026-12-01");
   c->endDate = QStringLiteral("2026-12-01");
-  c->filterData();
+  await(c->filterData());
   QCOMPARE(c->calculateTotalCall(), 2);
 
   // The range button drops the range and reloads; the reply is slow, and a new range is confirmed
@@ -217,7 +217,7 @@ void TestVisitAnalysis::rangeConfirmedBeforeTheReloadHolds() {
   QVERIFY(!c->isFiltered);
   c->startDate = QStringLiteral("2026-12-02");
   c->endDate = QStringLiteral("2026-12-03");
-  c->filterData();
+  await(c->filterData());
   // Applied to the last full list at once: the 2nd and the 3rd of it.
   QVERIFY(c->isFiltered);
   QCOMPARE(c->calculateTotalCall(), 10);

@@ -89,16 +89,45 @@ QCoro::Task<> AnalysisDetailsCon::load(QPointer<AnalysisDetailsCon> self) {
 }
 
 void AnalysisDetailsCon::take(Loaded loaded) {
-  // A range applied or dropped while the worker counted holds for the list that has just come.
-  if (loaded.filtered != isFiltered ||
-      (isFiltered && (loaded.startDate != startDate || loaded.endDate != endDate))) {
-    loaded.shown = isFiltered ? inRange(loaded.all, startDate, endDate) : loaded.all;
-    loaded.tally = tallyOf(loaded.shown);
-  }
-  platform::releaseInBackground(std::exchange(m_loaded, std::move(loaded.all)),
-                                std::exchange(reports, std::move(loaded.shown)),
-                                std::exchange(m_tally, std::move(loaded.tally)));
+  const bool stale = loaded.filtered != isFiltered ||
+                     (isFiltered && (loaded.startDate != startDate || loaded.endDate != endDate));
+  platform::releaseInBackground(std::exchange(m_loaded, std::move(loaded.all)));
   statusRequest = StatusRequest::success;
+  if (stale) {
+    // A range applied or dropped while the worker counted holds for the list that has just come:
+    // it is counted again, and the page shows the last counts meanwhile.
+    platform::spawn("counting the visit statistics", recount(QPointer<AnalysisDetailsCon>(this)));
+    platform::releaseInBackground(std::move(loaded.shown), std::move(loaded.tally));
+    return;
+  }
+  // This list's counts are newer than any range counted over the list before it.
+  ++m_counting;
+  platform::releaseInBackground(std::exchange(reports, std::move(loaded.shown)),
+                                std::exchange(m_tally, std::move(loaded.tally)));
+}
+
+QCoro::Task<> AnalysisDetailsCon::recount(QPointer<AnalysisDetailsCon> self) {
+  if (!self) co_return;
+  const quint64 asked = ++self->m_counting;
+  struct Counted {
+    QList<DailyReportModel> shown;
+    Tally tally;
+  };
+  std::function<Counted()> work = [all = self->m_loaded, filtered = self->isFiltered, start = self->startDate,
+                                   end = self->endDate] {
+    Counted counted;
+    counted.shown = filtered ? inRange(all, start, end) : all;
+    counted.tally = tallyOf(counted.shown);
+    return counted;
+  };
+  Counted counted = co_await platform::onWorker<Counted>(std::move(work));
+  if (!self || asked != self->m_counting) {
+    platform::releaseInBackground(std::move(counted));
+    co_return;
+  }
+  platform::releaseInBackground(std::exchange(self->reports, std::move(counted.shown)),
+                                std::exchange(self->m_tally, std::move(counted.tally)));
+  self->update();
 }
 
 AnalysisDetailsCon::Tally AnalysisDetailsCon::tallyOf(const QList<DailyReportModel>& reports) {
@@ -159,19 +188,20 @@ QList<DailyReportModel> AnalysisDetailsCon::inRange(const QList<DailyReportModel
   return kept;
 }
 
-void AnalysisDetailsCon::filterData() {
-  if (startDate.isEmpty() || endDate.isEmpty() || !dayStart(startDate) || !dayStart(endDate)) return;
-  QList<DailyReportModel> kept = inRange(m_loaded, startDate, endDate);
-  Tally tally = tallyOf(kept);
-  platform::releaseInBackground(std::exchange(reports, std::move(kept)),
-                                std::exchange(m_tally, std::move(tally)));
+QCoro::Task<> AnalysisDetailsCon::filterData() {
+  if (startDate.isEmpty() || endDate.isEmpty() || !dayStart(startDate) || !dayStart(endDate))
+    return []() -> QCoro::Task<> { co_return; }();
   isFiltered = true;
-  update();
+  // Thousands of reports are kept and counted on a worker; a list that comes meanwhile is counted
+  // for this range too.
+  return recount(QPointer<AnalysisDetailsCon>(this));
 }
 
 void AnalysisDetailsCon::resetFilter() {
   startDate.clear();
   endDate.clear();
+  // A range still being counted is not applied over the reload.
+  ++m_counting;
   platform::spawn("reloading the visit statistics", fetchData());
   isFiltered = false;
   update();

@@ -60,8 +60,10 @@ class AnalysisDetailsCon : public platform::Controller {
   CountedEntries getResponse() const;
 
   // Keeps the reports of startDate..endDate, both days included; nothing happens while either is
-  // empty or is no date.
-  void filterData();
+  // empty or is no date. The range holds from the call on (isFiltered); the reports and their
+  // counts follow once a worker has made them, and the task completes then. A later range, a reset
+  // or a reload makes an earlier range's counts go unused.
+  QCoro::Task<> filterData();
   // Drops the range and reloads.
   void resetFilter();
 
@@ -88,6 +90,9 @@ class AnalysisDetailsCon : public platform::Controller {
     QString endDate;
   };
   static QCoro::Task<> load(QPointer<AnalysisDetailsCon> self);
+  // Counts the range held (or the whole list) of the last full list on a worker and takes the
+  // result, unless something newer was asked for meanwhile.
+  static QCoro::Task<> recount(QPointer<AnalysisDetailsCon> self);
   static QList<DailyReportModel> inRange(const QList<DailyReportModel>& all, const QString& startDate,
                                          const QString& endDate);
   void take(Loaded loaded);
@@ -96,4 +101,5 @@ class AnalysisDetailsCon : public platform::Controller {
   QVariant m_arguments;
   QList<DailyReportModel> m_loaded;  // the last full list, which every range is applied to
   Tally m_tally;                     // of `reports`
+  quint64 m_counting = 0;            // the latest count asked for; an older one's result is dropped
 };

@@ -139,7 +139,7 @@ void AnalysisDetailsView::pressRange() {
     controller->endDate = std::move(end);
   };
   const auto afterConfirm = [controller, host] {
-    if (controller) controller->filterData();
+    if (controller) platform::spawn("counting a range of the visit statistics", controller->filterData());
     if (host && host->router()) host->router()->back();
   };
   platform::spawn("choosing a date range",

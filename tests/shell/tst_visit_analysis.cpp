@@ -247,7 +247,9 @@ void TestVisitAnalysis::rangeButtonDropsTheRangeAndReloads() {
   QTRY_VERIFY(a.router().openDialogs().isEmpty());
   QVERIFY(c->isFiltered);
   QCOMPARE(c->startDate, QStringLiteral("2026-12-02"));
-  QCOMPARE(c->calculateTotalCall(), 10);
+  // The range's counts come from a worker.
+  QTRY_COMPARE(c->calculateTotalCall(), 10);
+  QTRY_VERIFY(range->property("filtered").toBool());
 
   // Pressed again: the range goes, a reload starts, and a cancelled picker leaves it unfiltered.
   QTest::mouseClick(range, Qt::LeftButton);

@@ -189,7 +189,11 @@ void TestReportLists::leavingAZoneOfManyUsers() {
   const QPointer<DatabaseAdminCon> users = lists.controller<DatabaseAdminCon>();
   const QPointer<QWidget> page = lists.page();
   QVERIFY(users && page);
-  // Each user holds well over 100 bytes of its own: the freeing is told by megabytes.
+  // Each user holds well over 100 bytes of its own: the freeing is told by megabytes. The pictures
+  // of the rows drawn so far (a few hundred kilobytes each, for as many rows as have shown) go with
+  // the list on this thread and do not grow with it: they are let go first, and the rows drawn while
+  // the page goes are made and freed inside what is measured.
+  list->forgetRows();
   checkLeftToWorker([&lists] { lists.router().backGesture(); }, [&users, &page] { return !users && !page; },
                     qint64(kCount) * 100);
 }

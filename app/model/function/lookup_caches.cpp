@@ -118,13 +118,15 @@ QList<QVariant> doctorsOf(const platform::HttpReply& reply) {
 QCoro::Task<> storeMapsInBox(QPointer<AppHost> host, MapShape shape) {
   platform::Box* box = openBox(*host, QLatin1String(shape.box));
   const QVariant owner = sessionOwner(*host);
-  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(shape.request);
+  std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(shape.request);
   AppHost::alive(host);
   if (!reply || !crud_detail::isSuccess(*reply)) {
     snackException(*host, QLatin1String(shape.failure));
     co_return;
   }
-  auto make = [rows = *reply, shape] {
+  // A firm's users run to tens of thousands of rows: the worker that stores them holds the reply
+  // alone, and frees it there.
+  auto make = [rows = std::move(*reply), shape] {
     QList<QPair<platform::BoxKey, QVariant>> entries;
     entries.append({platform::BoxKey(QLatin1String(shape.key)), mapRows(rows, shape)});
     return entries;
@@ -164,13 +166,13 @@ QCoro::Task<> fetchDrAndStoreInBox(AppHost& hostRef) {
     if (!zone || !company) throw AppException(QStringLiteral("no zone or company in the session"));
     // Its own post, not a request helper: "dbName" comes second here.
     const ApiRequest request = lookup_requests::doctorsOfZone(*zone, *company);
-    const platform::HttpReply reply =
-        co_await host->gateway().postForm(host->api(request.path), request.fields);
+    platform::HttpReply reply = co_await host->gateway().postForm(host->api(request.path), request.fields);
     AppHost::alive(host);
     if (!reply.answered) throw AppException(reply.errorText);
     if (reply.status != 200) co_return;
-    // The reply of a large zone is megabytes: read and built into records on a worker.
-    auto make = [reply] { return doctorsOf(reply); };
+    // The reply of a large zone is megabytes: read and built into records on a worker, which holds
+    // it alone and frees it.
+    auto make = [reply = std::move(reply)] { return doctorsOf(reply); };
     co_await fillLookupCache(host, box, owner, std::move(make));
   } catch (const std::exception&) {
     failed = true;
@@ -186,12 +188,14 @@ QCoro::Task<QStringList> getProductList(AppHost& hostRef) {
   platform::Box* box = openBox(*host, QStringLiteral("item"));
   const QVariant owner = sessionOwner(*host);
   const ApiRequest request = lookup_requests::products();
-  const std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(request);
+  std::optional<QJsonObject> reply = co_await CrudUpdate(*host).postData(request);
   AppHost::alive(host);
   if (reply && crud_detail::isSuccess(*reply)) {
-    const QJsonValue data = reply->value(QLatin1String("data"));
-    if (!data.isArray()) throw AppException(QStringLiteral("\"data\" is not a list"));
-    auto make = [rows = data.toArray()] {
+    if (!reply->value(QLatin1String("data")).isArray())
+      throw AppException(QStringLiteral("\"data\" is not a list"));
+    // The worker that stores the names holds the reply alone, and frees it there.
+    auto make = [reply = std::move(*reply)] {
+      const QJsonArray rows = reply.value(QLatin1String("data")).toArray();
       QList<QVariant> names;
       for (const QJsonValue& row : rows)
         names.append(textForm(row.toObject().value(QLatin1String("report_item_name"))));

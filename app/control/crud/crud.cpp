@@ -39,11 +39,10 @@ QCoro::Task<std::optional<QJsonValue>> upload(QPointer<AppHost> host, QUrl url, 
                                               QList<platform::FilePart> files) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
-  const platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files);
+  platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files);
   AppHost::alive(host);
-  std::function<std::optional<QJsonValue>(const Snack&)> read = [reply](const Snack& snack) {
-    return readUpload(reply, snack);
-  };
+  std::function<std::optional<QJsonValue>(const Snack&)> read =
+      [reply = std::move(reply)](const Snack& snack) { return readUpload(reply, snack); };
   auto value = co_await readOnWorker(host, std::move(read));
   co_return value;
 }
@@ -63,9 +62,11 @@ QCoro::Task<RequestResult<QJsonObject>> Crud::postData(QUrl url, FormFields map,
     AppHost::alive(host);
     if (!online) co_return StatusRequest::serverfailure;
     const FormFields fields = withDatabase(*host, std::move(map), dbName);
-    const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+    platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
     AppHost::alive(host);
-    std::function<RequestResult<QJsonObject>()> decode = [reply] { return readCrudPost(reply); };
+    std::function<RequestResult<QJsonObject>()> decode = [reply = std::move(reply)] {
+      return readCrudPost(reply);
+    };
     auto decoded = co_await onWorkerFor(host, std::move(decode));
     co_return decoded;
   } catch (const std::exception&) {
@@ -78,11 +79,10 @@ QCoro::Task<std::optional<QJsonObject>> postData(QPointer<AppHost> host, QUrl ur
                                                  std::optional<QString> dbName, int answerWithinMs) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
-  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields, answerWithinMs);
+  platform::HttpReply reply = co_await host->gateway().postForm(url, fields, answerWithinMs);
   AppHost::alive(host);
-  std::function<std::optional<QJsonObject>(const Snack&)> read = [reply](const Snack& snack) {
-    return readPost(reply, snack);
-  };
+  std::function<std::optional<QJsonObject>(const Snack&)> read =
+      [reply = std::move(reply)](const Snack& snack) { return readPost(reply, snack); };
   auto object = co_await readOnWorker(host, std::move(read));
   co_return object;
 }
@@ -91,9 +91,9 @@ QCoro::Task<QJsonObject> functionWithDialog(QPointer<AppHost> host, QUrl url, Fo
                                             std::optional<QString> dbName) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), dbName);
-  const platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
+  platform::HttpReply reply = co_await host->gateway().postForm(url, fields);
   AppHost::alive(host);
-  std::function<QJsonObject()> decode = [reply] { return readWithDialog(reply); };
+  std::function<QJsonObject()> decode = [reply = std::move(reply)] { return readWithDialog(reply); };
   const QJsonObject object = co_await onWorkerFor(host, std::move(decode));
   dialogWithoutBtn(*host, QStringLiteral("Success"), text, DialogKind::success);
   co_return object;
@@ -102,10 +102,10 @@ QCoro::Task<QJsonObject> functionWithDialog(QPointer<AppHost> host, QUrl url, Fo
 QCoro::Task<QJsonObject> postDataForNotifications(QPointer<AppHost> host, FormFields map) {
   co_await requireNet(host);
   const FormFields fields = withDatabase(*host, std::move(map), std::nullopt);
-  const platform::HttpReply reply = co_await host->gateway().postForm(
+  platform::HttpReply reply = co_await host->gateway().postForm(
       host->api(QStringLiteral("notification/send_notfication.php")), fields);
   AppHost::alive(host);
-  std::function<QJsonObject(const Snack&)> read = [reply](const Snack& snack) {
+  std::function<QJsonObject(const Snack&)> read = [reply = std::move(reply)](const Snack& snack) {
     return readNotificationPost(reply, snack);
   };
   auto object = co_await readOnWorker(host, std::move(read));

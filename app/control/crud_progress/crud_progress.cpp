@@ -13,12 +13,12 @@ QCoro::Task<QJsonValue> CRUDProgress::uploadFileOnly(AppHost& hostRef, QUrl url,
   part.bytes = file.bytes;
   QList<platform::FilePart> files;
   files.append(part);
-  const platform::HttpReply reply =
-      co_await host->gateway().postMultipart(url, fields, files, onSendProgress);
+  platform::HttpReply reply = co_await host->gateway().postMultipart(url, fields, files, onSendProgress);
   AppHost::alive(host);
-  std::function<QJsonValue(const crud_detail::Snack&)> read = [reply](const crud_detail::Snack& snack) {
-    return crud_detail::readProgressUpload(reply, snack);
-  };
+  std::function<QJsonValue(const crud_detail::Snack&)> read =
+      [reply = std::move(reply)](const crud_detail::Snack& snack) {
+        return crud_detail::readProgressUpload(reply, snack);
+      };
   auto value = co_await crud_detail::readOnWorker(host, std::move(read));
   co_return value;
 }

@@ -45,14 +45,15 @@ QCoro::Task<> CheckInvoiceCon::check(Self self) {
           : drug_store_requests::checkInvoiceByNumber(self->drugStore.text().trimmed() + QStringLiteral("-") +
                                                       self->invoiceNumber.text().trimmed());
   // The backend not reached: the request layer has said so, and the verdict stays as it was.
-  const RequestResult<QList<InvoicesModel>> result =
+  RequestResult<QList<InvoicesModel>> result =
       co_await CrudUpdate(*host).newfetchDataWithModelAndList<InvoicesModel>(request,
                                                                              &InvoicesModel::fromJson);
   if (!self) co_return;
   // No invoice found is no processed invoice, whatever the status says.
   if (!result.isFailure() && !result.value().isEmpty()) {
     self->isFound = true;
-    self->invoices = result.value();
+    // The invoices of an earlier check go on a worker.
+    platform::releaseInBackground(std::exchange(self->invoices, std::move(result.value())));
     self->responseText = QStringLiteral("This invoice has already been processed.");
     self->responseColor = QColor::fromRgba(0xFF4CAF50);
     self->responseIcon = kCheckCircle;

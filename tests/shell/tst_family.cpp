@@ -307,10 +307,11 @@ void TestFamily::leavingFreesTheColleaguesOnAWorker() {
   for (int id = 1; id <= kCount; ++id) rows << userRow(id, QStringLiteral("زميل %1").arg(id));
   Directory s(rowsReply(rows));
   rows.clear();
-  QTRY_COMPARE(s.find<platform::CardList>("familyList")->count(), kCount);
+  // Seconds a step under the sanitizers on a busy machine: only a hung list reaches the limit.
+  QTRY_COMPARE_WITH_TIMEOUT(s.find<platform::CardList>("familyList")->count(), kCount, 60000);
   // A search that keeps one: the list shows a copy of that one, the controller alone holds the rest.
   s.search()->insert(QStringLiteral("زميل 29999"));
-  QTRY_COMPARE(s.find<platform::CardList>("familyList")->count(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(s.find<platform::CardList>("familyList")->count(), 1, 60000);
   const QPointer<UsersView> users = s.users();
   const QPointer<QWidget> page = s.page();
   // Each row holds well over 200 bytes of its own: the freeing is told by many megabytes.

@@ -755,8 +755,8 @@ void TestNotifications::leavingFreesTheListOnAWorker() {
   w.open("/NotificationPage");
   const QPointer<NotificationController> c = w.host().registry().find<NotificationController>();
   QVERIFY(c);
-  QTRY_COMPARE(c->unreadCount(), kCount);
-  QTRY_COMPARE(w.find<platform::CardList>("notificationList")->count(), kCount);
+  QTRY_COMPARE_WITH_TIMEOUT(c->unreadCount(), kCount, kSlowMs);
+  QTRY_COMPARE_WITH_TIMEOUT(w.find<platform::CardList>("notificationList")->count(), kCount, kSlowMs);
   // Each holds well over 200 bytes of its own (its texts, apart from the box's). A fetch still under
   // way when the page goes frees its reply where it ends: not what is measured.
   QVERIFY(waitForQuietNetwork(w.host()));

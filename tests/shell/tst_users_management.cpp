@@ -585,10 +585,11 @@ void TestUsersManagement::leavingFreesTheUsersOnAWorker() {
   Management s(route, rule, rows);
   rows.clear();
   s.waitForList();
-  QTRY_COMPARE(s.find<platform::CardList>("usersList")->count(), kCount);
+  // Seconds a step under the sanitizers on a busy machine: only a hung list reaches the limit.
+  QTRY_COMPARE_WITH_TIMEOUT(s.find<platform::CardList>("usersList")->count(), kCount, 60000);
   // A search that keeps one: the list shows a copy of that one, the controller alone holds the rest.
   s.search()->insert(QStringLiteral("زميل 29999"));
-  QTRY_COMPARE(s.find<platform::CardList>("usersList")->count(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(s.find<platform::CardList>("usersList")->count(), 1, 60000);
   const QPointer<UsersManagementCon> users = s.users();
   const QPointer<QWidget> page = s.page();
   // Each user holds well over 200 bytes of its own: the freeing is told by many megabytes.

@@ -377,7 +377,7 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
     self->takeList(std::move(merged));
     ++self->m_generation;
     if (!reply.isEmpty()) {
-      self->m_last = reply.first().notificationTimestamp;
+      self->m_last = reply.constFirst().notificationTimestamp;
       // Rows already known are in the reply alone: freed on a worker too.
       platform::releaseInBackground(std::move(reply));
       co_await self->store();

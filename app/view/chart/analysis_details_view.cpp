@@ -122,7 +122,7 @@ void AnalysisDetailsView::rebuild() {
   // What the tabs count: the reports held, and the range they are of.
   QVariantList key{c.reports.size(), c.isFiltered, c.startDate, c.endDate};
   if (!c.reports.isEmpty())
-    key << c.reports.first().report_id.value_or(-1) << c.reports.last().report_id.value_or(-1);
+    key << c.reports.constFirst().report_id.value_or(-1) << c.reports.constLast().report_id.value_or(-1);
   m_chartTab->rebuild(key, [this](QWidget*) { return padded(buildChartTab()); });
   m_dataTab->rebuild(key, [this](QWidget*) { return padded(buildDataTab()); });
 }

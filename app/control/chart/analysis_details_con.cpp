@@ -56,7 +56,11 @@ QCoro::Task<> AnalysisDetailsCon::load(QPointer<AnalysisDetailsCon> self) {
     CrudUpdate crud(*host);
     RequestResult<QList<DailyReportModel>> result =
         co_await crud.newfetchDataWithModelAndList<DailyReportModel>(request, &DailyReportModel::fromJson);
-    if (!self) co_return;
+    if (!self) {
+      // The page went while the list came: its records are freed on a worker.
+      platform::releaseInBackground(std::move(result));
+      co_return;
+    }
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {

@@ -48,7 +48,11 @@ QCoro::Task<> CheckInvoiceCon::check(Self self) {
   RequestResult<QList<InvoicesModel>> result =
       co_await CrudUpdate(*host).newfetchDataWithModelAndList<InvoicesModel>(request,
                                                                              &InvoicesModel::fromJson);
-  if (!self) co_return;
+  if (!self) {
+    // The page went while the list came: its records are freed on a worker.
+    platform::releaseInBackground(std::move(result));
+    co_return;
+  }
   // No invoice found is no processed invoice, whatever the status says.
   if (!result.isFailure() && !result.value().isEmpty()) {
     self->isFound = true;

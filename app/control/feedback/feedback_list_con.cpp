@@ -47,7 +47,11 @@ QCoro::Task<> FeedbackListCon::fetch(Self self) {
     CrudUpdate crud(*host);
     RequestResult<QList<FeedbackModel>> result =
         co_await crud.newfetchDataWithModelAndList<FeedbackModel>(request, &FeedbackModel::fromJson);
-    if (!self) co_return;
+    if (!self) {
+      // The page went while the list came: its records are freed on a worker.
+      platform::releaseInBackground(std::move(result));
+      co_return;
+    }
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {

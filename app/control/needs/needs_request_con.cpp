@@ -54,7 +54,11 @@ QCoro::Task<> NeedsRequestCon::load(Self self) {
     CrudUpdate crud(*host);
     RequestResult<QList<NeedsModel>> result =
         co_await crud.newfetchDataWithModelAndList<NeedsModel>(request, &NeedsModel::fromJson);
-    if (!self) co_return;
+    if (!self) {
+      // The page went while the list came: its records are freed on a worker.
+      platform::releaseInBackground(std::move(result));
+      co_return;
+    }
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {

@@ -39,7 +39,11 @@ QCoro::Task<> PlanUserViewCon::load(QPointer<PlanUserViewCon> self) {
     CrudUpdate crud(*host);
     RequestResult<QList<PlanModel>> result =
         co_await crud.newfetchDataWithModelAndList<PlanModel>(request, &PlanModel::fromJson);
-    if (!self) co_return;
+    if (!self) {
+      // The page went while the list came: its records are freed on a worker.
+      platform::releaseInBackground(std::move(result));
+      co_return;
+    }
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {

@@ -43,7 +43,11 @@ QCoro::Task<> DatabaseAdminCon::load(QPointer<DatabaseAdminCon> self) {
     CrudUpdate crud(*host);
     RequestResult<QList<UserModel>> result =
         co_await crud.newfetchDataWithModelAndList<UserModel>(request, &UserModel::fromJson);
-    if (!self) co_return;
+    if (!self) {
+      // The page went while the list came: its records are freed on a worker.
+      platform::releaseInBackground(std::move(result));
+      co_return;
+    }
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {

@@ -86,7 +86,11 @@ QCoro::Task<> VacationViewcon::load(QPointer<VacationViewcon> self) {
     CrudUpdate crud(*host);
     RequestResult<QList<VacationModel>> result =
         co_await crud.newfetchDataWithModelAndList<VacationModel>(request, &VacationModel::fromJson);
-    if (!self) co_return;
+    if (!self) {
+      // The page went while the list came: its records are freed on a worker.
+      platform::releaseInBackground(std::move(result));
+      co_return;
+    }
     if (result.isFailure()) {
       self->statusRequest = result.failure();
     } else {

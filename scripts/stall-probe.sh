@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The stall probe: runs the real program through its scripted sessions against this build's demo
 # backend serving a zone of 20,000 doctors, offscreen and, when Xvfb is there, under a real X
-# server; prints every event-loop iteration over 16 ms with what ran in it, and the medians.
+# server; prints every event-loop iteration over 16 ms, and every one over 8 ms of processor time
+# (as "busy"), with what ran in it, and the medians.
 #
 #   signin restart   a sign-in with empty stores, then a restart with the stores it left (20,000
 #                    doctors cached)

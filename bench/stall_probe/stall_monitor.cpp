@@ -137,7 +137,10 @@ void StallMonitor::endBusy() {
     screen->longestMs = std::max(screen->longestMs, wallMs);
     if (overHalfCpu) ++screen->overHalfCpu;
   }
-  if (wallMs <= m_budgetMs) return;
+  if (wallMs <= m_budgetMs) {
+    if (overHalfCpu) m_busyTurns.push_back(stretch());
+    return;
+  }
   m_stalls.push_back(stretch());
   if (screen) {
     ++screen->over;
@@ -215,18 +218,23 @@ void StallMonitor::markIncomplete(const QString& why) {
 }
 
 void StallMonitor::report(const QString& session, const QString& platform) const {
-  int overByCpu = 0;
-  for (const Stall& stall : m_stalls) {
-    if (stall.cpuMs > m_budgetMs) ++overByCpu;
+  const auto print = [&](const char* kind, const Stall& stall) {
     QStringList events;
     for (const TopEvent& e : stall.events)
       events << QStringLiteral("%1 %2 ms").arg(e.what).arg(e.ms, 0, 'f', 1);
-    std::printf("stall session=%s platform=%s at=%.2fs wall=%.1fms cpu=%.1fms phase=\"%s\"\n  events: %s\n",
-                qPrintable(session), qPrintable(platform), stall.atSeconds, stall.wallMs, stall.cpuMs,
+    std::printf("%s session=%s platform=%s at=%.2fs wall=%.1fms cpu=%.1fms phase=\"%s\"\n  events: %s\n",
+                kind, qPrintable(session), qPrintable(platform), stall.atSeconds, stall.wallMs, stall.cpuMs,
                 qPrintable(stall.phase), qPrintable(events.join(QStringLiteral("; "))));
     if (!stall.steps.isEmpty())
       std::printf("  steps: %s\n", qPrintable(stall.steps.join(QStringLiteral("; "))));
+  };
+  int overByCpu = 0;
+  for (const Stall& stall : m_stalls) {
+    if (stall.cpuMs > m_budgetMs) ++overByCpu;
+    print("stall", stall);
   }
+  // Listed after the stalls, under a word of their own, so that what counts the stalls is unchanged.
+  for (const Stall& turn : m_busyTurns) print("busy", turn);
   std::printf(
       "summary session=%s platform=%s iterations=%lld over=%d over_cpu=%d over_cpu8=%lld longest=%.1f "
       "rss_mib=%.1f\n",

@@ -40,6 +40,9 @@ class StallMonitor : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
   const std::vector<Stall>& stalls() const { return m_stalls; }
+  // The turns within the budget of wall time but over half of it in processor time: a frame left
+  // no room to draw, with what ran in them.
+  const std::vector<Stall>& busyTurns() const { return m_busyTurns; }
   qint64 iterations() const { return m_iterations; }
   double longestMs() const { return m_longestMs; }
   // Prints every stall and a summary line, tagged with the session and the platform.
@@ -72,6 +75,7 @@ class StallMonitor : public QApplication {
   QStringList m_currentSteps;
   QString m_phase;
   std::vector<Stall> m_stalls;
+  std::vector<Stall> m_busyTurns;
   qint64 m_iterations = 0;
   qint64 m_overHalfCpu = 0;  // turns over half the budget of processor time, whatever their wall time
   double m_longestMs = 0;

@@ -8,6 +8,7 @@
 #include "model/theme/app_colors.h"
 #include "model/theme/apptextstyle.h"
 #include "model/theme/apptheme.h"
+#include "model/theme/shared_palette_style.h"
 #include "model/theme/theme_services.h"
 
 #include "platform/preferences/preferences.h"
@@ -22,8 +23,10 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -59,6 +62,8 @@ class TestTheme : public QObject {
   void stylesFollowTheMode();
   void picturesInBothModes();
   void pagesDrawnAgainAddNoPictures();
+  void scrollBarsDrawAsFusionDoes_data();
+  void scrollBarsDrawAsFusionDoes();
 };
 
 void TestTheme::lightWhenAbsent() {
@@ -170,6 +175,47 @@ void TestTheme::pagesDrawnAgainAddNoPictures() {
   }
   QPixmap kept;
   QVERIFY(QPixmapCache::find("sentinel", &kept));
+}
+
+// The application's scroll bars keep their groove as a picture, copied into a window without
+// transparency and blended into one with it: either way, first drawn and drawn again from the
+// picture, they look as Fusion draws them, in both themes.
+void TestTheme::scrollBarsDrawAsFusionDoes_data() {
+  QTest::addColumn<QImage::Format>("format");
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("opaque window, light") << QImage::Format_RGB32 << false;
+  QTest::newRow("opaque window, dark") << QImage::Format_RGB32 << true;
+  QTest::newRow("translucent window, light") << QImage::Format_ARGB32_Premultiplied << false;
+}
+
+void TestTheme::scrollBarsDrawAsFusionDoes() {
+  QFETCH(QImage::Format, format);
+  QFETCH(bool, dark);
+  QPixmapCache::clear();
+  QScrollBar bar(Qt::Vertical);
+  bar.resize(14, 400);
+  bar.setRange(0, 1000);
+  bar.setValue(300);
+  QPalette palette = bar.palette();
+  if (dark) {
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    bar.setPalette(palette);
+  }
+  const auto drawn = [&](QStyle* style) {
+    bar.setStyle(style);
+    QImage image(bar.size(), format);
+    image.fill(QColor(0xff, 0x00, 0x80));
+    bar.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+  };
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  SharedPaletteStyle ours;
+  const QImage expected = drawn(fusion.get());
+  const QImage first = drawn(&ours);
+  const QImage again = drawn(&ours);
+  QCOMPARE(first, expected);
+  QCOMPARE(again, expected);
 }
 
 QTEST_MAIN(TestTheme)

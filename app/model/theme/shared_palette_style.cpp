@@ -1,6 +1,8 @@
 #include "model/theme/shared_palette_style.h"
 
 #include <QAbstractItemView>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -100,34 +102,59 @@ void SharedPaletteStyle::drawScrollBar(const QStyleOptionSlider& bar, QPainter* 
   // list's two bars took a fifth of the paint of a page step. The groove does not move with the
   // slider, so it is drawn once into a picture for its size and state and copied after that; the
   // rest (the slider, the arrows over its ends) is drawn over it as Fusion draws it after the groove.
+  //
+  // A picture with transparent pixels is blended onto the window, and that blend goes to the
+  // threads as the gradient did (starting them cost a tenth of a list's turns of scrolling). The
+  // groove covers its bar: kept in the format of a window without transparency, it is copied row
+  // by row instead.
   if (!(bar.subControls & SC_ScrollBarGroove)) {
     QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, painter, widget);
     return;
   }
   const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-  const QString key = QStringLiteral("velmora-scrollbar-groove-%1x%2-%3-%4-%5-%6-%7")
+  const QPaintEngine* engine = painter->paintEngine();
+  const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+  const QImage::Format format = target && target->devType() == QInternal::Image
+                                    ? static_cast<const QImage*>(target)->format()
+                                    : QImage::Format_Invalid;
+  const QString key = QStringLiteral("velmora-scrollbar-groove-%1x%2-%3-%4-%5-%6-%7-%8")
                           .arg(bar.rect.width())
                           .arg(bar.rect.height())
                           .arg(int(bar.orientation))
                           .arg(uint(bar.state))
                           .arg(uint(bar.activeSubControls))
                           .arg(bar.palette.cacheKey())
-                          .arg(QString::number(ratio));
+                          .arg(QString::number(ratio))
+                          .arg(int(format));
   QPixmap picture;
   if (!QPixmapCache::find(key, &picture)) {
-    picture = QPixmap((QSizeF(bar.rect.size()) * ratio).toSize());
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QStyleOptionSlider groove = bar;
-    groove.rect = QRect(QPoint(0, 0), bar.rect.size());
-    groove.subControls = SC_ScrollBarGroove;
-    QPainter into(&picture);
-    QProxyStyle::drawComplexControl(CC_ScrollBar, &groove, &into, widget);
+    QImage groove((QSizeF(bar.rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    groove.setDevicePixelRatio(ratio);
+    groove.fill(Qt::transparent);
+    QStyleOptionSlider only = bar;
+    only.rect = QRect(QPoint(0, 0), bar.rect.size());
+    only.subControls = SC_ScrollBarGroove;
+    QPainter into(&groove);
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &only, &into, widget);
     into.end();
+    // Without an alpha channel in the window's format, a picture of the same format is copied.
+    const bool opaqueWindow = format != QImage::Format_Invalid &&
+                              QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::IgnoresAlpha;
+    if (opaqueWindow && isOpaque(groove)) groove.convertTo(format);
+    picture = QPixmap::fromImage(std::move(groove), Qt::NoFormatConversion);
     QPixmapCache::insert(key, picture);
   }
   painter->drawPixmap(bar.rect.topLeft(), picture);
   QStyleOptionSlider rest = bar;
   rest.subControls &= ~QStyle::SubControls(SC_ScrollBarGroove);
   if (rest.subControls) QProxyStyle::drawComplexControl(CC_ScrollBar, &rest, painter, widget);
+}
+
+bool SharedPaletteStyle::isOpaque(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(line[x]) != 255) return false;
+  }
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 
+class QImage;
 class QStyleOptionSlider;
 
 // The application's style: Fusion, drawing every control with one palette for each set of colours,
@@ -36,6 +37,8 @@ class SharedPaletteStyle : public QProxyStyle {
   class Swap;
   // A scroll bar: its groove from a picture kept for its size and state, the rest drawn over it.
   void drawScrollBar(const QStyleOptionSlider& bar, QPainter* painter, const QWidget* widget) const;
+  // Whether every pixel of `image` (premultiplied) covers what is under it.
+  static bool isOpaque(const QImage& image);
   // Whether `widget` draws the style's focus frame to mark its current item (a list, a table).
   static bool marksCurrentItem(const QWidget* widget);
 

@@ -612,7 +612,10 @@ void CardList::relayout() {
     QElapsedTimer cost;
     bool fresh = false;
     if (found == m_built.end() || !found->second.widget) {
-      if (row != m_mustBuild && row != m_aheadRow) {
+      // The row ahead that this turn was given to waits for another when the view's own rows
+      // have taken the turn.
+      const bool ahead = row == m_aheadRow && builtHere == 0;
+      if (row != m_mustBuild && !ahead) {
         if (place != Place::Seen) {
           int& nearest = place == Place::Above ? aheadAbove : aheadBelow;
           if (nearest < 0) nearest = row;

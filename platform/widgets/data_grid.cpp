@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -554,49 +556,86 @@ class DataGrid::SummaryModel : public QAbstractTableModel {
 
 // ---------------------------------------------------------------------------------------------------
 namespace {
-// The widths of the texts that cells wrote, for each font they were written in, so that a cell whose
-// text fits is drawn without laying its text out once more only to learn that it fits: eliding
-// lays out (shapes) the whole text first, and a page step brings as many texts as cells on screen,
-// each shaped again to be drawn. Columns repeat their texts (a class, a region, a day), so a width
-// serves every row that shows that text. Bounded: the widths of a font are dropped when they fill
-// their share, and the fonts themselves are few (plain, bold).
-class TextWidths {
+// The texts that cells wrote, shaped, for each font and direction they were written in: a page
+// step brings as many texts as cells on screen, each measured to fit its column and laid out
+// (shaped) again to be drawn, and eliding shapes the whole text once more only to learn that it
+// fits. Shaped once, a text is measured and drawn from its glyphs, and columns repeat their texts
+// (a class, a region, a day), so one serves every row that shows it. Bounded: the texts of a font
+// are dropped when they fill their share, and the fonts themselves are few (plain, bold).
+class ShapedTexts {
  public:
-  // The width `metrics` lays `text` out at, as the elision measures it.
-  qreal of(const QFontMetrics& metrics, const QFont& font, const QString& text) {
-    Widths* widths = nullptr;
-    for (Widths& entry : m_fonts)
-      if (entry.font == font && entry.dpi == metrics.fontDpi()) widths = &entry;
-    if (!widths) {
+  struct Shaped {
+    QStaticText text;
+    qreal width = 0;
+    qreal height = 0;  // the line's: the font's, or more
+  };
+
+  const Shaped& of(const QFont& font, qreal dpi, Qt::LayoutDirection direction, const QString& text) {
+    Texts* texts = nullptr;
+    for (Texts& entry : m_fonts)
+      if (entry.font == font && entry.dpi == dpi && entry.direction == direction) texts = &entry;
+    if (!texts) {
       if (m_fonts.size() >= kFonts) m_fonts.clear();
-      m_fonts.push_back({font, metrics.fontDpi(), {}});
-      widths = &m_fonts.back();
+      m_fonts.push_back({font, dpi, direction, {}});
+      texts = &m_fonts.back();
     }
-    const auto found = widths->of.constFind(text);
-    if (found != widths->of.cend()) return *found;
-    if (widths->of.size() >= kTexts) widths->of.clear();
-    const qreal width = QFontMetricsF(metrics).horizontalAdvance(text);
-    widths->of.insert(text, width);
-    return width;
+    const auto found = texts->of.constFind(text);
+    if (found != texts->of.cend()) return *found;
+    if (texts->of.size() >= kTexts) texts->of.clear();
+    Shaped shaped{QStaticText(text)};
+    shaped.text.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::NoWrap);
+    shaped.text.setTextOption(option);
+    shaped.text.prepare(QTransform(), font);
+    shaped.width = shaped.text.size().width();
+    shaped.height = std::max(shaped.text.size().height(), QFontMetricsF(font).height());
+    return *texts->of.insert(text, std::move(shaped));
   }
 
  private:
   static constexpr qsizetype kFonts = 4;
   static constexpr qsizetype kTexts = 4096;
-  struct Widths {
+  struct Texts {
     QFont font;
     qreal dpi = 0;
-    QHash<QString, qreal> of;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QHash<QString, Shaped> of;
   };
-  std::vector<Widths> m_fonts;
+  std::vector<Texts> m_fonts;
 };
 
-// What a cell of `width` shows of `text`: the text, else the text elided at its right.
-QString elidedToFit(QPainter* painter, TextWidths& widths, const QString& text, int width) {
+// Writes `text` in `content` with `alignment`, elided at its right when it does not fit. A text of
+// several variants (U+009C between them) is left to the painter, which shows the one that fits.
+void writeCell(QPainter* painter, ShapedTexts& shaped, const QRect& content, Qt::Alignment alignment,
+               const QString& text) {
+  const int flags = int(alignment) | Qt::TextSingleLine;
+  if (text.contains(QChar(0x9c))) {
+    painter->drawText(content, flags, text);
+    return;
+  }
   const QFontMetrics metrics = painter->fontMetrics();
-  // A text of several variants (U+009C between them) is measured by the one that shows.
-  if (!text.contains(QChar(0x9c)) && widths.of(metrics, painter->font(), text) <= width) return text;
-  return metrics.elidedText(text, Qt::ElideRight, width);
+  const ShapedTexts::Shaped& cell =
+      shaped.of(painter->font(), metrics.fontDpi(), painter->layoutDirection(), text);
+  if (cell.width > content.width()) {
+    painter->drawText(content, flags, metrics.elidedText(text, Qt::ElideRight, content.width()));
+    return;
+  }
+  const Qt::Alignment visual = QStyle::visualAlignment(painter->layoutDirection(), alignment);
+  qreal x = content.left();
+  if (visual & Qt::AlignRight)
+    x = content.left() + content.width() - cell.width;
+  else if (visual & Qt::AlignHCenter)
+    x = content.left() + (content.width() - cell.width) / 2;
+  // Centred on a whole pixel, as the painter centres a line.
+  const qreal height = cell.height;
+  qreal y = content.top() + std::ceil((content.height() - height) / 2);
+  if (alignment & Qt::AlignTop)
+    y = content.top();
+  else if (alignment & Qt::AlignBottom)
+    y = content.top() + content.height() - height;
+  painter->drawStaticText(QPointF(x, y), cell.text);
 }
 }  // namespace
 
@@ -647,8 +686,7 @@ class GridDelegate : public QStyledItemDelegate {
     } else {
       const Qt::Alignment alignment =
           column ? column->cell.alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
-      painter->drawText(content, int(alignment) | Qt::TextSingleLine,
-                        elidedToFit(painter, m_widths, text, content.width()));
+      writeCell(painter, m_shaped, content, alignment, text);
     }
     painter->restore();
 
@@ -673,12 +711,13 @@ class GridDelegate : public QStyledItemDelegate {
     initStyleOption(&opt, index);
     const GridColumn* column = columnOf(index);
     const int padding = column ? std::max(0, column->cell.padding) : 8;
-    int width = opt.fontMetrics.horizontalAdvance(opt.text);
-    if (column && !m_summary && column->cell.bold) {
-      QFont bold = opt.font;
-      bold.setBold(true);
-      width = QFontMetrics(bold).horizontalAdvance(opt.text);
-    }
+    // Measured as it will be drawn, and kept for the drawing.
+    QFont font = opt.font;
+    if (column && !m_summary && column->cell.bold) font.setBold(true);
+    const Qt::LayoutDirection direction = opt.widget ? opt.widget->layoutDirection() : opt.direction;
+    int width = opt.text.contains(QChar(0x9c))
+                    ? QFontMetrics(font).horizontalAdvance(opt.text)
+                    : int(std::ceil(m_shaped.of(font, opt.fontMetrics.fontDpi(), direction, opt.text).width));
     if (column && !m_summary && !column->actions.isEmpty()) {
       width = 0;
       for (const GridAction& action : column->actions)
@@ -775,7 +814,7 @@ class GridDelegate : public QStyledItemDelegate {
   const DataGridModel* m_grid;
   bool m_summary;
   bool m_consumedTap = false;
-  mutable TextWidths m_widths;
+  mutable ShapedTexts m_shaped;
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -199,6 +199,8 @@ class TestDataGrid : public QObject {
   void columnsFitRowsInView();
   void resizedColumnKeepsItsWidth();
   void cellTextIsPlain();
+  void cellsWrittenAsThePainterWritesThem_data();
+  void cellsWrittenAsThePainterWritesThem();
   void centeredTextCellShowsValueCentred_data();
   void centeredTextCellShowsValueCentred();
   void failingCallerFunctionShowsEmpty();
@@ -940,6 +942,74 @@ void TestDataGrid::centeredTextCellShowsValueCentred() {
   GridUnderTest t({{"Value", [](const QVariant& r) { return r; }, false, cell}}, {value});
   QCOMPARE(t.grid.model()->index(0, 0).data().toString(), text);
   QCOMPARE(t.grid.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+}
+
+// The grid writes its cells from texts it shaped once; they show as the painter writes them: in
+// place for a Latin text however aligned, elided when too wide, and within a pixel for an Arabic one
+// (its fallback font's line is lower than the grid's font's).
+void TestDataGrid::cellsWrittenAsThePainterWritesThem_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("alignment");
+  QTest::addColumn<int>("tolerance");
+  const int vcenter = Qt::AlignVCenter;
+  QTest::newRow("left") << QStringLiteral("Nadia Hassan 12") << int(Qt::AlignLeft | vcenter) << 0;
+  QTest::newRow("centred") << QStringLiteral("Giza") << int(Qt::AlignHCenter | vcenter) << 0;
+  QTest::newRow("right") << QStringLiteral("1,250.5") << int(Qt::AlignRight | vcenter) << 0;
+  QTest::newRow("too wide") << QString(80, QLatin1Char('W')) << int(Qt::AlignLeft | vcenter) << 0;
+  QTest::newRow("Arabic, centred") << QStringLiteral("أحمد علي حسن") << int(Qt::AlignHCenter | vcenter) << 1;
+  QTest::newRow("Arabic, right") << QStringLiteral("د. سارة ٤٥") << int(Qt::AlignRight | vcenter) << 1;
+}
+
+void TestDataGrid::cellsWrittenAsThePainterWritesThem() {
+  QFETCH(QString, text);
+  QFETCH(int, alignment);
+  QFETCH(int, tolerance);
+  const auto shown = [&](bool byPainter) {
+    platform::GridCell cell;
+    cell.alignment = Qt::Alignment(alignment);
+    if (byPainter)
+      cell.paint = [alignment](QPainter* painter, const QRect& rect, const QVariant& value, const QVariant&) {
+        const QString fitted =
+            painter->fontMetrics().elidedText(value.toString(), Qt::ElideRight, rect.width());
+        painter->drawText(rect, alignment | Qt::TextSingleLine, fitted);
+      };
+    GridColumn column{"Name", [](const QVariant& r) { return r; }, false, cell};
+    GridUnderTest t({column, {"Other", [](const QVariant&) { return QStringLiteral("x"); }}}, {text},
+                    {300, 200});
+    // The widest text does not widen its column past the grid.
+    t.grid.view()->horizontalHeader()->resizeSection(0, 200);
+    QTableView* view = t.grid.view();
+    return view->viewport()->grab(view->visualRect(t.grid.model()->index(0, 0))).toImage();
+  };
+  const QImage expected = shown(true);
+  const QImage actual = shown(false);
+  if (tolerance == 0) {
+    QCOMPARE(actual, expected);
+    return;
+  }
+  const auto ink = [](const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != background) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+  };
+  const QRect want = ink(expected);
+  const QRect got = ink(actual);
+  QVERIFY(!want.isEmpty());
+  QVERIFY2(std::abs(got.left() - want.left()) <= tolerance && std::abs(got.top() - want.top()) <= tolerance &&
+               std::abs(got.right() - want.right()) <= tolerance &&
+               std::abs(got.bottom() - want.bottom()) <= tolerance,
+           qPrintable(QStringLiteral("drawn at %1,%2 %3x%4, written by the painter at %5,%6 %7x%8")
+                          .arg(got.x())
+                          .arg(got.y())
+                          .arg(got.width())
+                          .arg(got.height())
+                          .arg(want.x())
+                          .arg(want.y())
+                          .arg(want.width())
+                          .arg(want.height())));
 }
 
 void TestDataGrid::failingCallerFunctionShowsEmpty() {

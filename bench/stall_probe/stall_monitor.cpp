@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -128,8 +129,9 @@ void StallMonitor::endBusy() {
     return stall;
   };
   if (m_turnWatcher) m_turnWatcher(stretch());
-  // The probe's own screenshots are not the program's.
-  if (m_phase.startsWith(QLatin1String("shot "))) return;
+  // The probe's own screenshots are not the program's, nor the turn that read the memory at the end
+  // of a screen (the allocator's account walks every heap).
+  if (m_phase.startsWith(QLatin1String("shot ")) || std::exchange(m_probesOwnTurn, false)) return;
   if (overHalfCpu) ++m_overHalfCpu;
   Screen* screen = m_inScreen ? &m_screen : nullptr;
   if (screen) {
@@ -202,6 +204,7 @@ void StallMonitor::beginScreen(const QString& session, const QString& platform, 
 void StallMonitor::endScreen() {
   if (!m_inScreen) return;
   m_inScreen = false;
+  m_probesOwnTurn = m_busy;
   const Screen& screen = m_screen;
   std::printf(
       "screen session=%s platform=%s screen=%s visit=%d iterations=%lld over=%d over_cpu=%d over_cpu8=%d "

@@ -77,7 +77,9 @@ class StallMonitor : public QApplication {
   std::vector<Stall> m_stalls;
   std::vector<Stall> m_busyTurns;
   qint64 m_iterations = 0;
-  qint64 m_overHalfCpu = 0;  // turns over half the budget of processor time, whatever their wall time
+  qint64 m_overHalfCpu = 0;
+  bool m_probesOwnTurn = false;  // the turn under way read the memory for the screen's line  // turns over
+                                 // half the budget of processor time, whatever their wall time
   double m_longestMs = 0;
   QtMessageHandler m_previousHandler = nullptr;
   struct Screen {

@@ -13,6 +13,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcInvoices, "velmora.drugstore.invoices")
 
 namespace {
@@ -110,15 +112,22 @@ QCoro::Task<> InvoicesCon::fetch(Self self, bool isLoadMore) {
 // ---- approval and rejection -------------------------------------------------------------------
 
 void InvoicesCon::setOwnApproval(const QString& invoiceID, const QString& value) {
+  // Found by reading, then written once: writing through a list that another holds copies it
+  // whole, and the shown list is most often the loaded one itself.
+  const bool shownIsLoaded = shownInvoices.isSharedWith(invoices);
   auto set = [&](QList<InvoicesModel>& list) {
-    for (InvoicesModel& invoice : list)
-      if (invoice.idText() == invoiceID) {
-        (writesSecondApproval() ? invoice.invoiceApprove2 : invoice.invoiceApprove1) = value;
-        return;
-      }
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const InvoicesModel& invoice) {
+      return invoice.idText() == invoiceID;
+    });
+    if (found == list.cend()) return;
+    InvoicesModel& invoice = list[found - list.cbegin()];
+    (writesSecondApproval() ? invoice.invoiceApprove2 : invoice.invoiceApprove1) = value;
   };
   set(invoices);
-  set(shownInvoices);
+  if (shownIsLoaded)
+    shownInvoices = invoices;
+  else
+    set(shownInvoices);
   emit invoiceChanged(invoiceID);
 }
 

@@ -14,6 +14,7 @@
 #include "view/msl/msl_row_menu.h"
 #include "view/page_controller.h"
 
+#include "platform/state/page_parts.h"
 #include "platform/tasks/spawn.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/typed_items.h"
@@ -81,45 +82,50 @@ ActivityDetailsView::ActivityDetailsView(AppHost& host, platform::PageContext& c
   setObjectName(QStringLiteral("activityDetailsView"));
   m_controller = pageController<ActivityDetailsCon>(host, context);
 
+  // The frame first, with the grid inside it; the grid's columns, totals and rows and the floating
+  // button two turns later: the whole page in the tap's turn took 8-16 ms.
   m_grid = new platform::DataGrid;
   m_grid->setObjectName(QStringLiteral("activityGrid"));
-  m_grid->setColumns(gridColumns());
-  m_grid->setSummaryRowsSpanning(true);
-  m_grid->setSummaryRows({[](int column, const QVariantList& shown) -> QVariant {
-    return column == 0 ? QVariant(summaryText(shown)) : QVariant();
-  }});
+  m_state = new HandlingWidget(StatusRequest::loading, m_grid);
+  m_state->setObjectName(QStringLiteral("activityState"));
+  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Activity Details"), true),
+                                     .body = m_state,
+                                     .scroll = false},
+                                    this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scaffold);
   // Keyboard users open the menu of the current row with Enter, Space or the menu key.
   m_grid->view()->installEventFilter(this);
   const QPointer<ActivityDetailsView> self(this);
   connect(m_grid, &platform::DataGrid::rowTapped, this, [self](int, const QVariant& record) {
     if (self) self->openRowMenu(record, QCursor::pos());
   });
+  const QPointer<AppHost> guard(&host);
+  platform::buildPartsLater(this, {[this, guard, scaffold] {
+                              if (guard) finishBuild(*guard, scaffold);
+                            }});
+}
 
-  m_state = new HandlingWidget(StatusRequest::loading, m_grid);
-  m_state->setObjectName(QStringLiteral("activityState"));
-
-  QPushButton* add = nullptr;
-  if (mslVisibility(host)) {
-    const QPointer<ActivityDetailsCon> controller(m_controller);
-    add = CustomFloatingButton(
-        host,
-        [controller] {
-          if (controller) platform::spawn("adding an activity", controller->addActivity());
-        },
-        QString(), QStringLiteral("New Activity"), AppIcons::kAdd);
-    add->setObjectName(QStringLiteral("addActivity"));
-  }
-
-  auto* scaffold = new PageScaffold({.appBar = new MyAppBar(host, QStringLiteral("Activity Details"), true),
-                                     .body = m_state,
-                                     .floatingButton = add,
-                                     .scroll = false});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scaffold);
+void ActivityDetailsView::finishBuild(AppHost& host, PageScaffold* scaffold) {
+  m_grid->setColumns(gridColumns());
+  m_grid->setSummaryRowsSpanning(true);
+  m_grid->setSummaryRows({[](int column, const QVariantList& shown) -> QVariant {
+    return column == 0 ? QVariant(summaryText(shown)) : QVariant();
+  }});
   if (m_controller)
     connect(m_controller, &platform::Controller::updated, this, &ActivityDetailsView::refresh);
   refresh();
+  if (!mslVisibility(host)) return;
+  const QPointer<ActivityDetailsCon> controller(m_controller);
+  QPushButton* add = CustomFloatingButton(
+      host,
+      [controller] {
+        if (controller) platform::spawn("adding an activity", controller->addActivity());
+      },
+      QString(), QStringLiteral("New Activity"), AppIcons::kAdd);
+  add->setObjectName(QStringLiteral("addActivity"));
+  scaffold->setFloatingButton(add);
 }
 
 void ActivityDetailsView::refresh() {

@@ -7,6 +7,7 @@
 class ActivityDetailsCon;
 class AppHost;
 class HandlingWidget;
+class PageScaffold;
 class QMenu;
 namespace platform {
 class DataGrid;
@@ -37,6 +38,8 @@ class ActivityDetailsView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The grid's columns, totals and rows, and the floating button, once the frame is on screen.
+  void finishBuild(AppHost& host, PageScaffold* scaffold);
   void refresh();
 
   AppHost& m_host;

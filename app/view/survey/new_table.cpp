@@ -13,8 +13,10 @@
 #include "platform/state/page_context.h"
 #include "platform/state/router.h"
 #include "platform/tasks/spawn.h"
+#include "platform/tasks/step_trace.h"
 #include "platform/widgets/section.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,7 +51,7 @@ NewTable::NewTable(AppHost& host, platform::PageContext& context)
   rebuild();
 }
 
-DoctorGrid* NewTable::doctorGrid() const { return findChild<DoctorGrid*>(); }
+DoctorGrid* NewTable::doctorGrid() const { return qobject_cast<DoctorGrid*>(m_body->content()); }
 
 void NewTable::rebuild() {
   if (!m_controller) return;
@@ -57,17 +59,17 @@ void NewTable::rebuild() {
   const bool loading = m_controller->isLoading;
   m_body->invalidate();
   m_body->rebuild(loading, [this, loading](QWidget*) -> QWidget* {
-    if (!loading) return buildGrid();
+    if (!loading) return takeGrid();
     auto* waiting = new WaitingIndicator;
     waiting->setObjectName(QStringLiteral("doctorsLoading"));
     return waiting;
   });
+  if (loading && !m_ready) QTimer::singleShot(0, this, &NewTable::prepareGrid);
 }
 
-QWidget* NewTable::buildGrid() {
+DoctorGrid::Options NewTable::gridOptions() const {
   DoctorGrid::Options options;
   options.columns = SurveyDataTable::buildRow();
-  options.rows = m_controller->surveyDataTable.gridRows;
   options.userZone = m_controller->userZone;
   const QPointer<SurveyDetailView> controller(m_controller);
   const QPointer<AppHost> host(&m_host);
@@ -87,5 +89,27 @@ QWidget* NewTable::buildGrid() {
       if (controller) platform::spawn("deleting a doctor", controller->deletSurvey(id));
     });
   };
-  return new DoctorGrid(options);
+  return options;
+}
+
+// While the doctors load, their grid is made and styled in turns of their own, out of sight, so
+// that the turn that takes the rows only hands them over (a grid built and polished there took
+// 8-15 ms of it).
+void NewTable::prepareGrid() {
+  if (!m_controller || !m_controller->isLoading || m_ready) return;
+  const platform::StepTrace step("survey: make the doctors' grid ahead");
+  m_ready = new DoctorGrid(gridOptions(), m_body);
+  m_ready->hide();
+  // Styled in the turn after: made and styled together, they took a turn of 8-9 ms.
+  QTimer::singleShot(0, m_ready, [grid = m_ready.data()] {
+    const platform::StepTrace polish("survey: style the doctors' grid ahead");
+    grid->ensurePolished();
+  });
+}
+
+QWidget* NewTable::takeGrid() {
+  DoctorGrid* grid = m_ready ? m_ready.data() : new DoctorGrid(gridOptions());
+  m_ready = nullptr;
+  grid->grid()->setRows(m_controller->surveyDataTable.gridRows);
+  return grid;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "view/survey/doctor_grid.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class AppHost;
-class DoctorGrid;
 class SurveyDetailView;
 namespace platform {
 class PageContext;
@@ -22,13 +23,18 @@ class NewTable : public QWidget {
   NewTable(AppHost& host, platform::PageContext& context);
   static QWidget* build(AppHost& host, platform::PageContext& context);
 
+  // The grid shown, once the doctors have loaded.
   DoctorGrid* doctorGrid() const;
 
  private:
   void rebuild();
-  QWidget* buildGrid();
+  DoctorGrid::Options gridOptions() const;
+  void prepareGrid();
+  // The grid for the rows just loaded: the one made while they loaded, or a new one.
+  QWidget* takeGrid();
 
   AppHost& m_host;
   QPointer<SurveyDetailView> m_controller;
   platform::Section* m_body;
+  QPointer<DoctorGrid> m_ready;  // made while the doctors load, no rows in it yet
 };

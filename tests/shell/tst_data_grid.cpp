@@ -987,10 +987,11 @@ void TestDataGrid::cellsWrittenAsThePainterWritesThem() {
     QCOMPARE(actual, expected);
     return;
   }
+  // Where the text's ink is: the row's line along the cell's bottom left out.
   const auto ink = [](const QImage& image) {
     const QRgb background = image.pixel(0, 0);
     QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height() - 1; ++y)
       for (int x = 0; x < image.width(); ++x)
         if (image.pixel(x, y) != background) bounds |= QRect(x, y, 1, 1);
     return bounds;

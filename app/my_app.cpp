@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTimer>
 
 void MyApp::build(AppHost& host) {
   engine::EngineView* view = host.engine().view();
@@ -45,5 +46,7 @@ void MyApp::build(AppHost& host) {
 
   registerRoutes(host, host.routes());
   MyBindings::dependencies(host);
-  router->offAllNamed(QStringLiteral("/SplashScreen"));
+  // The splash on a turn of its own: with the fonts registered and the theme's style resolved in
+  // this one, its first styling and text would make the turn longer than a frame.
+  QTimer::singleShot(0, router, [router] { router->offAllNamed(QStringLiteral("/SplashScreen")); });
 }

@@ -591,7 +591,8 @@ void CardList::relayout() {
   if (heldRow >= 0) value = top(heldRow) + heldOffset;
 
   // The cards of the rows in view are built now, as long as the turn's budget lasts (a row that
-  // must show now is built whatever the budget); those ahead are left to the idle turns, one a turn.
+  // must show now is built whatever the budget); those ahead are left to the idle turns, as many as fit in
+  // one.
   QElapsedTimer clock;
   clock.start();
   bool deferred = false;
@@ -726,7 +727,12 @@ void CardList::relayout() {
   }
   if (m_chainDirty) placeInFocusChain();
   if (deferred || m_keysPending) {
-    if (deferred) viewport()->update();  // the placeholders of the rows still to build
+    // The placeholders of the rows still to build: the cards around them are not painted again.
+    if (deferred) {
+      QRegion unbuilt;
+      for (const QRect& place : unbuiltPlaces()) unbuilt += place;
+      viewport()->update(unbuilt);
+    }
     if (!m_continueStep.isActive()) m_continueStep.start();
   }
   m_unbuiltShown = deferred;
@@ -777,11 +783,21 @@ void CardList::buildAhead() {
     });
     return;
   }
-  // Taken again by the layout below, which finds the next one (or none while hidden).
-  m_nextAhead = -1;
-  const StepTrace step("card list: build a card ahead");
-  const QScopedValueRollback<int> ahead(m_aheadRow, row);
-  relayout();
+  // Taken again by the layout below, which finds the next one (or none while hidden). An idle turn
+  // builds as many as fit in its budget: built one a turn, the cards ahead of a list paged through
+  // quickly fall behind, and the steps build them instead.
+  QElapsedTimer clock;
+  clock.start();
+  for (int next = row; next >= 0 && next < m_rows.count;) {
+    m_nextAhead = -1;
+    {
+      const StepTrace step("card list: build a card ahead");
+      const QScopedValueRollback<int> ahead(m_aheadRow, next);
+      relayout();
+    }
+    next = m_nextAhead;
+    if (std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) + m_cardMs > kBuildBudgetMs) break;
+  }
 }
 
 void CardList::setScrollsWithPage(bool withPage) {
@@ -1105,12 +1121,16 @@ void CardList::paintEvent(QPaintEvent* event) {
   shade.setAlpha(14);
   painter.setPen(Qt::NoPen);
   painter.setBrush(shade);
+  for (const QRect& place : unbuiltPlaces()) painter.drawRoundedRect(place, 4, 4);
+}
+
+QList<QRect> CardList::unbuiltPlaces() const {
+  QList<QRect> places;
   const int offset = m_scrollsWithPage ? 0 : verticalScrollBar()->value();
   const QRect seen = seenRect();
-  for (int row = rowAt(seen.top() + offset); row < m_rows.count && top(row) - offset < seen.bottom(); ++row) {
-    if (cardAt(row)) continue;
-    painter.drawRoundedRect(QRect(m_margins.left(), top(row) - offset, cardWidth(), rowHeight(row)), 4, 4);
-  }
+  for (int row = rowAt(seen.top() + offset); row < m_rows.count && top(row) - offset < seen.bottom(); ++row)
+    if (!cardAt(row)) places << QRect(m_margins.left(), top(row) - offset, cardWidth(), rowHeight(row));
+  return places;
 }
 
 void CardList::changeEvent(QEvent* event) {

@@ -173,6 +173,7 @@ class CardList : public QAbstractScrollArea {
   void ensureVisibleWidget(QWidget* widget);
   QAbstractScrollArea* pageArea();
   QRect seenRect() const;
+  QList<QRect> unbuiltPlaces() const;  // where the rows in sight still without a card lie
   void scrollBy(int delta);
   void onFocusChanged(QWidget* old, QWidget* now);
   void buildAhead();

@@ -136,9 +136,11 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 QWidget* focused() { return QApplication::focusWidget(); }
 
 // Runs the loop until the list has built every card it wants, in view and ahead of it (the idle
-// turns build those one a turn), and the cards it let go of are deleted.
+// turns build those as their budget allows), the events its last turn posted are taken (as the
+// loop does before any input comes), and the cards it let go of are deleted.
 bool settled(platform::CardList* list) {
   const bool done = QTest::qWaitFor([list] { return !list->hasRowsToBuild(); });
+  QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return done;
 }

@@ -187,6 +187,8 @@ class TestNotifications : public QObject {
   void pendingWriteKeptAtQuit();
   void timeAgo_data();
   void timeAgo();
+  void timeAgoOfStampsNotRead_data();
+  void timeAgoOfStampsNotRead();
   void thePage();
   void deletingOnAScrolledListKeepsThePlace();
   void aLongTitleEndsInAnEllipsis();
@@ -639,6 +641,22 @@ void TestNotifications::timeAgo() {
   const QDateTime now(QDate(2026, 12, 15), QTime(12, 0, 0));
   const QString stamp = now.addSecs(-ageSeconds).toString("yyyy-MM-dd HH:mm:ss");
   QCOMPARE(NotificationController::formatTimeAgo(stamp, now), text);
+}
+
+void TestNotifications::timeAgoOfStampsNotRead_data() {
+  QTest::addColumn<QString>("stamp");
+  QTest::newRow("empty") << "";
+  QTest::newRow("words") << "yesterday evening";
+  QTest::newRow("no seconds") << "2026-12-15 11:00";
+  QTest::newRow("a T between") << "2026-12-15T11:00:00";
+  QTest::newRow("no such day") << "2026-02-30 11:00:00";
+  QTest::newRow("no such hour") << "2026-12-15 25:00:00";
+}
+
+// Shown as they came, rather than as an age counted from nothing.
+void TestNotifications::timeAgoOfStampsNotRead() {
+  QFETCH(QString, stamp);
+  QCOMPARE(NotificationController::formatTimeAgo(stamp, QDateTime(QDate(2026, 12, 15), QTime(12, 0))), stamp);
 }
 
 void TestNotifications::thePage() {

@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <optional>
@@ -471,10 +472,19 @@ QString NotificationController::formatTimeAgo(const QString& timestamp) const {
 }
 
 QString NotificationController::formatTimeAgo(const QString& timestamp, const QDateTime& now) {
-  const QDateTime then = QDateTime::fromString(timestamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  // "yyyy-MM-dd HH:mm:ss" in the device's zone. Read by parts and placed in the zone once: the
+  // format parser and a local time's conversion ask the C library for the zone at every step, which
+  // reads its file again (about 40 microseconds a stamp, in every card and in its key).
+  static const QTimeZone zone = QTimeZone::systemTimeZone();
+  const QStringView text(timestamp);
+  if (text.size() != 19 || text[10] != u' ' || text[13] != u':' || text[16] != u':') return timestamp;
+  const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+  const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
+  if (!date.isValid() || !time.isValid()) return timestamp;
+  const QDateTime then(date, time, zone);
   if (!then.isValid()) return timestamp;
   // A time slightly ahead of the device's clock reads as just now.
-  const qint64 s = qMax<qint64>(0, then.secsTo(now));
+  const qint64 s = qMax<qint64>(0, (now.toMSecsSinceEpoch() - then.toMSecsSinceEpoch()) / 1000);
   const qint64 m = s / 60;
   const qint64 h = s / 3600;
   const qint64 d = s / 86400;

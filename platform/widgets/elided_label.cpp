@@ -16,6 +16,7 @@ void ElidedLabel::setFullText(const QString& text) {
   if (text == m_full) return;
   m_full = text;
   m_lineHeight = -1;
+  m_advance = -1;
   elide();
   updateGeometry();
 }
@@ -46,7 +47,8 @@ int ElidedLabel::lineHeight() const {
 QSize ElidedLabel::sizeHint() const {
   const QMargins margins = contentsMargins();
   const int extra = 2 * margin();
-  return {fontMetrics().horizontalAdvance(m_full) + 2 + margins.left() + margins.right() + extra,
+  if (m_advance < 0) m_advance = fontMetrics().horizontalAdvance(m_full);
+  return {m_advance + 2 + margins.left() + margins.right() + extra,
           lineHeight() + margins.top() + margins.bottom() + extra};
 }
 
@@ -61,6 +63,7 @@ void ElidedLabel::changeEvent(QEvent* event) {
   PlainLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     m_lineHeight = -1;
+    m_advance = -1;
     elide();
     updateGeometry();
   }

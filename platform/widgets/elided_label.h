@@ -36,6 +36,7 @@ class ElidedLabel : public PlainLabel {
 
   QString m_full;
   mutable int m_lineHeight = -1;  // measured when first asked, again when the text or font changes
+  mutable int m_advance = -1;     // the whole text's width, measured alike
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/widgets/plain_label.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -46,6 +47,14 @@ qreal trailingSpaceWidth(const QTextLayout& layout, const QTextLine& line) {
   return QFontMetricsF(layout.font()).horizontalAdvance(QString(spaces, QLatin1Char(' ')));
 }
 
+// How much wider than its widest line a width must be for the text to break there into the same
+// lines as with no bound: a line is full once its glyphs and the overhang of the last one pass the
+// width. No glyph reaches past its advance by the font's size (the font's own least bearing covers
+// its own glyphs alone, not those of the fonts that fill in for it, Arabic among them).
+qreal fitSlack(const QFont& font) {
+  return std::max<qreal>(QFontInfo(font).pixelSize(), -QFontMetricsF(font).minRightBearing());
+}
+
 }  // namespace
 
 PlainLabel::PlainLabel(const QString& text, QWidget* parent) : QLabel(parent) {
@@ -68,11 +77,8 @@ bool PlainLabel::drawsItself() const {
   return !shown.contains(QLatin1Char('\t')) && !shown.contains(QChar(0x9c));
 }
 
-const QTextLayout& PlainLabel::layoutAt(qreal lineWidth) const {
-  const QString shown = text();
-  const QFont& f = font();
-  if (m_layout && lineWidth == m_laidWidth && shown == m_laidText && f == m_laidFont) return *m_layout;
-
+PlainLabel::Laid PlainLabel::layOut(const QString& shown, const QFont& font, QPaintDevice* device,
+                                    qreal lineWidth) {
   // As drawText reads plain text: a line feed starts a new line, a carriage return is a space.
   QString laid = shown;
   for (QChar& c : laid) {
@@ -81,31 +87,54 @@ const QTextLayout& PlainLabel::layoutAt(qreal lineWidth) const {
     else if (c == QLatin1Char('\n'))
       c = QChar::LineSeparator;
   }
-  m_layout = std::make_unique<QTextLayout>(laid, f, const_cast<PlainLabel*>(this));
+  Laid result;
+  result.width = lineWidth;
+  const int hardLines = int(laid.count(QChar::LineSeparator) + laid.count(QChar::ParagraphSeparator)) + 1;
+  result.layout = std::make_unique<QTextLayout>(laid, font, device);
+  QTextLayout& layout = *result.layout;
   QTextOption option;
   option.setTextDirection(directionOf(shown));
   option.setAlignment(Qt::AlignLeft);  // each line is placed by the paint, as drawText places it
-  m_layout->setTextOption(option);
-  m_layout->setCacheEnabled(true);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
 
   // Lines on whole pixels, one leading apart, as drawText stacks them.
-  const qreal leading = QFontMetricsF(m_layout->font()).leading();
+  const qreal leading = QFontMetricsF(layout.font()).leading();
   qreal height = -leading;
-  m_layout->beginLayout();
-  for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(lineWidth);
     height = std::ceil(height + leading);
     line.setPosition(QPointF(0, height));
     height += line.ascent() + line.descent();
+    result.natural = std::max(result.natural, line.naturalTextWidth());
   }
-  m_layout->endLayout();
+  layout.endLayout();
+  result.height = height;
+  result.unbroken = layout.lineCount() == hardLines;
+  return result;
+}
 
-  m_laidText = shown;
-  m_laidFont = f;
-  m_laidWidth = lineWidth;
-  m_laidHeight = height;
+const PlainLabel::Laid& PlainLabel::layoutAt(qreal lineWidth) const {
+  const QString shown = text();
+  const QFont& f = font();
+  if (shown != m_laidText || f != m_laidFont) {
+    m_whole = {};
+    m_broken = {};
+    m_laidText = shown;
+    m_laidFont = f;
+  }
+  // Laid out in the lines the text itself ends (without a bound, for the size hints, or at a
+  // width its lines fitted in), it breaks into the same lines at any width they fit in.
+  if (m_whole.layout && lineWidth >= std::min(m_whole.width, m_whole.natural + fitSlack(f))) return m_whole;
+  if (m_broken.layout && lineWidth == m_broken.width) return m_broken;
+  Laid laid = layOut(shown, f, const_cast<PlainLabel*>(this), lineWidth);
   ++m_layoutsMade;
-  return *m_layout;
+  // Each kind kept apart: a layout measures the label at its size hint's width as well as at the
+  // width it gives it, and the one would otherwise lay the text out again for the other.
+  Laid& kept = laid.unbroken ? m_whole : m_broken;
+  kept = std::move(laid);
+  return kept;
 }
 
 int PlainLabel::heightForWidth(int width) const {
@@ -122,9 +151,95 @@ int PlainLabel::heightForWidth(int width) const {
     if (align & (Qt::AlignTop | Qt::AlignBottom)) vextra += indent;
   }
   const int room = width - hextra - margins.left() - margins.right();
-  layoutAt(wordWrap() ? qMax<qreal>(0, room) : kUnboundedWidth);
-  const int textHeight = int(std::ceil(m_laidHeight));
+  const int textHeight = int(std::ceil(layoutAt(wordWrap() ? qMax<qreal>(0, room) : kUnboundedWidth).height));
   return qMax(textHeight + vextra + margins.top() + margins.bottom(), minimumHeight());
+}
+
+PlainLabel::HintKey PlainLabel::hintKey() const {
+  return {wordWrap(),   alignment(),       margin(),      indent(),
+          frameWidth(), contentsMargins(), minimumSize(), maximumWidth()};
+}
+
+// QLabel's measures, step by step, with each of the texts it lays out at a width taken from the
+// text laid out without a bound where that width holds its widest line (the text then breaks
+// there as it does without one).
+bool PlainLabel::measureHints() const {
+  const QString shown = text();
+  // A minimum width changes every width QLabel measures at: left to QLabel.
+  if (shown.isEmpty() || !drawsItself() || minimumWidth() > 0) return false;
+  const QFont& f = font();
+  const HintKey key = hintKey();
+  if (m_hintsValid && key == m_hintKey && shown == m_hintText && f == m_hintFont) return true;
+
+  // The text in the lines it ends itself, as every width that holds them lays it out.
+  const Laid& whole = layoutAt(kUnboundedWidth);
+  const QTextLayout& unbounded = *whole.layout;
+  const qreal natural = whole.natural;
+  const qreal height = whole.height;
+  const bool wrap = wordWrap();
+  // Unwrapped, QLabel counts the spaces that end a line: left to it.
+  if (!wrap)
+    for (int i = 0; i < unbounded.lineCount(); ++i)
+      if (trailingSpaceWidth(unbounded, unbounded.lineAt(i)) > 0) return false;
+  const QSize laid(int(std::ceil(natural)), int(std::ceil(height)));
+  const qreal fits = natural + fitSlack(f);
+
+  const QFontMetrics metrics = fontMetrics();
+  const QMargins margins = contentsMargins();
+  const QSize marginSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+  const int align = QStyle::visualAlignment(directionOf(shown), alignment()) | (wrap ? Qt::TextWordWrap : 0);
+  int hextra = 2 * margin();
+  int vextra = hextra;
+  const int indent = indentOf(*this, true);
+  if (indent > 0) {
+    if (align & (Qt::AlignLeft | Qt::AlignRight)) hextra += indent;
+    if (align & (Qt::AlignTop | Qt::AlignBottom)) vextra += indent;
+  }
+  const int flags = align & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+  // The size of the text laid out in lines `width` wide, as QFontMetrics::boundingRect gives it.
+  const auto textSize = [&](int width) -> QSize {
+    if (!wrap || width >= fits) return laid;
+    return metrics.boundingRect(0, 0, width, 2000, flags, shown).size();
+  };
+  const auto fromText = [&](QSize text) {
+    return (QSize(text.width() + hextra, text.height() + vextra) + marginSize).expandedTo(minimumSize());
+  };
+  const int extra = hextra + marginSize.width();
+  QSize text;
+  if (wrap) {
+    // QLabel's golden rule: a wrapped text is measured 80 characters wide, or half or a quarter of
+    // that when it is short.
+    const int width = qMin(metrics.averageCharWidth() * 80, maximumSize().width()) - extra;
+    text = textSize(width);
+    if (text.height() < 4 * metrics.lineSpacing() && text.width() > width / 2) text = textSize(width / 2);
+    if (text.height() < 2 * metrics.lineSpacing() && text.width() > width / 4) text = textSize(width / 4);
+  } else {
+    text = textSize(2000 - extra);
+  }
+  m_sizeHint = fromText(text);
+  if (!wrap) {
+    m_minimumSizeHint = m_sizeHint;
+  } else {
+    // One line high, and as narrow as the widest word.
+    m_minimumSizeHint =
+        QSize(fromText(textSize(-extra)).width(),
+              qMin(fromText(textSize(QWIDGETSIZE_MAX - extra)).height(), m_sizeHint.height()));
+  }
+  m_hintsValid = true;
+  m_hintKey = key;
+  m_hintText = shown;
+  m_hintFont = f;
+  return true;
+}
+
+QSize PlainLabel::sizeHint() const {
+  ensurePolished();
+  return measureHints() ? m_sizeHint : QLabel::sizeHint();
+}
+
+QSize PlainLabel::minimumSizeHint() const {
+  ensurePolished();
+  return measureHints() ? m_minimumSizeHint : QLabel::minimumSizeHint();
 }
 
 void PlainLabel::paintEvent(QPaintEvent* event) {
@@ -147,7 +262,7 @@ void PlainLabel::paintEvent(QPaintEvent* event) {
     if (align & Qt::AlignTop) r.setTop(r.top() + indent);
     if (align & Qt::AlignBottom) r.setBottom(r.bottom() - indent);
   }
-  const QTextLayout& layout = layoutAt(wordWrap() ? qMax<qreal>(0, r.width()) : kUnboundedWidth);
+  const QTextLayout& layout = *layoutAt(wordWrap() ? qMax<qreal>(0, r.width()) : kUnboundedWidth).layout;
 
   // drawText draws the lines up to the first that reaches the bottom of the rectangle, and places
   // them by the height and width of those lines.

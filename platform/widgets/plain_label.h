@@ -16,8 +16,11 @@ namespace platform {
 // depend on changes (the text, the font, the width it wraps at), looking exactly as QLabel would:
 // margins, indent, alignment (an Arabic text is aligned to the right as QLabel aligns it), the
 // palette's foreground role, the disabled colours. heightForWidth measures on the same layout, so
-// the height a layout asks for before the first paint is what the paint then draws. QLabel's own
-// cached size hints are left alone.
+// the height a layout asks for before the first paint is what the paint then draws. The size hints
+// are QLabel's too, measured where they can be on the text laid out in lines as long as it needs:
+// QLabel lays the text out three to five times over for them, and shaping it is most of what a
+// card's labels cost; a text that fits the width it is drawn at is then drawn from that same
+// layout.
 //
 // It is a QLabel in every other way: text(), setText, setWordWrap and setAlignment are QLabel's.
 // What this does not draw itself it hands to QLabel: rich text, pictures, selectable text, a buddy's
@@ -30,6 +33,8 @@ class PlainLabel : public QLabel {
   ~PlainLabel() override;
 
   int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   // How many times the text was laid out: a test's handle on what the cache saves.
   int layoutsMade() const { return m_layoutsMade; }
@@ -40,15 +45,44 @@ class PlainLabel : public QLabel {
  private:
   // Whether the text is one this label draws itself (see above); QLabel draws the rest.
   bool drawsItself() const;
-  // The whole text laid out in lines `lineWidth` wide, as QPainter::drawText lays it out: kept, and
-  // made again only when the text, the font or the width differ from the last call.
-  const QTextLayout& layoutAt(qreal lineWidth) const;
+  // The text laid out as QPainter::drawText lays it out, in lines `width` wide.
+  struct Laid {
+    std::unique_ptr<QTextLayout> layout;
+    qreal width = -1;
+    qreal height = 0;       // the bottom of the last line
+    qreal natural = 0;      // the widest line
+    bool unbroken = false;  // no line was ended by the width: each is one the text ends
+  };
+  static Laid layOut(const QString& text, const QFont& font, QPaintDevice* device, qreal lineWidth);
+  // The whole text laid out in lines `lineWidth` wide: kept, and made again only when the text or
+  // the font changes, or for a width the kept layouts do not serve.
+  const Laid& layoutAt(qreal lineWidth) const;
+  // The label's size hint and its minimum, as QLabel measures them; false where QLabel must.
+  bool measureHints() const;
+  // What the size hints depend on besides the text and the font, to know when they are stale.
+  struct HintKey {
+    bool wrap = false;
+    Qt::Alignment alignment;
+    int margin = 0;
+    int indent = 0;
+    int frameWidth = 0;
+    QMargins contents;
+    QSize minimum;
+    int maximumWidth = 0;
+    bool operator==(const HintKey&) const = default;
+  };
+  HintKey hintKey() const;
 
-  mutable std::unique_ptr<QTextLayout> m_layout;
-  mutable QString m_laidText;
+  mutable QString m_laidText;  // what the kept layouts lay out
   mutable QFont m_laidFont;
-  mutable qreal m_laidWidth = -1;
-  mutable qreal m_laidHeight = 0;  // the bottom of the last line
+  mutable Laid m_whole;   // in the lines the text ends
+  mutable Laid m_broken;  // at a width its lines do not fit in
+  mutable bool m_hintsValid = false;
+  mutable QString m_hintText;
+  mutable QFont m_hintFont;
+  mutable HintKey m_hintKey;
+  mutable QSize m_sizeHint;
+  mutable QSize m_minimumSizeHint;
   mutable int m_layoutsMade = 0;
 };
 

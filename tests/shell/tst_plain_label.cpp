@@ -17,6 +17,8 @@ class TestPlainLabel : public QObject {
   void looksLikeQLabel();
   void measuresLikeQLabel_data();
   void measuresLikeQLabel();
+  void aTextThatFitsIsNotLaidOutAgain_data();
+  void aTextThatFitsIsNotLaidOutAgain();
   void laysOutAgainOnlyWhenItsTextChanges();
   void elidedLabelLooksLikeQLabel_data();
   void elidedLabelLooksLikeQLabel();
@@ -139,6 +141,11 @@ void TestPlainLabel::looksLikeQLabel_data() {
   row("mixed, wrapped, right", {kMixed + " " + kMixed, true, Qt::AlignRight | Qt::AlignVCenter, {180, 90}});
   row("wrapped, taller than its box", {kParagraph, true, Qt::AlignLeft | Qt::AlignVCenter, {200, 50}});
   row("a word longer than the line", {"Pharmacokinetically-unremarkable", true, Qt::AlignHCenter, {120, 50}});
+  // Sized by the window's layout from their size hints, and drawn from the text laid out for them.
+  row("short, wrapped, as wide as it asks", {kLatin, true, Qt::AlignLeft | Qt::AlignVCenter, {}});
+  row("Arabic, wrapped, as wide as it asks", {kArabic, true, Qt::AlignLeft | Qt::AlignVCenter, {}});
+  row("mixed, wrapped, right, as wide as it asks", {kMixed, true, Qt::AlignRight | Qt::AlignVCenter, {}});
+  row("one line, as wide as it asks", {kMixed, false, Qt::AlignLeft | Qt::AlignVCenter, {}});
   row("bold heading", {kMixed,
                        false,
                        Qt::AlignLeft,
@@ -188,8 +195,9 @@ void TestPlainLabel::looksLikeQLabel() {
   QVERIFY(!mine.isNull());
   QVERIFY2(holdsInk(theirs), "the text should be drawn");
   QVERIFY2(mine == theirs, qPrintable(firstDifference(mine, theirs)));
-  // Its own paint, from one layout (a framed label measures its indent apart, as QLabel does).
-  QCOMPARE(ours.layoutsMade(), setup.frame ? 2 : 1);
+  // Its own paint, from one layout (a framed label measures its indent apart, as QLabel does). One
+  // as wide as its text may be laid out again for the paint: its last glyph may reach past it.
+  if (setup.size.isValid()) QCOMPARE(ours.layoutsMade(), setup.frame ? 2 : 1);
 }
 
 void TestPlainLabel::measuresLikeQLabel_data() {
@@ -204,6 +212,33 @@ void TestPlainLabel::measuresLikeQLabel_data() {
   }
   QTest::addRow("one line") << Setup{kArabic} << 200;
   QTest::addRow("line feeds") << Setup{"one\ntwo\nthree", true} << 200;
+  QTest::addRow("line feeds, unwrapped") << Setup{"one\ntwo\r three"} << 200;
+  QTest::addRow("one line, trailing spaces") << Setup{kLatin + "   "} << 200;
+  QTest::addRow("one line, right, margin and indent")
+      << Setup{kMixed, false, Qt::AlignRight | Qt::AlignVCenter, {}, 3, 7} << 200;
+  QTest::addRow("one line, framed") << Setup{kLatin, false, Qt::AlignLeft, {}, 0, -1, true} << 200;
+  // Short texts, which QLabel measures at widths they fit in: measured on one layout.
+  for (const int width : {60, 400}) {
+    QTest::addRow("short, wrapped, %d", width) << Setup{kLatin, true} << width;
+    QTest::addRow("Arabic, short, wrapped, %d", width) << Setup{kArabic, true} << width;
+    QTest::addRow("half a line, wrapped, %d", width) << Setup{kMixed + " " + kLatin, true} << width;
+    QTest::addRow("a word longer than the line, %d", width)
+        << Setup{"Pharmacokinetically-unremarkable", true, Qt::AlignHCenter} << width;
+    QTest::addRow("short, wrapped, framed, %d", width)
+        << Setup{kMixed, true, Qt::AlignLeft | Qt::AlignTop, {}, 2, -1, true} << width;
+    QTest::addRow("bold, wrapped, bottom, %d", width) << Setup{kArabic,
+                                                               true,
+                                                               Qt::AlignRight | Qt::AlignBottom,
+                                                               {},
+                                                               0,
+                                                               4,
+                                                               false,
+                                                               true,
+                                                               QPalette::WindowText,
+                                                               {},
+                                                               cardFont(18, QFont::Bold)}
+                                                      << width;
+  }
 }
 
 // The height a layout gives the label for a width is QLabel's, and the paint then draws from the
@@ -221,6 +256,7 @@ void TestPlainLabel::measuresLikeQLabel() {
   qts.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   QCOMPARE(ours.heightForWidth(width), qts.heightForWidth(width));
   QCOMPARE(ours.sizeHint(), qts.sizeHint());
+  QCOMPARE(ours.minimumSizeHint(), qts.minimumSizeHint());
 
   const int made = ours.layoutsMade();
   ours.setFixedSize(width, ours.heightForWidth(width));
@@ -228,6 +264,54 @@ void TestPlainLabel::measuresLikeQLabel() {
   const auto [mine, theirs] = pictures(ours, qts);
   QVERIFY2(mine == theirs, qPrintable(firstDifference(mine, theirs)));
   if (!setup.frame) QCOMPARE(ours.layoutsMade(), made);
+}
+
+// A text laid out in the lines it ends itself is drawn from that layout at any width those lines
+// fit in, wider or narrower, as QLabel draws it there.
+void TestPlainLabel::aTextThatFitsIsNotLaidOutAgain_data() {
+  QTest::addColumn<Setup>("setup");
+  QTest::newRow("Latin, wrapped") << Setup{kLatin, true, Qt::AlignLeft | Qt::AlignVCenter, {}};
+  QTest::newRow("Arabic, wrapped") << Setup{kArabic, true, Qt::AlignLeft | Qt::AlignVCenter, {}};
+  QTest::newRow("mixed, wrapped, right") << Setup{kMixed, true, Qt::AlignRight | Qt::AlignTop, {}, 3, 5};
+  QTest::newRow("two lines, unwrapped") << Setup{"first line\nsecond line", false, Qt::AlignCenter, {}};
+}
+
+// Each label in a card of its own, placed as the card lists place their cards: measured for a
+// width, then given it (a window's layout would measure at its size hint's width as well).
+void TestPlainLabel::aTextThatFitsIsNotLaidOutAgain() {
+  QFETCH(Setup, setup);
+  QWidget window;
+  window.resize(1400, 200);
+  auto* ours = new platform::PlainLabel;
+  auto* qts = new QLabel;
+  apply(*ours, setup);
+  apply(*qts, setup);
+  QList<QWidget*> cards;
+  for (QLabel* label : {static_cast<QLabel*>(ours), qts}) {
+    auto* card = new QWidget(&window);
+    (new QHBoxLayout(card))->addWidget(label);
+    cards << card;
+  }
+  const auto place = [&](int width) {
+    for (int i = 0; i < 2; ++i)
+      cards[i]->setGeometry(i * 700, 0, width,
+                            qMax(cards[i]->heightForWidth(width), cards[i]->sizeHint().height()));
+  };
+  place(600);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto same = [&]() -> QString { return firstDifference(ours->grab().toImage(), qts->grab().toImage()); };
+  QCOMPARE(same(), QString());
+  const int made = ours->layoutsMade();
+  // Wider, and narrower by far, yet with room to spare for a glyph reaching past the line's end.
+  const int natural = QFontMetrics(ours->font()).horizontalAdvance(setup.text);
+  for (const int width : {680, natural + 2 * ours->font().pixelSize() + 2 * setup.margin + 40}) {
+    place(width);
+    QTRY_COMPARE(ours->width(), qts->width());
+    QVERIFY2(holdsInk(qts->grab().toImage()), "the text should be drawn");
+    QCOMPARE(same(), QString());
+  }
+  QCOMPARE(ours->layoutsMade(), made);
 }
 
 // Paints again draw the kept layout; a new text, font or width lays the text out again and is

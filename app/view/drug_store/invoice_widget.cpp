@@ -23,8 +23,7 @@ InvoiceWidget::InvoiceWidget(const QString& text, char16_t icon, std::optional<Q
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 2, 0, 2);
   row->setSpacing(8);
-  auto* glyph = new QLabel(AppIcons::glyph(icon));
-  glyph->setObjectName(QStringLiteral("invoiceWidgetIcon"));
+  QLabel* glyph = plainLabel(AppIcons::glyph(icon), QStringLiteral("invoiceWidgetIcon"));
   glyph->setFont(AppIcons::font(20));
   glyph->setAlignment(Qt::AlignTop);
   paint(glyph, m_color);

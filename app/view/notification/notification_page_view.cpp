@@ -99,9 +99,9 @@ QWidget* NotificationPage::card(const NotificationsModel& item) {
   row->setContentsMargins(12, 10, 8, 10);
   row->setSpacing(12);
 
-  auto* bell = new QLabel(
-      AppIcons::glyph(item.isRead ? AppIcons::kNotificationsNone : AppIcons::kNotificationsActive));
-  bell->setObjectName(item.isRead ? QStringLiteral("bellRead") : QStringLiteral("bellUnread"));
+  QLabel* bell =
+      plainLabel(AppIcons::glyph(item.isRead ? AppIcons::kNotificationsNone : AppIcons::kNotificationsActive),
+                 item.isRead ? QStringLiteral("bellRead") : QStringLiteral("bellUnread"));
   bell->setFont(AppIcons::font(28));
   QPalette palette = bell->palette();
   palette.setColor(QPalette::WindowText, item.isRead ? QColor(Qt::gray) : kDeepOrange);

@@ -9,8 +9,11 @@
 #include "platform/boxstore/box.h"
 #include "platform/boxstore/box_store.h"
 #include "platform/boxstore/ordered_map.h"
+#include "platform/tasks/on_worker.h"
 
 #include <QPointer>
+
+#include <functional>
 
 QVariantMap cachedEntry(const QVariant& value) {
   if (value.metaType() == QMetaType::fromType<platform::OrderedMap>()) {
@@ -27,7 +30,12 @@ QCoro::Task<QVariantList> searchCachedList(AppHost& hostRef, QString boxName, QS
   MyService* service = host->registry().find<MyService>();
   platform::BoxStore* store = service ? service->boxStore() : nullptr;
   if (!store) throw AppException(QStringLiteral("the local lists are not open"));
-  platform::Box* box = store->openBox(boxName);
+  // Read from its file on a worker: tens of thousands of stores are a wait on the disk and their
+  // decoding.
+  QPointer<platform::Box> box = store->openBoxInBackground(boxName);
+  co_await box->loaded();
+  AppHost::alive(host);
+  if (!box) throw AppException(QStringLiteral("the local lists are not open"));
   // Another session's list is never offered: the cache is emptied and refilled first.
   if (!claimLookupCache(*host, *box)) throw AppException(QStringLiteral("the cached list cannot be read"));
   if (!box->containsKey(platform::BoxKey(key))) {
@@ -40,10 +48,15 @@ QCoro::Task<QVariantList> searchCachedList(AppHost& hostRef, QString boxName, QS
   }
   if (!box->containsKey(platform::BoxKey(key)))
     throw AppException(QStringLiteral("there is no list to search"));
-  QVariantList found;
-  for (const QVariant& entry : box->get(platform::BoxKey(key)).toList()) {
-    const QVariantMap map = cachedEntry(entry);
-    if (nameContainsFilter(map, filter)) found << map;
-  }
-  co_return found;
+  // Searched on a worker, in a copy of the list (its entries are shared, not copied). The work is
+  // named before it is awaited: GCC 12 ends a temporary made in the awaited expression too soon.
+  std::function<QVariantList()> search = [entries = box->get(platform::BoxKey(key)).toList(), filter] {
+    QVariantList found;
+    for (const QVariant& entry : entries) {
+      QVariantMap map = cachedEntry(entry);
+      if (nameContainsFilter(map, filter)) found << map;
+    }
+    return found;
+  };
+  co_return co_await platform::onWorker<QVariantList>(std::move(search));
 }

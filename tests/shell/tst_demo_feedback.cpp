@@ -30,6 +30,9 @@ const FeedbackModel* postWith(const QList<FeedbackModel>& posts, const QString& 
 }
 
 bool openBoard(DemoSession& s) {
+  // The tiles come a couple of turns after the page.
+  if (!QTest::qWaitFor([&s] { return s.router().currentPage()->findChild<HomePages*>() != nullptr; }))
+    return false;
   auto* home = s.router().currentPage()->findChild<HomePages*>();
   if (!home) return false;
   for (CategoryTile* tile : home->serviceTiles())

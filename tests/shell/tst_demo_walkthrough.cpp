@@ -111,8 +111,8 @@ void TestDemoWalkthrough::firstSession() {
   QTest::mouseClick(page->findChild<platform::AsyncButton*>("signInButton"), Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(app.router().stackNames(), QStringList{"/home"}, 10000);
   QCOMPARE(prefs->getString("email"), std::optional<QString>(email));
+  QTRY_VERIFY(app.router().currentPage()->findChild<HomePages*>());
   auto* tab = app.router().currentPage()->findChild<HomePages*>();
-  QVERIFY(tab);
   QCOMPARE(tab->dashboardTiles().last()->title(), lastTile);
   // The demo sends a few notifications just after sign-in: the bell counts them.
   HomePageCon* home = app.host().registry().find<HomePageCon>();
@@ -237,8 +237,8 @@ void TestDemoWalkthrough::mslStaffRecordAnActivity() {
   QCOMPARE(app.router().stackNames(), QStringList{"/home"});
 
   // The home screen's tile leads to the hub, whose "Activity" tile opens the list on top of it.
+  QTRY_VERIFY(app.router().currentPage()->findChild<HomePages*>());
   auto* tab = app.router().currentPage()->findChild<HomePages*>();
-  QVERIFY(tab);
   CategoryTile* hubTile = nullptr;
   for (CategoryTile* tile : tab->serviceTiles())
     if (tile->title() == QLatin1String("MSL Dashboard")) hubTile = tile;

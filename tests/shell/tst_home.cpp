@@ -42,7 +42,11 @@ struct Home : ScreenFixture {
   }
   platform::Preferences* prefs() { return &preferences(); }
   HomePageCon* controller() { return ScreenFixture::controller<HomePageCon>(); }
-  HomePages* tab() { return page()->findChild<HomePages*>(); }
+  // The tiles come a couple of turns after the page.
+  HomePages* tab() {
+    if (!QTest::qWaitFor([this] { return page()->findChild<HomePages*>() != nullptr; })) return nullptr;
+    return page()->findChild<HomePages*>();
+  }
   QToolButton* bell() { return find<QToolButton>("homeBell"); }
   QLabel* badge() { return find<QLabel>("homeBellBadge"); }
 };

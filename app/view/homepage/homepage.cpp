@@ -20,6 +20,7 @@
 #include "view/users/usersprofile.h"
 
 #include "platform/state/page_context.h"
+#include "platform/state/page_parts.h"
 #include "platform/state/router.h"
 #include "platform/widgets/bottom_bar.h"
 #include "platform/widgets/drop_shadow.h"
@@ -98,7 +99,12 @@ HomePage::HomePage(AppHost& host, platform::PageContext& context)
   m_bottomBar = buildBottomBar();
   m_layout->addWidget(m_bottomBar);
   m_appBar->raise();  // its shadow falls over the top of the page
-  rebuildBody();
+  // The tiles two turns later: the page comes back on every return from a screen, and the whole of
+  // it in one turn took 7 to 10 ms. The page's entrance waits for them.
+  QPointer<HomePage> self(this);
+  platform::buildPartsLater(this, {[self] {
+                              if (self && !self->m_pull->content()) self->rebuildBody();
+                            }});
 
   if (m_controller) {
     connect(&m_controller->tabIndex, &platform::ObservableBase::changed, this, &HomePage::rebuildBody);

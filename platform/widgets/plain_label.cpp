@@ -31,6 +31,19 @@ int indentOf(const QLabel& label, bool forSize) {
   return indent;
 }
 
+// What QLabel adds around its text when it measures it: its margin on each side, and its indent
+// on the sides the (visual) alignment puts the text against.
+QSize sizeExtra(const QLabel& label, int align) {
+  int hextra = 2 * label.margin();
+  int vextra = hextra;
+  const int indent = indentOf(label, true);
+  if (indent > 0) {
+    if (align & (Qt::AlignLeft | Qt::AlignRight)) hextra += indent;
+    if (align & (Qt::AlignTop | Qt::AlignBottom)) vextra += indent;
+  }
+  return {hextra, vextra};
+}
+
 // The line's trailing spaces: a right-aligned line of right-to-left text is placed as though they
 // were at its start, as QPainter::drawText places it.
 qreal trailingSpaceWidth(const QTextLayout& layout, const QTextLine& line) {
@@ -142,17 +155,10 @@ int PlainLabel::heightForWidth(int width) const {
   // What QLabel measures, on the layout the paint will draw.
   if (minimumWidth() > 0) width = qMax(width, minimumWidth());
   const QMargins margins = contentsMargins();
-  const int align = QStyle::visualAlignment(directionOf(text()), alignment());
-  int hextra = 2 * margin();
-  int vextra = hextra;
-  const int indent = indentOf(*this, true);
-  if (indent > 0) {
-    if (align & (Qt::AlignLeft | Qt::AlignRight)) hextra += indent;
-    if (align & (Qt::AlignTop | Qt::AlignBottom)) vextra += indent;
-  }
-  const int room = width - hextra - margins.left() - margins.right();
+  const QSize extra = sizeExtra(*this, QStyle::visualAlignment(directionOf(text()), alignment()));
+  const int room = width - extra.width() - margins.left() - margins.right();
   const int textHeight = int(std::ceil(layoutAt(wordWrap() ? qMax<qreal>(0, room) : kUnboundedWidth).height));
-  return qMax(textHeight + vextra + margins.top() + margins.bottom(), minimumHeight());
+  return qMax(textHeight + extra.height() + margins.top() + margins.bottom(), minimumHeight());
 }
 
 PlainLabel::HintKey PlainLabel::hintKey() const {
@@ -188,13 +194,9 @@ bool PlainLabel::measureHints() const {
   const QMargins margins = contentsMargins();
   const QSize marginSize(margins.left() + margins.right(), margins.top() + margins.bottom());
   const int align = QStyle::visualAlignment(directionOf(shown), alignment()) | (wrap ? Qt::TextWordWrap : 0);
-  int hextra = 2 * margin();
-  int vextra = hextra;
-  const int indent = indentOf(*this, true);
-  if (indent > 0) {
-    if (align & (Qt::AlignLeft | Qt::AlignRight)) hextra += indent;
-    if (align & (Qt::AlignTop | Qt::AlignBottom)) vextra += indent;
-  }
+  const QSize extraSize = sizeExtra(*this, align);
+  const int hextra = extraSize.width();
+  const int vextra = extraSize.height();
   const int flags = align & ~(Qt::AlignVCenter | Qt::AlignHCenter);
   // The size of the text laid out in lines `width` wide, as QFontMetrics::boundingRect gives it.
   const auto textSize = [&](int width) -> QSize {

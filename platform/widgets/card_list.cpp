@@ -591,8 +591,8 @@ void CardList::relayout() {
   if (heldRow >= 0) value = top(heldRow) + heldOffset;
 
   // The cards of the rows in view are built now, as long as the turn's budget lasts (a row that
-  // must show now is built whatever the budget); those ahead are left to the idle turns, as many as fit in
-  // one.
+  // must show now is built whatever the budget); those ahead are left to the idle turns, as many as
+  // fit in each.
   QElapsedTimer clock;
   clock.start();
   bool deferred = false;

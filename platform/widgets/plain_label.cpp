@@ -124,6 +124,7 @@ PlainLabel::Laid PlainLabel::layOut(const QString& shown, const QFont& font, QPa
   }
   layout.endLayout();
   result.height = height;
+  result.fits = result.natural + fitSlack(font);
   result.unbroken = layout.lineCount() == hardLines;
   return result;
 }
@@ -139,7 +140,7 @@ const PlainLabel::Laid& PlainLabel::layoutAt(qreal lineWidth) const {
   }
   // Laid out in the lines the text itself ends (without a bound, for the size hints, or at a
   // width its lines fitted in), it breaks into the same lines at any width they fit in.
-  if (m_whole.layout && lineWidth >= std::min(m_whole.width, m_whole.natural + fitSlack(f))) return m_whole;
+  if (m_whole.layout && lineWidth >= std::min(m_whole.width, m_whole.fits)) return m_whole;
   if (m_broken.layout && lineWidth == m_broken.width) return m_broken;
   Laid laid = layOut(shown, f, const_cast<PlainLabel*>(this), lineWidth);
   ++m_layoutsMade;
@@ -188,7 +189,7 @@ bool PlainLabel::measureHints() const {
     for (int i = 0; i < unbounded.lineCount(); ++i)
       if (trailingSpaceWidth(unbounded, unbounded.lineAt(i)) > 0) return false;
   const QSize laid(int(std::ceil(natural)), int(std::ceil(height)));
-  const qreal fits = natural + fitSlack(f);
+  const qreal fits = whole.fits;
 
   const QFontMetrics metrics = fontMetrics();
   const QMargins margins = contentsMargins();

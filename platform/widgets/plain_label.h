@@ -51,6 +51,7 @@ class PlainLabel : public QLabel {
     qreal width = -1;
     qreal height = 0;       // the bottom of the last line
     qreal natural = 0;      // the widest line
+    qreal fits = 0;         // the least width the text breaks at as it does with no bound
     bool unbroken = false;  // no line was ended by the width: each is one the text ends
   };
   static Laid layOut(const QString& text, const QFont& font, QPaintDevice* device, qreal lineWidth);

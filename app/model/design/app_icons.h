@@ -105,8 +105,10 @@ inline QString glyph(char16_t codePoint) { return QString(QChar(codePoint)); }
 // stays the system's when the TrueType file is not installed. Once, on the UI thread.
 void loadFont();
 
+inline QString family() { return QStringLiteral("Material Icons"); }
+
 inline QFont font(int pixelSize) {
-  QFont f(QStringLiteral("Material Icons"));
+  QFont f(family());
   f.setPixelSize(pixelSize);
   return f;
 }

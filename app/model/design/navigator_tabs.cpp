@@ -11,6 +11,18 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace {
+// The icon before the caption, in the button's own font with the icon font named after its family:
+// left to the system, the first icon of a session sent the font looking through every font
+// installed for one that has it (7 to 17 ms in one turn).
+void dressWithGlyph(QPushButton* tab, const NavigatorTab& entry) {
+  QFont font = tab->font();
+  font.setFamilies({font.family(), AppIcons::family()});
+  tab->setFont(font);
+  tab->setText(AppIcons::glyph(entry.icon) + QLatin1Char(' ') + entry.caption);
+}
+}  // namespace
+
 QWidget* navigatorTabs(platform::NestedNavigator* navigator, const QList<NavigatorTab>& tabs,
                        const std::function<void(QPushButton*, const NavigatorTab&)>& dress) {
   auto* bar = new QWidget;
@@ -25,9 +37,10 @@ QWidget* navigatorTabs(platform::NestedNavigator* navigator, const QList<Navigat
     tab->setFlat(true);
     if (dress)
       dress(tab, entry);
+    else if (entry.icon)
+      dressWithGlyph(tab, entry);
     else
-      tab->setText(entry.icon ? AppIcons::glyph(entry.icon) + QLatin1Char(' ') + entry.caption
-                              : entry.caption);
+      tab->setText(entry.caption);
     group->addButton(tab);
     row->addWidget(tab);
     const QString path = entry.route;

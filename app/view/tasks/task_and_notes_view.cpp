@@ -10,7 +10,10 @@
 
 #include "platform/state/nested_navigator.h"
 #include "platform/state/page_context.h"
+#include "platform/state/page_parts.h"
+#include "platform/state/router.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +37,8 @@ TaskAndNotesView::TaskAndNotesView(AppHost& host, platform::PageContext& context
   tabs.add({QStringLiteral("/notes"),
             [hostPtr](platform::PageContext& tab) { return NotesPageView::build(*hostPtr, tab); },
             platform::Transition::HorizontalSlide, 300});
-  m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QStringLiteral("/tasks"));
+  // The tasks tab is built and shown on a turn after the frame's (see below).
+  m_navigator = new platform::NestedNavigator(context, 1, std::move(tabs), QString());
 
   const QList<NavigatorTab> entries{
       {QStringLiteral("Tasks"), kTaskIcon, QStringLiteral("/tasks"), QStringLiteral("tabTasks")},
@@ -51,4 +55,12 @@ TaskAndNotesView::TaskAndNotesView(AppHost& host, platform::PageContext& context
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scaffold);
+
+  // The frame, the tasks' calendar and both shows in the tap's turn took 14-20 ms. A tab chosen
+  // meanwhile keeps its page.
+  const QPointer<platform::NestedNavigator> navigator(m_navigator);
+  platform::buildPartsLater(this, {[navigator] {
+                              if (navigator && navigator->router().stackNames().isEmpty())
+                                navigator->router().offAllNamed(QStringLiteral("/tasks"));
+                            }});
 }

@@ -51,6 +51,12 @@ QCoro::Task<> warmUpFirstPages(qreal devicePixelRatio, bool dark) {
       const platform::StepTrace step("load the header fonts");
       loadFonts({headerFont(20), headerFont(24), headerFont(30)});
     }
+    co_await nextTurn();
+    {
+      // The sign-in page's fields: their first line edit loaded its font as the page was built.
+      const platform::StepTrace step("load the fields' fonts");
+      loadFonts({fontStyle16TextField().font, fontStyleForLabel().font, fontStyleForError().font});
+    }
     co_await std::move(decoding);
   } catch (const std::exception& error) {
     qCInfo(lcWarmup) << "the first pages were not prepared:" << error.what();

@@ -320,8 +320,9 @@ void SearchableDropdownBase::applyMenuLooks() {
   if (hasFont(m_looks.labelFont)) m_searchTitle->setFont(m_looks.labelFont);
   setTextColor(m_searchTitle, m_looks.labelColor);
   if (hasFont(m_looks.textFont)) m_search->setFont(m_looks.textFont);
-  m_search->setStyleSheet(
-      QStringLiteral("QLineEdit#dropdownSearch { border-radius: %1px; }").arg(m_looks.searchRadius));
+  // The program's style draws fields with this radius in place of their own.
+  m_search->setProperty("fieldRadius", m_looks.searchRadius);
+  m_search->update();
   qDeleteAll(m_search->actions());
   if (!m_looks.searchIconGlyph.isEmpty())
     m_search->addAction(glyphIcon(m_looks.searchIconGlyph, m_looks.searchIconFont, m_looks.searchIconColor),

@@ -7,11 +7,11 @@
 
 class QWidget;
 
-// One of the application's two themes: a palette and a style sheet on the Fusion style.
+// One of the application's two themes: a palette, and the looks of the application's style for it
+// (see AppStyle).
 struct ThemeData {
   bool dark = false;
   QPalette palette;
-  QString styleSheet;
 };
 
 class AppTheme {

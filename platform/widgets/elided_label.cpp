@@ -17,12 +17,25 @@ void ElidedLabel::setFullText(const QString& text) {
   m_full = text;
   m_lineHeight = -1;
   m_advance = -1;
+  m_exactAdvance = -1;
   elide();
   updateGeometry();
 }
 
 int ElidedLabel::lineHeight() const {
   if (m_lineHeight >= 0) return m_lineHeight;
+  // The whole text shown in one line: measured on the layout the paint then draws, which shaping
+  // the text again for each measure would cost three times over.
+  if (text() == m_full && !m_full.isEmpty()) {
+    const QTextLayout& laid = unwrappedLayout();
+    if (laid.lineCount() == 1) {
+      const QTextLine line = laid.lineAt(0);
+      m_lineHeight = qMax(fontMetrics().height(), qRound(line.ascent()) + qRound(line.descent()));
+      m_exactAdvance = line.horizontalAdvance();
+      m_advance = qRound(m_exactAdvance);
+      return m_lineHeight;
+    }
+  }
   // QLabel measures the text it shows, which is empty until the label has a width and shorter
   // after eliding; a script the label's font lacks is drawn in a fallback font whose ascent and
   // descent may be larger. The layout of the whole line knows the fonts it draws with.
@@ -47,9 +60,10 @@ int ElidedLabel::lineHeight() const {
 QSize ElidedLabel::sizeHint() const {
   const QMargins margins = contentsMargins();
   const int extra = 2 * margin();
+  const int height = lineHeight();  // measures the advance too where it can
   if (m_advance < 0) m_advance = fontMetrics().horizontalAdvance(m_full);
   return {m_advance + 2 + margins.left() + margins.right() + extra,
-          lineHeight() + margins.top() + margins.bottom() + extra};
+          height + margins.top() + margins.bottom() + extra};
 }
 
 QSize ElidedLabel::minimumSizeHint() const { return {0, sizeHint().height()}; }
@@ -64,6 +78,7 @@ void ElidedLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     m_lineHeight = -1;
     m_advance = -1;
+    m_exactAdvance = -1;
     elide();
     updateGeometry();
   }
@@ -72,7 +87,9 @@ void ElidedLabel::changeEvent(QEvent* event) {
 void ElidedLabel::elide() {
   const int room = contentsRect().width() - 2 * margin();
   // Before the label has a width it shows the whole text; it is cut once it is laid out.
-  const QString shown = width() <= 0 || !testAttribute(Qt::WA_Resized)
+  // A text known to fit is not measured again to find that out.
+  const bool fits = m_exactAdvance >= 0 && m_exactAdvance <= room;
+  const QString shown = width() <= 0 || !testAttribute(Qt::WA_Resized) || fits
                             ? m_full
                             : fontMetrics().elidedText(m_full, Qt::ElideRight, room);
   if (shown != text()) setText(shown);

@@ -35,8 +35,9 @@ class ElidedLabel : public PlainLabel {
   int lineHeight() const;
 
   QString m_full;
-  mutable int m_lineHeight = -1;  // measured when first asked, again when the text or font changes
-  mutable int m_advance = -1;     // the whole text's width, measured alike
+  mutable int m_lineHeight = -1;      // measured when first asked, again when the text or font changes
+  mutable int m_advance = -1;         // the whole text's width, measured alike
+  mutable qreal m_exactAdvance = -1;  // unrounded, when measured on the kept layout
 };
 
 }  // namespace platform

@@ -151,6 +151,8 @@ const PlainLabel::Laid& PlainLabel::layoutAt(qreal lineWidth) const {
   return kept;
 }
 
+const QTextLayout& PlainLabel::unwrappedLayout() const { return *layoutAt(kUnboundedWidth).layout; }
+
 int PlainLabel::heightForWidth(int width) const {
   if (text().isEmpty() || !drawsItself()) return QLabel::heightForWidth(width);
   // What QLabel measures, on the layout the paint will draw.

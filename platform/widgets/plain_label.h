@@ -41,6 +41,9 @@ class PlainLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The text shown laid out in the lines it ends itself, as the paint draws it when it does not
+  // wrap: kept, so that what is measured on it costs the paint nothing.
+  const QTextLayout& unwrappedLayout() const;
 
  private:
   // Whether the text is one this label draws itself (see above); QLabel draws the rest.

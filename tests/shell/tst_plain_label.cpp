@@ -386,6 +386,8 @@ void TestPlainLabel::elidedLabelLooksLikeQLabel() {
   QVERIFY(holdsInk(theirs));
   QVERIFY2(mine == theirs, qPrintable(firstDifference(mine, theirs)));
   const int made = ours.layoutsMade();
+  // A text that fits is shaped once: its measures, its eliding and its paint read one layout.
+  if (!ours.isElided()) QCOMPARE(made, 1);
   ours.repaint();
   QCOMPARE(ours.layoutsMade(), made);
 }

@@ -6,6 +6,7 @@
 #include "platform/tasks/spawn.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -650,6 +651,8 @@ class GridDelegate : public QStyledItemDelegate {
   std::function<void(const QString& action, const QModelIndex& index)> onAction;
   // True once after a tap that an action button took, so the tap is not also a row tap.
   bool takeConsumedTap() { return std::exchange(m_consumedTap, false); }
+  // The view of the frozen columns, and how many it shows: a line goes down their edge.
+  void setFrozenEdge(const QWidget* frozenView, int columns) { m_frozenEdges.insert(frozenView, columns); }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem opt = option;
@@ -659,7 +662,13 @@ class GridDelegate : public QStyledItemDelegate {
     opt.state &= ~QStyle::State_HasFocus;
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    // The text is written below: without a check box or an icon the item is its panel alone (its
+    // background, the selection), and laying the whole item out for it was a quarter of a grid's
+    // paint.
+    if (opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration))
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    else
+      style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
     const GridColumn* column = columnOf(index);
     QRect content = contentRect(column, opt.rect);
@@ -699,7 +708,7 @@ class GridDelegate : public QStyledItemDelegate {
     if (m_summary && index.row() == 0) painter->drawLine(opt.rect.topLeft(), opt.rect.topRight());
     painter->setPen(blend(ink, base, 0.15));
     painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
-    if (widget && widget->property("frozenEdge").toInt() == index.column() + 1) {
+    if (widget && m_frozenEdges.value(widget, -1) == index.column() + 1) {
       painter->setPen(blend(ink, base, 0.3));
       painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
     }
@@ -814,6 +823,7 @@ class GridDelegate : public QStyledItemDelegate {
   const DataGridModel* m_grid;
   bool m_summary;
   bool m_consumedTap = false;
+  QHash<const QWidget*, int> m_frozenEdges;  // by frozen view; a view goes with its grid
   mutable ShapedTexts m_shaped;
 };
 
@@ -895,7 +905,8 @@ class GridTable : public QTableView {
       m_frozen->setColumnHidden(column, column >= shown);
       if (column < shown) m_frozen->setColumnWidth(column, columnWidth(column));
     }
-    m_frozen->setProperty("frozenEdge", shown);
+    if (auto* delegate = dynamic_cast<GridDelegate*>(m_frozen->itemDelegate()))
+      delegate->setFrozenEdge(m_frozen, shown);
     m_frozen->setVisible(shown > 0);
     if (shown > 0) m_frozen->raise();
     placeFrozen();

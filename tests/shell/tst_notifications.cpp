@@ -165,6 +165,8 @@ class TestNotifications : public QObject {
   Q_OBJECT
  private slots:
   void mergeKeepsStoredFlags();
+  void aReplyOfKnownRowsWritesNothing_data();
+  void aReplyOfKnownRowsWritesNothing();
   void emptyAndFailedFetches_data();
   void emptyAndFailedFetches();
   void noSessionNoRequest();
@@ -213,6 +215,33 @@ void TestNotifications::mergeKeepsStoredFlags() {
   QCOMPARE(sent.field("time"), QStringLiteral("2026-12-01 00:00:00"));
   QCOMPARE(w.box()->get("lastNotificationTimestamp"), QVariant("2026-12-15 10:00:00"));
   QCOMPARE(w.box()->get("notifications").toList().size(), 3);
+}
+
+void TestNotifications::aReplyOfKnownRowsWritesNothing_data() {
+  QTest::addColumn<QString>("storedTime");
+  QTest::addColumn<int>("boxChanges");
+  QTest::newRow("the newest time stored") << "2026-12-15 10:00:00" << 0;
+  QTest::newRow("an older time stored") << "2026-12-14 09:00:00" << 1;
+}
+
+// The periodic fetch that brings nothing new does not write the whole list again: only the time of
+// its newest row, where that changed.
+void TestNotifications::aReplyOfKnownRowsWritesNothing() {
+  QFETCH(QString, storedTime);
+  QFETCH(int, boxChanges);
+  World w;
+  w.store({{5, true}, {3, false}});
+  w.box()->put("lastNotificationTimestamp", storedTime);
+  w.backend.script(kFetch, ScriptedReply::json(reply({row(5, "Again"), row(3, "Again")})));
+  NotificationController* c = w.controller();
+  QTRY_COMPARE(ids(*c), (QList<qint64>{5, 3}));
+  QSignalSpy changes(w.box(), &platform::Box::changed);
+  await(c->fetchNotifications(), kSlowMs);
+  QCOMPARE(ids(*c), (QList<qint64>{5, 3}));
+  QCOMPARE(c->unreadCount(), 1);
+  QCOMPARE(changes.size(), boxChanges);
+  QCOMPARE(storedFlags(w.box()), flags(c->notificationList));
+  QCOMPARE(w.box()->get("lastNotificationTimestamp"), QVariant("2026-12-15 10:00:00"));
 }
 
 void TestNotifications::emptyAndFailedFetches_data() {

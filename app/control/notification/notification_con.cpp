@@ -342,6 +342,7 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
     // it reads are handed to the worker, and those it leaves are freed on one: a periodic fetch of
     // a firm's tens of thousands costs the UI thread a swap.
     Counted merged;
+    bool grew = false;
     for (;;) {
       const bool fromBox = self->notificationsBox && self->m_writing == 0;
       if (fromBox) {
@@ -355,6 +356,7 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
       const quint64 generation = self->m_generation;
       const quint64 boxChanges = self->m_boxChanges;
       QList<NotificationsModel> current;
+      qsizetype known = 0;
       if (fromBox) {
         current = co_await readBoxList(self->notificationsBox);
         if (!self) {
@@ -364,6 +366,7 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
       } else {
         current = self->notificationList;
       }
+      known = current.size();
       std::function<Counted()> work = [current = std::move(current), reply, deleted = self->deletedIds()] {
         return counted(merge(current, reply, deleted));
       };
@@ -372,7 +375,11 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
         platform::releaseInBackground(std::move(merged), std::move(reply));
         co_return false;
       }
-      if (self->m_generation == generation && (!fromBox || self->m_boxChanges == boxChanges)) break;
+      if (self->m_generation == generation && (!fromBox || self->m_boxChanges == boxChanges)) {
+        // The merge only adds the reply's rows that are new here.
+        grew = merged.list.size() != known;
+        break;
+      }
       platform::releaseInBackground(std::exchange(merged, Counted()));
     }
     self->takeList(std::move(merged));
@@ -381,8 +388,15 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
       self->m_last = reply.constFirst().notificationTimestamp;
       // Rows already known are in the reply alone: freed on a worker too.
       platform::releaseInBackground(std::move(reply));
-      co_await self->store();
-      if (!self) co_return false;
+      if (grew) {
+        co_await self->store();
+        if (!self) co_return false;
+      } else if (self->notificationsBox &&
+                 self->notificationsBox->get(platform::BoxKey(kLastKey)) != self->m_last) {
+        // Nothing new: the list stored (or being stored) is this one, and only the time of the
+        // newest row is written. A periodic fetch of a firm's tens of thousands rewrote them all.
+        self->notificationsBox->put(platform::BoxKey(kLastKey), self->m_last);
+      }
     }
   }
   co_return !failed;

@@ -26,7 +26,8 @@ int ElidedLabel::lineHeight() const {
   if (m_lineHeight >= 0) return m_lineHeight;
   // The whole text shown in one line: measured on the layout the paint then draws, which shaping
   // the text again for each measure would cost three times over.
-  if (text() == m_full && !m_full.isEmpty()) {
+  // (A tab is QLabel's to draw, and the font metrics' to measure.)
+  if (text() == m_full && !m_full.isEmpty() && !m_full.contains(QLatin1Char('\t'))) {
     const QTextLayout& laid = unwrappedLayout();
     if (laid.lineCount() == 1) {
       const QTextLine line = laid.lineAt(0);

@@ -375,6 +375,9 @@ void TestPlainLabel::elidedLabelLooksLikeQLabel() {
   apply(qts, setup);
   apply(ours, setup);
   ours.setFullText(text);
+  // Measured before it is shown, on the layout the paint will draw.
+  (void)ours.sizeHint();
+  const int measured = ours.layoutsMade();
   auto* row = new QHBoxLayout(&window);
   row->addWidget(&ours);
   row->addWidget(&qts);
@@ -387,6 +390,7 @@ void TestPlainLabel::elidedLabelLooksLikeQLabel() {
   QVERIFY2(mine == theirs, qPrintable(firstDifference(mine, theirs)));
   const int made = ours.layoutsMade();
   // A text that fits is shaped once: its measures, its eliding and its paint read one layout.
+  QCOMPARE(measured, 1);
   if (!ours.isElided()) QCOMPARE(made, 1);
   ours.repaint();
   QCOMPARE(ours.layoutsMade(), made);

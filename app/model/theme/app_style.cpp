@@ -53,7 +53,7 @@ AppStyle::Look AppStyle::lookFor(bool dark) {
   return look;
 }
 
-AppStyle::AppStyle(const Look& look) : m_look(look) {}
+AppStyle::AppStyle(const Look& look) : m_look(look), m_tick(QStringLiteral(":/assets/img/check.svg")) {}
 
 void AppStyle::polish(QWidget* widget) {
   SharedPaletteStyle::polish(widget);
@@ -99,10 +99,7 @@ void AppStyle::drawCheckBox(const QStyleOption& option, QPainter* painter) const
   painter->setPen(QPen(border, 1));
   painter->setBrush(ticked ? m_look.accent : m_look.fieldFill);
   painter->drawRoundedRect(box, kCheckRadius - 0.5, kCheckRadius - 0.5);
-  if (ticked) {
-    static const QIcon tick(QStringLiteral(":/assets/img/check.svg"));
-    tick.paint(painter, option.rect.adjusted(1, 1, -1, -1));
-  }
+  if (ticked) m_tick.paint(painter, option.rect.adjusted(1, 1, -1, -1));
   painter->restore();
 }
 

@@ -3,6 +3,7 @@
 #include "model/theme/shared_palette_style.h"
 
 #include <QColor>
+#include <QIcon>
 
 // The application's style: Fusion with the shared palette (see SharedPaletteStyle) and the theme's
 // own looks:
@@ -65,4 +66,5 @@ class AppStyle : public SharedPaletteStyle {
   void drawDarkScrollBar(const QStyleOptionComplex& option, QPainter* painter, const QWidget* widget) const;
 
   Look m_look;
+  QIcon m_tick;  // the ticked box's tick, drawn at the box's size (kept with the style, not past it)
 };

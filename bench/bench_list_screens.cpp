@@ -72,6 +72,10 @@ double statusMiB(const char* field) {
 // As the program runs: no trim of the heap that the program does not do itself.
 double residentMiB() { return statusMiB("VmRSS"); }
 
+// What the allocator holds free (resident or not): the pages of it that free blocks share with
+// blocks in use stay resident.
+double heapFreeMiB() { return double(mallinfo2().fordblks) / (1 << 20); }
+
 // What the heap holds in use (not what it keeps free).
 double heapInUseMiB() {
   const struct mallinfo2 heap = mallinfo2();
@@ -421,9 +425,9 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   const double after = residentMiB();
   std::printf(
       "%-8s %7d  memory: home before %.1f MiB, highest while open %.1f MiB, home after %.1f MiB (%+.1f; heap "
-      "in use %+.1f; mapped files %+.1f)\n",
+      "in use %+.1f; mapped files %+.1f; held free by the allocator %.1f)\n",
       screen.name, count, before, openPeak, after, after - before, heapInUseMiB() - heapBefore,
-      statusMiB("RssFile") - filesBefore);
+      statusMiB("RssFile") - filesBefore, heapFreeMiB());
   std::fflush(stdout);
   // Under heaptrack: what is alive once home then shows as never freed.
   if (qEnvironmentVariableIsSet("BENCH_END_HOME")) std::exit(0);

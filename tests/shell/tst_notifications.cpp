@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <deque>
+#include <memory>
 
 using namespace testing_support;
 
@@ -167,6 +168,8 @@ class TestNotifications : public QObject {
   void mergeKeepsStoredFlags();
   void aReplyOfKnownRowsWritesNothing_data();
   void aReplyOfKnownRowsWritesNothing();
+  void theBoxListIsTakenNotReadAgain_data();
+  void theBoxListIsTakenNotReadAgain();
   void emptyAndFailedFetches_data();
   void emptyAndFailedFetches();
   void noSessionNoRequest();
@@ -242,6 +245,43 @@ void TestNotifications::aReplyOfKnownRowsWritesNothing() {
   QCOMPARE(changes.size(), boxChanges);
   QCOMPARE(storedFlags(w.box()), flags(c->notificationList));
   QCOMPARE(w.box()->get("lastNotificationTimestamp"), QVariant("2026-12-15 10:00:00"));
+}
+
+void TestNotifications::theBoxListIsTakenNotReadAgain_data() {
+  QTest::addColumn<bool>("changedBehind");
+  QTest::newRow("the box as written") << false;
+  QTest::newRow("the box changed since") << true;
+}
+
+// The list a controller read or wrote is the box's until the box changes: the next controller (the
+// home page's, each time home is back) and the next fetch take its rows as they are, shared, instead
+// of decoding the box's tens of thousands again. A change of the box from elsewhere is read.
+void TestNotifications::theBoxListIsTakenNotReadAgain() {
+  QFETCH(bool, changedBehind);
+  World w;
+  w.store({{5, true}, {3, false}});
+  w.backend.script(kFetch, ScriptedReply::json(reply({row(7, "New")})));
+  NotificationController* c = w.controller();
+  QTRY_COMPARE(ids(*c), (QList<qint64>{5, 3}));
+  await(c->fetchNotifications(), kSlowMs);
+  QCOMPARE(ids(*c), (QList<qint64>{7, 5, 3}));
+  QTRY_VERIFY(!w.box()->isReplacing());
+  if (changedBehind) w.store({{9, false}});
+  const QList<qint64> stored = changedBehind ? QList<qint64>{9} : QList<qint64>{7, 5, 3};
+
+  std::unique_ptr<NotificationController> next(new NotificationController(w.host()));
+  next->onInit();
+  QTRY_COMPARE(ids(*next), stored);
+  QCOMPARE(next->notificationList.constData() == c->notificationList.constData(), !changedBehind);
+  QCOMPARE(next->unreadCount(), changedBehind ? 1 : 2);
+
+  // A fetch that brings nothing new merges into the box's list: its texts are the ones read first.
+  const QString body = c->notificationList.at(1).notificationBody;
+  await(c->fetchNotifications(), kSlowMs);
+  QCOMPARE(ids(*c), changedBehind ? (QList<qint64>{7, 9}) : stored);
+  if (!changedBehind) QVERIFY(c->notificationList.at(1).notificationBody.isSharedWith(body));
+  QTRY_VERIFY(!w.box()->isReplacing());
+  QCOMPARE(storedFlags(w.box()), flags(c->notificationList));
 }
 
 void TestNotifications::emptyAndFailedFetches_data() {
@@ -634,9 +674,9 @@ void TestNotifications::pendingWriteKeptAtQuit() {
   QSignalSpy landed(c, &platform::Controller::updated);
   c->markAsRead("3");
   if (inTheList) {
-    // The marked list is in and its write started, in the turn that tells the page.
-    QVERIFY(landed.wait());
-    QVERIFY(c->notificationList.at(1).isRead);
+    // The marked list is in and its write started, in the turn that tells the page (the first
+    // fetch, a second after the controller was made, tells it too).
+    while (!c->notificationList.at(1).isRead) QVERIFY(landed.wait());
     QVERIFY(w.box()->isReplacing());
   }
   const QString folder = w.app->testEngine().documentsFolder();
@@ -791,10 +831,10 @@ void TestNotifications::aLongTitleEndsInAnEllipsis() {
   QVERIFY(!titleRect.intersects(removeRect));
 }
 
-// A firm's 30,000 notifications on the bell's page: leaving it leaves them (the controller's list and
-// the card list's copy) to a worker to free, not to the turn that takes the user home; they are freed
-// once it runs. The home page's controller, the same class, goes the same way when a tile replaces
-// the home page.
+// A firm's 30,000 notifications on the bell's page: leaving it leaves what the page made of them (the
+// card list's ids and keys) to a worker to free, not to the turn that takes the user home; they are
+// freed once it runs. The controller's list, the box's, stays for the next controller. The home
+// page's controller, the same class, goes the same way when a tile replaces the home page.
 void TestNotifications::leavingFreesTheListOnAWorker() {
   constexpr int kCount = 30000;
   World w;
@@ -804,11 +844,11 @@ void TestNotifications::leavingFreesTheListOnAWorker() {
   QVERIFY(c);
   QTRY_COMPARE_WITH_TIMEOUT(c->unreadCount(), kCount, kSlowMs);
   QTRY_COMPARE_WITH_TIMEOUT(w.find<platform::CardList>("notificationList")->count(), kCount, kSlowMs);
-  // Each holds well over 200 bytes of its own (its texts, apart from the box's). A fetch still under
-  // way when the page goes frees its reply where it ends: not what is measured.
+  // Each row's id and key hold well over 64 bytes of their own. A fetch still under way when the
+  // page goes frees its reply where it ends: not what is measured.
   QVERIFY(waitForQuietNetwork(w.host()));
   QVERIFY(!c->isLoading);
-  checkLeftToWorker([&w] { w.router().offAllNamed("/home"); }, [&c] { return !c; }, qint64(kCount) * 200);
+  checkLeftToWorker([&w] { w.router().offAllNamed("/home"); }, [&c] { return !c; }, qint64(kCount) * 64);
 }
 
 QTEST_MAIN(TestNotifications)

@@ -36,6 +36,32 @@ std::optional<qint64> idOf(const QString& id) {
   return number;
 }
 
+// Rows with texts of their own, for a list kept for the run (tens of thousands of rows). A decoded
+// row's texts are made among the blocks of its parse, which the row would hold on to once the parse
+// is freed: each text gets a block of its own instead, next to the row's others, and the texts that
+// rows repeat (a topic, a type, a page, a title) are shared between them.
+class CompactRows {
+ public:
+  NotificationsModel operator()(const NotificationsModel& model) {
+    NotificationsModel copy = model;
+    for (QString* text : {&copy.notificationTimestamp, &copy.notificationBody, &copy.notificationContent})
+      *text = QString(text->constData(), text->size());
+    for (QString* text :
+         {&copy.notificationTitle, &copy.notificationTopic, &copy.notificationType, &copy.notificationPage})
+      *text = shared(*text);
+    return copy;
+  }
+
+ private:
+  QString shared(const QString& text) {
+    auto known = m_texts.constFind(text);
+    if (known == m_texts.cend()) known = m_texts.insert(QString(text.constData(), text.size()));
+    return *known;
+  }
+
+  QSet<QString> m_texts;
+};
+
 void endWaits(std::vector<std::shared_ptr<QPromise<void>>>& waiters) {
   for (const std::shared_ptr<QPromise<void>>& waiter : std::exchange(waiters, {})) waiter->finish();
 }
@@ -50,6 +76,35 @@ QCoro::Task<> waitIn(std::vector<std::shared_ptr<QPromise<void>>>& waiters) {
 }
 }  // namespace
 
+void KeptNotifications::follow(platform::Box* box) {
+  if (box == m_box) return;
+  disconnect(m_following);
+  drop();
+  m_box = box;
+  m_changes = 0;
+  if (box)
+    m_following = connect(box, &platform::Box::changed, this, [this] {
+      ++m_changes;
+      drop();
+    });
+}
+
+void KeptNotifications::keep(const platform::Box* box, const CountedNotifications& list, quint64 changes) {
+  if (!box || box != m_box || changes != m_changes) return;
+  drop();
+  m_list = list;
+}
+
+std::optional<CountedNotifications> KeptNotifications::of(const platform::Box* box) const {
+  if (!box || box != m_box) return std::nullopt;
+  return m_list;
+}
+
+void KeptNotifications::drop() {
+  // The last holder of a list of tens of thousands frees it on a worker.
+  if (m_list) platform::releaseInBackground(std::exchange(m_list, std::nullopt));
+}
+
 NotificationController::NotificationController(AppHost& host, QObject* parent)
     : platform::Controller(parent),
       service(host.registry().find<MyService>()),
@@ -60,7 +115,9 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
     // For the whole run, not for the page that registers this controller.
     const platform::Registry::ScopeGuard permanent(host.registry(), platform::kPermanentScope);
     m_deleted = host.registry().put<DeletedNotifications>([] { return new DeletedNotifications; });
+    m_kept = host.registry().put<KeptNotifications>([] { return new KeptNotifications; });
   }
+  m_kept->follow(notificationsBox);
   if (notificationsBox) connect(notificationsBox, &platform::Box::changed, this, [this] { ++m_boxChanges; });
   m_firstFetch.setSingleShot(true);
   m_firstFetch.setInterval(1000);
@@ -75,7 +132,7 @@ NotificationController::NotificationController(AppHost& host, QObject* parent)
 NotificationController::~NotificationController() {
   if (!m_edits.isEmpty())
     platform::spawn("storing the notifications",
-                    write({}, notificationsBox, notificationList, m_last, std::exchange(m_edits, {})));
+                    write({}, notificationsBox, {}, current(), m_last, std::exchange(m_edits, {})));
   platform::releaseInBackground(std::move(notificationList), std::move(m_index));
 }
 
@@ -91,9 +148,10 @@ QList<NotificationsModel> NotificationController::readStored(const QVariant& val
   QList<NotificationsModel> list;
   const QVariantList entries = value.toList();
   list.reserve(entries.size());
+  CompactRows compact;
   for (const QVariant& entry : entries) {
     try {
-      list.append(NotificationsModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+      list.append(compact(NotificationsModel::fromJson(QJsonObject::fromVariantMap(entry.toMap()))));
     } catch (const std::exception& error) {
       qCWarning(lcNotifications) << "a stored notification cannot be read:" << error.what();
     }
@@ -136,8 +194,10 @@ QList<NotificationsModel> NotificationController::merge(const QList<Notification
   for (const NotificationsModel& k : known) seen.insert(k.notificationId);
   QList<NotificationsModel> merged;
   merged.reserve(reply.size() + known.size());
+  CompactRows compact;
   for (const NotificationsModel& item : reply)
-    if (!seen.contains(item.notificationId) && !deleted.contains(item.notificationId)) merged.append(item);
+    if (!seen.contains(item.notificationId) && !deleted.contains(item.notificationId))
+      merged.append(compact(item));
   merged.append(known);
   return merged;
 }
@@ -178,7 +238,15 @@ QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController
     // A fetch or a change that came first has the newer list.
     if (!box || self->m_generation != 0) co_return;
     if (box->isReplacing()) continue;
+    // Another controller of the run read or wrote the box's list: taken as it is.
+    if (std::optional<Counted> kept = self->m_kept->of(box)) {
+      self->takeList(std::move(*kept));
+      ++self->m_generation;
+      self->update();
+      co_return;
+    }
     const quint64 boxChanges = self->m_boxChanges;
+    const quint64 keptAt = self->m_kept->changes();
     Counted made;
     {
       QList<NotificationsModel> stored = co_await readBoxList(box);
@@ -195,6 +263,7 @@ QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController
       platform::releaseInBackground(std::move(made));
       continue;
     }
+    self->m_kept->keep(box, made, keptAt);
     self->takeList(std::move(made));
     ++self->m_generation;
     self->update();
@@ -204,21 +273,28 @@ QCoro::Task<> NotificationController::loadStored(QPointer<NotificationController
 
 QCoro::Task<> NotificationController::store() {
   ++m_writing;
-  return write(QPointer<NotificationController>(this), notificationsBox, notificationList, m_last, {});
+  return write(QPointer<NotificationController>(this), notificationsBox, m_kept, current(), m_last, {});
 }
 
 QCoro::Task<> NotificationController::write(QPointer<NotificationController> self,
-                                            QPointer<platform::Box> box, QList<NotificationsModel> list,
-                                            QVariant last, QList<Edit> edits) {
+                                            QPointer<platform::Box> box, QPointer<KeptNotifications> kept,
+                                            Counted list, QVariant last, QList<Edit> edits) {
   struct Done {
     QPointer<NotificationController> self;
     ~Done() {
       if (self) --self->m_writing;
     }
   } done{self};
-  if (!box) co_return;
+  // The list may be the last holder of its rows by the time the write ends.
+  if (!box) {
+    platform::releaseInBackground(std::move(list));
+    co_return;
+  }
   if (!last.isValid()) last = box->get(kLastKey);
-  std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [list = std::move(list), last,
+  // The list written is the box's once it is swapped in, unless the box changed meanwhile.
+  const bool keeps = kept && edits.isEmpty();
+  const quint64 keptAt = kept ? kept->changes() : 0;
+  std::function<QList<QPair<platform::BoxKey, QVariant>>()> make = [list = list.list, last,
                                                                     edits = std::move(edits)] {
     const QList<NotificationsModel> written = edits.isEmpty() ? list : edited(list, edits);
     QVariantList maps;
@@ -230,10 +306,13 @@ QCoro::Task<> NotificationController::write(QPointer<NotificationController> sel
   };
   try {
     // A newer write started meanwhile holds the newer list: this one is dropped then.
-    co_await box->replaceEntriesInBackground(std::move(make));
+    const bool written = co_await box->replaceEntriesInBackground(std::move(make));
+    // Its swap is the one change since it started.
+    if (written && keeps && kept) kept->keep(box, list, keptAt + 1);
   } catch (const std::exception& error) {
     qCWarning(lcNotifications) << "the notifications cannot be stored:" << error.what();
   }
+  platform::releaseInBackground(std::move(list));
 }
 
 QSet<qint64>& NotificationController::deletedIds() {
@@ -343,21 +422,30 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
     // a firm's tens of thousands costs the UI thread a swap.
     Counted merged;
     bool grew = false;
+    bool fromBox = false;
     for (;;) {
-      const bool fromBox = self->notificationsBox && self->m_writing == 0;
-      if (fromBox) {
+      fromBox = self->notificationsBox && self->m_writing == 0;
+      // The box's list as a controller of the run last read or wrote it, unless a write under way
+      // brings a newer one.
+      std::optional<Counted> kept;
+      if (fromBox && !self->notificationsBox->isReplacing()) kept = self->m_kept->of(self->notificationsBox);
+      if (fromBox && !kept) {
         if (!co_await boxSettled(self)) {
           platform::releaseInBackground(std::move(reply));
           co_return false;
         }
         // One of this controller's writes may have started while this waited.
         if (self->m_writing != 0) continue;
+        kept = self->m_kept->of(self->notificationsBox);
       }
       const quint64 generation = self->m_generation;
       const quint64 boxChanges = self->m_boxChanges;
       QList<NotificationsModel> current;
       qsizetype known = 0;
-      if (fromBox) {
+      if (kept) {
+        current = std::move(kept->list);
+        platform::releaseInBackground(std::exchange(kept, std::nullopt));
+      } else if (fromBox) {
         current = co_await readBoxList(self->notificationsBox);
         if (!self) {
           platform::releaseInBackground(std::move(current), std::move(reply));
@@ -384,6 +472,8 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
     }
     self->takeList(std::move(merged));
     ++self->m_generation;
+    // The box holds what was merged with nothing new (its time apart, put below).
+    const bool boxHoldsList = fromBox && !grew;
     if (!reply.isEmpty()) {
       self->m_last = reply.constFirst().notificationTimestamp;
       // Rows already known are in the reply alone: freed on a worker too.
@@ -398,6 +488,7 @@ QCoro::Task<bool> NotificationController::fetch(QPointer<NotificationController>
         self->notificationsBox->put(platform::BoxKey(kLastKey), self->m_last);
       }
     }
+    if (boxHoldsList) self->m_kept->keep(self->notificationsBox, self->current(), self->m_kept->changes());
   }
   co_return !failed;
 }

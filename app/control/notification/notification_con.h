@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AppHost;
@@ -39,6 +40,37 @@ class DeletedNotifications : public QObject {
  private:
   QString m_user;
   QSet<qint64> m_ids;
+};
+
+// A list of notifications with its unread count and an index of its ids (the first row of each).
+struct CountedNotifications {
+  QList<NotificationsModel> list;
+  QHash<qint64, qsizetype> index;
+  int unread = 0;
+};
+
+// The list the box "notifications" holds, as the controller that last read it, merged nothing new
+// into it or wrote it made it, until the box next changes: the home page's controller, made each
+// time home is back, and each fetch take it from here instead of decoding the box's tens of
+// thousands of rows again (the rows shared, not copied). One for the run.
+class KeptNotifications : public QObject {
+ public:
+  // Counts the changes of `box` from now on; another box than the one followed drops what was kept.
+  void follow(platform::Box* box);
+  // The changes of the box followed since it was first followed.
+  quint64 changes() const { return m_changes; }
+  // `list` is what `box` held after `changes` of its changes: kept when it is still so.
+  void keep(const platform::Box* box, const CountedNotifications& list, quint64 changes);
+  // What `box` holds, when it was kept and the box has not changed since.
+  std::optional<CountedNotifications> of(const platform::Box* box) const;
+
+ private:
+  void drop();
+
+  QPointer<platform::Box> m_box;
+  QMetaObject::Connection m_following;
+  quint64 m_changes = 0;
+  std::optional<CountedNotifications> m_list;
 };
 
 // The pulled notifications: the stored ones at once, the backend's new ones in front of them after
@@ -86,6 +118,9 @@ class NotificationController : public platform::Controller {
  private:
   // The first row of each id.
   using Index = QHash<qint64, qsizetype>;
+  // A list made on a worker with its unread count and its index, so that the UI thread only swaps
+  // it in.
+  using Counted = CountedNotifications;
   // A change asked for and not yet in the list.
   struct Edit {
     qint64 id = 0;
@@ -96,13 +131,6 @@ class NotificationController : public platform::Controller {
   static QCoro::Task<> fetchOnce(QPointer<NotificationController> self);
   static QCoro::Task<> remove(QPointer<NotificationController> self, QString id);
   static QList<NotificationsModel> readStored(const QVariant& value);
-  // A list made on a worker with its unread count and its index, so that the UI thread only swaps
-  // it in.
-  struct Counted {
-    QList<NotificationsModel> list;
-    Index index;
-    int unread = 0;
-  };
   static Counted counted(QList<NotificationsModel> list);
   // The reply's rows that are neither known nor deleted here, in reply order, then the known ones.
   static QList<NotificationsModel> merge(const QList<NotificationsModel>& known,
@@ -119,8 +147,11 @@ class NotificationController : public platform::Controller {
   // ends once it is in (or dropped for a newer one). The list is taken as it is now.
   QCoro::Task<> store();
   // `edits` are made on the writing worker first (those a controller that goes leaves behind).
+  // The list written is kept for the run's other controllers when nothing else changed the box
+  // meanwhile.
   static QCoro::Task<> write(QPointer<NotificationController> self, QPointer<platform::Box> box,
-                             QList<NotificationsModel> list, QVariant last, QList<Edit> edits);
+                             QPointer<KeptNotifications> kept, Counted list, QVariant last,
+                             QList<Edit> edits);
   // Queues `edit`, tells the bell, and starts the queue's worker unless it runs.
   void edit(Edit edit);
   static QCoro::Task<> applyEdits(QPointer<NotificationController> self);
@@ -131,6 +162,7 @@ class NotificationController : public platform::Controller {
   bool isListed(qint64 id) const;
   // Puts `made` in the list's place; the list it replaces is freed on a worker.
   void takeList(Counted made);
+  Counted current() const { return {notificationList, m_index, m_listUnread}; }
   // Sets the bell from the list's unread and the queued edits (a few): it costs the same for any
   // length of the list.
   void showCount();
@@ -156,4 +188,5 @@ class NotificationController : public platform::Controller {
   // The first timestamp of the newest reply that brought something; invalid: the box's.
   QVariant m_last;
   DeletedNotifications* m_deleted = nullptr;
+  KeptNotifications* m_kept = nullptr;
 };

@@ -131,7 +131,10 @@ void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
       BoxWriter writer(&adapters);
       writer.write(prepared.values[i]);
       QByteArray blob = writer.take();
-      const QVariant value = std::exchange(prepared.values[i], QVariant());
+      QVariant value = std::exchange(prepared.values[i], QVariant());
+      // Kept as its bytes, the value goes before they are written and kept (a list of tens of
+      // thousands of maps, beside their bytes and the copies made of these).
+      if (prepared.keepBytes) value = QVariant();
       const BoxKey& key = prepared.keys[i];
       if (n + 1 < order.size() && !(key < prepared.keys[order[n + 1]])) continue;
       if (prepared.byKeys && key.isInt() && key.toInt() >= 0)
@@ -141,7 +144,8 @@ void Box::writeReplacement(Prepared& prepared, const AdapterSet& adapters) {
           insert->bindInt(1, key.toInt());
         else
           insert->bindText(1, key.toText());
-        insert->bindBlob(2, blob);
+        // Not copied: the blob outlives the step, and the next row binds its own.
+        insert->bindBlobInPlace(2, blob);
         insert->step();
         insert->reset();
       } else {

@@ -42,6 +42,12 @@ quint32 KeptBytes::append(QByteArrayView bytes) {
   Block& block = m_blocks.back();
   m_starts.push_back(quint32(block.size));
   block.size += bytes.size();
+  if (m_form == Form::compressed && block.size == bytes.size() && bytes.size() >= kBlockBytes) {
+    // A block of its own (a whole list under one key, tens of megabytes): compressed from where it
+    // is rather than copied first.
+    closeBlock(bytes);
+    return number;
+  }
   QByteArray& into = m_form == Form::compressed ? m_open : block.plain;
   makeRoom(into, bytes.size());
   into.append(bytes);
@@ -49,7 +55,9 @@ quint32 KeptBytes::append(QByteArrayView bytes) {
   return number;
 }
 
-void KeptBytes::closeBlock() {
+void KeptBytes::closeBlock() { closeBlock(m_open); }
+
+void KeptBytes::closeBlock(QByteArrayView input) {
   Block& block = m_blocks.back();
   if (m_form == Form::compressed) {
     if (!m_deflate) {
@@ -63,12 +71,12 @@ void KeptBytes::closeBlock() {
       deflateReset(m_deflate.get());
     }
     z_stream_s& stream = *m_deflate;
-    const uLong bound = deflateBound(&stream, uLong(m_open.size()));
+    const uLong bound = deflateBound(&stream, uLong(input.size()));
     // Straight into the end of the blocks.
     makeRoom(m_stored, qsizetype(bound));
     m_stored.resize(block.at + qsizetype(bound));
-    stream.next_in = reinterpret_cast<Bytef*>(m_open.data());
-    stream.avail_in = uInt(m_open.size());
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = uInt(input.size());
     stream.next_out = reinterpret_cast<Bytef*>(m_stored.data() + block.at);
     stream.avail_out = uInt(bound);
     // Room for the bound is room for the whole block.

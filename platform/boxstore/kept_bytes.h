@@ -66,6 +66,8 @@ class KeptBytes {
     void operator()(z_stream_s* stream) const;
   };
   void closeBlock();
+  // Compresses `input`, the open block's bytes, to the end of the stored ones.
+  void closeBlock(QByteArrayView input);
   const QByteArray& unpacked(qsizetype block) const;
 
   Form m_form;

@@ -56,6 +56,10 @@ void SqliteStatement::bindBlob(int index, const QByteArray& value) {
   check(sqlite3_bind_blob(m_stmt, index, value.constData(), int(value.size()), SQLITE_TRANSIENT));
 }
 
+void SqliteStatement::bindBlobInPlace(int index, const QByteArray& value) {
+  check(sqlite3_bind_blob(m_stmt, index, value.constData(), int(value.size()), SQLITE_STATIC));
+}
+
 bool SqliteStatement::step() {
   const int rc = sqlite3_step(m_stmt);
   if (rc == SQLITE_ROW) return true;

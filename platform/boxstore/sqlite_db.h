@@ -41,6 +41,9 @@ class SqliteStatement {
   void bindInt(int index, qint64 value);
   void bindText(int index, const QString& value);
   void bindBlob(int index, const QByteArray& value);
+  // Without a copy: `value` must stay as it is until the statement is stepped and bound again (or
+  // finalized).
+  void bindBlobInPlace(int index, const QByteArray& value);
   // Steps once: true while a row is available, false when done.
   bool step();
   void reset();

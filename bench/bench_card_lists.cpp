@@ -3,9 +3,14 @@
 // (its first page and ten "Load More"). For each, at 100, 1,000 and 10,000 records (the invoices by
 // pages of 50): the turns of the event loop from the reply's arrival until the list is painted, of
 // scrolling it end to end by page steps and back by the wheel, of typing a letter in its search,
-// and the resident memory the open list keeps over the empty screen. The goal of every move: no
-// turn over 16 ms of processor time, and none of scrolling over 8 ms (a machine twice as slow then
-// still holds a frame).
+// and of leaving it for the home page; the resident memory the open list keeps over the screen it
+// was opened from, the highest while it was open, and what is left once home again. The goal of
+// every move: no turn over 16 ms of processor time, and none of scrolling over 8 ms (a machine
+// twice as slow then still holds a frame); under 300 MiB in all, home again within 20 MiB.
+//
+// The memory is read as the program runs: the allocator set as the program sets it, and no trim of
+// the heap but the program's own (what making a reply left free is this benchmark's, and given back
+// once before the screen opens).
 //
 // The steps come one every 20 ms, as the stall probe's driver gives them (a key held down repeats
 // about as fast); the wheel spins fast on a long list, several notches an event, as the probe's
@@ -13,6 +18,7 @@
 // leaves the scrolling out (the opening and the letter typed alone).
 //
 //   bench_card_lists [screen ...]   (default: all; offscreen, or QT_QPA_PLATFORM=xcb with DISPLAY)
+#include "allocator.h"
 #include "screen_fixture.h"
 #include "stall_probe/stall_monitor.h"
 
@@ -27,7 +33,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPointer>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -52,13 +61,21 @@ const QStringList kArabicNames{"سارة علي", "حسين كاظم",     "زي
                                "علي حسن",  "فاطمة الزهراء", "محمد جاسم", "أحمد عبد الرحمن", "مريم يوسف"};
 const QStringList kZones{"البصرة", "بغداد الرصافة", "نينوى", "ذي قار", "ميسان"};
 
-double residentMiB() {
-  malloc_trim(0);
+double statusMiB(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray key = QByteArray(field) + ':';
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
   return 0;
+}
+
+double residentMiB() { return statusMiB("VmRSS"); }
+
+// The highest resident memory from now on (the kernel's mark set back to the present).
+void resetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 QByteArray reply(const QJsonArray& rows) {
@@ -343,7 +360,9 @@ void run(const Screen& screen, int count, TurnClock& clock) {
     fixture.openAlone(QString::fromLatin1(screen.before));
     clock.record([] {}, [] { return true; });
   }
+  malloc_trim(0);
   const double empty = residentMiB();
+  resetPeak();
   auto listOf = [&fixture, &screen]() -> platform::CardList* {
     QWidget* page = fixture.page();
     return page ? page->findChild<platform::CardList*>(QString::fromLatin1(screen.list)) : nullptr;
@@ -423,13 +442,32 @@ void run(const Screen& screen, int count, TurnClock& clock) {
     }
   }
   fixture.backend.clear();
-  std::printf("%-14s %6d  memory: %.1f MiB over the empty screen (%.1f MiB in all)\n", screen.name,
-              list->count(), residentMiB() - empty, residentMiB());
+  const int shown = list->count();
+  const double withList = residentMiB();
+  const double highest = statusMiB("VmHWM");
+  // Home again once the screen's background work is done too: its frees, and the pass that gives
+  // the freed pages back (once the program has been left alone a second).
+  const QPointer<QWidget> page = fixture.page();
+  print(screen.name, shown, "leave",
+        figuresOf(clock.record([&] { fixture.router().offAllNamed(QStringLiteral("/home")); },
+                               [&] { return page.isNull(); })));
+  clock.record([] {},
+               [] {
+                 return QThreadPool::globalInstance()->activeThreadCount() == 0 &&
+                        !qApp->property("freedMemoryPending").toBool();
+               });
+  fixture.backend.clear();
+  std::printf(
+      "%-14s %6d  memory: %.1f MiB over the screen before (%.1f MiB in all), highest %.1f MiB, home again "
+      "%+.1f MiB\n",
+      screen.name, shown, withList - empty, withList, highest, residentMiB() - empty);
   std::fflush(stdout);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator as the program sets it before its first thread.
+  runner::setUpAllocator();
   StallMonitor app(argc, argv, kFrameBudgetMs);
   app.start();
   QStringList wanted;

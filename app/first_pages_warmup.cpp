@@ -23,6 +23,10 @@ using platform::nextTurn;
 void loadFonts(const QList<QFont>& fonts) {
   for (const QFont& font : fonts) (void)QFontMetrics(font).height();
 }
+
+// The users' names and much of what they write are Arabic, which the text fonts draw through a
+// fallback font: its first text in a font loads that font's fallbacks.
+void loadArabic(const QFont& font) { (void)QFontMetrics(font).horizontalAdvance(QStringLiteral("سارة علي")); }
 }  // namespace
 
 QCoro::Task<> warmUpFirstPages(qreal devicePixelRatio, bool dark) {
@@ -56,6 +60,15 @@ QCoro::Task<> warmUpFirstPages(qreal devicePixelRatio, bool dark) {
       // The sign-in page's fields: their first line edit loaded its font as the page was built.
       const platform::StepTrace step("load the fields' fonts");
       loadFonts({fontStyle16TextField().font, fontStyleForLabel().font, fontStyleForError().font});
+    }
+    // The cards' texts, a font a turn (about 3 ms each): the first card of a list measured them in
+    // its turn.
+    QFont small = fontStyle15Grey().font;
+    small.setPixelSize(12);
+    for (const QFont& font : {fontStyle15().font, fontStyle15Bold().font, small}) {
+      co_await nextTurn();
+      const platform::StepTrace step("load the cards' Arabic");
+      loadArabic(font);
     }
     co_await std::move(decoding);
   } catch (const std::exception& error) {

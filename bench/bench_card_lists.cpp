@@ -34,7 +34,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPointer>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>

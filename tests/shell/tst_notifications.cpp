@@ -363,6 +363,9 @@ void TestNotifications::editsOnALongList() {
     const QString id = edits[i].section(u' ', 1);
     if (edits[i].startsWith("mark")) {
       const NotificationsModel* shared = c->notificationList.constData();
+      // The edit's worker held back: a worker quicker than the UI thread's next step would have the
+      // edited list taken at once.
+      PoolGate gate;
       c->markAsRead(id);
       QCOMPARE(c->unreadCount(), --unread);
       QCOMPARE(c->notificationList.constData(), shared);

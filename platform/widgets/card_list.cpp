@@ -596,9 +596,12 @@ void CardList::relayout() {
   QElapsedTimer clock;
   clock.start();
   bool deferred = false;
-  // A list that was just handed over, shown or resized shows whole what is in view: the budget
-  // is for the rows that scrolling brings.
-  const bool whole = m_showWhole;
+  // A short list that was just handed over, shown or resized shows whole what is in view: the
+  // budget is for the rows that scrolling brings. A long one, whose rows come a few turns after
+  // they are handed over, builds its cards within the turn's budget then too (the page shows it
+  // as its rows come, in the turn it paints itself in): the cards it has are measured again
+  // whatever the budget, and the rows a resize brings into view follow over the next turns.
+  const bool whole = m_showWhole && m_rows.count < kRowsMadeAway;
   m_showWhole = false;
   int aheadBelow = -1;  // the nearest rows ahead still to build, -1 for none
   int aheadAbove = -1;
@@ -624,7 +627,10 @@ void CardList::relayout() {
         }
         const double spent = std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs());
         const bool first = builtHere == 0 && (forced || spent < kTurnJustBegunMs);
-        if (!whole && !first && (spent >= kBuildBudgetMs || spent + m_cardMs > kBuildBudgetMs)) {
+        // The cards built so far in this pass are shown once it ends, at the turn's cost too.
+        const double owed = builtHere * m_showMs;
+        if (!whole && !first &&
+            (spent + owed >= kBuildBudgetMs || spent + owed + cardCostMs() > kBuildBudgetMs)) {
           deferred = true;
           return false;
         }
@@ -704,10 +710,22 @@ void CardList::relayout() {
   }
 
   const int left = m_margins.left();
+  int shown = 0;
+  qint64 showingNs = 0;
   for (auto& [row, built] : m_built) {
     const QRect place(left, top(row) - value, width, rowHeight(row));
     if (built.widget->geometry() != place) built.widget->setGeometry(place);
-    if (built.widget->isHidden()) built.widget->show();
+    if (built.widget->isHidden()) {
+      QElapsedTimer showing;
+      showing.start();
+      built.widget->show();
+      showingNs += showing.nsecsElapsed();
+      ++shown;
+    }
+  }
+  if (shown > 0) {
+    const double ms = double(showingNs) / 1e6 / shown;
+    m_showMs = m_showMs > 0 ? 0.7 * m_showMs + 0.3 * ms : ms;
   }
   if (m_footer) {
     const int footerTop = (n > 0 ? m_tops[size_t(n)] : m_margins.top()) - value;
@@ -746,7 +764,7 @@ void CardList::relayout() {
 
 bool CardList::turnHasRoom() {
   const double spent = turnElapsedMs();
-  if (spent < kTurnJustBegunMs || spent + m_cardMs <= kBuildBudgetMs) {
+  if (spent < kTurnJustBegunMs || spent + cardCostMs() <= kBuildBudgetMs) {
     m_turnsWaited = 0;
     return true;
   }
@@ -796,7 +814,7 @@ void CardList::buildAhead() {
       relayout();
     }
     next = m_nextAhead;
-    if (std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) + m_cardMs > kBuildBudgetMs) break;
+    if (std::max(double(clock.nsecsElapsed()) / 1e6, turnElapsedMs()) + cardCostMs() > kBuildBudgetMs) break;
   }
 }
 

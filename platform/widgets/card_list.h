@@ -220,9 +220,12 @@ class CardList : public QAbstractScrollArea {
   bool m_unbuiltShown = false;  // rows in view wait for their cards: placeholders are drawn
   bool m_showWhole = false;     // the next layout builds every row in view, whatever the budget
   int m_turnsWaited = 0;
-  quint64 m_turnWaited = 0;    // the last turn counted in m_turnsWaited
-  bool m_forceOne = false;     // work kept waiting too many turns: the next layout builds a card anyway
-  double m_cardMs = 0;         // what building and measuring a card has been costing, on average
+  quint64 m_turnWaited = 0;  // the last turn counted in m_turnsWaited
+  bool m_forceOne = false;   // work kept waiting too many turns: the next layout builds a card anyway
+  double m_cardMs = 0;       // what building and measuring a card has been costing, on average
+  double m_showMs = 0;       // and what showing it then costs (its labels cut to their width)
+  // What a card costs the turn it is built in, shown with it.
+  double cardCostMs() const { return m_cardMs + m_showMs; }
   bool m_keysPending = false;  // built cards still show what their rows showed before
   QPointer<QAbstractScrollArea> m_pageArea;
   // Hidden with the focus (while it reloads), the list takes it back when it shows again.

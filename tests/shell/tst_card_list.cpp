@@ -553,6 +553,58 @@ class TestCardList : public QObject {
     for (int row = first; row <= last; ++row) QVERIFY(list->cardAt(row));
   }
 
+  // A list shown once its rows are there (a page that shows it when they come) shows whole what is
+  // in view in that turn when it is short, as its callers may expect; a long one, whose rows come a
+  // few turns after they are handed over, builds its slow cards one a turn then too, and ends with
+  // the view covered.
+  void aLongListShownBuildsWithinTheTurn_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("oneATurn");
+    QTest::newRow("short") << 40 << false;
+    QTest::newRow("long") << 3000 << true;
+  }
+  void aLongListShownBuildsWithinTheTurn() {
+    QFETCH(int, count);
+    QFETCH(bool, oneATurn);
+    QWidget window;
+    window.resize(400, 500);
+    auto* outer = new QVBoxLayout(&window);
+    auto* list = new platform::CardList;
+    list->setSpacing(6);
+    outer->addWidget(list);
+    list->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int turn = 0;
+    QHash<int, int> builtInTurn;  // how many cards each turn built
+    list->setRows({.count = count,
+                   .id = [](int row) { return QString::number(row); },
+                   .key = [](int) { return QString(); },
+                   .build = [&](int row) -> QWidget* {
+                     ++builtInTurn[turn];
+                     QElapsedTimer spent;
+                     spent.start();
+                     while (spent.elapsed() < 4) {
+                     }
+                     auto* label = new QLabel(QStringLiteral("Row %1").arg(row));
+                     label->setFixedHeight(50);
+                     return label;
+                   }});
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, list,
+                     [&turn] { ++turn; });
+    QTimer::singleShot(0, list, [list] { list->show(); });
+    QVERIFY(runLoopUntil([list] { return list->isVisible() && !list->hasRowsToBuild(); }));
+    QVERIFY(viewCovered(list));
+    const auto [first, last] = list->rowsInView();
+    QVERIFY(last - first + 1 >= 6);
+    int most = 0;
+    for (const int built : std::as_const(builtInTurn)) most = std::max(most, built);
+    if (oneATurn)
+      QVERIFY2(most == 1, qPrintable(QStringLiteral("%1 slow cards built in one turn").arg(most)));
+    else
+      QVERIFY2(most >= last - first + 1, qPrintable(QStringLiteral("at most %1 cards a turn").arg(most)));
+  }
+
   // A long list of records makes their ids off the UI thread and takes them keeping its place;
   // rows handed over meanwhile win over them.
   void aLongListTakesItsRowsOnceTheirIdsAreMade() {

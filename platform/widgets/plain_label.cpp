@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -66,6 +67,38 @@ qreal trailingSpaceWidth(const QTextLayout& layout, const QTextLine& line) {
 // its own glyphs alone, not those of the fonts that fill in for it, Arabic among them).
 qreal fitSlack(const QFont& font) {
   return std::max<qreal>(QFontInfo(font).pixelSize(), -QFontMetricsF(font).minRightBearing());
+}
+
+// How high the text of `layout` is laid out in the lines it ends itself, from its layout in
+// lines of any width: each of its own lines is as high as the highest ascent and the deepest
+// descent of the lines it was broken into (between them they hold every glyph of it), stacked as
+// PlainLabel::layOut stacks lines.
+qreal heightUnbroken(const QTextLayout& layout) {
+  const QString& text = layout.text();
+  const qreal leading = QFontMetricsF(layout.font()).leading();
+  qreal height = -leading;
+  qreal ascent = -1;
+  qreal descent = 0;
+  const auto close = [&] {
+    if (ascent < 0) return;
+    height = std::ceil(height + leading) + ascent + descent;
+  };
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const int start = line.textStart();
+    const bool ownLine = start == 0 || text.at(start - 1) == QChar::LineSeparator ||
+                         text.at(start - 1) == QChar::ParagraphSeparator;
+    if (ownLine) {
+      close();
+      ascent = line.ascent();
+      descent = line.descent();
+    } else {
+      ascent = std::max(ascent, line.ascent());
+      descent = std::max(descent, line.descent());
+    }
+  }
+  close();
+  return std::max<qreal>(height, 0);
 }
 
 }  // namespace
@@ -129,15 +162,18 @@ PlainLabel::Laid PlainLabel::layOut(const QString& shown, const QFont& font, QPa
   return result;
 }
 
+void PlainLabel::forgetOtherText(const QString& shown, const QFont& f) const {
+  if (shown == m_laidText && f == m_laidFont) return;
+  m_whole = {};
+  m_broken = {};
+  m_laidText = shown;
+  m_laidFont = f;
+}
+
 const PlainLabel::Laid& PlainLabel::layoutAt(qreal lineWidth) const {
   const QString shown = text();
   const QFont& f = font();
-  if (shown != m_laidText || f != m_laidFont) {
-    m_whole = {};
-    m_broken = {};
-    m_laidText = shown;
-    m_laidFont = f;
-  }
+  forgetOtherText(shown, f);
   // Laid out in the lines the text itself ends (without a bound, for the size hints, or at a
   // width its lines fitted in), it breaks into the same lines at any width they fit in.
   if (m_whole.layout && lineWidth >= std::min(m_whole.width, m_whole.fits)) return m_whole;
@@ -180,18 +216,15 @@ bool PlainLabel::measureHints() const {
   const HintKey key = hintKey();
   if (m_hintsValid && key == m_hintKey && shown == m_hintText && f == m_hintFont) return true;
 
-  // The text in the lines it ends itself, as every width that holds them lays it out.
-  const Laid& whole = layoutAt(kUnboundedWidth);
-  const QTextLayout& unbounded = *whole.layout;
-  const qreal natural = whole.natural;
-  const qreal height = whole.height;
   const bool wrap = wordWrap();
-  // Unwrapped, QLabel counts the spaces that end a line: left to it.
-  if (!wrap)
+  if (!wrap) {
+    // Unwrapped, QLabel counts the spaces that end a line: left to it.
+    const QTextLayout& unbounded = *layoutAt(kUnboundedWidth).layout;
     for (int i = 0; i < unbounded.lineCount(); ++i)
       if (trailingSpaceWidth(unbounded, unbounded.lineAt(i)) > 0) return false;
-  const QSize laid(int(std::ceil(natural)), int(std::ceil(height)));
-  const qreal fits = whole.fits;
+  } else {
+    forgetOtherText(shown, f);
+  }
 
   const QFontMetrics metrics = fontMetrics();
   const QMargins margins = contentsMargins();
@@ -200,11 +233,31 @@ bool PlainLabel::measureHints() const {
   const QSize extraSize = sizeExtra(*this, align);
   const int hextra = extraSize.width();
   const int vextra = extraSize.height();
-  const int flags = align & ~(Qt::AlignVCenter | Qt::AlignHCenter);
-  // The size of the text laid out in lines `width` wide, as QFontMetrics::boundingRect gives it.
+  // The size of the text laid out in lines `width` wide, as QFontMetrics::boundingRect gives it:
+  // from the text laid out in the lines it ends itself where they fit in the width, else laid out
+  // at that width here. A text that breaks nowhere at the first width measured is kept as laid out
+  // in its own lines; what breaks is measured and let go, the paint's layout staying as it was.
+  std::optional<Laid> last;  // the last one laid out here
+  const auto sizeOf = [](const Laid& laid) {
+    return QSize(int(std::ceil(laid.natural)), int(std::ceil(laid.height)));
+  };
   const auto textSize = [&](int width) -> QSize {
-    if (!wrap || width >= fits) return laid;
-    return metrics.boundingRect(0, 0, width, 2000, flags, shown).size();
+    if (!wrap) return sizeOf(layoutAt(kUnboundedWidth));
+    const qreal lineWidth = qMax(0, width);
+    if (m_whole.layout && lineWidth >= std::min(m_whole.width, m_whole.fits)) return sizeOf(m_whole);
+    Laid laid = layOut(shown, f, const_cast<PlainLabel*>(this), lineWidth);
+    ++m_layoutsMade;
+    const QSize size = sizeOf(laid);
+    if (laid.unbroken)
+      m_whole = std::move(laid);
+    else
+      last = std::move(laid);
+    return size;
+  };
+  // One line for each line the text ends itself: as high as a layout in no bound lays them.
+  const auto unbrokenHeight = [&]() -> int {
+    if (m_whole.layout) return int(std::ceil(m_whole.height));
+    return int(std::ceil(heightUnbroken(*last->layout)));
   };
   const auto fromText = [&](QSize text) {
     return (QSize(text.width() + hextra, text.height() + vextra) + marginSize).expandedTo(minimumSize());
@@ -226,9 +279,8 @@ bool PlainLabel::measureHints() const {
     m_minimumSizeHint = m_sizeHint;
   } else {
     // One line high, and as narrow as the widest word.
-    m_minimumSizeHint =
-        QSize(fromText(textSize(-extra)).width(),
-              qMin(fromText(textSize(QWIDGETSIZE_MAX - extra)).height(), m_sizeHint.height()));
+    const int narrowest = fromText(textSize(-extra)).width();
+    m_minimumSizeHint = QSize(narrowest, qMin(fromText({0, unbrokenHeight()}).height(), m_sizeHint.height()));
   }
   m_hintsValid = true;
   m_hintKey = key;

@@ -17,10 +17,11 @@ namespace platform {
 // margins, indent, alignment (an Arabic text is aligned to the right as QLabel aligns it), the
 // palette's foreground role, the disabled colours. heightForWidth measures on the same layout, so
 // the height a layout asks for before the first paint is what the paint then draws. The size hints
-// are QLabel's too, measured where they can be on the text laid out in lines as long as it needs:
-// QLabel lays the text out three to five times over for them, and shaping it is most of what a
-// card's labels cost; a text that fits the width it is drawn at is then drawn from that same
-// layout.
+// are QLabel's too, measured at the widths QLabel measures at on layouts of this label's own: a
+// text that breaks nowhere there is kept in the lines it ends itself, from which every wider width
+// is measured and drawn, and the height of those lines is read from whichever layout was made, not
+// from another one. QLabel lays the text out three to five times over for its hints, and shaping it
+// is most of what a card's labels cost.
 //
 // It is a QLabel in every other way: text(), setText, setWordWrap and setAlignment are QLabel's.
 // What this does not draw itself it hands to QLabel: rich text, pictures, selectable text, a buddy's
@@ -61,6 +62,8 @@ class PlainLabel : public QLabel {
   // The whole text laid out in lines `lineWidth` wide: kept, and made again only when the text or
   // the font changes, or for a width the kept layouts do not serve.
   const Laid& layoutAt(qreal lineWidth) const;
+  // Lets go of the kept layouts when the text or the font is not theirs.
+  void forgetOtherText(const QString& shown, const QFont& f) const;
   // The label's size hint and its minimum, as QLabel measures them; false where QLabel must.
   bool measureHints() const;
   // What the size hints depend on besides the text and the font, to know when they are stale.

@@ -212,6 +212,8 @@ void TestPlainLabel::measuresLikeQLabel_data() {
   }
   QTest::addRow("one line") << Setup{kArabic} << 200;
   QTest::addRow("line feeds") << Setup{"one\ntwo\nthree", true} << 200;
+  QTest::addRow("paragraphs by line feeds, wrapped")
+      << Setup{kParagraph + "\n\n" + kArabicParagraph + "\n" + kMixed, true} << 240;
   QTest::addRow("line feeds, unwrapped") << Setup{"one\ntwo\r three"} << 200;
   QTest::addRow("one line, trailing spaces") << Setup{kLatin + "   "} << 200;
   QTest::addRow("one line, right, margin and indent")

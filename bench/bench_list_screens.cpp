@@ -13,6 +13,7 @@
 //   bench_list_screens [screen ...]   (reports, doctors, plans, items, family, users, notifications;
 //                                     default: all)
 //   BENCH_COUNTS=10000,57000          the counts of every screen instead of its own
+//   BENCH_STEPS=1                     lists each move's turns over 8 ms, and the steps of its longest
 //   BENCH_END_HOME=1                  ends the process once home after the first run, so that a heap
 //                                     profiler (heaptrack) lists what stayed as never freed
 //
@@ -324,9 +325,9 @@ void print(const char* screen, int count, const char* move, const std::vector<Tu
       "%s\n",
       screen, count, move, int(turns.size()), longestCpu, longestWall, over, backendCpu,
       longestCpu > kFrameBudgetMs ? qPrintable(what) : "");
-  if (longestCpu > kFrameBudgetMs && qEnvironmentVariableIsSet("BENCH_STEPS")) {
+  if (longestCpu > kFrameBudgetMs / 2 && qEnvironmentVariableIsSet("BENCH_STEPS")) {
     for (const TurnClock::Turn& turn : turns)
-      if (turn.cpuMs > kFrameBudgetMs)
+      if (turn.cpuMs > kFrameBudgetMs / 2 && !isBackendTurn(turn))
         std::printf("      %.1f ms: %s\n", turn.cpuMs,
                     turn.events.empty() ? "" : qPrintable(turn.events.front().what));
     for (const QString& step : steps) std::printf("      %s\n", qPrintable(step));

@@ -23,6 +23,10 @@
 #include <limits>
 #include <numeric>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcBoxWork, "velmora.boxstore")
 
 namespace platform {
@@ -47,6 +51,20 @@ struct Box::Prepared {
 namespace {
 void removeFileAndJournals(const QString& path) {
   for (const char* suffix : {"-wal", "-shm", "-journal", ""}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// Gives the file at `path` a second name, `former`, so that a rename over `path` only moves names:
+// the rename that drops a file's last name frees its blocks there and then (tens of milliseconds of
+// the caller's waiting for a box of tens of megabytes), which the second name leaves to whoever
+// removes it. False where the file system has no such names (the rename then frees the old file).
+bool keepUnderAnotherName(const QString& path, const QString& former) {
+#ifdef Q_OS_UNIX
+  return ::link(QFile::encodeName(path).constData(), QFile::encodeName(former).constData()) == 0;
+#else
+  Q_UNUSED(path);
+  Q_UNUSED(former);
+  return false;
+#endif
 }
 }  // namespace
 
@@ -391,8 +409,17 @@ void Box::swapIn(Prepared& prepared) {
       throw BoxError(QStringLiteral("box \"%1\": replace failed: %2").arg(m_name, error.message()));
     }
     m_db.reset();
+    // The old file goes on a worker, under another name, once the new one has its place.
+    QString former = m_path + QStringLiteral(".former-%1").arg(prepared.ticket);
+    if (!keepUnderAnotherName(m_path, former)) former.clear();
     const bool moved =
         std::rename(QFile::encodeName(prepared.file).constData(), QFile::encodeName(m_path).constData()) == 0;
+    if (!former.isEmpty()) {
+      if (moved)
+        m_workers->start([former] { QFile::remove(former); });
+      else
+        QFile::remove(former);  // the old file keeps its place, and its name there
+    }
     try {
       m_db = std::make_unique<SqliteDatabase>(m_path);
       configure(*m_db);

@@ -36,10 +36,13 @@ void BoxStore::finishPendingWrites() {
 void BoxStore::removeLeftovers(const QString& name) const {
   const QDir folder(m_directory);
   const QString file = name + QStringLiteral(".box");
+  // A replacement's new file, or the old file it replaced, kept under another name until a worker
+  // removed it.
   const QRegularExpression leftover(
-      QStringLiteral("^%1\\.next-\\d+(-wal|-shm|-journal)?$").arg(QRegularExpression::escape(file)));
+      QStringLiteral("^%1\\.(next|former)-\\d+(-wal|-shm|-journal)?$").arg(QRegularExpression::escape(file)));
   for (const QString& entry :
-       folder.entryList({file + QStringLiteral(".next-*")}, QDir::Files | QDir::Hidden)) {
+       folder.entryList({file + QStringLiteral(".next-*"), file + QStringLiteral(".former-*")},
+                        QDir::Files | QDir::Hidden)) {
     if (!leftover.match(entry).hasMatch()) continue;
     if (QFile::remove(folder.absoluteFilePath(entry)))
       qCInfo(lcBoxStore).noquote()

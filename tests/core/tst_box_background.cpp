@@ -43,7 +43,11 @@ DrnameForTest doctor(const QString& id, const QString& name) {
 }
 
 // Names of what a replacement left beside the box's file: nothing, once it is done.
-QStringList leftovers(const QString& folder) { return QDir(folder).entryList({"*.next-*"}, QDir::Files); }
+// A replacement's files: the new one until it is swapped in, the old one under another name until
+// a worker has removed it.
+QStringList leftovers(const QString& folder) {
+  return QDir(folder).entryList({"*.next-*", "*.former-*"}, QDir::Files);
+}
 
 using Content = QList<QPair<BoxKey, QVariant>>;
 using Expected = std::map<BoxKey, QVariant>;
@@ -153,7 +157,7 @@ void TestBoxBackground::replacementSwappedInOnTheUiThread() {
   QCOMPARE(doctors.size(), 2);
   QCOMPARE(doctors[0].surveyName, QString::fromUtf8("علي"));
   QCOMPARE(box->keys(), (QList<BoxKey>{BoxKey(1), BoxKey(2)}));  // keys go on, as replaceAll's do
-  QVERIFY(leftovers(folder).isEmpty());
+  QTRY_VERIFY(leftovers(folder).isEmpty());
   // The new file took the old one's place, and the box writes on to it.
   box->add(QVariant::fromValue(doctor("9", "Layla")));
   store.reset();
@@ -288,7 +292,7 @@ void TestBoxBackground::newerReplacementWins() {
   QVERIFY(!olderResult);
   QVERIFY(newerResult);
   QCOMPARE(box->values(), (QVariantList{"newer"}));
-  QVERIFY(leftovers(folder).isEmpty());
+  QTRY_VERIFY(leftovers(folder).isEmpty());
   store.reset();
   QCOMPARE(makeStore(folder)->openBox("item")->values(), (QVariantList{"newer"}));
 }
@@ -365,7 +369,7 @@ void TestBoxBackground::foregroundWritesOutlastAReplacement() {
   const QList<BoxKey> expectedKeys{BoxKey("added"), BoxKey("edited"), BoxKey("list")};
   QCOMPARE(box->keys(), expectedKeys);
   QCOMPARE(box->get("edited"), QVariant("by the user"));
-  QVERIFY(leftovers(folder).isEmpty());
+  QTRY_VERIFY(leftovers(folder).isEmpty());
   store.reset();
   auto reopened = makeStore(folder);
   Box* again = reopened->openBox("lists");
@@ -446,8 +450,10 @@ void TestBoxBackground::leftoversRemovedWhenABoxOpens() {
   const QString folder = m_dir.filePath(QStringLiteral("leftovers-%1").arg(inBackground));
   { makeStore(folder)->openBox("item")->add("kept"); }
   // What a run that ended during two replacements left, beside files that are not its.
-  const QStringList left{"item.box.next-3", "item.box.next-3-wal", "item.box.next-3-shm", "item.box.next-12"};
-  const QStringList others{"other.box.next-1", "item.box.next-7.box", "item.box.next-x"};
+  const QStringList left{"item.box.next-3", "item.box.next-3-wal", "item.box.next-3-shm", "item.box.next-12",
+                         "item.box.former-2"};
+  const QStringList others{"other.box.next-1", "item.box.next-7.box", "item.box.next-x", "other.box.former-2",
+                           "item.box.former-x"};
   for (const QString& name : left + others) {
     QFile file(QDir(folder).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -21,6 +21,7 @@
 #include "allocator.h"
 #include "screen_fixture.h"
 #include "stall_probe/stall_monitor.h"
+#include "support/process_memory.h"
 
 #include "platform/widgets/card_list.h"
 
@@ -49,6 +50,7 @@
 #include <vector>
 
 using namespace testing_support;
+using namespace bench_support;
 
 namespace {
 constexpr double kFrameBudgetMs = 16.0;
@@ -59,23 +61,6 @@ constexpr int kSettleMs = 200;
 const QStringList kArabicNames{"سارة علي", "حسين كاظم",     "زينب كريم", "مصطفى عبد الله",  "نور الهدى",
                                "علي حسن",  "فاطمة الزهراء", "محمد جاسم", "أحمد عبد الرحمن", "مريم يوسف"};
 const QStringList kZones{"البصرة", "بغداد الرصافة", "نينوى", "ذي قار", "ميسان"};
-
-double statusMiB(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray key = QByteArray(field) + ':';
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
-
-double residentMiB() { return statusMiB("VmRSS"); }
-
-// The highest resident memory from now on (the kernel's mark set back to the present).
-void resetPeak() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
 
 QByteArray reply(const QJsonArray& rows) {
   return QJsonDocument(QJsonObject{{"status", "success"}, {"data", rows}}).toJson(QJsonDocument::Compact);
@@ -361,6 +346,7 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   }
   malloc_trim(0);
   const double empty = residentMiB();
+  const double heapBefore = heapInUseMiB();
   resetPeak();
   auto listOf = [&fixture, &screen]() -> platform::CardList* {
     QWidget* page = fixture.page();
@@ -458,8 +444,9 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   fixture.backend.clear();
   std::printf(
       "%-14s %6d  memory: %.1f MiB over the screen before (%.1f MiB in all), highest %.1f MiB, home again "
-      "%+.1f MiB\n",
-      screen.name, shown, withList - empty, withList, highest, residentMiB() - empty);
+      "%+.1f MiB (heap in use %+.1f; held free by the allocator %.1f)\n",
+      screen.name, shown, withList - empty, withList, highest, residentMiB() - empty,
+      heapInUseMiB() - heapBefore, heapFreeMiB());
   std::fflush(stdout);
 }
 }  // namespace

@@ -25,6 +25,7 @@
 #include "allocator.h"
 #include "screen_fixture.h"
 #include "stall_probe/stall_monitor.h"
+#include "support/process_memory.h"
 
 #include "platform/widgets/card_list.h"
 #include "platform/widgets/month_calendar.h"
@@ -56,38 +57,11 @@
 #include <vector>
 
 using namespace testing_support;
+using namespace bench_support;
 
 namespace {
 constexpr double kFrameBudgetMs = 16.0;
 constexpr int kSettleMs = 300;
-
-double statusMiB(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray key = QByteArray(field) + ':';
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
-
-// As the program runs: no trim of the heap that the program does not do itself.
-double residentMiB() { return statusMiB("VmRSS"); }
-
-// What the allocator holds free (resident or not): the pages of it that free blocks share with
-// blocks in use stay resident.
-double heapFreeMiB() { return double(mallinfo2().fordblks) / (1 << 20); }
-
-// What the heap holds in use (not what it keeps free).
-double heapInUseMiB() {
-  const struct mallinfo2 heap = mallinfo2();
-  return double(heap.uordblks + heap.hblkhd) / (1 << 20);
-}
-
-// The highest resident memory from now on (the kernel's mark set back to the present).
-void resetPeak() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
 
 QByteArray reply(const QJsonArray& rows) {
   return QJsonDocument(QJsonObject{{"status", "success"}, {"data", rows}}).toJson(QJsonDocument::Compact);

@@ -15,7 +15,9 @@
 // The steps come one every 20 ms, as the stall probe's driver gives them (a key held down repeats
 // about as fast); the wheel spins fast on a long list, several notches an event, as the probe's
 // does. BENCH_STEP_MS=0 gives a step every turn of the loop, faster than any hand; BENCH_SCROLL=0
-// leaves the scrolling out (the opening and the letter typed alone).
+// leaves the scrolling out (the opening and the letter typed alone). BENCH_END_HOME=1 ends the
+// process once home after the first list, so that a heap profiler (heaptrack) lists what the list
+// left in use as never freed.
 //
 //   bench_card_lists [screen ...]   (default: all; offscreen, or QT_QPA_PLATFORM=xcb with DISPLAY)
 #include "allocator.h"
@@ -191,7 +193,9 @@ class TurnClock {
   // Runs the loop from a queued `move` until `done` holds, then kSettleMs more.
   std::vector<Turn> record(const std::function<void()>& move, const std::function<bool()>& done,
                            int timeoutMs = 60000) {
-    m_turns.clear();
+    // The turns of the move before go, with the room they took (a scroll of 100,000 turns would keep
+    // megabytes, counted in the memory once home).
+    m_turns = {};
     m_recording = true;
     QEventLoop loop;
     QTimer poll;
@@ -408,6 +412,11 @@ void run(const Screen& screen, int count, TurnClock& clock) {
   fixture.backend.clear();
   const double opened = residentMiB();
   if (qEnvironmentVariable("BENCH_SCROLL") != QLatin1String("0")) {
+    // Nor what it records of the pictures the cards fetch as they come into view (tens of thousands
+    // of requests end to end): forgotten as they come.
+    QTimer forget;
+    QObject::connect(&forget, &QTimer::timeout, &fixture.backend, [&fixture] { fixture.backend.clear(); });
+    forget.start(250);
     print(screen.name, list->count(), "page steps", scrollEndToEnd(clock, list, false));
     print(screen.name, list->count(), "wheel", scrollEndToEnd(clock, list, true));
   }
@@ -448,6 +457,7 @@ void run(const Screen& screen, int count, TurnClock& clock) {
       screen.name, shown, withList - empty, withList, highest, residentMiB() - empty,
       heapInUseMiB() - heapBefore, heapFreeMiB());
   std::fflush(stdout);
+  if (qEnvironmentVariableIsSet("BENCH_END_HOME")) std::exit(0);
 }
 }  // namespace
 

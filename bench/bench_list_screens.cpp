@@ -221,7 +221,9 @@ class TurnClock {
   // Runs the loop from a queued `move` until `done` holds, then kSettleMs more.
   std::vector<Turn> record(const std::function<void()>& move, const std::function<bool()>& done,
                            int timeoutMs = 120000) {
-    m_turns.clear();
+    // The turns of the move before go, with the room they took (a scroll of 100,000 turns would keep
+    // megabytes, counted in the memory once home).
+    m_turns = {};
     m_recording = true;
     QEventLoop loop;
     QTimer poll;

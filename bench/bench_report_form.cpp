@@ -63,7 +63,9 @@ class TurnClock {
   // Runs the event loop from a queued `move` until `done` holds, then `kSettleMs` more; returns the
   // turns it took.
   std::vector<Turn> record(const std::function<void()>& move, const std::function<bool()>& done) {
-    m_turns.clear();
+    // The turns of the move before go, with the room they took (a scroll of 100,000 turns would keep
+    // megabytes, counted in the memory once home).
+    m_turns = {};
     m_recording = true;
     QEventLoop loop;
     QTimer poll;

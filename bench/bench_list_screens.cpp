@@ -223,7 +223,7 @@ class TurnClock {
                            int timeoutMs = 120000) {
     // The turns of the move before go, with the room they took (a scroll of 100,000 turns would keep
     // megabytes, counted in the memory once home).
-    m_turns = {};
+    std::vector<Turn>().swap(m_turns);
     m_recording = true;
     QEventLoop loop;
     QTimer poll;

@@ -65,7 +65,7 @@ class TurnClock {
   std::vector<Turn> record(const std::function<void()>& move, const std::function<bool()>& done) {
     // The turns of the move before go, with the room they took (a scroll of 100,000 turns would keep
     // megabytes, counted in the memory once home).
-    m_turns = {};
+    std::vector<Turn>().swap(m_turns);
     m_recording = true;
     QEventLoop loop;
     QTimer poll;

@@ -12,6 +12,7 @@
 #include "platform/tasks/next_turn.h"
 #include "platform/tasks/step_trace.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLoggingCategory>
 
@@ -62,10 +63,17 @@ QCoro::Task<> warmUpFirstPages(qreal devicePixelRatio, bool dark) {
       loadFonts({fontStyle16TextField().font, fontStyleForLabel().font, fontStyleForError().font});
     }
     // The cards' texts, a font a turn (about 3 ms each): the first card of a list measured them in
-    // its turn.
+    // its turn. The invoice cards' lines and their pharmacy's name are the program's font at 16 and
+    // 18 pixels.
     QFont small = fontStyle15Grey().font;
     small.setPixelSize(12);
-    for (const QFont& font : {fontStyle15().font, fontStyle15Bold().font, small}) {
+    QFont invoiceLine = QApplication::font();
+    invoiceLine.setPixelSize(16);
+    QFont invoiceHeading = invoiceLine;
+    invoiceHeading.setPixelSize(18);
+    invoiceHeading.setBold(true);
+    for (const QFont& font :
+         {fontStyle15().font, fontStyle15Bold().font, small, invoiceLine, invoiceHeading}) {
       co_await nextTurn();
       const platform::StepTrace step("load the cards' Arabic");
       loadArabic(font);

@@ -171,6 +171,41 @@ bool viewCovered(platform::CardList* list, int spacing = 6) {
          (list->cardAt(last)->geometry().bottom() >= height - 1 - spacing || last == list->count() - 1);
 }
 
+// Rows of labels 50 high that each take `buildMs` to build, with a count of the cards each turn of
+// the event loop built (once `countTurns` has been called).
+struct SlowRows {
+  int buildMs = 0;
+  int turn = 0;
+  QHash<int, int> builtInTurn;
+
+  platform::CardList::Rows rows(int count) {
+    return {.count = count,
+            .id = [](int row) { return QString::number(row); },
+            .key = [](int) { return QString(); },
+            .build = [this](int row) -> QWidget* {
+              ++builtInTurn[turn];
+              QElapsedTimer spent;
+              spent.start();
+              while (spent.elapsed() < buildMs) {
+              }
+              // Lower than the list first counts a row: measured, the rows change its height.
+              auto* label = new QLabel(QStringLiteral("Row %1").arg(row));
+              label->setObjectName(QStringLiteral("row"));
+              label->setFixedHeight(50);
+              return label;
+            }};
+  }
+  void countTurns(QObject* context) {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, context,
+                     [this] { ++turn; });
+  }
+  int mostInATurn() const {
+    int most = 0;
+    for (const int built : std::as_const(builtInTurn)) most = std::max(most, built);
+    return most;
+  }
+};
+
 // A long text on every third record, so that the rows differ in height.
 void lengthen(QList<Record>& records) {
   for (qsizetype i = 0; i < records.size(); i += 3)
@@ -514,39 +549,21 @@ class TestCardList : public QObject {
     } else {
       outer->addWidget(list);
     }
-    int buildMs = 0;
-    int turn = 0;
-    QHash<int, int> builtInTurn;  // how many cards each turn built
-    list->setRows({.count = 2000,
-                   .id = [](int row) { return QString::number(row); },
-                   .key = [](int) { return QString(); },
-                   .build = [&](int row) -> QWidget* {
-                     ++builtInTurn[turn];
-                     QElapsedTimer spent;
-                     spent.start();
-                     while (spent.elapsed() < buildMs) {
-                     }
-                     // Lower than the list first counts a row: measured, the rows change its height.
-                     auto* label = new QLabel(QStringLiteral("Row %1").arg(row));
-                     label->setObjectName(QStringLiteral("row"));
-                     label->setFixedHeight(50);
-                     return label;
-                   }});
+    SlowRows slow;
+    list->setRows(slow.rows(2000));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(settled(list));
     QScrollBar* bar = inPage ? page->verticalScrollBar() : list->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 1000 * 50);
-    buildMs = 4;
-    builtInTurn.clear();
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, list,
-                     [&turn] { ++turn; });
+    slow.buildMs = 4;
+    slow.builtInTurn.clear();
+    slow.countTurns(list);
     // In a running loop, as in the program: a turn's budget is shared by all that runs in it.
     QTimer::singleShot(0, list, [bar] { bar->setValue(bar->maximum() / 2); });
     QVERIFY(runLoopUntil([list] { return list->rowsInView().first > 900 && !list->hasRowsToBuild(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int most = 0;
-    for (const int built : std::as_const(builtInTurn)) most = std::max(most, built);
+    const int most = slow.mostInATurn();
     QVERIFY2(most == 1, qPrintable(QStringLiteral("%1 slow cards built in one turn").arg(most)));
     const auto [first, last] = list->rowsInView();
     QVERIFY(first > 900 && last >= first);
@@ -575,30 +592,16 @@ class TestCardList : public QObject {
     list->hide();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    int turn = 0;
-    QHash<int, int> builtInTurn;  // how many cards each turn built
-    list->setRows({.count = count,
-                   .id = [](int row) { return QString::number(row); },
-                   .key = [](int) { return QString(); },
-                   .build = [&](int row) -> QWidget* {
-                     ++builtInTurn[turn];
-                     QElapsedTimer spent;
-                     spent.start();
-                     while (spent.elapsed() < 4) {
-                     }
-                     auto* label = new QLabel(QStringLiteral("Row %1").arg(row));
-                     label->setFixedHeight(50);
-                     return label;
-                   }});
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, list,
-                     [&turn] { ++turn; });
+    SlowRows slow;
+    slow.buildMs = 4;
+    list->setRows(slow.rows(count));
+    slow.countTurns(list);
     QTimer::singleShot(0, list, [list] { list->show(); });
     QVERIFY(runLoopUntil([list] { return list->isVisible() && !list->hasRowsToBuild(); }));
     QVERIFY(viewCovered(list));
     const auto [first, last] = list->rowsInView();
     QVERIFY(last - first + 1 >= 6);
-    int most = 0;
-    for (const int built : std::as_const(builtInTurn)) most = std::max(most, built);
+    const int most = slow.mostInATurn();
     if (oneATurn)
       QVERIFY2(most == 1, qPrintable(QStringLiteral("%1 slow cards built in one turn").arg(most)));
     else

@@ -8,6 +8,11 @@
 // of rows painted whole. Beside it the same by wall time and the one-minute load average, on which
 // every figure depends.
 //
+// BM_GridWheelEndToEnd goes through a grid of doctors with names of their own (as a region's
+// are: thousands of texts no row shares) from its top to its end by the mouse wheel, a notch a
+// turn, and gives the longest turn and the turns over 8 ms of processor time: what the grid keeps
+// of the texts it wrote is bounded, and what it lets go of must not come in one turn.
+//
 //   bench_grid_paint [--benchmark_filter=...]   (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "model/class/survey_model.h"
 #include "model/survey/survey_data_table.h"
@@ -26,6 +31,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <ctime>
@@ -44,7 +50,7 @@ double threadCpuMs() {
   return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-QList<SurveyModel> regionDoctors(int count) {
+QList<SurveyModel> regionDoctors(int count, bool ownNames = false) {
   static const QStringList arabic{"كرار", "مصطفى", "فاطمة", "سجاد", "رنا", "زهراء", "ليلى", "جعفر"};
   static const QStringList families{"الجبوري", "الموسوي", "الزبيدي", "الساعدي", "التميمي"};
   static const QStringList latin{"Dina", "Layla", "Yousif", "Omar", "Sara", "Ali"};
@@ -64,8 +70,9 @@ QList<SurveyModel> regionDoctors(int count) {
     const bool inArabic = i % 2 == 0;
     const QString name = inArabic ? QStringLiteral("د. ") + any(arabic) + u' ' + any(families)
                                   : QStringLiteral("Dr. ") + any(latin) + u' ' + any(latinFamilies);
+    const QString shown = ownNames ? name + u' ' + QString::number(i + 1) : name;
     const QJsonObject json{{"survey_id", i + 1},
-                           {"survey_name", name},
+                           {"survey_name", shown},
                            {"survey_class", any(classes)},
                            {"survey_speciality", any(specialities)},
                            {"survey_pharmacy", any(pharmacies)},
@@ -82,11 +89,11 @@ QList<SurveyModel> regionDoctors(int count) {
 }
 
 struct Grid {
-  explicit Grid(int rows) {
+  explicit Grid(int rows, bool ownNames = false) {
     grid.resize(800, 600);
     grid.setColumns(SurveyDataTable::buildRow());
     grid.setFrozenColumns(1);
-    grid.setRows(platform::itemsOf(regionDoctors(rows)));
+    grid.setRows(platform::itemsOf(regionDoctors(rows, ownNames)));
     grid.show();
     (void)QTest::qWaitForWindowExposed(&grid);
     QTest::qWait(50);
@@ -104,6 +111,21 @@ struct Grid {
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QCoreApplication::processEvents();
     return {threadCpuMs() - before, double(wall.nsecsElapsed()) / 1e6};
+  }
+  // A notch of the wheel down over the rows, and what it posted: the processor time of it all.
+  double wheelNotch() {
+    QWidget* viewport = grid.view()->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    const double before = threadCpuMs();
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &event);
+    QCoreApplication::processEvents();
+    return threadCpuMs() - before;
+  }
+  bool atEnd() const {
+    const QScrollBar* bar = grid.view()->verticalScrollBar();
+    return bar->value() >= bar->maximum();
   }
   platform::DataGrid grid;
 };
@@ -128,6 +150,33 @@ void measure(benchmark::State& state) {
   state.counters["paint_wall_ms"] = median(wall);
   state.counters["load_1min"] = median(load);
 }
+
+void wheelEndToEnd(benchmark::State& state) {
+  Grid grid(int(state.range(0)), true);
+  std::vector<double> load;
+  double longest = 0;
+  int turns = 0;
+  int over8 = 0;
+  for (auto _ : state) {
+    grid.grid.view()->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    double total = 0;
+    load.push_back(loadAverage());
+    while (!grid.atEnd()) {
+      const double cpuMs = grid.wheelNotch();
+      total += cpuMs;
+      longest = std::max(longest, cpuMs);
+      over8 += cpuMs > 8 ? 1 : 0;
+      ++turns;
+    }
+    load.push_back(loadAverage());
+    state.SetIterationTime(total / 1000.0);
+  }
+  state.counters["turns"] = turns;
+  state.counters["longest_cpu_ms"] = longest;
+  state.counters["over8_cpu"] = over8;
+  state.counters["load_1min"] = load.empty() ? 0 : *std::max_element(load.begin(), load.end());
+}
 }  // namespace
 
 static void BM_GridPageStepPaint(benchmark::State& state) { measure(state); }
@@ -137,6 +186,9 @@ BENCHMARK(BM_GridPageStepPaint)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(200);
+
+static void BM_GridWheelEndToEnd(benchmark::State& state) { wheelEndToEnd(state); }
+BENCHMARK(BM_GridWheelEndToEnd)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,6 +6,7 @@
 #include "platform/tasks/spawn.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QHash>
 #include <QHeaderView>
 #include <QLoggingCategory>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcDataGrid, "velmora.datagrid")
@@ -561,8 +563,10 @@ namespace {
 // step brings as many texts as cells on screen, each measured to fit its column and laid out
 // (shaped) again to be drawn, and eliding shapes the whole text once more only to learn that it
 // fits. Shaped once, a text is measured and drawn from its glyphs, and columns repeat their texts
-// (a class, a region, a day), so one serves every row that shows it. Bounded: the texts of a font
-// are dropped when they fill their share, and the fonts themselves are few (plain, bold).
+// (a class, a region, a day), so one serves every row that shows it. Bounded: past its share, a
+// font's text used longest ago gives its place to the new one (dropping them all at once when the
+// share filled freed thousands of texts in one turn of a scroll through a long list), and the
+// fonts themselves are few (plain, bold).
 class ShapedTexts {
  public:
   struct Shaped {
@@ -573,38 +577,41 @@ class ShapedTexts {
 
   const Shaped& of(const QFont& font, qreal dpi, Qt::LayoutDirection direction, const QString& text) {
     Texts* texts = nullptr;
-    for (Texts& entry : m_fonts)
-      if (entry.font == font && entry.dpi == dpi && entry.direction == direction) texts = &entry;
+    for (const std::unique_ptr<Texts>& entry : m_fonts)
+      if (entry->font == font && entry->dpi == dpi && entry->direction == direction) texts = entry.get();
     if (!texts) {
       if (m_fonts.size() >= kFonts) m_fonts.clear();
-      m_fonts.push_back({font, dpi, direction, {}});
-      texts = &m_fonts.back();
+      m_fonts.push_back(std::make_unique<Texts>(font, dpi, direction));
+      texts = m_fonts.back().get();
     }
-    const auto found = texts->of.constFind(text);
-    if (found != texts->of.cend()) return *found;
-    if (texts->of.size() >= kTexts) texts->of.clear();
-    Shaped shaped{QStaticText(text)};
-    shaped.text.setTextFormat(Qt::PlainText);
+    if (const Shaped* found = texts->of.object(text)) return *found;
+    auto shaped = std::make_unique<Shaped>(Shaped{QStaticText(text)});
+    shaped->text.setTextFormat(Qt::PlainText);
     QTextOption option;
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::NoWrap);
-    shaped.text.setTextOption(option);
-    shaped.text.prepare(QTransform(), font);
-    shaped.width = shaped.text.size().width();
-    shaped.height = std::max(shaped.text.size().height(), QFontMetricsF(font).height());
-    return *texts->of.insert(text, std::move(shaped));
+    shaped->text.setTextOption(option);
+    shaped->text.prepare(QTransform(), font);
+    shaped->width = shaped->text.size().width();
+    shaped->height = std::max(shaped->text.size().height(), QFontMetricsF(font).height());
+    // Kept until kTexts newer ones came (each text costs one), so the reference holds for the call.
+    Shaped* kept = shaped.release();
+    texts->of.insert(text, kept);
+    return *kept;
   }
 
  private:
   static constexpr qsizetype kFonts = 4;
   static constexpr qsizetype kTexts = 4096;
   struct Texts {
+    Texts(const QFont& font, qreal dpi, Qt::LayoutDirection direction)
+        : font(font), dpi(dpi), direction(direction), of(kTexts) {}
     QFont font;
     qreal dpi = 0;
     Qt::LayoutDirection direction = Qt::LeftToRight;
-    QHash<QString, Shaped> of;
+    QCache<QString, Shaped> of;
   };
-  std::vector<Texts> m_fonts;
+  std::vector<std::unique_ptr<Texts>> m_fonts;
 };
 
 // Writes `text` in `content` with `alignment`, elided at its right when it does not fit. A text of
@@ -664,10 +671,12 @@ class GridDelegate : public QStyledItemDelegate {
     QStyle* style = widget ? widget->style() : QApplication::style();
     // The text is written below: without a check box or an icon the item is its panel alone (its
     // background, the selection), and laying the whole item out for it was a quarter of a grid's
-    // paint.
+    // paint. A panel with neither a background nor the selection is nothing to draw, and the
+    // style's colours for it (Fusion works out its outlines and shades for every primitive) were a
+    // tenth.
     if (opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration))
       style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    else
+    else if ((opt.state & QStyle::State_Selected) || opt.backgroundBrush.style() != Qt::NoBrush)
       style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
     const GridColumn* column = columnOf(index);
@@ -677,42 +686,52 @@ class GridDelegate : public QStyledItemDelegate {
     const auto* table = qobject_cast<const QTableView*>(widget);
     if (m_summary && table && table->columnSpan(index.row(), index.column()) > 1)
       content = contentRect(column, opt.rect.intersected(table->viewport()->rect()));
-    painter->save();
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QColor ink = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     QFont font = opt.font;
     if (column && !m_summary && column->cell.bold) font.setBold(true);
-    painter->setFont(font);
-    const bool selected = opt.state & QStyle::State_Selected;
-    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    if (column && !m_summary && !column->actions.isEmpty()) {
-      paintActions(painter, opt, *column, content);
-    } else if (column && !m_summary && column->cell.paint) {
-      const QVariant value = index.data(DataGridModel::ValueRole);
-      const QVariant record = index.data(DataGridModel::RecordRole);
-      guarded("A grid cell's painter", 0, [&] {
-        column->cell.paint(painter, content, value, record);
-        return 0;
-      });
+    if (column && !m_summary && (!column->actions.isEmpty() || column->cell.paint)) {
+      // The column's own painting may leave anything set: it is given a state of its own.
+      painter->save();
+      painter->setFont(font);
+      painter->setPen(ink);
+      if (!column->actions.isEmpty()) {
+        paintActions(painter, opt, *column, content);
+      } else {
+        const QVariant value = index.data(DataGridModel::ValueRole);
+        const QVariant record = index.data(DataGridModel::RecordRole);
+        guarded("A grid cell's painter", 0, [&] {
+          column->cell.paint(painter, content, value, record);
+          return 0;
+        });
+      }
+      painter->restore();
     } else {
+      // A plain text sets only the font and the pen, and puts them back: saving the painter's
+      // whole state for it was a tenth of a grid's paint.
+      const QFont ownFont = painter->font();
+      const QPen ownPen = painter->pen();
+      painter->setFont(font);
+      painter->setPen(ink);
       const Qt::Alignment alignment =
           column ? column->cell.alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
       writeCell(painter, m_shaped, content, alignment, text);
+      painter->setFont(ownFont);
+      painter->setPen(ownPen);
     }
-    painter->restore();
 
     // The grid's lines: one under each data row, one stronger above the summary rows, and one
-    // down the edge of the frozen columns.
-    painter->save();
-    const QColor ink = opt.palette.color(QPalette::Text);
+    // down the edge of the frozen columns. Filled as rectangles a pixel wide, as a one-pixel pen
+    // draws them without antialiasing: a pen's line goes to the raster engine a pixel at a time (a
+    // sixth of a grid's paint).
+    const QColor lines = opt.palette.color(QPalette::Text);
     const QColor base = opt.palette.color(QPalette::Base);
-    painter->setPen(blend(ink, base, m_summary ? 0.45 : 0.15));
-    if (m_summary && index.row() == 0) painter->drawLine(opt.rect.topLeft(), opt.rect.topRight());
-    painter->setPen(blend(ink, base, 0.15));
-    painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
-    if (widget && m_frozenEdges.value(widget, -1) == index.column() + 1) {
-      painter->setPen(blend(ink, base, 0.3));
-      painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
-    }
-    painter->restore();
+    const QRect& cell = opt.rect;
+    if (m_summary && index.row() == 0)
+      painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), 1), blend(lines, base, 0.45));
+    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), blend(lines, base, 0.15));
+    if (widget && m_frozenEdges.value(widget, -1) == index.column() + 1)
+      painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), blend(lines, base, 0.3));
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {

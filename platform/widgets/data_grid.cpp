@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -575,6 +576,12 @@ class ShapedTexts {
     qreal height = 0;  // the line's: the font's, or more
   };
 
+  ShapedTexts() = default;
+  ShapedTexts(const ShapedTexts&) = delete;
+  ShapedTexts& operator=(const ShapedTexts&) = delete;
+  // The grid goes with the screen: its thousands of texts are let go over the next turns.
+  ~ShapedTexts() { Release::start(std::move(m_fonts)); }
+
   const Shaped& of(const QFont& font, qreal dpi, Qt::LayoutDirection direction, const QString& text) {
     Texts* texts = nullptr;
     for (const std::unique_ptr<Texts>& entry : m_fonts)
@@ -611,7 +618,40 @@ class ShapedTexts {
     Qt::LayoutDirection direction = Qt::LeftToRight;
     QCache<QString, Shaped> of;
   };
-  std::vector<std::unique_ptr<Texts>> m_fonts;
+  using Fonts = std::vector<std::unique_ptr<Texts>>;
+
+  // Lets go of a grid's texts a few hundred a turn, the last of them when the program ends if
+  // it ends first (all of a long list's at once were most of the turn that left its screen, 8 ms).
+  class Release : public QObject {
+   public:
+    static void start(Fonts fonts) {
+      qsizetype count = 0;
+      for (const std::unique_ptr<Texts>& texts : fonts) count += texts->of.size();
+      if (count <= kPiece || !QCoreApplication::instance()) return;
+      auto* release = new Release(std::move(fonts));
+      release->setParent(QCoreApplication::instance());
+    }
+
+   private:
+    static constexpr qsizetype kPiece = 256;
+    explicit Release(Fonts fonts) : m_fonts(std::move(fonts)) {
+      auto* timer = new QTimer(this);
+      connect(timer, &QTimer::timeout, this, &Release::piece);
+      timer->start(0);
+    }
+    void piece() {
+      while (!m_fonts.empty() && m_fonts.back()->of.isEmpty()) m_fonts.pop_back();
+      if (m_fonts.empty()) {
+        deleteLater();
+        return;
+      }
+      QCache<QString, Shaped>& texts = m_fonts.back()->of;
+      texts.setMaxCost(std::max<qsizetype>(0, texts.totalCost() - kPiece));
+    }
+    Fonts m_fonts;
+  };
+
+  Fonts m_fonts;
 };
 
 // Writes `text` in `content` with `alignment`, elided at its right when it does not fit. A text of

@@ -179,6 +179,7 @@ class TestDataGrid : public QObject {
   void newRowsComeInServerOrder();
   void preparedRowsTakenWhole();
   void replacedRowsFreedOnAWorker();
+  void shapedTextsLetGoOverTurns();
   // Long grids
   void longGridSortsOnAWorker_data();
   void longGridSortsOnAWorker();
@@ -443,6 +444,38 @@ void TestDataGrid::replacedRowsFreedOnAWorker() {
   QTRY_VERIFY(gone.freedOn->load() != nullptr);
   QVERIFY(replaced.freedOn->load() != QThread::currentThreadId());
   QVERIFY(gone.freedOn->load() != QThread::currentThreadId());
+}
+
+// A grid keeps the texts it wrote shaped; hundreds of them are let go over the turns after it goes,
+// and another grid writes the same texts as before meanwhile.
+void TestDataGrid::shapedTextsLetGoOverTurns() {
+  QVariantList rows;
+  for (int i = 0; i < 150; ++i)
+    rows << doctor(QStringLiteral("Dr. %1").arg(i), QStringLiteral("City %1").arg(i), 1000 + i);
+  {
+    GridUnderTest small;  // a few texts, let go at once; what a grid's first showing adds to the program
+    QVERIFY(small.exposed);
+  }
+  const QList<QObject*> before = QCoreApplication::instance()->children();
+  const auto grab = [](DataGrid& grid) {
+    QTableView* view = grid.view();
+    return view->viewport()->grab(view->visualRect(grid.model()->index(0, 0))).toImage();
+  };
+  QImage first;
+  {
+    GridUnderTest t(doctorColumns(), rows, {700, 4000});
+    QVERIFY(t.exposed);
+    first = grab(t.grid);
+  }
+  const auto pending = [&before] {
+    qsizetype added = 0;
+    for (QObject* child : QCoreApplication::instance()->children()) added += before.contains(child) ? 0 : 1;
+    return added;
+  };
+  QCOMPARE(pending(), 1);
+  GridUnderTest again(doctorColumns(), rows, {700, 4000});
+  QCOMPARE(grab(again.grid), first);
+  QTRY_COMPARE(pending(), 0);
 }
 
 void TestDataGrid::longGridSortsOnAWorker_data() {

@@ -36,7 +36,7 @@ constexpr int kFirstEstimate = 120;
 // else it ran (a hand-over, a timer and a layout request that fall in one turn share it): the rest
 // follow in the next turns, drawn as placeholders meanwhile, so that the turn and its paint fit in
 // half a frame. The cards built ahead of the view wait for a turn with room for them.
-constexpr double kBuildBudgetMs = 3.5;
+constexpr double kBuildBudgetMs = 2.5;
 // How soon the next turn's cards are built: long enough for the loop to wait in between (a
 // zero-time timer would keep it from ever waiting, and input from being read).
 constexpr int kNextBuildMs = 1;

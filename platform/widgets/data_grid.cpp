@@ -587,7 +587,7 @@ class ShapedTexts {
     for (const std::unique_ptr<Texts>& entry : m_fonts)
       if (entry->font == font && entry->dpi == dpi && entry->direction == direction) texts = entry.get();
     if (!texts) {
-      if (m_fonts.size() >= kFonts) m_fonts.clear();
+      if (m_fonts.size() >= kFonts) Release::start(std::exchange(m_fonts, {}));
       m_fonts.push_back(std::make_unique<Texts>(font, dpi, direction));
       texts = m_fonts.back().get();
     }

@@ -53,8 +53,8 @@ SplashScreen::SplashScreen(AppHost& host, QWidget* parent) : QWidget(parent) {
   QTimer::singleShot(
       0, &host, [guard, ratio = parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio()] {
         if (guard)
-          platform::spawn("the start-up checks", InitializeCheck::checkThenMove(guard, [ratio] {
-                            return warmUpFirstPages(ratio, isDarkModeInForce());
+          platform::spawn("the start-up checks", InitializeCheck::checkThenMove(guard, [guard, ratio] {
+                            return warmUpFirstPages(ratio, isDarkModeInForce(), guard);
                           }));
       });
 }

@@ -6,6 +6,7 @@
 #include "platform/net/http_gateway.h"
 #include "platform/net/image_cache.h"
 #include "platform/state/registry.h"
+#include "platform/tasks/on_worker.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -23,10 +24,27 @@ platform::ImageCache& imageCache(AppHost& host) {
   });
 }
 
-QImage placeholderPicture() {
-  // Decoded once: every picture of a long list falls back to it, and the copies share the pixels.
-  static const QImage picture(QStringLiteral(":/assets/img/l1.png"));
+namespace {
+const QString kPlaceholder = QStringLiteral(":/assets/img/l1.png");
+
+// Decoded once: every picture of a long list falls back to it, and the copies share the pixels.
+QImage& placeholderShelf() {
+  static QImage picture;
   return picture;
+}
+}  // namespace
+
+QImage placeholderPicture() {
+  QImage& picture = placeholderShelf();
+  if (picture.isNull()) picture = QImage(kPlaceholder);
+  return picture;
+}
+
+QCoro::Task<> preparePlaceholderPicture() {
+  if (!placeholderShelf().isNull()) co_return;
+  QImage picture = co_await platform::onWorker(std::function<QImage()>([] { return QImage(kPlaceholder); }));
+  // A card built meanwhile may have decoded it already.
+  if (placeholderShelf().isNull()) placeholderShelf() = std::move(picture);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/network_image.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QUrl>
 
@@ -20,6 +21,8 @@ platform::ImageCache& imageCache(AppHost& host);
 
 // The placeholder picture shown when a picture cannot be loaded.
 QImage placeholderPicture();
+// Decodes the placeholder picture on a worker, ahead of the first card that falls back to it.
+QCoro::Task<> preparePlaceholderPicture();
 
 // A picture from the backend, stretched to fill `height` x `width` (each side only when given; a
 // side not given follows the picture's proportions). A waiting indicator (50) while it loads; the

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -127,17 +128,6 @@ QNetworkRequest imageRequest(const QUrl& url, int inactivityMs) {
   return request;
 }
 
-const QRegularExpression& pictureName() {
-  static const QRegularExpression name(QStringLiteral("^[0-9a-f]{64}$"));
-  return name;
-}
-
-// What QSaveFile leaves behind when the process dies between open and commit.
-const QRegularExpression& leftoverName() {
-  static const QRegularExpression name(QStringLiteral("^[0-9a-f]{64}\\..+$"));
-  return name;
-}
-
 }  // namespace
 
 // One download shared by every load of its address while it runs.
@@ -151,6 +141,99 @@ struct ImageCache::Download {
   QSize decodedFor;
 };
 
+// The index as the worker leaves it: opened, in agreement with the folder and within the size bound.
+struct ImageCache::Index {
+  std::unique_ptr<SqliteDatabase> db;
+  qint64 totalBytes = 0;
+  qint64 lastStamp = 0;
+};
+
+// Opens the index of `folder` (made when absent) and brings it and the folder into agreement after
+// an interrupted run: rows without their file (or with a file of another size) go, files without a
+// row go, then the least recently used go until the total is within `maxTotalBytes`. On a worker:
+// touches nothing but the folder and the connection it makes.
+std::shared_ptr<ImageCache::Index> ImageCache::openIndex(const QString& folder, qint64 maxTotalBytes) {
+  auto index = std::make_shared<Index>();
+  if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    qCWarning(lcImages).noquote() << "no folder for cached pictures; they are kept in memory only";
+    return index;
+  }
+  QFile::setPermissions(folder, kOwnerFolder);
+  const QDir dir(folder);
+  const QString indexPath = dir.filePath(QStringLiteral("index.sqlite3"));
+  for (int attempt = 0; attempt < 2 && !index->db; ++attempt) {
+    try {
+      auto db = std::make_unique<SqliteDatabase>(indexPath);
+      db->exec(
+          "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, bytes INTEGER NOT NULL, "
+          "last_used INTEGER NOT NULL)");
+      index->db = std::move(db);
+    } catch (const SqliteError& error) {
+      // The index only describes files that can be fetched again: a damaged one is started afresh,
+      // and the sweep below removes the files it no longer knows.
+      qCWarning(lcImages).noquote() << "picture index unusable, starting a new one:" << error.message();
+      QFile::remove(indexPath);
+      QFile::remove(indexPath + QStringLiteral("-journal"));
+    }
+  }
+  if (!index->db) return index;
+  SqliteDatabase& db = *index->db;
+  // This thread's own: the UI thread's are never shared with it.
+  const QRegularExpression pictureName(QStringLiteral("^[0-9a-f]{64}$"));
+  const QRegularExpression leftoverName(QStringLiteral("^[0-9a-f]{64}\\..+$"));
+  const auto remove = [&db, &dir](const QStringList& keys) {
+    db.transaction([&] {
+      SqliteStatement remove = db.prepare("DELETE FROM entries WHERE key = ?");
+      for (const QString& key : keys) {
+        remove.bindText(1, key);
+        remove.step();
+        remove.reset();
+      }
+    });
+    for (const QString& key : keys) QFile::remove(dir.filePath(key));
+  };
+  try {
+    QHash<QString, qint64> known;
+    {
+      SqliteStatement rows = db.prepare("SELECT key, bytes FROM entries");
+      while (rows.step()) known.insert(rows.columnText(0), rows.columnInt(1));
+    }
+    QStringList stale;
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+      const QFileInfo file(dir.filePath(it.key()));
+      if (!pictureName.match(it.key()).hasMatch() || !file.isFile() || file.size() != it.value())
+        stale << it.key();
+    }
+    if (!stale.isEmpty()) {
+      remove(stale);
+      for (const QString& key : stale) known.remove(key);
+    }
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      const bool orphan = pictureName.match(name).hasMatch() && !known.contains(name);
+      if (orphan || leftoverName.match(name).hasMatch()) QFile::remove(dir.filePath(name));
+    }
+    SqliteStatement totals =
+        db.prepare("SELECT COALESCE(SUM(bytes), 0), COALESCE(MAX(last_used), 0) FROM entries");
+    totals.step();
+    index->totalBytes = totals.columnInt(0);
+    index->lastStamp = totals.columnInt(1);
+    if (index->totalBytes > maxTotalBytes) {
+      QStringList victims;
+      {
+        SqliteStatement oldest = db.prepare("SELECT key, bytes FROM entries ORDER BY last_used ASC");
+        while (index->totalBytes > maxTotalBytes && oldest.step()) {
+          victims << oldest.columnText(0);
+          index->totalBytes -= oldest.columnInt(1);
+        }
+      }
+      remove(victims);
+    }
+  } catch (const SqliteError& error) {
+    qCWarning(lcImages).noquote() << "picture index check failed:" << error.message();
+  }
+  return index;
+}
+
 ImageCache::ImageCache(QString folder, QNetworkAccessManager* manager, ImageCacheOptions options,
                        QObject* parent)
     : QObject(parent),
@@ -160,87 +243,48 @@ ImageCache::ImageCache(QString folder, QNetworkAccessManager* manager, ImageCach
   m_memory.setMaxCost(int(std::clamp<qint64>(options.memoryBytes / 1024, 1, INT_MAX)));
   m_shown.setMaxCost(int(std::clamp<qint64>(options.shownBytes / 1024, 1, INT_MAX)));
   liftDecoderLimit();
-  openIndex();
+  m_opening =
+      runInPool([folder = m_folder, bound = options.maxTotalBytes] { return openIndex(folder, bound); });
+  // Taken in a turn of its own once it is there, unless something needs it before.
+  auto* watcher = new QFutureWatcher<std::shared_ptr<Index>>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    takeIndex();
+    watcher->deleteLater();
+  });
+  watcher->setFuture(m_opening);
 }
 
 ImageCache::~ImageCache() { flushTouches(); }
 
-void ImageCache::openIndex() {
-  if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
-    qCWarning(lcImages).noquote() << "no folder for cached pictures; they are kept in memory only";
-    return;
-  }
-  QFile::setPermissions(m_folder, kOwnerFolder);
-  const QString indexPath = QDir(m_folder).filePath(QStringLiteral("index.sqlite3"));
-  for (int attempt = 0; attempt < 2 && !m_db; ++attempt) {
-    try {
-      auto db = std::make_unique<SqliteDatabase>(indexPath);
-      db->exec(
-          "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, bytes INTEGER NOT NULL, "
-          "last_used INTEGER NOT NULL)");
-      m_db = std::move(db);
-    } catch (const SqliteError& error) {
-      // The index only describes files that can be fetched again: a damaged one is started afresh,
-      // and the sweep below removes the files it no longer knows.
-      qCWarning(lcImages).noquote() << "picture index unusable, starting a new one:" << error.message();
-      QFile::remove(indexPath);
-      QFile::remove(indexPath + QStringLiteral("-journal"));
-    }
-  }
-  if (m_db) sweep();
+void ImageCache::takeIndex() const {
+  if (!m_opening.isValid()) return;
+  m_opening.waitForFinished();
+  std::shared_ptr<Index> index = m_opening.resultCount() > 0 ? m_opening.result() : nullptr;
+  m_opening = {};
+  if (!index) return;
+  m_db = std::move(index->db);
+  m_totalBytes = index->totalBytes;
+  m_lastStamp = std::max(m_lastStamp, index->lastStamp);
 }
 
-// Brings the index and the folder into agreement after an interrupted run: rows without their file
-// (or with a file of another size) go, files without a row go, then the size bound is applied.
-void ImageCache::sweep() {
-  try {
-    QHash<QString, qint64> known;
-    {
-      SqliteStatement rows = m_db->prepare("SELECT key, bytes FROM entries");
-      while (rows.step()) known.insert(rows.columnText(0), rows.columnInt(1));
-    }
-    QStringList stale;
-    for (auto it = known.cbegin(); it != known.cend(); ++it) {
-      const QFileInfo file(pathFor(it.key()));
-      if (!pictureName().match(it.key()).hasMatch() || !file.isFile() || file.size() != it.value())
-        stale << it.key();
-    }
-    if (!stale.isEmpty()) {
-      m_db->transaction([&] {
-        SqliteStatement remove = m_db->prepare("DELETE FROM entries WHERE key = ?");
-        for (const QString& key : stale) {
-          remove.bindText(1, key);
-          remove.step();
-          remove.reset();
-        }
-      });
-      for (const QString& key : stale) {
-        known.remove(key);
-        QFile::remove(pathFor(key));
-      }
-    }
-    const QDir dir(m_folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-      const bool orphan = pictureName().match(name).hasMatch() && !known.contains(name);
-      if (orphan || leftoverName().match(name).hasMatch()) QFile::remove(dir.filePath(name));
-    }
-    SqliteStatement totals =
-        m_db->prepare("SELECT COALESCE(SUM(bytes), 0), COALESCE(MAX(last_used), 0) FROM entries");
-    totals.step();
-    m_totalBytes = totals.columnInt(0);
-    m_lastStamp = totals.columnInt(1);
-  } catch (const SqliteError& error) {
-    qCWarning(lcImages).noquote() << "picture index check failed:" << error.message();
-  }
-  evict(QString());
+SqliteDatabase* ImageCache::db() const {
+  takeIndex();
+  return m_db.get();
+}
+
+bool ImageCache::isOpen() const { return !m_opening.isValid(); }
+
+qint64 ImageCache::totalBytes() const {
+  takeIndex();
+  return m_totalBytes;
 }
 
 QString ImageCache::pathFor(const QString& key) const { return QDir(m_folder).filePath(key); }
 
 std::optional<qint64> ImageCache::entrySize(const QString& key) const {
-  if (!m_db) return std::nullopt;
+  if (!db()) return std::nullopt;
   try {
-    SqliteStatement query = m_db->prepare("SELECT bytes FROM entries WHERE key = ?");
+    SqliteStatement query = db()->prepare("SELECT bytes FROM entries WHERE key = ?");
     query.bindText(1, key);
     if (query.step()) return query.columnInt(0);
   } catch (const SqliteError& error) {
@@ -256,14 +300,14 @@ qint64 ImageCache::nextStamp() {
 }
 
 void ImageCache::touch(const QString& key) {
-  if (m_db) m_touched.insert(key, nextStamp());
+  if (db()) m_touched.insert(key, nextStamp());
 }
 
 void ImageCache::flushTouches() {
-  if (!m_db || m_touched.isEmpty()) return;
+  if (!db() || m_touched.isEmpty()) return;
   try {
-    m_db->transaction([&] {
-      SqliteStatement update = m_db->prepare("UPDATE entries SET last_used = ? WHERE key = ?");
+    db()->transaction([&] {
+      SqliteStatement update = db()->prepare("UPDATE entries SET last_used = ? WHERE key = ?");
       for (auto it = m_touched.cbegin(); it != m_touched.cend(); ++it) {
         update.bindInt(1, it.value());
         update.bindText(2, it.key());
@@ -278,12 +322,12 @@ void ImageCache::flushTouches() {
 }
 
 void ImageCache::record(const QString& key, qint64 bytes) {
-  if (!m_db) return;
+  if (!db()) return;
   try {
     const qint64 previous = entrySize(key).value_or(0);
-    m_db->transaction([&] {
+    db()->transaction([&] {
       SqliteStatement insert =
-          m_db->prepare("INSERT OR REPLACE INTO entries(key, bytes, last_used) VALUES(?, ?, ?)");
+          db()->prepare("INSERT OR REPLACE INTO entries(key, bytes, last_used) VALUES(?, ?, ?)");
       insert.bindText(1, key);
       insert.bindInt(2, bytes);
       insert.bindInt(3, nextStamp());
@@ -305,10 +349,10 @@ void ImageCache::drop(const QString& key) {
     if (name.startsWith(prefix)) m_memory.remove(name);
   for (const QString& name : m_shown.keys())
     if (name.startsWith(prefix)) m_shown.remove(name);
-  if (!m_db) return;
+  if (!db()) return;
   try {
     const std::optional<qint64> bytes = entrySize(key);
-    SqliteStatement remove = m_db->prepare("DELETE FROM entries WHERE key = ?");
+    SqliteStatement remove = db()->prepare("DELETE FROM entries WHERE key = ?");
     remove.bindText(1, key);
     remove.step();
     if (bytes) m_totalBytes -= *bytes;
@@ -322,12 +366,12 @@ void ImageCache::drop(const QString& key) {
 // Removes least recently used pictures until the total fits, `keep` last of all: it is the one just
 // stored, and goes only when it alone is over the bound.
 void ImageCache::evict(const QString& keep) {
-  if (!m_db || m_totalBytes <= m_options.maxTotalBytes) return;
+  if (!db() || m_totalBytes <= m_options.maxTotalBytes) return;
   flushTouches();
   QStringList victims;
   try {
     SqliteStatement oldest =
-        m_db->prepare("SELECT key, bytes FROM entries WHERE key <> ? ORDER BY last_used ASC");
+        db()->prepare("SELECT key, bytes FROM entries WHERE key <> ? ORDER BY last_used ASC");
     oldest.bindText(1, keep);
     qint64 total = m_totalBytes;
     while (total > m_options.maxTotalBytes && oldest.step()) {
@@ -507,7 +551,7 @@ QCoro::Task<> ImageCache::fetch(std::shared_ptr<Download> download, QString key,
       throw ImageCacheError(QStringLiteral("the picture is larger than %1 bytes").arg(limit));
     if (body.isEmpty()) throw ImageCacheError(QStringLiteral("the answer has no body"));
 
-    const QString path = self && self->m_db ? self->pathFor(key) : QString();
+    const QString path = self && self->db() ? self->pathFor(key) : QString();
     auto work = [body, decodeSize, path] {
       Decoded result = decode(body, decodeSize);
       // Written only once it is known to be a picture, so a bad answer never reaches the disk.

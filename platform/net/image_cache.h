@@ -89,15 +89,23 @@ class ImageCache : public QObject {
   int layoutCount() const { return m_layouts; }
 
   const QString& folder() const { return m_folder; }
-  qint64 totalBytes() const { return m_totalBytes; }
+  qint64 totalBytes() const;
+  // False while the index is opened and checked against the folder on a worker (a full cache holds
+  // thousands of pictures, each looked at): what needs the index before then waits for it.
+  bool isOpen() const;
   const ImageCacheOptions& options() const { return m_options; }
 
  private:
   struct Download;
 
+  struct Index;
+
   QCoro::Task<> fetch(std::shared_ptr<Download> download, QString key, QUrl url, QSize decodeSize);
-  void openIndex();
-  void sweep();
+  // On a worker: the index of `folder` opened and brought into agreement with the folder.
+  static std::shared_ptr<Index> openIndex(const QString& folder, qint64 maxTotalBytes);
+  // The index the worker opened, taken once it is there (waited for when it is not yet).
+  void takeIndex() const;
+  SqliteDatabase* db() const;
   QString pathFor(const QString& key) const;
   std::optional<qint64> entrySize(const QString& key) const;
   void touch(const QString& key);
@@ -112,9 +120,11 @@ class ImageCache : public QObject {
   QString m_folder;
   QPointer<QNetworkAccessManager> m_manager;
   ImageCacheOptions m_options;
-  std::unique_ptr<SqliteDatabase> m_db;  // null when the folder cannot be used: nothing is kept then
-  qint64 m_totalBytes = 0;
-  qint64 m_lastStamp = 0;
+  mutable QFuture<std::shared_ptr<Index>> m_opening;  // the worker's, until taken
+  // Null when the folder cannot be used: nothing is kept then.
+  mutable std::unique_ptr<SqliteDatabase> m_db;
+  mutable qint64 m_totalBytes = 0;
+  mutable qint64 m_lastStamp = 0;
   // Uses not yet written to the index: a view shown from memory costs no disk write, and the order
   // of use is written before anything is evicted and when the cache closes.
   QHash<QString, qint64> m_touched;

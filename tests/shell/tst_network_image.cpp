@@ -381,6 +381,14 @@ void TestNetworkImage::evictsLeastRecentlyUsed() {
   QVERIFY(rig.cache->contains(urlB));
   QVERIFY(rig.cache->contains(urlC));
   QCOMPARE(pictureFilesIn(rig.folder()).size(), 2);
+
+  // A start with a smaller bound keeps the most recently used that fit (B came after C).
+  rig.options.maxTotalBytes = b.size() + c.size() - 1;
+  rig.reopen();
+  QVERIFY(rig.cache->contains(urlB));
+  QVERIFY(!rig.cache->contains(urlC));
+  QCOMPARE(rig.cache->totalBytes(), qint64(b.size()));
+  QCOMPARE(pictureFilesIn(rig.folder()), QStringList{hashOf(urlB)});
 }
 
 void TestNetworkImage::pictureOverTheBoundIsNotKept() {
@@ -510,6 +518,8 @@ void TestNetworkImage::leftoversAreSwept() {
     file.write("left behind");
   }
   rig.reopen();
+  // The index is checked against the folder on a worker.
+  QTRY_VERIFY(rig.cache->isOpen());
   QVERIFY(!folder.exists(orphan));
   QVERIFY(!folder.exists(interrupted));
   QVERIFY(folder.exists(QStringLiteral("notes.txt")));  // not ours to remove

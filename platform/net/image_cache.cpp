@@ -178,7 +178,8 @@ std::shared_ptr<ImageCache::Index> ImageCache::openIndex(const QString& folder, 
   }
   if (!index->db) return index;
   SqliteDatabase& db = *index->db;
-  // This thread's own: the UI thread's are never shared with it.
+  // This thread's own: the UI thread's are never shared with it. A leftover is what QSaveFile
+  // leaves behind when the process dies between open and commit.
   const QRegularExpression pictureName(QStringLiteral("^[0-9a-f]{64}$"));
   const QRegularExpression leftoverName(QStringLiteral("^[0-9a-f]{64}\\..+$"));
   const auto remove = [&db, &dir](const QStringList& keys) {
@@ -219,14 +220,16 @@ std::shared_ptr<ImageCache::Index> ImageCache::openIndex(const QString& folder, 
     index->lastStamp = totals.columnInt(1);
     if (index->totalBytes > maxTotalBytes) {
       QStringList victims;
+      qint64 left = index->totalBytes;
       {
         SqliteStatement oldest = db.prepare("SELECT key, bytes FROM entries ORDER BY last_used ASC");
-        while (index->totalBytes > maxTotalBytes && oldest.step()) {
+        while (left > maxTotalBytes && oldest.step()) {
           victims << oldest.columnText(0);
-          index->totalBytes -= oldest.columnInt(1);
+          left -= oldest.columnInt(1);
         }
       }
       remove(victims);
+      index->totalBytes = left;
     }
   } catch (const SqliteError& error) {
     qCWarning(lcImages).noquote() << "picture index check failed:" << error.message();

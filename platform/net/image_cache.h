@@ -97,7 +97,6 @@ class ImageCache : public QObject {
 
  private:
   struct Download;
-
   struct Index;
 
   QCoro::Task<> fetch(std::shared_ptr<Download> download, QString key, QUrl url, QSize decodeSize);

@@ -167,6 +167,9 @@ std::shared_ptr<ImageCache::Index> ImageCache::openIndex(const QString& folder, 
       db->exec(
           "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, bytes INTEGER NOT NULL, "
           "last_used INTEGER NOT NULL)");
+      // Eviction reads the least recently used first, on the UI thread after a download: from the
+      // index, not from a sort of every row.
+      db->exec("CREATE INDEX IF NOT EXISTS entries_by_use ON entries(last_used)");
       index->db = std::move(db);
     } catch (const SqliteError& error) {
       // The index only describes files that can be fetched again: a damaged one is started afresh,
